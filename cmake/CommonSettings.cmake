@@ -1,0 +1,19 @@
+# One interface target carries the language standard, the warnings and the strict Qt
+# defines, so every library and test of the project is compiled the same way.
+add_library(vellumark_settings INTERFACE)
+target_compile_features(vellumark_settings INTERFACE cxx_std_20)
+target_compile_options(vellumark_settings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+    -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+    $<$<BOOL:${VELLUMARK_WARNINGS_AS_ERRORS}>:-Werror>)
+target_compile_definitions(vellumark_settings INTERFACE
+    QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT QT_NO_KEYWORDS
+    VELLUMARK_VERSION="${PROJECT_VERSION}")
+target_include_directories(vellumark_settings INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(VELLUMARK_SANITIZE)
+    set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_compile_options(vellumark_settings INTERFACE ${_san})
+    target_link_options(vellumark_settings INTERFACE ${_san})
+endif()

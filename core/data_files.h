@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "core/file_error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vm {
+
+inline constexpr std::string_view ProjectsFileName = "Projects.txt";
+inline constexpr std::string_view SubjectsFileName = "Subjects.txt";
+inline constexpr std::string_view CompletedFileName = "Completed.txt";
+inline constexpr std::string_view RecurringFileName = "Recuring projects.txt";
+
+// A data file that stopped loading at a damaged line. The entries before that line were
+// kept, and the file as it was is kept beside it (KeptCopy) before any save can replace it.
+struct DamagedFile {
+    std::filesystem::path File;
+    std::size_t LineNumber = 0; // counted from 1
+    std::filesystem::path KeptCopy;
+};
+
+struct LoadResult {
+    bool Opened = false;
+    std::optional<DamagedFile> Damage;
+};
+
+LoadResult LoadSubjects(AppState& state);
+LoadResult LoadProjects(AppState& state); // also runs LoadRecurrences
+LoadResult LoadRecurrences(AppState& state);
+
+std::optional<FileError> SaveProjects(AppState& state);
+std::optional<FileError> SaveSubjects(const AppState& state);
+
+// "Unable to save projects due to :Error 28 No space left on device", and the same for subjects.
+std::string SaveProjectsErrorText(const FileError& error);
+std::string SaveSubjectsErrorText(const FileError& error);
+// What the user is told once about a damaged file.
+std::string DamagedFileText(const DamagedFile& damage);
+
+void SortSubjects(std::vector<SubjectRecord>& subjects);
+SubjectRecord FindSubject(const AppState& state, std::string_view name);
+std::int32_t FindProjectByID(const AppState& state, std::int32_t id);
+void RepairProjectIDs(AppState& state);
+
+// One project line of Projects.txt and Completed.txt, without its line end.
+std::string ProjectLine(const ProjectRecord& project);
+
+} // namespace vm

@@ -1,0 +1,1 @@
+#include "core/day_number.h"

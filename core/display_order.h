@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/app_state.h"
+
+#include <cstdint>
+
+namespace vm {
+
+// Sets DaysToGo of the projects of visible subjects against reference (0 means today,
+// and is replaced by it), after advancing recurring projects past today. latest and earliest
+// receive the largest and smallest DaysToGo of those not Delivered (both start at 0).
+void ComputeDaysToGo(AppState& state, std::int32_t& reference, std::int32_t& latest,
+                     std::int32_t& earliest, std::int32_t today);
+void ComputeDaysToGo(AppState& state, std::int32_t& reference, std::int32_t& latest,
+                     std::int32_t& earliest);
+
+// Fills DisplayOrder from ProjectList entries 0 to lastIndex, most urgent first; projects
+// with the same DaysToGo keep their list order. Returns DisplayCount - 1.
+std::int32_t BuildDisplayOrder(AppState& state, std::int32_t lastIndex);
+
+bool AnySubjectHidden(const AppState& state);
+
+} // namespace vm

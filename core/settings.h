@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vm {
+
+// Every user preference. The byte fields mirror their positions in "Local Settings" and
+// "Portable Settings"; the list position is held in twips in memory and stored as fractions.
+struct Settings {
+    // Local Settings
+    std::uint8_t SyncMode = 0; // 0 never, 1 on start and exit, 2 every 90 seconds
+    char BackupDrive = 'A';
+
+    // Portable Settings, bytes 1 to 23
+    std::uint8_t AlertRed = 230, AlertGreen = 96, AlertBlue = 96;
+    std::uint8_t CompleteRed = 64, CompleteGreen = 200, CompleteBlue = 64;
+    std::uint8_t InfoWindowOn = 1;
+    std::uint8_t FlashProjects = 1;
+    std::uint8_t FlashDueDays = 14;
+    std::uint8_t ShowAllMessages = 1;
+    std::uint8_t InfoOnTop = 0;
+    std::uint8_t AnimateInfo = 1;
+    std::uint8_t FlashPerDaySeconds = 2;
+    std::uint8_t FlashBaseSeconds = 5;
+    std::uint8_t ShowViewBar = 1;
+    std::uint8_t ViewBarTop = 255;
+    std::uint8_t TimeFormat = 1;
+    std::uint8_t WeeksThreshold = 14;
+    std::uint8_t DefaultView = 2;
+    std::uint8_t LastView = 0;
+    std::uint8_t MonthsPerPage = 0;
+    std::uint8_t SlideProjects = 0;
+    std::uint8_t SlideWaitSeconds = 6;
+
+    // In memory only (bytes 24 to 26 hold them as fractions)
+    std::int32_t ListLeft = 0; // twips
+    std::int32_t ListTop = 0;  // twips
+    bool ListDocked = true;
+};
+
+} // namespace vm

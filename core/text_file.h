@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/file_error.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// Reads a text file as lines. The bytes are taken as UTF-8 when they are valid UTF-8 and as
+// Windows-1252 otherwise (stores from older versions); either way the lines come back as
+// UTF-8. CR LF and LF alone both end a line; a final line end does not start an empty line.
+// Returns nothing when the file cannot be opened or read.
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file);
+
+// Converts text that is not valid UTF-8 from Windows-1252; valid UTF-8 is returned as is.
+std::string DecodeStoredText(std::string_view bytes);
+
+// Writes a whole file so that it is never seen half-written: the bytes go to a temporary
+// file in the same folder, are flushed to disk and renamed over the old file. On failure
+// the old file is untouched and the temporary file is removed.
+std::optional<FileError> WriteFileAtomically(const std::filesystem::path& file,
+                                             std::string_view bytes);
+
+// Appends bytes to a file (creating it when missing) and flushes them to disk.
+std::optional<FileError> AppendToFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The path of the file in folder whose name equals name without regard to case; when there
+// is none, folder / name with the given spelling (so a new file is created with it).
+std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, std::string_view name);
+
+} // namespace vm

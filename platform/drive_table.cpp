@@ -1,0 +1,1 @@
+#include "platform/drive_table.h"

@@ -1,0 +1,1 @@
+#include "platform/prompt_service.h"

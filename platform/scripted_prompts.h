@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/prompt_service.h"
+
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace vm {
+
+// A prompt service for tests: records every prompt and answers from prepared queues.
+// A question with no prepared answer gets No; a file dialog with none is cancelled.
+class ScriptedPromptService final : public PromptService {
+public:
+    enum class Kind { Message, YesNo, OpenFile, SaveFile };
+    struct Prompt {
+        Kind PromptKind;
+        QString Text; // message or question text, or the dialog's title
+        QString Title;
+    };
+
+    void QueueAnswer(bool yes) { m_answers.push_back(yes); }
+    void QueueFileName(std::optional<QString> name) { m_fileNames.push_back(std::move(name)); }
+
+    const std::vector<Prompt>& Prompts() const { return m_prompts; }
+    std::vector<QString> Messages() const; // texts of the message boxes shown
+    std::vector<QString> Questions() const;
+
+    void ShowMessage(const QString& text, const QString& title = {}) override;
+    bool AskYesNo(const QString& text, const QString& title) override;
+    std::optional<QString> OpenFileName(const QString& title, const QString& folder,
+                                        const QString& filter) override;
+    std::optional<QString> SaveFileName(const QString& title, const QString& folder,
+                                        const QString& filter) override;
+
+private:
+    std::vector<Prompt> m_prompts;
+    std::deque<bool> m_answers;
+    std::deque<std::optional<QString>> m_fileNames;
+};
+
+} // namespace vm

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs everything the build, the program and the tests need on Debian 12.
+# Skips apt-get entirely when every package is already there.
+set -eu
+
+PACKAGES="
+build-essential cmake ninja-build ccache pkg-config git
+qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+libgtest-dev libgmock-dev libbenchmark-dev
+clang-format
+xvfb xauth xdotool x11-utils x11-apps imagemagick
+faketime fonts-liberation
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+echo "Installing:$missing"
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs what the tests need, then builds and runs the whole suite twice: a plain build,
+# then a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -eu
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/test
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUMARK_SANITIZE=ON \
+    -DVELLUMARK_BUILD_BENCH=OFF
+cmake --build build/asan
+
+(cd build/test && ctest --output-on-failure -j2 --timeout 600)
+(cd build/asan && ctest --output-on-failure -j2 --timeout 900)

@@ -1,0 +1,2 @@
+#include "core/command_line.h"
+#include <gtest/gtest.h>

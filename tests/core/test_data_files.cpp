@@ -1,0 +1,2 @@
+#include "core/data_files.h"
+#include <gtest/gtest.h>

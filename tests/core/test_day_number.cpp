@@ -1,0 +1,2 @@
+#include "core/day_number.h"
+#include <gtest/gtest.h>

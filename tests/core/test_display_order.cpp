@@ -1,0 +1,2 @@
+#include "core/display_order.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#include "core/field_reader.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#include "core/list_texts.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#include "core/recurrence.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#include "core/settings_file.h"
+#include <gtest/gtest.h>

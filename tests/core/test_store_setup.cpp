@@ -1,0 +1,2 @@
+#include "core/store_setup.h"
+#include <gtest/gtest.h>

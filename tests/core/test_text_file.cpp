@@ -1,0 +1,2 @@
+#include "core/text_file.h"
+#include <gtest/gtest.h>

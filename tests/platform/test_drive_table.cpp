@@ -1,0 +1,2 @@
+#include "platform/drive_table.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#include "platform/instance_lock.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#include "platform/locale_texts.h"
+#include <gtest/gtest.h>

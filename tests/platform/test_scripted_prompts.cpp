@@ -1,0 +1,2 @@
+#include "platform/scripted_prompts.h"
+#include <gtest/gtest.h>
