@@ -1,1 +1,86 @@
 #include "core/display_order.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "core/data_files.h"
+#include "core/day_number.h"
+#include "core/recurrence.h"
+
+namespace vm {
+
+namespace {
+
+bool SubjectHidden(const AppState& state, const std::string& subject) {
+    return FindSubject(state, subject).Hidden;
+}
+
+std::int32_t DaysBetween(std::int32_t from, std::int32_t to) {
+    // Dates read from a damaged file may be far apart; keep the difference in range.
+    const std::int64_t days = static_cast<std::int64_t>(to) - from;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        days, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+void ComputeDaysToGo(AppState& state, std::int32_t& reference, std::int32_t& latest,
+                     std::int32_t& earliest, std::int32_t today) {
+    if (reference == 0)
+        reference = today;
+    AdvanceRecurringProjects(state, today);
+    latest = 0;
+    earliest = 0;
+    const bool anyHidden = AnySubjectHidden(state);
+    for (ProjectRecord& project : state.ProjectList) {
+        if (anyHidden && SubjectHidden(state, project.Subject))
+            continue;
+        project.DaysToGo = DaysBetween(reference, project.DueDate);
+        if (project.Class != ClassDelivered) {
+            latest = std::max(latest, project.DaysToGo);
+            earliest = std::min(earliest, project.DaysToGo);
+        }
+    }
+}
+
+void ComputeDaysToGo(AppState& state, std::int32_t& reference, std::int32_t& latest,
+                     std::int32_t& earliest) {
+    ComputeDaysToGo(state, reference, latest, earliest, TodayDayNumber());
+}
+
+std::int32_t BuildDisplayOrder(AppState& state, std::int32_t lastIndex) {
+    const auto& projects = state.ProjectList;
+    const std::int64_t last =
+        std::min<std::int64_t>(lastIndex, static_cast<std::int64_t>(projects.size()) - 1);
+    const bool anyHidden = AnySubjectHidden(state);
+
+    std::vector<std::int32_t> order;
+    for (std::int64_t i = 0; i <= last; ++i) {
+        const ProjectRecord& project = projects[static_cast<std::size_t>(i)];
+        if (project.Class == ClassDelivered)
+            continue;
+        if (project.Title.empty() && project.Subject.empty())
+            continue;
+        if (anyHidden && SubjectHidden(state, project.Subject))
+            continue;
+        order.push_back(static_cast<std::int32_t>(i));
+    }
+    // A stable sort gives the same order as exchanging neighbours until none is smaller.
+    std::stable_sort(order.begin(), order.end(), [&projects](std::int32_t a, std::int32_t b) {
+        return projects[static_cast<std::size_t>(a)].DaysToGo <
+               projects[static_cast<std::size_t>(b)].DaysToGo;
+    });
+
+    state.DisplayOrder = std::move(order);
+    state.DisplayCount = static_cast<std::int32_t>(state.DisplayOrder.size());
+    return state.DisplayCount - 1;
+}
+
+bool AnySubjectHidden(const AppState& state) {
+    return std::any_of(state.SubjectList.begin(), state.SubjectList.end(),
+                       [](const SubjectRecord& subject) { return subject.Hidden; });
+}
+
+} // namespace vm

@@ -1,1 +1,513 @@
 #include "platform/drive_table.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace vm {
+namespace {
+
+constexpr char FirstMountLetter = 'D';
+constexpr char LastLetter = 'Z';
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char UpperLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string Lower(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return result;
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// Without "." and "..", and without a trailing separator, so that two paths compare by
+// their components.
+fs::path Tidy(const fs::path& path) {
+    fs::path result = path.lexically_normal();
+    if (!result.has_filename() && result.has_relative_path()) {
+        result = result.parent_path();
+    }
+    return result;
+}
+
+fs::path Absolute(const fs::path& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return Tidy(error ? path : absolute);
+}
+
+fs::path Resolved(const fs::path& path) {
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? Absolute(path) : Tidy(resolved);
+}
+
+std::size_t ComponentCount(const fs::path& path) {
+    return static_cast<std::size_t>(std::distance(path.begin(), path.end()));
+}
+
+// Whether path is root or lies below it, comparing whole components: /mnt/a holds
+// /mnt/a/b but not /mnt/ab.
+bool IsWithin(const fs::path& path, const fs::path& root) {
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+        if (p == path.end() || *p != *r) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsStrictlyBelow(const fs::path& path, const fs::path& folder) {
+    return IsWithin(path, folder) && ComponentCount(path) > ComponentCount(folder);
+}
+
+bool IsUserMountPoint(const fs::path& mountPoint, const std::string& userName) {
+    std::vector<fs::path> folders{"/media", "/mnt"};
+    if (!userName.empty()) {
+        folders.push_back(fs::path("/media") / userName);
+        folders.push_back(fs::path("/run/media") / userName);
+    }
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const fs::path& folder) { return IsStrictlyBelow(mountPoint, folder); });
+}
+
+// "sdb1" for "/dev/sdb1"; empty for devices that are no block device node ("server:/x").
+std::string_view DeviceName(std::string_view device) {
+    constexpr std::string_view prefix = "/dev/";
+    if (device.size() <= prefix.size() || device.substr(0, prefix.size()) != prefix) {
+        return {};
+    }
+    return device.substr(prefix.size());
+}
+
+bool IsNetworkFileSystem(std::string_view type) {
+    return type == "nfs" || type == "nfs4" || type == "cifs" || type.starts_with("smb") ||
+           type == "sshfs" || type == "fuse.sshfs";
+}
+
+DriveType TypeOfMount(const MountEntry& mount, const DriveSources& sources) {
+    if (mount.FileSystem == "iso9660" || mount.FileSystem == "udf") {
+        return DriveType::CdRom;
+    }
+    if (IsNetworkFileSystem(mount.FileSystem)) {
+        return DriveType::Network;
+    }
+    const auto name = DeviceName(mount.Device);
+    if (!name.empty() && sources.IsRemovableDevice != nullptr && sources.IsRemovableDevice(name)) {
+        return DriveType::Removable;
+    }
+    return DriveType::Fixed;
+}
+
+std::string LabelOf(const MountEntry& mount, const DriveSources& sources) {
+    const auto name = DeviceName(mount.Device);
+    if (name.empty() || sources.VolumeLabel == nullptr) {
+        return {};
+    }
+    return sources.VolumeLabel(name);
+}
+
+// The mount that holds path: the one with the longest matching mount point.
+const MountEntry* ContainingMount(const fs::path& path, const std::vector<MountEntry>& mounts) {
+    const MountEntry* best = nullptr;
+    std::size_t bestLength = 0;
+    for (const MountEntry& mount : mounts) {
+        const fs::path point = Tidy(mount.MountPoint);
+        const std::size_t length = ComponentCount(point);
+        // Later lines of the table mount over earlier ones, hence >=.
+        if (IsWithin(path, point) && length >= bestLength) {
+            best = &mount;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+struct DriveOverride {
+    char Letter;
+    fs::path Root;
+    DriveType Type;
+};
+
+std::optional<DriveType> TypeOfName(std::string_view name) {
+    const std::string lower = Lower(name);
+    if (lower == "fixed") {
+        return DriveType::Fixed;
+    }
+    if (lower == "removable") {
+        return DriveType::Removable;
+    }
+    if (lower == "network") {
+        return DriveType::Network;
+    }
+    if (lower == "cdrom") {
+        return DriveType::CdRom;
+    }
+    return std::nullopt;
+}
+
+// "E=/path;F=/srv/share:network". A colon after the last slash introduces the type, so a
+// folder name may itself hold a colon ("/mnt/a:b/c"). Entries that cannot be read are
+// left out.
+std::vector<DriveOverride> ParseDrivesVariable(std::string_view text) {
+    std::vector<DriveOverride> result;
+    while (!text.empty()) {
+        const auto end = text.find(';');
+        const std::string_view entry = Trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+
+        if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=') {
+            continue;
+        }
+        std::string_view root = entry.substr(2);
+        DriveType type = DriveType::Removable;
+        const auto colon = root.rfind(':');
+        if (colon != std::string_view::npos && root.find('/', colon) == std::string_view::npos) {
+            const auto named = TypeOfName(root.substr(colon + 1));
+            if (!named) {
+                continue;
+            }
+            type = *named;
+            root = root.substr(0, colon);
+        }
+        if (root.empty() || root.front() != '/') {
+            continue;
+        }
+        result.push_back({UpperLetter(entry[0]), Tidy(fs::path(root)), type});
+    }
+    return result;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// udev writes the characters of a label that are unsafe in a file name as \xHH.
+std::string DecodeUdevName(std::string_view name) {
+    std::string result;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
+            HexValue(name[i + 2]) >= 0 && HexValue(name[i + 3]) >= 0) {
+            result += static_cast<char>(HexValue(name[i + 2]) * 16 + HexValue(name[i + 3]));
+            i += 3;
+        } else {
+            result += name[i];
+        }
+    }
+    return result;
+}
+
+bool SystemIsRemovableDevice(std::string_view device) {
+    std::error_code error;
+    const fs::path node = fs::canonical(fs::path("/dev") / fs::path(device), error);
+    if (error) {
+        return false;
+    }
+    const fs::path entry = fs::canonical(fs::path("/sys/class/block") / node.filename(), error);
+    if (error) {
+        return false;
+    }
+    // A partition's folder lies inside its disk's folder; only the disk says "removable".
+    const bool isPartition = fs::exists(entry / "partition", error);
+    const fs::path disk = isPartition ? entry.parent_path() : entry;
+    std::ifstream in(disk / "removable");
+    char flag = '0';
+    in >> flag;
+    return flag == '1';
+}
+
+std::string SystemVolumeLabel(std::string_view device) {
+    std::error_code error;
+    const fs::path node = fs::canonical(fs::path("/dev") / fs::path(device), error);
+    if (error) {
+        return {};
+    }
+    fs::directory_iterator it("/dev/disk/by-label", error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code linkError;
+        if (fs::canonical(it->path(), linkError) == node && !linkError) {
+            return DecodeUdevName(it->path().filename().string());
+        }
+    }
+    return {};
+}
+
+std::string ReadWholeFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return "/";
+}
+
+fs::path UserDataHomeFolder() {
+    // A relative XDG_DATA_HOME is invalid and ignored.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
+        return data;
+    }
+    return HomeFolder() / ".local" / "share";
+}
+
+std::string CurrentUserName() {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_name != nullptr) {
+        return found->pw_name;
+    }
+    const char* user = std::getenv("USER");
+    return user != nullptr ? user : "";
+}
+
+// On a fresh account the data home may not exist yet; drive C must still be ready.
+void MakeFolders(const fs::path& folder) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        ::mkdir(partial.c_str(), 0700);
+    }
+}
+
+// The mount table writes blanks, tabs, new lines and backslashes as \ooo (\040 for a blank).
+std::string DecodeOctalEscapes(std::string_view field) {
+    const auto isOctal = [](char c) {
+        return c >= '0' && c <= '7';
+    };
+    std::string result;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) &&
+            isOctal(field[i + 2]) && isOctal(field[i + 3])) {
+            const int value =
+                (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
+            result += static_cast<char>(value);
+            i += 3;
+        } else {
+            result += field[i];
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<MountEntry> ParseMountTable(std::string_view text) {
+    std::vector<MountEntry> result;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+
+        std::vector<std::string_view> fields;
+        while (fields.size() < 3) {
+            const auto start = line.find_first_not_of(" \t\r");
+            if (start == std::string_view::npos) {
+                break;
+            }
+            line.remove_prefix(start);
+            const auto stop = std::min(line.find_first_of(" \t\r"), line.size());
+            fields.push_back(line.substr(0, stop));
+            line.remove_prefix(stop);
+        }
+        if (fields.size() < 3) {
+            continue;
+        }
+        result.push_back({DecodeOctalEscapes(fields[0]), fs::path(DecodeOctalEscapes(fields[1])),
+                          DecodeOctalEscapes(fields[2])});
+    }
+    return result;
+}
+
+DriveTable DriveTable::FromSystem() {
+    DriveSources sources;
+    sources.UserDataHome = UserDataHomeFolder();
+    sources.UserName = CurrentUserName();
+    sources.Mounts = ParseMountTable(ReadWholeFile("/proc/self/mounts"));
+    if (const char* drives = std::getenv("VELLUMARK_DRIVES"); drives != nullptr) {
+        sources.DrivesVariable = drives;
+    }
+    sources.IsRemovableDevice = &SystemIsRemovableDevice;
+    sources.VolumeLabel = &SystemVolumeLabel;
+    MakeFolders(sources.UserDataHome);
+    return Build(sources);
+}
+
+DriveTable DriveTable::Build(const DriveSources& sources) {
+    DriveTable table;
+
+    Drive home;
+    home.Letter = 'C';
+    home.Root = Absolute(sources.UserDataHome);
+    home.Type = DriveType::Fixed;
+    if (const MountEntry* mount = ContainingMount(home.Root, sources.Mounts)) {
+        home.FileSystem = mount->FileSystem;
+        home.VolumeName = LabelOf(*mount, sources);
+    }
+    table.m_drives.push_back(home);
+
+    // A mount point listed twice was mounted over; the later line is the one in effect.
+    std::map<fs::path, const MountEntry*> userMounts;
+    for (const MountEntry& mount : sources.Mounts) {
+        const fs::path point = Tidy(mount.MountPoint);
+        if (point.is_absolute() && IsUserMountPoint(point, sources.UserName)) {
+            userMounts[point] = &mount;
+        }
+    }
+    char letter = FirstMountLetter;
+    for (const auto& [point, mount] : userMounts) {
+        if (letter > LastLetter) {
+            break;
+        }
+        Drive drive;
+        drive.Letter = letter++;
+        drive.Root = point;
+        drive.Type = TypeOfMount(*mount, sources);
+        drive.FileSystem = mount->FileSystem;
+        drive.VolumeName = LabelOf(*mount, sources);
+        if (drive.VolumeName.empty()) {
+            drive.VolumeName = point.filename().string();
+        }
+        table.m_drives.push_back(std::move(drive));
+    }
+
+    for (const DriveOverride& entry : ParseDrivesVariable(sources.DrivesVariable)) {
+        Drive drive;
+        drive.Letter = entry.Letter;
+        drive.Root = entry.Root;
+        drive.Type = entry.Type;
+        const MountEntry* mount = ContainingMount(entry.Root, sources.Mounts);
+        if (mount != nullptr) {
+            drive.FileSystem = mount->FileSystem;
+            if (Tidy(mount->MountPoint) == entry.Root) {
+                drive.VolumeName = LabelOf(*mount, sources);
+            }
+        }
+        if (drive.VolumeName.empty()) {
+            drive.VolumeName = entry.Root.filename().string();
+        }
+        const auto same = std::find_if(table.m_drives.begin(), table.m_drives.end(),
+                                       [&](const Drive& d) { return d.Letter == drive.Letter; });
+        if (same != table.m_drives.end()) {
+            *same = std::move(drive);
+        } else {
+            table.m_drives.push_back(std::move(drive));
+        }
+    }
+
+    std::sort(table.m_drives.begin(), table.m_drives.end(),
+              [](const Drive& a, const Drive& b) { return a.Letter < b.Letter; });
+    return table;
+}
+
+const Drive* DriveTable::Find(char letter) const {
+    const char upper = UpperLetter(letter);
+    const auto it = std::find_if(m_drives.begin(), m_drives.end(),
+                                 [&](const Drive& d) { return d.Letter == upper; });
+    return it == m_drives.end() ? nullptr : &*it;
+}
+
+bool DriveTable::IsReady(char letter) const {
+    const Drive* drive = Find(letter);
+    if (drive == nullptr || drive->Root.empty()) {
+        return false;
+    }
+    std::error_code error;
+    return fs::is_directory(drive->Root, error) &&
+           ::access(drive->Root.c_str(), R_OK | W_OK | X_OK) == 0;
+}
+
+std::optional<std::uint64_t> DriveTable::FreeSpace(char letter) const {
+    const Drive* drive = Find(letter);
+    if (drive == nullptr || drive->Root.empty()) {
+        return std::nullopt;
+    }
+    struct statvfs info {};
+    if (::statvfs(drive->Root.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    // f_bavail: the blocks an ordinary user may still fill, not those kept for root.
+    return static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
+}
+
+char DriveTable::DriveOfPath(const fs::path& path) const {
+    const fs::path plain = Absolute(path);
+    const fs::path resolved = Resolved(path);
+    char best = 'C';
+    std::size_t bestLength = 0;
+    for (const Drive& drive : m_drives) {
+        if (drive.Root.empty()) {
+            continue;
+        }
+        std::size_t length = 0;
+        const fs::path root = Absolute(drive.Root);
+        if (IsWithin(plain, root)) {
+            length = ComponentCount(root);
+        } else if (const fs::path realRoot = Resolved(drive.Root); IsWithin(resolved, realRoot)) {
+            // Symbolic links on either side: compare where they lead.
+            length = ComponentCount(realRoot);
+        }
+        if (length > bestLength) {
+            best = drive.Letter;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+fs::path DriveTable::DataFolderOn(char letter) const {
+    const Drive* drive = Find(letter);
+    if (drive == nullptr) {
+        return {};
+    }
+    return drive->Root / "Harrowmere" / "Vellumark" / "";
+}
+
+} // namespace vm

@@ -35,6 +35,9 @@ struct DriveSources {
     std::string DrivesVariable; // $VELLUMARK_DRIVES
     // Whether a block device (like "sdb1") is removable; the system answer reads /sys.
     bool (*IsRemovableDevice)(std::string_view device) = nullptr;
+    // The file-system label of a block device (like "sdb1"), empty when it has none; the
+    // system answer reads /dev/disk/by-label.
+    std::string (*VolumeLabel)(std::string_view device) = nullptr;
 };
 
 // Gives letters to folders: C is the user's data folder, D onwards the user's mounted file

@@ -1,1 +1,63 @@
 #include "platform/scripted_prompts.h"
+
+namespace vm {
+
+std::vector<QString> ScriptedPromptService::Messages() const {
+    std::vector<QString> texts;
+    for (const Prompt& prompt : m_prompts) {
+        if (prompt.PromptKind == Kind::Message) {
+            texts.push_back(prompt.Text);
+        }
+    }
+    return texts;
+}
+
+std::vector<QString> ScriptedPromptService::Questions() const {
+    std::vector<QString> texts;
+    for (const Prompt& prompt : m_prompts) {
+        if (prompt.PromptKind == Kind::YesNo) {
+            texts.push_back(prompt.Text);
+        }
+    }
+    return texts;
+}
+
+void ScriptedPromptService::ShowMessage(const QString& text, const QString& title) {
+    m_prompts.push_back({Kind::Message, text, title});
+}
+
+bool ScriptedPromptService::AskYesNo(const QString& text, const QString& title) {
+    m_prompts.push_back({Kind::YesNo, text, title});
+    if (m_answers.empty()) {
+        return false;
+    }
+    const bool yes = m_answers.front();
+    m_answers.pop_front();
+    return yes;
+}
+
+std::optional<QString> ScriptedPromptService::OpenFileName(const QString& title,
+                                                           const QString& /*folder*/,
+                                                           const QString& /*filter*/) {
+    m_prompts.push_back({Kind::OpenFile, title, title});
+    if (m_fileNames.empty()) {
+        return std::nullopt;
+    }
+    auto name = std::move(m_fileNames.front());
+    m_fileNames.pop_front();
+    return name;
+}
+
+std::optional<QString> ScriptedPromptService::SaveFileName(const QString& title,
+                                                           const QString& /*folder*/,
+                                                           const QString& /*filter*/) {
+    m_prompts.push_back({Kind::SaveFile, title, title});
+    if (m_fileNames.empty()) {
+        return std::nullopt;
+    }
+    auto name = std::move(m_fileNames.front());
+    m_fileNames.pop_front();
+    return name;
+}
+
+} // namespace vm

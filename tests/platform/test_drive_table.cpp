@@ -1,2 +1,365 @@
 #include "platform/drive_table.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace vm {
+namespace {
+
+bool FakeRemovable(std::string_view device) {
+    return device == "sdb1" || device == "sdc";
+}
+
+std::string FakeLabel(std::string_view device) {
+    return device == "sdb1" ? std::string("MY STICK") : std::string();
+}
+
+DriveSources Sources(std::vector<MountEntry> mounts, std::string variable = {}) {
+    DriveSources sources;
+    sources.UserDataHome = "/home/ann/.local/share";
+    sources.UserName = "ann";
+    sources.Mounts = std::move(mounts);
+    sources.DrivesVariable = std::move(variable);
+    sources.IsRemovableDevice = &FakeRemovable;
+    sources.VolumeLabel = &FakeLabel;
+    return sources;
+}
+
+fs::path TempPath(const QTemporaryDir& dir) {
+    return fs::path(dir.path().toStdString());
+}
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_old) {
+            ::setenv(m_name, m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(ParseMountTable, DecodesEscapesAndSkipsShortLines) {
+    const auto mounts = ParseMountTable("/dev/sdb1 /media/ann/MY\\040STICK vfat rw,nosuid 0 0\n"
+                                        "garbage\n"
+                                        "\n"
+                                        "server:/export /mnt/back\\134slash\\011tab nfs4 rw 0 0\n"
+                                        "/dev/sda2\t/\text4 rw 0 0");
+    ASSERT_EQ(mounts.size(), 3U);
+    EXPECT_EQ(mounts[0].Device, "/dev/sdb1");
+    EXPECT_EQ(mounts[0].MountPoint, fs::path("/media/ann/MY STICK"));
+    EXPECT_EQ(mounts[0].FileSystem, "vfat");
+    EXPECT_EQ(mounts[1].Device, "server:/export");
+    EXPECT_EQ(mounts[1].MountPoint, fs::path("/mnt/back\\slash\ttab"));
+    EXPECT_EQ(mounts[1].FileSystem, "nfs4");
+    EXPECT_EQ(mounts[2].MountPoint, fs::path("/"));
+    EXPECT_EQ(mounts[2].FileSystem, "ext4");
+}
+
+TEST(DriveTable, DriveCIsTheUserDataFolderOnItsFileSystem) {
+    const auto table =
+        DriveTable::Build(Sources({{"/dev/sda2", "/", "ext4"}, {"/dev/sda3", "/home", "xfs"}}));
+    const Drive* c = table.Find('C');
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Root, fs::path("/home/ann/.local/share"));
+    EXPECT_EQ(c->Type, DriveType::Fixed);
+    EXPECT_EQ(c->FileSystem, "xfs");
+    EXPECT_EQ(table.Drives().size(), 1U) << "neither / nor /home is a user mount";
+}
+
+TEST(DriveTable, LettersFollowTheSortedUserMountPoints) {
+    const auto table = DriveTable::Build(Sources({
+        {"/dev/sdc1", "/mnt/zeta", "ext4"},
+        {"/dev/sdb1", "/media/ann/STICK", "vfat"},
+        {"proc", "/proc", "proc"},
+        {"/dev/sda1", "/mnt", "ext4"},
+        {"/dev/sdd1", "/mntx/a", "ext4"},
+        {"/dev/sde1", "/run/media/ann/Disk", "ext4"},
+        {"/dev/sdf1", "/run/media/bob/Other", "ext4"},
+        {"/dev/sr0", "/media/cd", "iso9660"},
+        {"tmpfs", "/run/user/1000", "tmpfs"},
+    }));
+    std::vector<std::pair<char, fs::path>> got;
+    for (const Drive& drive : table.Drives()) {
+        got.emplace_back(drive.Letter, drive.Root);
+    }
+    const std::vector<std::pair<char, fs::path>> expected{
+        {'C', "/home/ann/.local/share"},
+        {'D', "/media/ann/STICK"},
+        {'E', "/media/cd"},
+        {'F', "/mnt/zeta"},
+        {'G', "/run/media/ann/Disk"},
+    };
+    EXPECT_EQ(got, expected);
+}
+
+TEST(DriveTable, MountPointMountedOverCountsOnce) {
+    const auto table = DriveTable::Build(
+        Sources({{"/dev/sdb1", "/mnt/x", "vfat"}, {"/dev/sr0", "/mnt/x", "iso9660"}}));
+    ASSERT_EQ(table.Drives().size(), 2U);
+    EXPECT_EQ(table.Find('D')->Type, DriveType::CdRom);
+    EXPECT_EQ(table.Find('E'), nullptr);
+}
+
+struct TypeCase {
+    const char* Device;
+    const char* FileSystem;
+    DriveType Expected;
+};
+
+class DriveTypeTest : public testing::TestWithParam<TypeCase> {};
+
+TEST_P(DriveTypeTest, TypeComesFromTheFileSystemAndTheDevice) {
+    const TypeCase& param = GetParam();
+    const auto table = DriveTable::Build(Sources({{param.Device, "/mnt/x", param.FileSystem}}));
+    const Drive* d = table.Find('D');
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Type, param.Expected) << param.Device << " " << param.FileSystem;
+    EXPECT_EQ(d->FileSystem, param.FileSystem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DriveTypeTest,
+                         testing::Values(TypeCase{"/dev/sr0", "iso9660", DriveType::CdRom},
+                                         TypeCase{"/dev/sr0", "udf", DriveType::CdRom},
+                                         TypeCase{"/dev/sdb1", "iso9660", DriveType::CdRom},
+                                         TypeCase{"server:/export", "nfs", DriveType::Network},
+                                         TypeCase{"server:/export", "nfs4", DriveType::Network},
+                                         TypeCase{"//server/share", "cifs", DriveType::Network},
+                                         TypeCase{"//server/share", "smb3", DriveType::Network},
+                                         TypeCase{"ann@host:/", "sshfs", DriveType::Network},
+                                         TypeCase{"ann@host:/", "fuse.sshfs", DriveType::Network},
+                                         TypeCase{"/dev/sdb1", "vfat", DriveType::Removable},
+                                         TypeCase{"/dev/sdc", "exfat", DriveType::Removable},
+                                         TypeCase{"/dev/sda2", "ext4", DriveType::Fixed},
+                                         TypeCase{"sdb1", "vfat", DriveType::Fixed},
+                                         TypeCase{"tmpfs", "tmpfs", DriveType::Fixed}));
+
+TEST(DriveTable, VolumeNameIsTheLabelElseTheMountPointsName) {
+    const auto table = DriveTable::Build(Sources(
+        {{"/dev/sdb1", "/media/ann/4A2C-11F0", "vfat"}, {"/dev/sda5", "/mnt/data", "ext4"}}));
+    EXPECT_EQ(table.Find('D')->VolumeName, "MY STICK");
+    EXPECT_EQ(table.Find('E')->VolumeName, "data");
+}
+
+TEST(DriveTable, LettersStopAtZ) {
+    std::vector<MountEntry> mounts;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = (i < 10 ? "/mnt/d0" : "/mnt/d") + std::to_string(i);
+        mounts.push_back({"/dev/sda1", name, "ext4"});
+    }
+    const auto table = DriveTable::Build(Sources(mounts));
+    ASSERT_EQ(table.Drives().size(), 24U); // C and D to Z
+    EXPECT_EQ(table.Drives().back().Letter, 'Z');
+    EXPECT_EQ(table.Drives().back().Root, fs::path("/mnt/d22"));
+}
+
+TEST(DriveTable, FindTakesEitherCase) {
+    const auto table = DriveTable::Build(Sources({{"/dev/sdb1", "/mnt/x", "vfat"}}));
+    ASSERT_NE(table.Find('d'), nullptr);
+    EXPECT_EQ(table.Find('d'), table.Find('D'));
+    EXPECT_EQ(table.Find('c'), table.Find('C'));
+    EXPECT_EQ(table.Find('Q'), nullptr);
+}
+
+struct VariableCase {
+    const char* Variable;
+    char Letter;
+    std::optional<fs::path> Root; // nothing: no such drive
+    DriveType Type;
+};
+
+class DrivesVariableTest : public testing::TestWithParam<VariableCase> {};
+
+TEST_P(DrivesVariableTest, AddsOrReplacesEntries) {
+    const VariableCase& param = GetParam();
+    const auto table =
+        DriveTable::Build(Sources({{"/dev/sdb1", "/media/ann/STICK", "vfat"}}, param.Variable));
+    const Drive* drive = table.Find(param.Letter);
+    if (!param.Root) {
+        EXPECT_EQ(drive, nullptr) << param.Variable;
+        return;
+    }
+    ASSERT_NE(drive, nullptr) << param.Variable;
+    EXPECT_EQ(drive->Root, *param.Root) << param.Variable;
+    EXPECT_EQ(drive->Type, param.Type) << param.Variable;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrivesVariableTest,
+    testing::Values(
+        VariableCase{"E=/tmp/stick", 'E', fs::path("/tmp/stick"), DriveType::Removable},
+        VariableCase{"e=/srv/share:network", 'E', fs::path("/srv/share"), DriveType::Network},
+        VariableCase{"F=/srv/disk:FIXED", 'F', fs::path("/srv/disk"), DriveType::Fixed},
+        VariableCase{"G=/srv/cd:cdrom", 'G', fs::path("/srv/cd"), DriveType::CdRom},
+        VariableCase{"H=/srv/r:removable", 'H', fs::path("/srv/r"), DriveType::Removable},
+        VariableCase{"D=/srv/other:fixed", 'D', fs::path("/srv/other"), DriveType::Fixed},
+        VariableCase{"C=/srv/home", 'C', fs::path("/srv/home"), DriveType::Removable},
+        VariableCase{" E=/a ; ;F=/b:network;", 'F', fs::path("/b"), DriveType::Network},
+        VariableCase{" E=/a ; ;F=/b:network;", 'E', fs::path("/a"), DriveType::Removable},
+        VariableCase{"E=/mnt/a:b/c", 'E', fs::path("/mnt/a:b/c"), DriveType::Removable},
+        VariableCase{"E=/tmp/stick/", 'E', fs::path("/tmp/stick"), DriveType::Removable},
+        VariableCase{"E/tmp", 'E', std::nullopt, DriveType::Fixed},
+        VariableCase{"=/tmp", 'E', std::nullopt, DriveType::Fixed},
+        VariableCase{"EE=/tmp", 'E', std::nullopt, DriveType::Fixed},
+        VariableCase{"E=relative/path", 'E', std::nullopt, DriveType::Fixed},
+        VariableCase{"E=", 'E', std::nullopt, DriveType::Fixed},
+        VariableCase{"E=/tmp:floppy", 'E', std::nullopt, DriveType::Fixed},
+        VariableCase{"E=/tmp:", 'E', std::nullopt, DriveType::Fixed},
+        VariableCase{"E=:network", 'E', std::nullopt, DriveType::Fixed},
+        VariableCase{"1=/tmp", 'E', std::nullopt, DriveType::Fixed}));
+
+TEST(DrivesVariable, ReplacedMountDisappearsAndOthersStay) {
+    const auto table = DriveTable::Build(
+        Sources({{"/dev/sdb1", "/media/ann/STICK", "vfat"}, {"/dev/sdc1", "/mnt/two", "ext4"}},
+                "D=/srv/other:fixed;bad;G=/srv/g"));
+    std::string letters;
+    for (const Drive& drive : table.Drives()) {
+        letters += drive.Letter;
+    }
+    EXPECT_EQ(letters, "CDEG");
+    EXPECT_EQ(table.Find('E')->Root, fs::path("/mnt/two"));
+    EXPECT_EQ(table.Find('G')->VolumeName, "g");
+}
+
+struct PathCase {
+    const char* Path;
+    char Expected;
+};
+
+class DriveOfPathTest : public testing::TestWithParam<PathCase> {};
+
+TEST_P(DriveOfPathTest, LongestRootMatchingWholeComponents) {
+    const auto table =
+        DriveTable::Build(Sources({{"/dev/sdb1", "/mnt/a", "vfat"}}, "E=/mnt/a/inner"));
+    EXPECT_EQ(table.DriveOfPath(GetParam().Path), GetParam().Expected) << GetParam().Path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DriveOfPathTest,
+    testing::Values(PathCase{"/mnt/a", 'D'}, PathCase{"/mnt/a/", 'D'}, PathCase{"/mnt/a/x/y", 'D'},
+                    PathCase{"/mnt/ab", 'C'}, PathCase{"/mnt/ab/x", 'C'},
+                    PathCase{"/mnt/a/inner/z", 'E'}, PathCase{"/mnt/a/innerx", 'D'},
+                    PathCase{"/mnt/a/inner/../z", 'D'}, PathCase{"/mnt/a/../ab", 'C'},
+                    PathCase{"/home/ann/.local/share/Harrowmere", 'C'}, PathCase{"/etc", 'C'},
+                    PathCase{"/", 'C'}));
+
+TEST(DriveTable, DriveOfPathSeesThroughSymbolicLinks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path base = TempPath(dir);
+    fs::create_directories(base / "real" / "sub");
+    fs::create_directory_symlink(base / "real", base / "link");
+
+    const auto viaReal = DriveTable::Build(Sources({}, "E=" + (base / "real").string()));
+    EXPECT_EQ(viaReal.DriveOfPath(base / "link" / "sub"), 'E');
+    const auto viaLink = DriveTable::Build(Sources({}, "E=" + (base / "link").string()));
+    EXPECT_EQ(viaLink.DriveOfPath(base / "real" / "sub"), 'E');
+}
+
+TEST(DriveTable, ReadyAndFreeSpaceNeedAnExistingFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path base = TempPath(dir);
+    std::ofstream(base / "file") << "x";
+    const auto table =
+        DriveTable::Build(Sources({}, "E=" + base.string() + ";F=" + (base / "missing").string() +
+                                          ";G=" + (base / "file").string()));
+
+    EXPECT_TRUE(table.IsReady('E'));
+    EXPECT_TRUE(table.IsReady('e'));
+    const auto free = table.FreeSpace('E');
+    ASSERT_TRUE(free.has_value());
+    EXPECT_GT(*free, 0U);
+
+    EXPECT_FALSE(table.IsReady('F'));
+    EXPECT_FALSE(table.FreeSpace('F').has_value());
+    EXPECT_FALSE(table.IsReady('G'));
+    EXPECT_FALSE(table.IsReady('Q'));
+    EXPECT_FALSE(table.FreeSpace('Q').has_value());
+}
+
+TEST(DriveTable, ReadOnlyFolderIsNotReady) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the super-user may write anywhere";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = TempPath(dir) / "locked";
+    fs::create_directory(folder);
+    ::chmod(folder.c_str(), 0500);
+    const auto table = DriveTable::Build(Sources({}, "E=" + folder.string()));
+    EXPECT_FALSE(table.IsReady('E'));
+    ::chmod(folder.c_str(), 0700);
+}
+
+TEST(DriveTable, DataFolderOnADrive) {
+    const auto table = DriveTable::Build(Sources({}, "E=/srv/stick/"));
+    EXPECT_EQ(table.DataFolderOn('e').string(), "/srv/stick/Harrowmere/Vellumark/");
+    EXPECT_EQ(table.DataFolderOn('C').string(), "/home/ann/.local/share/Harrowmere/Vellumark/");
+    EXPECT_TRUE(table.DataFolderOn('Q').empty());
+}
+
+TEST(DriveTableFromSystem, UsesTheXdgDataHomeAndTheDrivesVariable) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path base = TempPath(dir);
+    const fs::path data = base / "fresh" / "data";
+    fs::create_directory(base / "stick");
+    const std::string drives = "E=" + (base / "stick").string() + ":fixed";
+    ScopedEnv xdg("XDG_DATA_HOME", data.c_str());
+    ScopedEnv variable("VELLUMARK_DRIVES", drives.c_str());
+
+    const auto table = DriveTable::FromSystem();
+    ASSERT_NE(table.Find('C'), nullptr);
+    EXPECT_EQ(table.Find('C')->Root, data);
+    EXPECT_TRUE(table.IsReady('C')) << "a missing data home is created";
+    ASSERT_NE(table.Find('E'), nullptr);
+    EXPECT_EQ(table.Find('E')->Type, DriveType::Fixed);
+    EXPECT_TRUE(table.IsReady('E'));
+    EXPECT_EQ(table.DriveOfPath(base / "stick" / "x"), 'E');
+}
+
+TEST(DriveTableFromSystem, UnsetOrRelativeXdgDataHomeFallsBackToHome) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path home = TempPath(dir);
+    ScopedEnv homeVariable("HOME", home.c_str());
+    ScopedEnv variable("VELLUMARK_DRIVES", nullptr);
+    for (const char* value : {static_cast<const char*>(nullptr), "relative/data"}) {
+        ScopedEnv xdg("XDG_DATA_HOME", value);
+        const auto table = DriveTable::FromSystem();
+        EXPECT_EQ(table.Find('C')->Root, home / ".local" / "share");
+        EXPECT_TRUE(table.IsReady('C'));
+    }
+}
+
+} // namespace
+} // namespace vm
