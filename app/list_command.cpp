@@ -1,0 +1,74 @@
+#include "app/list_command.h"
+
+#include "core/command_line.h"
+#include "core/data_files.h"
+#include "core/day_number.h"
+#include "core/display_order.h"
+#include "core/list_texts.h"
+#include "core/settings_file.h"
+#include "platform/drive_table.h"
+
+#include <cstdio>
+#include <ostream>
+#include <system_error>
+
+namespace vm {
+
+namespace {
+
+std::string IsoDate(std::int32_t dayNumber) {
+    const CivilDate date = DateOfDayNumber(dayNumber);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
+    return text;
+}
+
+// A tab or line break inside a field would break the one-line-per-project format.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+} // namespace
+
+int RunListCommand(const DriveTable& drives, const std::filesystem::path& workingDirectory,
+                   const std::string& commandLine, std::ostream& out, std::ostream& err) {
+    AppState state;
+    char letter = drives.DriveOfPath(workingDirectory);
+    if (const auto given = DirOption(commandLine))
+        letter = *given;
+    state.DataDrive = std::string(1, letter) + ":";
+    if (drives.Find(letter) == nullptr) {
+        err << "The drive specified (" << state.DataDrive << ") is invalid.\n";
+        return 1;
+    }
+    state.DataFolder = drives.DataFolderOn(letter);
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(state.DataFolder, ignored)) {
+        err << "No Vellumark data folder at " << state.DataFolder.string() << "\n";
+        return 0;
+    }
+
+    ReadSettingsWithoutWriting(state);
+    const LoadOptions readOnly{.KeepDamagedCopy = false};
+    for (const LoadResult& result : {LoadSubjects(state, readOnly), LoadProjects(state, readOnly)})
+        if (result.Damage)
+            err << "Damaged line " << result.Damage->LineNumber << " in "
+                << result.Damage->File.string() << "; the entries before it are listed.\n";
+
+    std::int32_t reference = 0, latest = 0, earliest = 0;
+    ComputeDaysToGo(state, reference, latest, earliest);
+    BuildDisplayOrder(state, static_cast<std::int32_t>(state.ProjectList.size()) - 1);
+    for (std::int32_t k = 0; k < state.DisplayCount; ++k) {
+        const ProjectRecord& project = state.ProjectList[static_cast<std::size_t>(
+            state.DisplayOrder[static_cast<std::size_t>(k)])];
+        out << TimeRemainingText(project.DaysToGo, state.Settings) << '\t' << OneLine(project.Title)
+            << '\t' << OneLine(project.Subject) << '\t' << IsoDate(project.DueDate) << '\t'
+            << WeightText(project.Weighting) << '\n';
+    }
+    return 0;
+}
+
+} // namespace vm

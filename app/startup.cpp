@@ -1,0 +1,193 @@
+#include "app/startup.h"
+
+#include "app/program.h"
+#include "core/command_line.h"
+#include "core/data_files.h"
+#include "core/display_order.h"
+#include "core/settings_file.h"
+#include "core/store_setup.h"
+#include "platform/prompt_service.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace vm {
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Tells the user once per run that a data file stopped loading at a damaged line.
+void ReportDamage(Program& program, const LoadResult& result) {
+    if (!result.Damage || program.ReportedDamage.count(result.Damage->File) != 0)
+        return;
+    program.ReportedDamage.insert(result.Damage->File);
+    program.Prompts->ShowMessage(FromUtf8(DamagedFileText(*result.Damage)));
+}
+
+void ReportSettingsNotes(Program& program, const SettingsLoadNotes& notes) {
+    if (notes.WriteError)
+        ShowErrorMessage(program, *notes.WriteError);
+    if (!program.Hooks.ShowHelp)
+        return;
+    const QString changes = QStringLiteral(" Changes Since 1.12");
+    if (notes.ShowChangesHelp)
+        program.Hooks.ShowHelp(changes, false);
+    if (notes.ShowChangesHelpModal)
+        program.Hooks.ShowHelp(changes, true);
+}
+
+// Asks to restore the default settings when Escape is held as the program starts.
+void OfferSettingsReset(Program& program) {
+    if (!program.EscapeHeld)
+        return;
+    program.EscapeHeld();
+    QCoreApplication::processEvents();
+    QThread::msleep(100);
+    if (!program.EscapeHeld())
+        return;
+    if (program.Prompts->AskYesNo(
+            QStringLiteral("Do you want to delete your settings and restore the defaults?"),
+            QStringLiteral("Restore Settings?")))
+        DeleteSettingsFiles(program.State);
+}
+
+void RunFirstStartWelcome(Program& program) {
+    auto& hooks = program.Hooks;
+    if (hooks.ShowHelp)
+        hooks.ShowHelp(QStringLiteral(" Disclaimer"), true);
+    if (program.Prompts->AskYesNo(
+            QStringLiteral("Would you like to see a tutorial explaing the basic use of Vellumark?"),
+            QStringLiteral("Play Tutorial?"))) {
+        QCoreApplication::processEvents();
+        if (hooks.PlayBasicTutorial)
+            hooks.PlayBasicTutorial();
+    }
+    if (program.Prompts->AskYesNo(QStringLiteral("Would you like Vellumark to start "
+                                                 "automatically when you log into this computer?"),
+                                  QStringLiteral("Start Automatically?")) &&
+        hooks.CreateStartupShortcut)
+        hooks.CreateStartupShortcut();
+    if (hooks.OfferAssociation)
+        hooks.OfferAssociation();
+}
+
+} // namespace
+
+std::optional<QString> CheckDataDrive(Program& program) {
+    auto& state = program.State;
+    const char workingDrive = program.Drives.DriveOfPath(program.WorkingDirectory);
+    state.DataDrive = std::string(1, workingDrive) + ":";
+    if (const auto letter = DirOption(program.CommandLine))
+        state.DataDrive = std::string(1, *letter) + ":";
+
+    const char letter = state.DataDrive[0];
+    const Drive* drive = program.Drives.Find(letter);
+    if (drive == nullptr || !program.Drives.IsReady(letter) || drive->Type == DriveType::CdRom)
+        return QStringLiteral("The drive specified (") + FromUtf8(state.DataDrive) +
+               QStringLiteral(") is invalid.");
+    state.DataFolder = program.Drives.DataFolderOn(letter);
+    return std::nullopt;
+}
+
+int LoadDataStore(Program& program, bool refresh) {
+    auto& state = program.State;
+    auto created = CreateMissingDataFiles(state);
+    int count = created.Count;
+    if (created.Error)
+        ShowErrorMessage(program, *created.Error);
+
+    std::optional<FileError> conversionError;
+    ConvertOldSettings(state, &conversionError);
+    if (conversionError)
+        ShowErrorMessage(program, *conversionError);
+
+    OfferSettingsReset(program);
+
+    if ((HasOption(program.CommandLine, "getdata") || HasOption(program.CommandLine, "getfiles")) &&
+        program.Hooks.FetchBackupData)
+        program.Hooks.FetchBackupData();
+
+    SetClassMarkColours(state);
+
+    created = CreateMissingSettingsFiles(state);
+    count += created.Count;
+    if (created.Error)
+        ShowErrorMessage(program, *created.Error);
+
+    ReportSettingsNotes(program, LoadSettings(state));
+    ReportDamage(program, LoadSubjects(state));
+    const LoadResult projects = LoadProjects(state);
+    ReportDamage(program, projects);
+
+    if (program.Hooks.LoadProxySettings)
+        program.Hooks.LoadProxySettings();
+    if (refresh)
+        RefreshDisplay(program);
+    return count;
+}
+
+void RefreshDisplay(Program& program) {
+    auto& hooks = program.Hooks;
+    if (hooks.CloseListScrollBar)
+        hooks.CloseListScrollBar();
+    if (program.State.ViewMode == 1 && hooks.BuildDueDateMap) {
+        hooks.BuildDueDateMap();
+        return;
+    }
+    std::int32_t reference = 0, latest = 0, earliest = 0;
+    ComputeDaysToGo(program.State, reference, latest, earliest);
+    BuildDisplayOrder(program.State,
+                      static_cast<std::int32_t>(program.State.ProjectList.size()) - 1);
+    if (hooks.BuildList)
+        hooks.BuildList();
+}
+
+void ShowErrorMessage(Program& program, const FileError& error) {
+    program.Prompts->ShowMessage(
+        QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
+            FromUtf8(ErrorDetails(error)),
+        QStringLiteral("Error"));
+}
+
+StartupResult Main(Program& program) {
+    auto& state = program.State;
+    auto& hooks = program.Hooks;
+    state.BringToFront = true;
+
+    if (hooks.HandleUpdateOptions && !hooks.HandleUpdateOptions())
+        return StartupResult::Ended;
+    if (const auto invalid = CheckDataDrive(program)) {
+        program.Prompts->ShowMessage(*invalid);
+        return StartupResult::Ended;
+    }
+
+    const int count = LoadDataStore(program, false);
+    RepairProjectIDs(state);
+    if (hooks.HandleLinkArgument)
+        hooks.HandleLinkArgument();
+    RefreshDisplay(program);
+    if (state.Settings.ShowViewBar == 1 && hooks.OpenViewBar)
+        hooks.OpenViewBar();
+
+    if (hooks.ShowInfo) {
+        hooks.ShowInfo(QStringLiteral("Running from ") + FromUtf8(state.DataDrive),
+                       state.Settings.InfoOnTop);
+        if (program.AnotherInstanceRunning && program.AnotherInstanceRunning())
+            hooks.ShowInfo(QStringLiteral("Already Running"), 0);
+    }
+
+    if (state.Settings.SyncMode == 1 && !state.BackupFetched && hooks.StartupSynchronise)
+        hooks.StartupSynchronise();
+    state.BackupFetched = false;
+
+    if (count > 3)
+        RunFirstStartWelcome(program);
+    if (hooks.CheckForUpdatesAtStart)
+        hooks.CheckForUpdatesAtStart();
+    return StartupResult::Running;
+}
+
+} // namespace vm

@@ -29,8 +29,8 @@ struct AppState {
     std::int32_t ViewMode = 0; // 0 Normal, 1 by due dates
 
     // Where the store lives
-    std::string DataDrive;               // "E:"
-    std::filesystem::path DataFolder;    // <root of E>/Harrowmere/Vellumark/
+    std::string DataDrive;            // "E:"
+    std::filesystem::path DataFolder; // <root of E>/Harrowmere/Vellumark/
     ScreenMeasures Screen;
 
     bool BackupFetched = false;

@@ -1,1 +1,556 @@
 #include "core/data_files.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/field_reader.h"
+#include "core/text_file.h"
+
+namespace vm {
+
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+bool IsBlankLine(std::string_view line) {
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// The readers take a quoted text up to the next double quote and a line up to its line
+// end, so a text that slipped past the editors with either would damage the file. Store
+// it the way the editors would have: a double quote as two apostrophes, breaks as "|".
+std::string StoredText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            out += "''";
+        } else if (c == '\r') {
+            out += '|';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            out += '|';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + StoredText(text) + "\"";
+}
+
+// A number as a numeric print item: the sign or a blank, the digits, a blank.
+std::string NumericPrintItem(std::int32_t value) {
+    return (value >= 0 ? " " : "") + std::to_string(value) + " ";
+}
+
+std::string LocalTimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
+    return text;
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An earlier copy (named prefix...extension) of file with the same contents, or nothing.
+std::filesystem::path FindIdenticalCopy(const std::filesystem::path& file,
+                                        const std::string& prefix, const std::string& extension) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error)
+        return {};
+    std::string contents;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(extension) ||
+            entry.file_size(error) != size || error)
+            continue;
+        if (contents.empty())
+            contents = FileBytes(file);
+        if (FileBytes(entry.path()) == contents)
+            return entry.path();
+    }
+    return {};
+}
+
+// Copies a damaged file beside itself, "Projects (damaged 2026-12-12 21-06-57).txt", so
+// that the lines that could not be read survive the next save. Empty when that failed.
+std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file) {
+    const std::string stamp = LocalTimeStamp();
+    const std::string stem = file.stem().string();
+    const std::string extension = file.extension().string();
+    // A reload of the same damaged file must not pile up identical copies.
+    if (auto existing = FindIdenticalCopy(file, stem + " (damaged ", extension); !existing.empty())
+        return existing;
+    for (int counter = 1; counter <= 100; ++counter) {
+        std::string name = stem + " (damaged " + stamp;
+        if (counter > 1)
+            name += " " + std::to_string(counter);
+        name += ")" + extension;
+        const auto copy = file.parent_path() / name;
+        std::error_code error;
+        if (std::filesystem::copy_file(file, copy, std::filesystem::copy_options::none, error))
+            return copy;
+        if (error != std::errc::file_exists)
+            break;
+    }
+    return {};
+}
+
+DamagedFile Damaged(const std::filesystem::path& file, std::size_t lineIndex,
+                    std::size_t entriesKept, const LoadOptions& options) {
+    return DamagedFile{file, lineIndex + 1, entriesKept,
+                       options.KeepDamagedCopy ? KeepDamagedCopy(file) : std::filesystem::path{}};
+}
+
+std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
+    const auto fields = SplitFields(line);
+    if (!fields || fields->size() != 7)
+        return std::nullopt;
+    const auto& f = *fields;
+    const auto id = ParseInteger(f[0]);
+    const auto dueDate = ParseInteger(f[3]);
+    const auto projectClass = ParseInteger(f[4]);
+    const auto weighting = ParseInteger(f[5]);
+    if (!id || !dueDate || !projectClass || !weighting || !f[1].Quoted || !f[2].Quoted ||
+        !f[6].Quoted)
+        return std::nullopt;
+    ProjectRecord project;
+    project.ID = *id;
+    project.Title = f[1].Text;
+    project.Subject = f[2].Text;
+    project.DueDate = *dueDate;
+    project.Class = *projectClass;
+    project.Weighting = *weighting;
+    project.Notes = f[6].Text;
+    return project;
+}
+
+std::optional<SubjectRecord> ParseSubjectLine(std::string_view line) {
+    const auto fields = SplitFields(line);
+    if (!fields || fields->size() != 2 || !(*fields)[0].Quoted)
+        return std::nullopt;
+    const auto colour = ParseInteger((*fields)[1]);
+    if (!colour)
+        return std::nullopt;
+    return SubjectRecord{(*fields)[0].Text, *colour, false};
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> ParseRecurrenceLine(std::string_view line) {
+    const auto fields = SplitFields(line);
+    if (!fields || fields->size() != 2)
+        return std::nullopt;
+    const auto id = ParseInteger((*fields)[0]);
+    const auto recurrence = ParseInteger((*fields)[1]);
+    if (!id || !recurrence)
+        return std::nullopt;
+    return std::make_pair(*id, *recurrence);
+}
+
+// ---- Subject order ----
+
+char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 1;
+    char32_t code = lead;
+    if (lead >= 0xF0U && lead <= 0xF4U) {
+        length = 4;
+        code = lead & 0x07U;
+    } else if (lead >= 0xE0U) {
+        length = 3;
+        code = lead & 0x0FU;
+    } else if (lead >= 0xC2U && lead <= 0xDFU) {
+        length = 2;
+        code = lead & 0x1FU;
+    }
+    if (length > 1 && pos + length <= text.size()) {
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3FU);
+        pos += length;
+        return code;
+    }
+    ++pos;
+    return lead;
+}
+
+char32_t LowerCodePoint(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x130)
+            return U'i';
+        if (c == 0x178)
+            return 0xFF;
+        const bool evenUpper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
+        const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1))
+            return c + 1;
+        return c;
+    }
+    if ((c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;
+    return c;
+}
+
+std::u32string LoweredName(std::string_view name) {
+    std::u32string lowered;
+    for (std::size_t pos = 0; pos < name.size();)
+        lowered += LowerCodePoint(NextCodePoint(name, pos));
+    return lowered;
+}
+
+// The order test of the subject sort: the first unequal pair of lower-cased characters
+// decides; a name that is the beginning of another counts as equal to it.
+bool NameGreater(const std::u32string& a, const std::u32string& b) {
+    const std::size_t shorter = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < shorter; ++i) {
+        if (a[i] != b[i])
+            return a[i] > b[i];
+    }
+    return false;
+}
+
+bool IsPrefix(const std::u32string& prefix, const std::u32string& text) {
+    return prefix.size() <= text.size() && std::equal(prefix.begin(), prefix.end(), text.begin());
+}
+
+// "Equal" (one name the beginning of the other) is an equivalence, and so the order a
+// strict weak order, unless some name is the beginning of two names that are not equal to
+// each other ("Art" with "Art History" and "Art Theory"). Only then can the exchange sort
+// end in an order that a stable sort would not produce.
+bool EqualityIsTransitive(const std::vector<std::u32string>& keys) {
+    std::vector<const std::u32string*> sorted;
+    sorted.reserve(keys.size());
+    for (const auto& key : keys)
+        sorted.push_back(&key);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::u32string* a, const std::u32string* b) { return *a < *b; });
+    // The names that are beginnings of the current one, shortest first.
+    std::vector<const std::u32string*> chain;
+    for (const auto* key : sorted) {
+        const bool previousIsPrefix = chain.empty() || IsPrefix(*chain.back(), *key);
+        while (!chain.empty() && !IsPrefix(*chain.back(), *key))
+            chain.pop_back();
+        if (!previousIsPrefix && !chain.empty())
+            return false;
+        chain.push_back(key);
+    }
+    return true;
+}
+
+// ---- Hidden flags across a reload ----
+
+void KeepHiddenFlags(const std::vector<SubjectRecord>& before, std::vector<SubjectRecord>& after) {
+    std::unordered_map<std::string, bool> hidden;
+    for (const auto& subject : before)
+        hidden.try_emplace(subject.Name, subject.Hidden);
+    for (auto& subject : after) {
+        if (const auto found = hidden.find(subject.Name); found != hidden.end())
+            subject.Hidden = found->second;
+    }
+}
+
+} // namespace
+
+// ---- Loading ----
+
+LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
+    const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);
+    const auto lines = ReadTextLines(file);
+    LoadResult result;
+    if (!lines)
+        return result;
+    result.Opened = true;
+
+    std::vector<SubjectRecord> subjects;
+    for (std::size_t index = 0; index < lines->size(); ++index) {
+        const auto& line = (*lines)[index];
+        if (IsBlankLine(line))
+            continue;
+        auto subject = ParseSubjectLine(line);
+        if (!subject) {
+            result.Damage = Damaged(file, index, subjects.size(), options);
+            break;
+        }
+        subjects.push_back(std::move(*subject));
+    }
+    KeepHiddenFlags(state.SubjectList, subjects);
+    SortSubjects(subjects);
+    state.SubjectList = std::move(subjects);
+    return result;
+}
+
+LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
+    const auto file = FindFileNoCase(state.DataFolder, ProjectsFileName);
+    const auto lines = ReadTextLines(file);
+    LoadResult result;
+    if (!lines)
+        return result;
+    result.Opened = true;
+
+    std::size_t index = 0;
+    while (index < lines->size() && IsBlankLine((*lines)[index]))
+        ++index;
+    if (index == lines->size())
+        return result; // no first line: nothing to load, and nothing to lose
+    const auto nextID = ParseInteger(Field{(*lines)[index], false});
+    if (!nextID) {
+        result.Damage = Damaged(file, index, 0, options);
+        return result;
+    }
+
+    std::vector<ProjectRecord> projects;
+    for (++index; index < lines->size(); ++index) {
+        const auto& line = (*lines)[index];
+        if (IsBlankLine(line))
+            continue;
+        auto project = ParseProjectLine(line);
+        if (!project) {
+            result.Damage = Damaged(file, index, projects.size(), options);
+            break;
+        }
+        projects.push_back(std::move(*project));
+    }
+    state.NextProjectID = *nextID;
+    state.ProjectList = std::move(projects);
+
+    const LoadResult recurrences = LoadRecurrences(state, options);
+    if (!result.Damage)
+        result.Damage = recurrences.Damage;
+    return result;
+}
+
+LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
+    const auto file = FindFileNoCase(state.DataFolder, RecurringFileName);
+    const auto lines = ReadTextLines(file);
+    LoadResult result;
+    if (!lines)
+        return result;
+    result.Opened = true;
+
+    // The first project with an ID takes its recurrence, as FindProjectByID would find it.
+    std::unordered_map<std::int32_t, std::size_t> firstWithID;
+    for (std::size_t i = 0; i < state.ProjectList.size(); ++i)
+        firstWithID.try_emplace(state.ProjectList[i].ID, i);
+
+    std::size_t applied = 0;
+    for (std::size_t index = 0; index < lines->size(); ++index) {
+        const auto& line = (*lines)[index];
+        if (IsBlankLine(line))
+            continue;
+        const auto pair = ParseRecurrenceLine(line);
+        if (!pair) {
+            result.Damage = Damaged(file, index, applied, options);
+            break;
+        }
+        ++applied;
+        if (const auto found = firstWithID.find(pair->first); found != firstWithID.end())
+            state.ProjectList[found->second].Recurrence = pair->second;
+    }
+    return result;
+}
+
+// ---- Saving ----
+
+std::string ProjectLine(const ProjectRecord& project) {
+    std::string line = std::to_string(project.ID);
+    line += ',' + Quoted(project.Title);
+    line += ',' + Quoted(project.Subject);
+    line += ',' + std::to_string(project.DueDate);
+    line += ',' + std::to_string(project.Class);
+    line += ',' + std::to_string(project.Weighting);
+    line += ',' + Quoted(project.Notes);
+    return line;
+}
+
+std::optional<FileError> SaveProjects(AppState& state) {
+    const auto& folder = state.DataFolder;
+
+    // The history is appended before Projects.txt loses the delivered projects, so that a
+    // failure or a crash in between can repeat a history line but never lose a project.
+    std::string history;
+    std::vector<std::size_t> delivered;
+    for (std::size_t i = 0; i < state.ProjectList.size(); ++i) {
+        const auto& project = state.ProjectList[i];
+        if (project.Class == ClassDelivered && !project.Archived) {
+            history += ProjectLine(project);
+            history += LineEnd;
+            delivered.push_back(i);
+        }
+    }
+    if (!history.empty()) {
+        if (auto error = AppendToFile(FindFileNoCase(folder, CompletedFileName), history))
+            return error;
+        for (const std::size_t i : delivered)
+            state.ProjectList[i].Archived = true;
+    }
+
+    std::string projects = NumericPrintItem(state.NextProjectID);
+    projects += LineEnd;
+    std::string recurring;
+    for (const auto& project : state.ProjectList) {
+        if (project.Class == ClassDelivered || project.Class == ClassRemoved)
+            continue;
+        projects += ProjectLine(project);
+        projects += LineEnd;
+        if (project.Recurrence != RecurNever) {
+            recurring += std::to_string(project.ID) + "," + std::to_string(project.Recurrence);
+            recurring += LineEnd;
+        }
+    }
+    if (auto error = WriteFileAtomically(FindFileNoCase(folder, ProjectsFileName), projects))
+        return error;
+    return WriteFileAtomically(FindFileNoCase(folder, RecurringFileName), recurring);
+}
+
+std::optional<FileError> SaveSubjects(const AppState& state) {
+    std::string text;
+    for (const auto& subject : state.SubjectList) {
+        if (subject.Name.empty())
+            continue;
+        text += Quoted(subject.Name) + "," + std::to_string(subject.Colour);
+        text += LineEnd;
+    }
+    return WriteFileAtomically(FindFileNoCase(state.DataFolder, SubjectsFileName), text);
+}
+
+std::string SaveProjectsErrorText(const FileError& error) {
+    return "Unable to save projects due to :" + ErrorDetails(error);
+}
+
+std::string SaveSubjectsErrorText(const FileError& error) {
+    return "Error saving subjects. " + ErrorDetails(error);
+}
+
+std::string DamagedFileText(const DamagedFile& damage) {
+    std::string text = "The file \"" + damage.File.filename().string() +
+                       "\" is damaged and could not be read from line " +
+                       std::to_string(damage.LineNumber) + " on. ";
+    if (damage.EntriesKept == 0)
+        text += "Nothing was loaded from it.";
+    else if (damage.EntriesKept == 1)
+        text += "The 1 entry before that line was loaded.";
+    else
+        text +=
+            "The " + std::to_string(damage.EntriesKept) + " entries before that line were loaded.";
+    if (damage.KeptCopy.empty())
+        text += " No copy of the file could be kept, so the next save will replace it.";
+    else
+        text += " The whole file as it was is kept as \"" + damage.KeptCopy.filename().string() +
+                "\" in the same folder.";
+    return text;
+}
+
+// ---- Lists ----
+
+void SortSubjects(std::vector<SubjectRecord>& subjects) {
+    std::vector<std::u32string> keys;
+    keys.reserve(subjects.size());
+    for (const auto& subject : subjects)
+        keys.push_back(LoweredName(subject.Name));
+
+    std::vector<std::size_t> order(subjects.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (EqualityIsTransitive(keys)) {
+        // The exchange sort never swaps equal neighbours, so on a strict weak order its
+        // result is the stable sorted order.
+        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+            return NameGreater(keys[b], keys[a]);
+        });
+    } else {
+        bool exchanged = true;
+        while (exchanged) {
+            exchanged = false;
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                if (NameGreater(keys[order[i - 1]], keys[order[i]])) {
+                    std::swap(order[i - 1], order[i]);
+                    exchanged = true;
+                }
+            }
+        }
+    }
+
+    std::vector<SubjectRecord> sorted;
+    sorted.reserve(subjects.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(subjects[i]));
+    subjects = std::move(sorted);
+}
+
+SubjectRecord FindSubject(const AppState& state, std::string_view name) {
+    for (const auto& subject : state.SubjectList) {
+        if (subject.Name == name)
+            return subject;
+    }
+    return SubjectRecord{"None", 0x808080, false};
+}
+
+std::int32_t FindProjectByID(const AppState& state, std::int32_t id) {
+    for (std::size_t i = 0; i < state.ProjectList.size(); ++i) {
+        if (state.ProjectList[i].ID == id)
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+void RepairProjectIDs(AppState& state) {
+    auto& projects = state.ProjectList;
+    if (projects.size() < 2)
+        return;
+
+    // A new ID must not be one that another project already carries, or the repair
+    // would make a new duplicate.
+    std::unordered_set<std::int32_t> taken;
+    taken.reserve(projects.size() * 2);
+    for (const auto& project : projects)
+        taken.insert(project.ID);
+
+    auto advance = [&state] {
+        state.NextProjectID = state.NextProjectID >= 32767 ? 0 : state.NextProjectID + 1;
+    };
+    auto freeID = [&] {
+        for (int attempt = 0; attempt <= 32768 && taken.count(state.NextProjectID) != 0; ++attempt)
+            advance();
+        if (taken.count(state.NextProjectID) == 0)
+            return;
+        // Every ID from 0 to 32767 is in use: go on above them.
+        state.NextProjectID = 32768;
+        while (taken.count(state.NextProjectID) != 0)
+            ++state.NextProjectID;
+    };
+
+    std::unordered_set<std::int32_t> seen;
+    seen.reserve(projects.size() * 2);
+    for (auto& project : projects) {
+        if (seen.insert(project.ID).second)
+            continue;
+        freeID();
+        project.ID = state.NextProjectID;
+        taken.insert(project.ID);
+        seen.insert(project.ID);
+        advance();
+    }
+}
+
+} // namespace vm

@@ -21,8 +21,9 @@ inline constexpr std::string_view RecurringFileName = "Recuring projects.txt";
 // kept, and the file as it was is kept beside it (KeptCopy) before any save can replace it.
 struct DamagedFile {
     std::filesystem::path File;
-    std::size_t LineNumber = 0; // counted from 1
-    std::filesystem::path KeptCopy;
+    std::size_t LineNumber = 0;     // counted from 1
+    std::size_t EntriesKept = 0;    // entries read before the damaged line
+    std::filesystem::path KeptCopy; // empty when no copy could be made
 };
 
 struct LoadResult {
@@ -30,9 +31,14 @@ struct LoadResult {
     std::optional<DamagedFile> Damage;
 };
 
-LoadResult LoadSubjects(AppState& state);
-LoadResult LoadProjects(AppState& state); // also runs LoadRecurrences
-LoadResult LoadRecurrences(AppState& state);
+struct LoadOptions {
+    // A reader that must not change any file (the --list command) sets this false.
+    bool KeepDamagedCopy = true;
+};
+
+LoadResult LoadSubjects(AppState& state, const LoadOptions& options = {});
+LoadResult LoadProjects(AppState& state, const LoadOptions& options = {}); // and recurrences
+LoadResult LoadRecurrences(AppState& state, const LoadOptions& options = {});
 
 std::optional<FileError> SaveProjects(AppState& state);
 std::optional<FileError> SaveSubjects(const AppState& state);

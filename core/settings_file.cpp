@@ -160,7 +160,9 @@ void SetPortableDefaults(AppState& state) {
     state.Settings.ListTop = 0;
 }
 
-SettingsLoadNotes LoadSettings(AppState& state) {
+namespace {
+
+SettingsLoadNotes ReadSettings(AppState& state, bool completeFile) {
     SettingsLoadNotes notes;
     LoadLocalSettings(state);
 
@@ -218,9 +220,19 @@ SettingsLoadNotes LoadSettings(AppState& state) {
         lengthened = true;
     }
 
-    if (lengthened)
+    if (lengthened && completeFile)
         notes.WriteError = WriteFileAtomically(path, bytes);
     return notes;
+}
+
+} // namespace
+
+SettingsLoadNotes LoadSettings(AppState& state) {
+    return ReadSettings(state, true);
+}
+
+void ReadSettingsWithoutWriting(AppState& state) {
+    ReadSettings(state, false);
 }
 
 std::optional<FileError> SaveSettings(AppState& state, std::string_view which) {

@@ -23,6 +23,10 @@ struct SettingsLoadNotes {
 // Reads both files (which must exist) and completes a short Portable Settings file.
 SettingsLoadNotes LoadSettings(AppState& state);
 
+// The same, for a reader that must not change any file: a short file is completed in
+// memory only, and missing files leave the defaults.
+void ReadSettingsWithoutWriting(AppState& state);
+
 // which begins with "L" (Local Settings) or "P" (Portable Settings).
 std::optional<FileError> SaveSettings(AppState& state, std::string_view which);
 

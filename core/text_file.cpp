@@ -1,1 +1,303 @@
 #include "core/text_file.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vm {
+
+namespace {
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0U) == 0x80U;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    const std::size_t size = bytes.size();
+    while (i < size) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80U) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80U;
+        unsigned char high = 0xBFU;
+        if (lead >= 0xC2U && lead <= 0xDFU) {
+            length = 2;
+        } else if (lead >= 0xE0U && lead <= 0xEFU) {
+            length = 3;
+            if (lead == 0xE0U)
+                low = 0xA0U;
+            else if (lead == 0xEDU)
+                high = 0x9FU;
+        } else if (lead >= 0xF0U && lead <= 0xF4U) {
+            length = 4;
+            if (lead == 0xF0U)
+                low = 0x90U;
+            else if (lead == 0xF4U)
+                high = 0x8FU;
+        } else {
+            return false;
+        }
+        if (size - i < length)
+            return false;
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        if (second < low || second > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if (!IsContinuation(static_cast<unsigned char>(bytes[i + k])))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five bytes it leaves undefined
+// map to the C1 controls of the same value, as Windows itself converts them.
+constexpr std::array<char32_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+    // Closes now so that a failing close can be reported; returns errno or 0.
+    int Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+// Returns errno of the failure, or 0.
+int WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    auto folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Makes a rename or a newly created name in the folder durable. Some file systems refuse
+// to sync a folder; the data itself is already on disk then, so that is not a failure.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string DecodeStoredText(std::string_view bytes) {
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80U && byte <= 0x9FU)
+            AppendUtf8(out, Cp1252High[byte - 0x80U]);
+        else
+            AppendUtf8(out, byte);
+    }
+    return out;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen())
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd.Get(), buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+
+    std::string_view raw(bytes);
+    // Editors on Windows like to start a UTF-8 file with a byte order mark.
+    if (raw.substr(0, 3) == "\xEF\xBB\xBF")
+        raw.remove_prefix(3);
+    const std::string text = DecodeStoredText(raw);
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos)
+            end = text.size();
+        std::size_t length = end - start;
+        if (length > 0 && text[start + length - 1] == '\r')
+            --length;
+        lines.emplace_back(text, start, length);
+        start = next;
+    }
+    return lines;
+}
+
+std::optional<FileError> WriteFileAtomically(const std::filesystem::path& file,
+                                             std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    const auto folder = FolderOf(file);
+    const std::string base = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid());
+
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder / (base + "-" + std::to_string(counter.fetch_add(1)));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return FileErrorFromErrno(errno);
+    }
+    if (fd < 0)
+        return FileErrorFromErrno(EEXIST);
+
+    FileDescriptor handle(fd);
+    auto fail = [&](int error) {
+        if (handle.IsOpen())
+            handle.Close();
+        ::unlink(temp.c_str());
+        return FileErrorFromErrno(error);
+    };
+
+    // Keep the permissions of the file being replaced.
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(handle.Get(), old.st_mode & 07777);
+
+    if (const int error = WriteAll(handle.Get(), bytes); error != 0)
+        return fail(error);
+    if (::fsync(handle.Get()) != 0)
+        return fail(errno);
+    if (const int error = handle.Close(); error != 0)
+        return fail(error);
+    if (::rename(temp.c_str(), file.c_str()) != 0)
+        return fail(errno);
+    SyncFolder(folder);
+    return std::nullopt;
+}
+
+std::optional<FileError> AppendToFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(file, ignored);
+    FileDescriptor handle(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (!handle.IsOpen())
+        return FileErrorFromErrno(errno);
+
+    struct stat before {};
+    if (::fstat(handle.Get(), &before) != 0)
+        return FileErrorFromErrno(errno);
+
+    int error = WriteAll(handle.Get(), bytes);
+    if (error == 0 && ::fsync(handle.Get()) != 0)
+        error = errno;
+    if (error != 0) {
+        // Take a partly written line back off, so the file stays as it was.
+        if (::ftruncate(handle.Get(), before.st_size) == 0)
+            ::fsync(handle.Get());
+        return FileErrorFromErrno(error);
+    }
+    if (const int closeError = handle.Close(); closeError != 0)
+        return FileErrorFromErrno(closeError);
+    if (!existed)
+        SyncFolder(FolderOf(file));
+    return std::nullopt;
+}
+
+std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, std::string_view name) {
+    const auto exact = folder / name;
+    std::error_code error;
+    if (std::filesystem::exists(exact, error))
+        return exact;
+
+    // Several spellings can exist side by side on a case-sensitive file system; take the
+    // smallest so that the choice does not depend on the directory's order.
+    std::optional<std::string> best;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string candidate = it->path().filename().string();
+        if (EqualNoCase(candidate, name) && (!best || candidate < *best))
+            best = candidate;
+    }
+    return best ? folder / *best : exact;
+}
+
+} // namespace vm

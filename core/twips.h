@@ -7,8 +7,8 @@ namespace vm {
 inline constexpr std::int32_t TwipsPerPixel = 15;
 
 // Fixed window sizes that the settings and the list placement compute with.
-inline constexpr std::int32_t BarWidth = 4140;  // project bar
-inline constexpr std::int32_t BarHeight = 405;  // project bar
+inline constexpr std::int32_t BarWidth = 4140; // project bar
+inline constexpr std::int32_t BarHeight = 405; // project bar
 inline constexpr std::int32_t PanelWidth = BarWidth;
 inline constexpr std::int32_t MenuBarHeight = 315;
 

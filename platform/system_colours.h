@@ -7,17 +7,17 @@ namespace vm {
 
 // The system colours the windows draw with, taken from the application palette so that
 // light and dark desktop themes both work.
-QColor WindowColour();          // Base
-QColor WindowTextColour();      // Text
-QColor ButtonFaceColour();      // Button
-QColor ButtonTextColour();      // ButtonText
-QColor ButtonShadowColour();    // Dark
-QColor HighlightColour3D();     // Light
-QColor HighlightColour();       // Highlight
-QColor HighlightTextColour();   // HighlightedText
-QColor ActiveTitleColour();     // Highlight
-QColor InactiveTitleColour();   // Mid
-QColor MenuTextColour();        // ButtonText
+QColor WindowColour();        // Base
+QColor WindowTextColour();    // Text
+QColor ButtonFaceColour();    // Button
+QColor ButtonTextColour();    // ButtonText
+QColor ButtonShadowColour();  // Dark
+QColor HighlightColour3D();   // Light
+QColor HighlightColour();     // Highlight
+QColor HighlightTextColour(); // HighlightedText
+QColor ActiveTitleColour();   // Highlight
+QColor InactiveTitleColour(); // Mid
+QColor MenuTextColour();      // ButtonText
 
 // A stored colour (0x00BBGGRR) as a QColor, and back.
 QColor FromStoredColour(std::int32_t colour);

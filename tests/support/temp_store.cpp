@@ -41,7 +41,9 @@ void TempStore::Write(std::string_view name, std::string_view bytes) const {
     WriteBytes(m_folder / name, bytes);
 }
 
-std::string TempStore::Read(std::string_view name) const { return ReadBytes(m_folder / name); }
+std::string TempStore::Read(std::string_view name) const {
+    return ReadBytes(m_folder / name);
+}
 
 bool TempStore::Exists(std::string_view name) const {
     return std::filesystem::exists(m_folder / name);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace vm {
+
+class DriveTable;
+
+// "vellumark --list": prints the projects the bars would show, one per line, fields
+// separated by a tab: time remaining, title, subject, due date (yyyy-mm-dd), weighting.
+// Reads the store without changing any file and needs no display. Returns the exit code.
+int RunListCommand(const DriveTable& drives, const std::filesystem::path& workingDirectory,
+                   const std::string& commandLine, std::ostream& out, std::ostream& err);
+
+} // namespace vm

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "platform/drive_table.h"
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vm {
+
+class PromptService;
+
+// Steps of the start-up and of a list build that belong to windows and services built
+// elsewhere. Each is connected by the code that provides it; an unconnected step is skipped.
+struct ProgramHooks {
+    // Update hand-over on the command line; returns false when the process must end.
+    std::function<bool()> HandleUpdateOptions;
+    std::function<void()> FetchBackupData;    // "getdata"/"getfiles"
+    std::function<void()> LoadProxySettings;  // "proxy.ini"
+    std::function<void()> HandleLinkArgument; // a link or transfer file to import
+    std::function<void()> OpenViewBar;
+    std::function<void(const QString& message, int critical)> ShowInfo; // information window
+    std::function<void()> StartupSynchronise; // backup synchronisation at start
+    std::function<void(const QString& heading, bool modal)> ShowHelp;
+    std::function<void()> PlayBasicTutorial;
+    std::function<void()> CreateStartupShortcut;
+    std::function<void()> OfferAssociation;
+    std::function<void()> CheckForUpdatesAtStart;
+
+    // The list display
+    std::function<void()> CloseListScrollBar;
+    std::function<void()> BuildDueDateMap; // ViewMode 1
+    std::function<void()> BuildList;       // the list panel from DisplayOrder
+};
+
+// The running program: its one state object and the services it reaches the system by.
+struct Program {
+    AppState State;
+    std::vector<std::string> Arguments;
+    std::string CommandLine; // the arguments joined by blanks
+    std::filesystem::path WorkingDirectory;
+    DriveTable Drives;
+    PromptService* Prompts = nullptr;
+    std::function<bool()> EscapeHeld; // the Escape key is down now
+    // Whether another instance runs; asked once the data folder is known.
+    std::function<bool()> AnotherInstanceRunning;
+    ProgramHooks Hooks;
+
+    // Damaged data files the user has been told about in this run.
+    std::set<std::filesystem::path> ReportedDamage;
+};
+
+} // namespace vm

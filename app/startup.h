@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/file_error.h"
+
+#include <QString>
+#include <optional>
+
+namespace vm {
+
+struct Program;
+
+enum class StartupResult { Running, Ended };
+
+// The start-up sequence. Ended means the program must stop (an invalid data drive, or the
+// update hand-over finished its work).
+StartupResult Main(Program& program);
+
+// Sets DataDrive and DataFolder from the working directory, or from "dir:X" on the command
+// line. Returns the message to show when that drive cannot hold the store.
+std::optional<QString> CheckDataDrive(Program& program);
+
+// Makes sure the store exists and loads it; returns how many files had to be created.
+int LoadDataStore(Program& program, bool refresh);
+
+// Rebuilds the list display from ProjectList in the current view.
+void RefreshDisplay(Program& program);
+
+// "Sorry. Something's gone wrong. Here are the datails: Error " + number + " " + description.
+void ShowErrorMessage(Program& program, const FileError& error);
+
+} // namespace vm

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vm {
+
+// What the list windows ask of the rest of the program. A command that is not connected
+// (its window comes from elsewhere and is not there) is shown disabled.
+struct DisplayActions {
+    std::function<void()> RefreshDisplay;
+    std::function<void(std::int32_t projectIndex)> EditProject; // the project dialog
+    std::function<void()> AddProject;
+    std::function<void()> AddSubject;
+    std::function<void()> ManageSubjects;
+    std::function<void(const std::string& direction)> SynchroniseBackup; // "Norm"
+
+    // Menu entries
+    std::function<void()> ShowCalendar;
+    std::function<void()> ShowHistory;
+    std::function<void()> ShowOptions;
+    std::function<void()> ShowPrint;
+    std::function<void()> ExportProjects;
+    std::function<void()> ImportProjects;
+    std::function<void()> ShowAbout;
+    std::function<void()> ShowHelp;
+    std::function<void()> ShowTutorials;
+
+    // Ends the process after the exit sequence; tests replace it.
+    std::function<void()> EndProgram;
+};
+
+} // namespace vm

@@ -1,0 +1,113 @@
+#include "app/list_command.h"
+#include "core/day_number.h"
+#include "platform/drive_table.h"
+#include "tests/support/temp_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace vm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file under root with its bytes, to prove that listing changed nothing.
+std::map<fs::path, std::string> Snapshot(const fs::path& root) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        files[entry.path()] = entry.is_regular_file() ? test::ReadBytes(entry.path()) : "<dir>";
+    return files;
+}
+
+class ListCommandTest : public ::testing::Test {
+protected:
+    ListCommandTest() {
+        DriveSources sources;
+        sources.UserDataHome = home.Root();
+        sources.DrivesVariable = "E=" + store.Root().string();
+        drives = DriveTable::Build(sources);
+    }
+
+    int Run(const std::string& commandLine, const fs::path& workingDirectory) {
+        out.str({});
+        err.str({});
+        return RunListCommand(drives, workingDirectory, commandLine, out, err);
+    }
+
+    test::TempStore store;
+    test::TempStore home;
+    DriveTable drives;
+    std::ostringstream out, err;
+};
+
+TEST_F(ListCommandTest, PrintsTheProjectsInDisplayOrder) {
+    const std::int32_t today = TodayDayNumber();
+    const auto line = [](int id, const char* title, const char* subject, std::int32_t due, int cls,
+                         int weighting) {
+        return std::to_string(id) + ",\"" + title + "\",\"" + subject + "\"," +
+               std::to_string(due) + "," + std::to_string(cls) + "," + std::to_string(weighting) +
+               ",\"\"\r\n";
+    };
+    store.Write("Projects.txt", " 9 \r\n" + line(1, "Essay", "History", today + 15, 0, 35) +
+                                    line(2, "Lab report", "Chemistry", today - 3, 1, -1) +
+                                    line(3, "Handed in", "History", today + 1, 4, 10) +
+                                    line(4, "Reading", "Gone", today, 0, -2) +
+                                    line(5, "Quiz", "History", today + 1, 2, 5));
+    store.Write("Subjects.txt", "\"History\",255\r\n\"Chemistry\",65280\r\n");
+    std::string portable(27, '\0');
+    portable[16] = 1; // weeks and days
+    portable[17] = 14;
+    store.Write("Portable Settings", portable);
+    const auto before = Snapshot(store.Root());
+
+    ASSERT_EQ(Run("--list dir:e", "/"), 0);
+    const auto date = [](std::int32_t day) {
+        const CivilDate d = DateOfDayNumber(day);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
+        return std::string(text);
+    };
+    EXPECT_EQ(out.str(), "-3 Days\tLab report\tChemistry\t" + date(today - 3) + "\t?\n" +
+                             "Today\tReading\tGone\t" + date(today) + "\t \n" +
+                             "1 Day\tQuiz\tHistory\t" + date(today + 1) + "\t5%\n" +
+                             "2 W  1 D\tEssay\tHistory\t" + date(today + 15) + "\t35%\n");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(Snapshot(store.Root()), before);
+}
+
+TEST_F(ListCommandTest, UsesTheDriveOfTheWorkingDirectory) {
+    store.Write("Projects.txt", " 2 \r\n1,\"Essay\",\"\",40000,0,-2,\"\"\r\n");
+    ASSERT_EQ(Run("--list", store.Root() / "somewhere"), 0);
+    EXPECT_NE(out.str().find("\tEssay\t\t2009-07-06\t \n"), std::string::npos) << out.str();
+}
+
+TEST_F(ListCommandTest, AMissingDataFolderPrintsNothingAndSucceeds) {
+    fs::remove_all(store.Root() / "Harrowmere");
+    EXPECT_EQ(Run("--list dir:E", "/"), 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("Harrowmere"), std::string::npos);
+    EXPECT_FALSE(fs::exists(store.Root() / "Harrowmere"));
+}
+
+TEST_F(ListCommandTest, AnUnknownDriveFails) {
+    EXPECT_EQ(Run("--list dir:q", "/"), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "The drive specified (q:) is invalid.\n");
+}
+
+TEST_F(ListCommandTest, ADamagedFileIsListedUpToTheDamageWithoutChangingAnything) {
+    store.Write("Projects.txt", " 3 \r\n1,\"Kept\",\"\",40000,0,-2,\"\"\r\n2,\"Cut");
+    const auto before = Snapshot(store.Root());
+    ASSERT_EQ(Run("--list dir:E", "/"), 0);
+    EXPECT_NE(out.str().find("\tKept\t"), std::string::npos);
+    EXPECT_EQ(out.str().find("Cut"), std::string::npos);
+    EXPECT_NE(err.str().find("Damaged line 3"), std::string::npos) << err.str();
+    EXPECT_EQ(Snapshot(store.Root()), before);
+}
+
+} // namespace
+} // namespace vm

@@ -1,0 +1,311 @@
+#include "app/program.h"
+#include "app/startup.h"
+#include "core/data_files.h"
+#include "platform/scripted_prompts.h"
+#include "tests/support/temp_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vm {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString TutorialQuestion =
+    QStringLiteral("Would you like to see a tutorial explaing the basic use of Vellumark?");
+const QString ShortcutQuestion = QStringLiteral(
+    "Would you like Vellumark to start automatically when you log into this computer?");
+
+// A program whose drive E is a temporary folder, started from E's root.
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest() {
+        fs::remove_all(store.Root() / "Harrowmere");
+        DriveSources sources;
+        sources.UserDataHome = home.Root();
+        sources.DrivesVariable = "E=" + store.Root().string() + ":removable;" +
+                                 "G=" + (store.Root() / "missing").string() + ":fixed;" +
+                                 "H=" + home.Root().string() + ":cdrom";
+        program.Drives = DriveTable::Build(sources);
+        program.WorkingDirectory = store.Root();
+        program.Prompts = &prompts;
+    }
+
+    void Start(std::vector<std::string> arguments = {}) {
+        program.Arguments = arguments;
+        for (const auto& argument : arguments)
+            program.CommandLine += (program.CommandLine.empty() ? "" : " ") + argument;
+        result = Main(program);
+    }
+
+    std::vector<QString> QuestionTexts() const {
+        std::vector<QString> texts;
+        for (const auto& prompt : prompts.Prompts())
+            if (prompt.PromptKind == ScriptedPromptService::Kind::YesNo)
+                texts.push_back(prompt.Text);
+        return texts;
+    }
+
+    test::TempStore store;
+    test::TempStore home;
+    ScriptedPromptService prompts;
+    Program program;
+    StartupResult result = StartupResult::Ended;
+};
+
+TEST_F(StartupTest, FirstStartCreatesTheStoreAndWelcomesTheUser) {
+    std::vector<std::pair<QString, bool>> helpShown;
+    program.Hooks.ShowHelp = [&](const QString& heading, bool modal) {
+        helpShown.emplace_back(heading, modal);
+    };
+    Start();
+
+    ASSERT_EQ(result, StartupResult::Running);
+    EXPECT_EQ(program.State.DataDrive, "E:");
+    EXPECT_EQ(store.Read("Projects.txt"), "01\r\n");
+    EXPECT_TRUE(store.Exists("Subjects.txt"));
+    EXPECT_EQ(store.Read("Subjects.txt"), "");
+    EXPECT_EQ(store.Read("Completed.txt"), "");
+    EXPECT_EQ(store.Read("Local Settings"), std::string("\0A", 2));
+    const std::string portable = store.Read("Portable Settings");
+    ASSERT_EQ(portable.size(), 26u);
+    EXPECT_EQ(static_cast<unsigned char>(portable[23]), 255); // docked at the right edge
+    EXPECT_EQ(portable[25], 1);
+    EXPECT_EQ(program.State.NextProjectID, 1);
+    EXPECT_TRUE(program.State.ProjectList.empty());
+
+    ASSERT_EQ(helpShown.size(), 1u);
+    EXPECT_EQ(helpShown[0].first, QStringLiteral(" Disclaimer"));
+    EXPECT_TRUE(helpShown[0].second);
+    EXPECT_EQ(QuestionTexts(), (std::vector<QString>{TutorialQuestion, ShortcutQuestion}));
+}
+
+TEST_F(StartupTest, CountsTheFilesItHadToCreate) {
+    struct Case {
+        std::vector<std::string> present;
+        int expected;
+    };
+    const Case cases[] = {
+        {{}, 5},
+        {{"Projects.txt", "Subjects.txt", "Completed.txt"}, 2},
+        {{"Projects.txt", "Subjects.txt", "Completed.txt", "Local Settings"}, 1},
+        {{"projects.txt", "SUBJECTS.TXT", "Completed.txt", "Local Settings", "Portable Settings"},
+         0},
+    };
+    for (const auto& c : cases) {
+        test::TempStore fresh;
+        Program local;
+        local.Prompts = &prompts;
+        local.State = fresh.State();
+        for (const auto& name : c.present)
+            fresh.Write(name, name.find("ettings") != std::string::npos ? std::string(2, '\0')
+                                                                        : std::string("01\r\n"));
+        EXPECT_EQ(LoadDataStore(local, false), c.expected) << c.present.size() << " present";
+    }
+}
+
+TEST_F(StartupTest, WithOnlyTheSettingsMissingTheWelcomeIsSkipped) {
+    fs::create_directories(store.Folder());
+    store.Write("Projects.txt", " 8 \r\n7,\"Essay\",\"History\",39480,0,-1,\"\"\r\n");
+    store.Write("Subjects.txt", "\"History\",255\r\n");
+    store.Write("Completed.txt", "");
+    Start();
+
+    ASSERT_EQ(result, StartupResult::Running);
+    EXPECT_TRUE(QuestionTexts().empty());
+    EXPECT_EQ(program.State.ProjectList.size(), 1u);
+    EXPECT_EQ(program.State.Settings.FlashDueDays, 14);
+    EXPECT_TRUE(store.Exists("Local Settings"));
+    EXPECT_TRUE(store.Exists("Portable Settings"));
+}
+
+TEST_F(StartupTest, AnUnusableDataDriveEndsTheProgramWithTheDriveNamed) {
+    const struct {
+        const char* option;
+        const char* message;
+    } cases[] = {
+        {"dir:f", "The drive specified (f:) is invalid."}, // no such drive
+        {"DIR:G", "The drive specified (G:) is invalid."}, // its folder is missing
+        {"dir:h", "The drive specified (h:) is invalid."}, // a CD drive
+    };
+    for (const auto& c : cases) {
+        ScriptedPromptService local;
+        program.Prompts = &local;
+        program.CommandLine = c.option;
+        EXPECT_EQ(Main(program), StartupResult::Ended) << c.option;
+        ASSERT_EQ(local.Messages().size(), 1u) << c.option;
+        EXPECT_EQ(local.Messages()[0], QString::fromUtf8(c.message));
+    }
+    EXPECT_FALSE(fs::exists(store.Root() / "Harrowmere"));
+}
+
+TEST_F(StartupTest, DirOptionPicksTheDrive) {
+    DriveSources sources;
+    sources.UserDataHome = home.Root();
+    sources.DrivesVariable = "F=" + store.Root().string();
+    program.Drives = DriveTable::Build(sources);
+    program.WorkingDirectory = "/";
+    Start({"dir:f"});
+    ASSERT_EQ(result, StartupResult::Running);
+    EXPECT_EQ(program.State.DataDrive, "f:");
+    EXPECT_TRUE(store.Exists("Projects.txt"));
+}
+
+TEST_F(StartupTest, HoldingEscapeOffersToRestoreTheDefaultSettings) {
+    for (const bool yes : {true, false}) {
+        test::TempStore fresh;
+        Program local;
+        ScriptedPromptService answers;
+        answers.QueueAnswer(yes);
+        local.Prompts = &answers;
+        local.State = fresh.State();
+        local.EscapeHeld = [] {
+            return true;
+        };
+        std::string portable(27, '\0');
+        portable[8] = 3; // FlashDueDays
+        portable[16] = 1;
+        portable[17] = 14;
+        fresh.Write("Local Settings", std::string("\2E", 2));
+        fresh.Write("Portable Settings", portable);
+
+        LoadDataStore(local, false);
+        ASSERT_EQ(answers.Questions().size(), 1u);
+        EXPECT_EQ(answers.Questions()[0],
+                  QStringLiteral("Do you want to delete your settings and restore the defaults?"));
+        EXPECT_EQ(local.State.Settings.FlashDueDays, yes ? 14 : 3);
+        EXPECT_EQ(local.State.Settings.SyncMode, yes ? 0 : 2);
+    }
+}
+
+TEST_F(StartupTest, EscapeNotHeldAsksNothing) {
+    program.EscapeHeld = [] {
+        return false;
+    };
+    fs::create_directories(store.Folder());
+    store.Write("Projects.txt", "01\r\n");
+    store.Write("Subjects.txt", "");
+    store.Write("Completed.txt", "");
+    LoadDataStore(program, false);
+    EXPECT_TRUE(prompts.Questions().empty());
+}
+
+TEST_F(StartupTest, MainRunsItsStepsInOrder) {
+    std::vector<std::string> steps;
+    auto record = [&](const char* name) {
+        return [&steps, name] {
+            steps.emplace_back(name);
+        };
+    };
+    auto& hooks = program.Hooks;
+    hooks.HandleUpdateOptions = [&] {
+        steps.emplace_back("update options");
+        return true;
+    };
+    hooks.LoadProxySettings = record("proxy");
+    hooks.HandleLinkArgument = record("link");
+    hooks.CloseListScrollBar = record("close scroll bar");
+    hooks.BuildList = record("list");
+    hooks.OpenViewBar = record("view bar");
+    hooks.ShowInfo = [&](const QString& message, int critical) {
+        steps.push_back("info " + message.toStdString() + " " + std::to_string(critical));
+    };
+    hooks.StartupSynchronise = record("sync");
+    hooks.CheckForUpdatesAtStart = record("update check");
+    program.AnotherInstanceRunning = [] {
+        return true;
+    };
+
+    fs::create_directories(store.Folder());
+    store.Write("Projects.txt", "01\r\n");
+    store.Write("Subjects.txt", "");
+    store.Write("Completed.txt", "");
+    store.Write("Local Settings", std::string("\1E", 2));
+    Start();
+
+    const std::vector<std::string> expected = {"update options",
+                                               "proxy",
+                                               "link",
+                                               "close scroll bar",
+                                               "list",
+                                               "view bar",
+                                               "info Running from E: 0",
+                                               "info Already Running 0",
+                                               "sync",
+                                               "update check"};
+    EXPECT_EQ(steps, expected);
+    EXPECT_FALSE(program.State.BackupFetched);
+}
+
+TEST_F(StartupTest, AnUpdateStepThatEndsTheProcessStopsBeforeTheStore) {
+    program.Hooks.HandleUpdateOptions = [] {
+        return false;
+    };
+    Start();
+    EXPECT_EQ(result, StartupResult::Ended);
+    EXPECT_FALSE(fs::exists(store.Root() / "Harrowmere"));
+}
+
+TEST_F(StartupTest, DuplicateIdsAreRepairedAtStart) {
+    fs::create_directories(store.Folder());
+    store.Write("Projects.txt", " 40 \r\n"
+                                "5,\"A\",\"\",39480,0,-1,\"\"\r\n"
+                                "5,\"B\",\"\",39481,0,-1,\"\"\r\n");
+    store.Write("Subjects.txt", "");
+    store.Write("Completed.txt", "");
+    Start();
+    ASSERT_EQ(program.State.ProjectList.size(), 2u);
+    EXPECT_EQ(program.State.ProjectList[0].ID, 5);
+    EXPECT_EQ(program.State.ProjectList[1].ID, 40);
+    EXPECT_EQ(program.State.NextProjectID, 41);
+}
+
+TEST_F(StartupTest, RefreshDisplayOrdersTheProjects) {
+    fs::create_directories(store.Folder());
+    store.Write("Projects.txt", " 3 \r\n"
+                                "1,\"Later\",\"\",80000,0,-1,\"\"\r\n"
+                                "2,\"Sooner\",\"\",70000,0,-1,\"\"\r\n");
+    store.Write("Subjects.txt", "");
+    store.Write("Completed.txt", "");
+    int builds = 0;
+    program.Hooks.BuildList = [&] {
+        ++builds;
+    };
+    Start();
+    EXPECT_EQ(builds, 1);
+    ASSERT_EQ(program.State.DisplayCount, 2);
+    EXPECT_EQ(program.State.DisplayOrder[0], 1);
+    EXPECT_EQ(program.State.DisplayOrder[1], 0);
+}
+
+TEST_F(StartupTest, ADamagedProjectsFileIsReportedOnceAndKept) {
+    fs::create_directories(store.Folder());
+    const std::string damaged = " 3 \r\n1,\"Kept\",\"\",39480,0,-1,\"\"\r\n2,\"Broken,39480\r\n";
+    store.Write("Projects.txt", damaged);
+    store.Write("Subjects.txt", "");
+    store.Write("Completed.txt", "");
+    Start();
+    ASSERT_EQ(program.State.ProjectList.size(), 1u);
+    EXPECT_EQ(program.State.ProjectList[0].Title, "Kept");
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_TRUE(prompts.Messages()[0].contains(QStringLiteral("Projects.txt")));
+
+    LoadDataStore(program, true);
+    EXPECT_EQ(prompts.Messages().size(), 1u)
+        << "told once per run: " << prompts.Messages().back().toStdString();
+
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(store.Folder()))
+        if (entry.path().filename().string().find("damaged") != std::string::npos) {
+            ++copies;
+            EXPECT_EQ(test::ReadBytes(entry.path()), damaged);
+        }
+    EXPECT_EQ(copies, 1);
+}
+
+} // namespace
+} // namespace vm

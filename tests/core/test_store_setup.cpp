@@ -1,2 +1,0 @@
-#include "core/store_setup.h"
-#include <gtest/gtest.h>
