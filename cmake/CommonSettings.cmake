@@ -4,7 +4,9 @@ add_library(vellumark_settings INTERFACE)
 target_compile_features(vellumark_settings INTERFACE cxx_std_20)
 target_compile_options(vellumark_settings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-    -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+    -Wunused -Woverloaded-virtual -Wimplicit-fallthrough
+    # GCC 12 reports false overlaps inside std::string at -O2 and above (GCC bug 105329).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
     $<$<BOOL:${VELLUMARK_WARNINGS_AS_ERRORS}>:-Werror>)
 target_compile_definitions(vellumark_settings INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING

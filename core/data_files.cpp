@@ -123,10 +123,9 @@ DamagedFile Damaged(const std::filesystem::path& file, std::size_t lineIndex,
 }
 
 std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
-    const auto fields = SplitFields(line);
-    if (!fields || fields->size() != 7)
+    FieldView f[7];
+    if (SplitFieldViews(line, f, 7) != 7)
         return std::nullopt;
-    const auto& f = *fields;
     const auto id = ParseInteger(f[0]);
     const auto dueDate = ParseInteger(f[3]);
     const auto projectClass = ParseInteger(f[4]);
@@ -146,21 +145,21 @@ std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
 }
 
 std::optional<SubjectRecord> ParseSubjectLine(std::string_view line) {
-    const auto fields = SplitFields(line);
-    if (!fields || fields->size() != 2 || !(*fields)[0].Quoted)
+    FieldView f[2];
+    if (SplitFieldViews(line, f, 2) != 2 || !f[0].Quoted)
         return std::nullopt;
-    const auto colour = ParseInteger((*fields)[1]);
+    const auto colour = ParseInteger(f[1]);
     if (!colour)
         return std::nullopt;
-    return SubjectRecord{(*fields)[0].Text, *colour, false};
+    return SubjectRecord{std::string(f[0].Text), *colour, false};
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> ParseRecurrenceLine(std::string_view line) {
-    const auto fields = SplitFields(line);
-    if (!fields || fields->size() != 2)
+    FieldView f[2];
+    if (SplitFieldViews(line, f, 2) != 2)
         return std::nullopt;
-    const auto id = ParseInteger((*fields)[0]);
-    const auto recurrence = ParseInteger((*fields)[1]);
+    const auto id = ParseInteger(f[0]);
+    const auto recurrence = ParseInteger(f[1]);
     if (!id || !recurrence)
         return std::nullopt;
     return std::make_pair(*id, *recurrence);
@@ -275,17 +274,63 @@ void KeepHiddenFlags(const std::vector<SubjectRecord>& before, std::vector<Subje
 
 // ---- Loading ----
 
+namespace {
+
+// Finds the first project with an ID, as FindProjectByID would, for many IDs at once. The
+// IDs of a store normally rise through the file, which allows a binary search; otherwise
+// (after a wrap, or with duplicates) a hash table does it.
+class ProjectLookup {
+public:
+    ProjectLookup(const std::vector<ProjectRecord>& projects, bool needed) : m_projects(projects) {
+        if (!needed)
+            return;
+        m_rising = std::adjacent_find(projects.begin(), projects.end(),
+                                      [](const ProjectRecord& a, const ProjectRecord& b) {
+                                          return a.ID >= b.ID;
+                                      }) == projects.end();
+        if (m_rising)
+            return;
+        m_firstWithID.reserve(projects.size());
+        for (std::size_t i = 0; i < projects.size(); ++i)
+            m_firstWithID.try_emplace(projects[i].ID, i);
+    }
+
+    std::optional<std::size_t> Find(std::int32_t id) const {
+        if (m_rising) {
+            const auto it = std::lower_bound(m_projects.begin(), m_projects.end(), id,
+                                             [](const ProjectRecord& project, std::int32_t value) {
+                                                 return project.ID < value;
+                                             });
+            if (it == m_projects.end() || it->ID != id)
+                return std::nullopt;
+            return static_cast<std::size_t>(it - m_projects.begin());
+        }
+        const auto found = m_firstWithID.find(id);
+        if (found == m_firstWithID.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+private:
+    const std::vector<ProjectRecord>& m_projects;
+    bool m_rising = false;
+    std::unordered_map<std::int32_t, std::size_t> m_firstWithID;
+};
+
+} // namespace
+
 LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
     const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);
-    const auto lines = ReadTextLines(file);
+    const auto text = ReadText(file);
     LoadResult result;
-    if (!lines)
+    if (!text)
         return result;
     result.Opened = true;
 
     std::vector<SubjectRecord> subjects;
-    for (std::size_t index = 0; index < lines->size(); ++index) {
-        const auto& line = (*lines)[index];
+    LineReader reader(*text);
+    std::size_t index = 0;
+    for (std::string_view line; reader.Next(line); ++index) {
         if (IsBlankLine(line))
             continue;
         auto subject = ParseSubjectLine(line);
@@ -303,26 +348,32 @@ LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
 
 LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
     const auto file = FindFileNoCase(state.DataFolder, ProjectsFileName);
-    const auto lines = ReadTextLines(file);
+    const auto text = ReadText(file);
     LoadResult result;
-    if (!lines)
+    if (!text)
         return result;
     result.Opened = true;
 
+    LineReader reader(*text);
     std::size_t index = 0;
-    while (index < lines->size() && IsBlankLine((*lines)[index]))
-        ++index;
-    if (index == lines->size())
+    std::string_view line;
+    bool haveFirst = false;
+    for (; reader.Next(line); ++index)
+        if (!IsBlankLine(line)) {
+            haveFirst = true;
+            break;
+        }
+    if (!haveFirst)
         return result; // no first line: nothing to load, and nothing to lose
-    const auto nextID = ParseInteger(Field{(*lines)[index], false});
+    const auto nextID = ParseInteger(FieldView{line, false});
     if (!nextID) {
         result.Damage = Damaged(file, index, 0, options);
         return result;
     }
 
     std::vector<ProjectRecord> projects;
-    for (++index; index < lines->size(); ++index) {
-        const auto& line = (*lines)[index];
+    projects.reserve(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
+    for (++index; reader.Next(line); ++index) {
         if (IsBlankLine(line))
             continue;
         auto project = ParseProjectLine(line);
@@ -343,20 +394,18 @@ LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
 
 LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
     const auto file = FindFileNoCase(state.DataFolder, RecurringFileName);
-    const auto lines = ReadTextLines(file);
+    const auto text = ReadText(file);
     LoadResult result;
-    if (!lines)
+    if (!text)
         return result;
     result.Opened = true;
 
-    // The first project with an ID takes its recurrence, as FindProjectByID would find it.
-    std::unordered_map<std::int32_t, std::size_t> firstWithID;
-    for (std::size_t i = 0; i < state.ProjectList.size(); ++i)
-        firstWithID.try_emplace(state.ProjectList[i].ID, i);
+    const ProjectLookup lookup(state.ProjectList, !text->empty());
 
     std::size_t applied = 0;
-    for (std::size_t index = 0; index < lines->size(); ++index) {
-        const auto& line = (*lines)[index];
+    LineReader reader(*text);
+    std::size_t index = 0;
+    for (std::string_view line; reader.Next(line); ++index) {
         if (IsBlankLine(line))
             continue;
         const auto pair = ParseRecurrenceLine(line);
@@ -365,8 +414,8 @@ LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
             break;
         }
         ++applied;
-        if (const auto found = firstWithID.find(pair->first); found != firstWithID.end())
-            state.ProjectList[found->second].Recurrence = pair->second;
+        if (const auto found = lookup.Find(pair->first))
+            state.ProjectList[*found].Recurrence = pair->second;
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "core/display_order.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -56,7 +57,11 @@ std::int32_t BuildDisplayOrder(AppState& state, std::int32_t lastIndex) {
         std::min<std::int64_t>(lastIndex, static_cast<std::int64_t>(projects.size()) - 1);
     const bool anyHidden = AnySubjectHidden(state);
 
-    std::vector<std::int32_t> order;
+    // Each shown project as one 64-bit key: its DaysToGo above its list index. Sorting the
+    // keys orders by DaysToGo and keeps list order among equals, which is the order the
+    // exchange of neighbours until none is smaller gives, and it never touches the records.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(static_cast<std::size_t>(std::max<std::int64_t>(last + 1, 0)));
     for (std::int64_t i = 0; i <= last; ++i) {
         const ProjectRecord& project = projects[static_cast<std::size_t>(i)];
         if (project.Class == ClassDelivered)
@@ -65,13 +70,15 @@ std::int32_t BuildDisplayOrder(AppState& state, std::int32_t lastIndex) {
             continue;
         if (anyHidden && SubjectHidden(state, project.Subject))
             continue;
-        order.push_back(static_cast<std::int32_t>(i));
+        const auto biased = static_cast<std::uint64_t>(static_cast<std::int64_t>(project.DaysToGo) +
+                                                       std::int64_t{0x80000000});
+        keys.push_back((biased << 32) | static_cast<std::uint64_t>(i));
     }
-    // A stable sort gives the same order as exchanging neighbours until none is smaller.
-    std::stable_sort(order.begin(), order.end(), [&projects](std::int32_t a, std::int32_t b) {
-        return projects[static_cast<std::size_t>(a)].DaysToGo <
-               projects[static_cast<std::size_t>(b)].DaysToGo;
-    });
+    std::sort(keys.begin(), keys.end());
+
+    std::vector<std::int32_t> order(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        order[k] = static_cast<std::int32_t>(keys[k] & 0xFFFFFFFFU);
 
     state.DisplayOrder = std::move(order);
     state.DisplayCount = static_cast<std::int32_t>(state.DisplayOrder.size());

@@ -24,39 +24,84 @@ std::string_view TrimBlanks(std::string_view text) {
 
 } // namespace
 
-std::optional<std::vector<Field>> SplitFields(std::string_view line) {
-    std::vector<Field> fields;
-    std::size_t pos = 0;
+int SplitFieldViews(std::string_view line, FieldView* fields, int capacity) {
+    // One pass over the characters: lines are short, so a plain loop beats searching.
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    int count = 0;
     for (;;) {
-        while (pos < line.size() && IsBlank(line[pos]))
-            ++pos;
-        Field field;
-        if (pos < line.size() && line[pos] == '"') {
-            const std::size_t close = line.find('"', pos + 1);
-            if (close == std::string_view::npos)
-                return std::nullopt;
-            field.Text = std::string(line.substr(pos + 1, close - pos - 1));
+        while (p != end && IsBlank(*p))
+            ++p;
+        FieldView field;
+        if (p != end && *p == '"') {
+            const char* const start = ++p;
+            while (p != end && *p != '"')
+                ++p;
+            if (p == end)
+                return -1;
+            field.Text = std::string_view(start, static_cast<std::size_t>(p - start));
             field.Quoted = true;
-            pos = close + 1;
-            while (pos < line.size() && IsBlank(line[pos]))
-                ++pos;
-            if (pos < line.size() && line[pos] != ',')
-                return std::nullopt;
+            ++p;
+            while (p != end && IsBlank(*p))
+                ++p;
+            if (p != end && *p != ',')
+                return -1;
         } else {
-            const std::size_t comma = std::min(line.find(',', pos), line.size());
-            field.Text = std::string(TrimBlanks(line.substr(pos, comma - pos)));
-            pos = comma;
+            const char* const start = p;
+            while (p != end && *p != ',')
+                ++p;
+            const char* last = p;
+            while (last != start && IsBlank(last[-1]))
+                --last;
+            field.Text = std::string_view(start, static_cast<std::size_t>(last - start));
         }
-        fields.push_back(std::move(field));
-        if (pos >= line.size())
-            return fields;
-        ++pos; // the comma
+        if (count == capacity)
+            return capacity + 1;
+        fields[count++] = field;
+        if (p == end)
+            return count;
+        ++p; // the comma
     }
 }
 
+std::optional<std::vector<Field>> SplitFields(std::string_view line) {
+    std::vector<FieldView> views(line.size() / 2 + 2);
+    const int count = SplitFieldViews(line, views.data(), static_cast<int>(views.size()));
+    if (count < 0)
+        return std::nullopt;
+    std::vector<Field> fields;
+    fields.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        fields.push_back(Field{std::string(views[static_cast<std::size_t>(i)].Text),
+                               views[static_cast<std::size_t>(i)].Quoted});
+    return fields;
+}
+
 std::optional<std::int32_t> ParseInteger(const Field& field) {
+    return ParseInteger(FieldView{field.Text, field.Quoted});
+}
+
+std::optional<std::int32_t> ParseInteger(const FieldView& field) {
     if (field.Quoted)
         return std::nullopt;
+    // Most stored numbers are a few plain digits, perhaps negative.
+    if (!field.Text.empty() && field.Text.size() <= 9) {
+        std::string_view digits = field.Text;
+        const bool minus = digits.front() == '-';
+        if (minus)
+            digits.remove_prefix(1);
+        std::int32_t value = 0;
+        bool plain = !digits.empty();
+        for (const char c : digits) {
+            if (c < '0' || c > '9') {
+                plain = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (plain)
+            return minus ? -value : value;
+    }
     std::string_view text = TrimBlanks(field.Text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -25,6 +26,15 @@ bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     const std::size_t size = bytes.size();
     while (i < size) {
+        // Data files are nearly all ASCII: skip eight such bytes at a time.
+        if (size - i >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80U) {
             ++i;
@@ -168,7 +178,7 @@ std::string DecodeStoredText(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file) {
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.IsOpen())
         return std::nullopt;
@@ -176,11 +186,13 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
 
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::array<char, 65536> buffer{};
+    // Read straight into the string; the size is only a hint, as the file may change.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.Get(), buffer.data(), buffer.size());
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t got = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -188,28 +200,43 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
         }
         if (got == 0)
             break;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
+    bytes.resize(filled);
 
-    std::string_view raw(bytes);
     // Editors on Windows like to start a UTF-8 file with a byte order mark.
-    if (raw.substr(0, 3) == "\xEF\xBB\xBF")
-        raw.remove_prefix(3);
-    const std::string text = DecodeStoredText(raw);
-
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos)
-            end = text.size();
-        std::size_t length = end - start;
-        if (length > 0 && text[start + length - 1] == '\r')
-            --length;
-        lines.emplace_back(text, start, length);
-        start = next;
+    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::string_view raw(bytes);
+    raw.remove_prefix(start);
+    if (IsValidUtf8(raw)) {
+        bytes.erase(0, start);
+        return bytes;
     }
+    return DecodeStoredText(raw);
+}
+
+LineReader::LineReader(std::string_view text) : m_text(text) {}
+
+bool LineReader::Next(std::string_view& line) {
+    if (m_position >= m_text.size())
+        return false;
+    const std::size_t end = m_text.find('\n', m_position);
+    const std::size_t stop = end == std::string_view::npos ? m_text.size() : end;
+    line = m_text.substr(m_position, stop - m_position);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    m_position = stop + 1;
+    return true;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file) {
+    const auto text = ReadText(file);
+    if (!text)
+        return std::nullopt;
+    std::vector<std::string> lines;
+    LineReader reader(*text);
+    for (std::string_view line; reader.Next(line);)
+        lines.emplace_back(line);
     return lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/file_error.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,21 @@ namespace vm {
 // UTF-8. CR LF and LF alone both end a line; a final line end does not start an empty line.
 // Returns nothing when the file cannot be opened or read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file);
+
+// The same bytes decoded as one text, not yet split into lines.
+std::optional<std::string> ReadText(const std::filesystem::path& file);
+
+// Walks the lines of a text without copying them: CR LF and LF both end a line, and a
+// final line end does not start an empty line.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text);
+    bool Next(std::string_view& line);
+
+private:
+    std::string_view m_text;
+    std::size_t m_position = 0;
+};
 
 // Converts text that is not valid UTF-8 from Windows-1252; valid UTF-8 is returned as is.
 std::string DecodeStoredText(std::string_view bytes);
