@@ -1,0 +1,214 @@
+#include "display/info_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include "display/info_rules.h"
+#include "display/list_display.h"
+#include "display/list_panel.h"
+#include "platform/fonts.h"
+#include "platform/screen_measures.h"
+
+namespace vm {
+
+namespace {
+
+constexpr int SlideOnWait = 40;
+constexpr int SlideOffWait = 50;
+constexpr int GoAwayInterval = 5000;
+
+// Waits while letting timers and input go on.
+void WaitLettingEventsRun(int milliseconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+} // namespace
+
+void SetTopmost(bool flag, QWidget& window) {
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == flag)
+        return;
+    const bool visible = window.isVisible();
+    const QRect geometry = window.geometry();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, flag); // hides a shown window
+    if (visible) {
+        window.setGeometry(geometry);
+        window.show();
+    }
+}
+
+UpdateNotifier::UpdateNotifier(ListDisplay& display)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_display(display), m_stepWait(WaitLettingEventsRun) {
+    setObjectName(QStringLiteral("UpdateNotifier"));
+    setWindowTitle(QStringLiteral("Information"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(TwipsToPixels(InfoWidth), TwipsToPixels(InfoHeight));
+
+    m_messageLbl = new QLabel(this);
+    m_messageLbl->setObjectName(QStringLiteral("MessageLbl"));
+    m_messageLbl->setGeometry(TwipsToPixels(60), TwipsToPixels(60), TwipsToPixels(4575),
+                              TwipsToPixels(1695));
+    m_messageLbl->setFont(SansFont(9.75));
+    m_messageLbl->setTextFormat(Qt::PlainText);
+    m_messageLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_messageLbl->setWordWrap(true);
+
+    m_goAwayTimer = new QTimer(this);
+    m_goAwayTimer->setObjectName(QStringLiteral("GoAwayTimer"));
+    m_goAwayTimer->setInterval(GoAwayInterval);
+    m_goAwayTimer->setSingleShot(true);
+    connect(m_goAwayTimer, &QTimer::timeout, this, &UpdateNotifier::GoAwayTick);
+
+    display.ShowMessageHandler = [this](const QString& message, int critical) {
+        ShowMessage(message, critical);
+    };
+}
+
+UpdateNotifier::~UpdateNotifier() {
+    m_display.ShowMessageHandler = nullptr;
+}
+
+void UpdateNotifier::ShowMessage(const QString& message, int critical) {
+    if (m_display.State().Settings.InfoWindowOn == 0)
+        return;
+    if (m_closing) {
+        // The window is sliding away; the message opens the next one.
+        m_pending.push_back({message, critical});
+        return;
+    }
+    const bool opening = !isVisible();
+    if (opening) {
+        if (!OpensWindow(critical))
+            return;
+        Display(OpensTopmost(critical));
+    }
+    // Collected before the slide, which lets events run: a message arriving meanwhile
+    // then follows this one instead of being cleared or standing before it.
+    m_collected = CollectMessage(m_collected, message);
+    m_messageLbl->setText(MessageLines(m_collected));
+
+    const QPointer<UpdateNotifier> self(this);
+    if (opening)
+        SlideOn();
+    if (self == nullptr)
+        return;
+    QCoreApplication::processEvents();
+    if (self == nullptr)
+        return;
+    m_goAwayTimer->start();
+}
+
+void UpdateNotifier::Display(bool modalise) {
+    m_collected.clear();
+    m_messageLbl->clear();
+
+    const QWidget& panel = m_display.Panel();
+    const QWidget* menuBar = m_display.MenuBarWindow;
+    m_left = InfoWindowLeft(panel.isVisible(), PixelsToTwips(panel.x()), PanelWidth,
+                            menuBar != nullptr ? PixelsToTwips(menuBar->x()) : 0);
+    PlaceAt(InfoWindowTop(m_display.State().Settings.AnimateInfo, isVisible()));
+
+    SetTopmost(modalise, *this);
+    m_topmost = modalise;
+    show();
+}
+
+void UpdateNotifier::SlideOn() {
+    const QPointer<UpdateNotifier> self(this);
+    m_sliding = true;
+    while (!SlideOnDone(m_top)) {
+        PlaceAt(SlideOnStep(m_top));
+        QCoreApplication::processEvents();
+        if (self == nullptr)
+            return;
+        m_stepWait(SlideOnWait);
+        if (self == nullptr)
+            return;
+    }
+    m_sliding = false;
+}
+
+void UpdateNotifier::SlideOff() {
+    const QPointer<UpdateNotifier> self(this);
+    m_sliding = true;
+    while (!SlideOffDone(m_top, InfoHeight)) {
+        PlaceAt(SlideOffStep(m_top, InfoHeight));
+        QCoreApplication::processEvents();
+        if (self == nullptr)
+            return;
+        m_stepWait(SlideOffWait);
+        if (self == nullptr)
+            return;
+    }
+    m_sliding = false;
+}
+
+void UpdateNotifier::GoAwayTick() {
+    m_goAwayTimer->stop();
+    if (m_closing || !isVisible())
+        return;
+    if (m_sliding) {
+        // Still sliding in: count the five seconds again from now.
+        m_goAwayTimer->start();
+        return;
+    }
+    const QPointer<UpdateNotifier> self(this);
+    m_closing = true;
+    if (m_display.State().Settings.AnimateInfo == 1)
+        SlideOff();
+    if (self == nullptr)
+        return;
+    hide();
+    Forget();
+    DropTopmost();
+    m_closing = false;
+
+    std::vector<PendingMessage> pending;
+    pending.swap(m_pending);
+    for (const PendingMessage& next : pending) {
+        ShowMessage(next.Message, next.Critical);
+        if (self == nullptr)
+            return;
+    }
+}
+
+void UpdateNotifier::closeEvent(QCloseEvent* event) {
+    Forget();
+    event->accept();
+    // The window flags change only once the window is hidden.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            DropTopmost();
+    });
+}
+
+void UpdateNotifier::PlaceAt(std::int32_t top) {
+    m_top = top;
+    move(TwipsToPixels(m_left), TwipsToPixels(m_top));
+}
+
+void UpdateNotifier::Forget() {
+    m_goAwayTimer->stop();
+    m_collected.clear();
+    m_messageLbl->clear();
+}
+
+void UpdateNotifier::DropTopmost() {
+    if (!m_topmost)
+        return;
+    SetTopmost(false, *this);
+    m_topmost = false;
+}
+
+} // namespace vm

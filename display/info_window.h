@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QTimer;
+
+namespace vm {
+
+class ListDisplay;
+
+// Puts a window above all others (or back among them), keeping its place and size.
+void SetTopmost(bool flag, QWidget& window);
+
+// The small window beside the list through which status messages reach the user. It slides
+// in at the top of the screen, collects the messages that arrive while it is open and goes
+// away by itself five seconds after the last one. Registers itself with the display, which
+// must outlive it.
+class UpdateNotifier : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit UpdateNotifier(ListDisplay& display);
+    ~UpdateNotifier() override;
+
+    // critical 0: an ordinary message; 2: only added to a window that is already open;
+    // anything else opens the window above other applications.
+    void ShowMessage(const QString& message, int critical);
+
+    // The slides wait this long (in ms) between steps, letting events run; tests replace
+    // the wait.
+    using StepWait = std::function<void(int milliseconds)>;
+    void SetStepWait(StepWait wait) { m_stepWait = std::move(wait); }
+
+    // The messages of this opening, each ended by "\r\n".
+    const QString& CollectedText() const { return m_collected; }
+    bool IsTopmost() const { return m_topmost; }
+    std::int32_t TopTwips() const { return m_top; }
+
+    // The GoAwayTimer's tick: slides the window away and closes it.
+    void GoAwayTick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct PendingMessage {
+        QString Message;
+        int Critical = 0;
+    };
+
+    void Display(bool modalise);
+    void SlideOn();
+    void SlideOff();
+    void PlaceAt(std::int32_t top);
+    void Forget();
+    void DropTopmost();
+
+    ListDisplay& m_display;
+    QLabel* m_messageLbl = nullptr;
+    QTimer* m_goAwayTimer = nullptr;
+    StepWait m_stepWait;
+    QString m_collected;
+    std::int32_t m_left = 0;
+    std::int32_t m_top = 0;
+    bool m_topmost = false;
+    bool m_sliding = false;
+    bool m_closing = false;
+    std::vector<PendingMessage> m_pending;
+};
+
+} // namespace vm

@@ -1,0 +1,178 @@
+#include "display/menu_bar.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/settings_file.h"
+#include "display/list_display.h"
+#include "display/menu_rules.h"
+#include "display/popup_menu.h"
+#include "platform/fonts.h"
+#include "platform/prompt_service.h"
+#include "platform/screen_measures.h"
+
+namespace vm {
+
+namespace {
+
+constexpr std::int32_t MenuBarWidth = 4140;
+constexpr std::int32_t AboutHelpLeft = 3480;
+
+QTimer* AddTimer(QObject* owner, const char* name, int interval) {
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(interval);
+    return timer;
+}
+
+} // namespace
+
+OldMenuBut::OldMenuBut(ListDisplay& display)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
+    setObjectName(QStringLiteral("OldMenuBut"));
+    setFixedSize(TwipsToPixels(MenuBarWidth), TwipsToPixels(MenuBarHeight));
+
+    const DisplayActions& actions = display.Actions();
+    m_newProjBut = AddButton("NewProjBut", QStringLiteral("Add Project"), 0, 1035);
+    m_newProjBut->setEnabled(static_cast<bool>(actions.AddProject));
+    m_newProjBut->setMouseTracking(true);
+    m_newProjBut->installEventFilter(this);
+    connect(m_newProjBut, &QPushButton::clicked, this, [this] {
+        if (m_display.Actions().AddProject)
+            m_display.Actions().AddProject();
+    });
+
+    QPushButton* newSubject = AddButton("NewSubjBut", QStringLiteral("Add Subject"), 1020, 1035);
+    newSubject->setEnabled(static_cast<bool>(actions.AddSubject));
+    connect(newSubject, &QPushButton::clicked, this, [this] {
+        if (m_display.Actions().AddSubject)
+            m_display.Actions().AddSubject();
+    });
+
+    QPushButton* manage = AddButton("ManageSubjBut", QStringLiteral("Manage Subjects"), 2040, 1455);
+    manage->setEnabled(static_cast<bool>(actions.ManageSubjects));
+    connect(manage, &QPushButton::clicked, this, [this] {
+        if (m_display.Actions().ManageSubjects)
+            m_display.Actions().ManageSubjects();
+    });
+
+    QPushButton* menu = AddButton("About_Help", DownArrowGlyph, AboutHelpLeft, 315);
+    menu->setFont(SansFont(11.25));
+    menu->setToolTip(QStringLiteral("Menu"));
+    connect(menu, &QPushButton::pressed, this, &OldMenuBut::OpenMenu);
+
+    QPushButton* exit = AddButton("ExitBut", CrossGlyph, 3780, 375);
+    exit->setToolTip(QStringLiteral("Close"));
+    connect(exit, &QPushButton::clicked, this, &OldMenuBut::RunExitSequence);
+
+    m_dateCheck = AddTimer(this, "tmrDateCheck", 20000);
+    connect(m_dateCheck, &QTimer::timeout, this,
+            [this] { DateCheckTick(QDateTime::currentDateTime()); });
+    m_update = AddTimer(this, "Update", 10000);
+    connect(m_update, &QTimer::timeout, this, &OldMenuBut::UpdateTick);
+    m_projPropTimer = AddTimer(this, "ProJPropTimer", 100);
+    m_projPropTimer->setSingleShot(true);
+    connect(m_projPropTimer, &QTimer::timeout, this, &OldMenuBut::ProjPropTick);
+    m_dateCheck->start();
+    m_update->start();
+
+    display.MenuBarWindow = this;
+    display.PrepareShowProjProp = [this](std::int32_t projectIndex) {
+        PrepareShowProjProp(projectIndex);
+    };
+}
+
+OldMenuBut::~OldMenuBut() {
+    if (m_display.MenuBarWindow == this) {
+        m_display.MenuBarWindow = nullptr;
+        m_display.PrepareShowProjProp = nullptr;
+    }
+}
+
+void OldMenuBut::PrepareShowProjProp(std::int32_t projectIndex) {
+    m_waitingProject = projectIndex;
+    if (!m_projPropTimer->isActive())
+        m_projPropTimer->start();
+}
+
+void OldMenuBut::OpenMenu() {
+    if (m_menu == nullptr)
+        m_menu = new MenuF(m_display, this);
+    m_menu->Load();
+    const std::int32_t left = PixelsToTwips(x());
+    const std::int32_t top = PixelsToTwips(y());
+    m_menu->Display(left + AboutHelpLeft, top + MenuBarHeight, top, true);
+}
+
+void OldMenuBut::RunExitSequence() {
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    // The synchronisation below may let events run; no timer may start another one.
+    m_dateCheck->stop();
+    m_update->stop();
+    m_projPropTimer->stop();
+
+    AppState& state = m_display.State();
+    const DisplayActions& actions = m_display.Actions();
+    state.Settings.LastView = LastViewAtExit(state.Settings, state.ViewMode);
+    if (const std::optional<FileError> error = SaveSettings(state, "P")) {
+        m_display.Prompts().ShowMessage(
+            QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
+                QString::fromStdString(ErrorDetails(*error)),
+            QStringLiteral("Error"));
+    }
+    if (state.Settings.SyncMode > 0 && actions.SynchroniseBackup)
+        actions.SynchroniseBackup("Norm");
+    if (actions.EndProgram)
+        actions.EndProgram();
+    else
+        QCoreApplication::quit();
+}
+
+void OldMenuBut::DateCheckTick(const QDateTime& now) {
+    if (!DayHasChanged(now, m_display.DisplayDate) || !m_display.Actions().RefreshDisplay)
+        return;
+    m_display.State().BringToFront = false;
+    m_display.Actions().RefreshDisplay();
+}
+
+void OldMenuBut::UpdateTick() {
+    const UpdateTickDecision decision =
+        DecideUpdateTick(m_updateCounter, m_display.State().Settings.SyncMode);
+    // Counted before synchronising: a long synchronisation lets this timer tick again.
+    m_updateCounter = decision.NextCounter;
+    if (decision.Synchronise && m_display.Actions().SynchroniseBackup)
+        m_display.Actions().SynchroniseBackup("Norm");
+}
+
+void OldMenuBut::ProjPropTick() {
+    m_projPropTimer->stop();
+    if (m_display.Actions().EditProject)
+        m_display.Actions().EditProject(m_waitingProject);
+}
+
+bool OldMenuBut::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_newProjBut && event->type() == QEvent::MouseMove)
+        m_display.Movement();
+    return QWidget::eventFilter(watched, event);
+}
+
+void OldMenuBut::closeEvent(QCloseEvent* event) {
+    RunExitSequence();
+    event->accept();
+}
+
+QPushButton* OldMenuBut::AddButton(const char* name, const QString& caption, std::int32_t left,
+                                   std::int32_t width) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(TwipsToPixels(left), 0, TwipsToPixels(width), TwipsToPixels(MenuBarHeight));
+    button->setFont(SansFont(8.25));
+    return button;
+}
+
+} // namespace vm

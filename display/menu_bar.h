@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+class QDateTime;
+class QPushButton;
+class QTimer;
+
+namespace vm {
+
+class ListDisplay;
+class MenuF;
+
+// The strip under the column of bars: add a project or a subject, manage subjects, open the
+// menu, close the program. It also carries the program's background timers: the midnight
+// check, the periodic backup synchronisation and the delayed opening of the project dialog.
+// Registers itself with the display, which must outlive it.
+class OldMenuBut : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OldMenuBut(ListDisplay& display);
+    ~OldMenuBut() override;
+
+    // A click on a project bar: the project dialog opens shortly after, for the last index
+    // asked for in that time, so a double click opens one dialog.
+    void PrepareShowProjProp(std::int32_t projectIndex);
+
+    // Opens the menu just under the bar (or above it near the bottom of the screen).
+    void OpenMenu();
+    MenuF* Menu() const { return m_menu; }
+
+    // Stores the view for the next start, writes Portable Settings, synchronises and ends
+    // the program. Runs once; later calls do nothing.
+    void RunExitSequence();
+
+    // The timer ticks, callable with a chosen time.
+    void DateCheckTick(const QDateTime& now);
+    void UpdateTick();
+    void ProjPropTick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPushButton* AddButton(const char* name, const QString& caption, std::int32_t left,
+                           std::int32_t width);
+
+    ListDisplay& m_display;
+    QPushButton* m_newProjBut = nullptr;
+    QTimer* m_dateCheck = nullptr;
+    QTimer* m_update = nullptr;
+    QTimer* m_projPropTimer = nullptr;
+    QPointer<MenuF> m_menu;
+    std::int32_t m_waitingProject = 0;
+    int m_updateCounter = 0;
+    bool m_exiting = false;
+};
+
+} // namespace vm

@@ -1,0 +1,37 @@
+#include "display/menu_rules.h"
+
+namespace vm {
+
+TwipPoint MenuPlacement(std::int32_t mX, std::int32_t mY, std::int32_t altY,
+                        const ScreenMeasures& screen) {
+    TwipPoint place{mX, mY};
+    if (place.X + MenuWidth > screen.FullScreenWorkWidth)
+        place.X = screen.FullScreenWorkWidth - MenuWidth;
+    if (place.Y + MenuHeight > screen.MaximisedHeight)
+        place.Y = altY - MenuHeight;
+    return place;
+}
+
+QString ViewSwitchCaption(std::int32_t viewMode) {
+    return viewMode == 1 ? QStringLiteral(" Display Normally")
+                         : QStringLiteral(" Display by Due Dates");
+}
+
+UpdateTickDecision DecideUpdateTick(int counter, std::uint8_t syncMode) {
+    UpdateTickDecision decision;
+    decision.Synchronise = counter == 0 && syncMode == 2;
+    decision.NextCounter = counter + 1 >= 9 ? 0 : counter + 1;
+    return decision;
+}
+
+bool DayHasChanged(const QDateTime& now, const QDateTime& displayDate) {
+    return now.date().dayOfYear() != displayDate.date().dayOfYear();
+}
+
+std::uint8_t LastViewAtExit(const Settings& settings, std::int32_t viewMode) {
+    if (settings.DefaultView == 2)
+        return static_cast<std::uint8_t>(viewMode);
+    return settings.LastView;
+}
+
+} // namespace vm

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+
+namespace vm {
+
+class ListDisplay;
+
+// The pop-up menu under the menu bar: a column of entries, each running one command.
+class MenuF : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int EntryCount = 11;
+
+    explicit MenuF(ListDisplay& display, QWidget* parent = nullptr);
+
+    // Reads the view-switch caption and which commands are there, and resets the colours;
+    // done when the menu is made and at every opening.
+    void Load();
+
+    // Places the menu at (mX, mY) in twips, moved left or above the menu bar (whose top is
+    // altY) to stay on the screen; shows, activates and raises it above other windows.
+    // With autoHide the menu closes when it loses the focus.
+    void Display(std::int32_t mX, std::int32_t mY, std::int32_t altY, bool autoHide);
+
+    // Paints every entry in the button colours.
+    void Reset();
+
+    // The entry Buttl(index), index 0 to 10.
+    QLabel* Entry(int index) const;
+
+    // What the mouse does over an entry: moving paints it highlighted, releasing runs it.
+    void HoverEntry(int index);
+    void ChooseEntry(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    std::function<void()> CommandOf(int index) const;
+    int IndexOf(const QObject* entry) const;
+    void PaintEntry(int index, bool highlighted);
+
+    ListDisplay& m_display;
+    std::array<QLabel*, EntryCount> m_entries{};
+    bool m_autoHide = false;
+};
+
+} // namespace vm

@@ -1,0 +1,212 @@
+#include "display/info_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "display/info_rules.h"
+#include "display/list_display.h"
+#include "display/list_panel.h"
+#include "platform/scripted_prompts.h"
+#include "tests/support/temp_store.h"
+
+namespace vm {
+namespace {
+
+constexpr std::int32_t W = 1280 * 15;
+constexpr std::int32_t H = 1000 * 15;
+
+class InfoWindowTest : public ::testing::Test {
+protected:
+    InfoWindowTest() {
+        State().Screen.FullScreenWorkWidth = W;
+        State().Screen.MaximisedHeight = H;
+        State().Screen.ScreenWidth = W;
+        State().Screen.ScreenHeight = 1024 * 15;
+        m_display = std::make_unique<ListDisplay>(State(), m_prompts, DisplayActions{});
+        m_info = std::make_unique<UpdateNotifier>(*m_display);
+        m_info->SetStepWait([this](int milliseconds) {
+            m_waits.push_back(milliseconds);
+            m_topsAtWait.push_back(m_info->TopTwips());
+            if (m_duringWait)
+                std::exchange(m_duringWait, nullptr)();
+        });
+        DockPanel();
+    }
+
+    AppState& State() { return m_store.State(); }
+    QWidget& Panel() { return m_display->Panel(); }
+    QString Shown() const {
+        return m_info->findChild<QLabel*>(QStringLiteral("MessageLbl"))->text();
+    }
+    QTimer* GoAwayTimer() const {
+        return m_info->findChild<QTimer*>(QStringLiteral("GoAwayTimer"));
+    }
+    void DockPanel() {
+        Panel().move((W - 4140) / 15, 0);
+        Panel().show();
+    }
+
+    test::TempStore m_store;
+    ScriptedPromptService m_prompts;
+    std::unique_ptr<ListDisplay> m_display;
+    std::unique_ptr<UpdateNotifier> m_info;
+    std::vector<int> m_waits;
+    std::vector<std::int32_t> m_topsAtWait;
+    std::function<void()> m_duringWait; // runs once, at the next step of a slide
+};
+
+TEST_F(InfoWindowTest, CollectsMessagesOnePerLineAndGoesAwayAfterTheLast) {
+    m_display->ShowMessageHandler(QStringLiteral("Running from E:"), 0);
+    m_info->ShowMessage(QStringLiteral("Synchronising..."), 0);
+    m_info->ShowMessage(QStringLiteral("Done"), 1); // an open window stays as it is
+    EXPECT_TRUE(m_info->isVisible());
+    EXPECT_EQ(m_info->windowTitle(), QStringLiteral("Information"));
+    EXPECT_EQ(m_info->CollectedText(),
+              QStringLiteral("Running from E:\r\nSynchronising...\r\nDone\r\n"));
+    EXPECT_EQ(Shown(), QStringLiteral("Running from E:\nSynchronising...\nDone"));
+    EXPECT_FALSE(m_info->IsTopmost());
+    ASSERT_NE(GoAwayTimer(), nullptr);
+    EXPECT_TRUE(GoAwayTimer()->isActive());
+    EXPECT_EQ(GoAwayTimer()->interval(), 5000);
+
+    m_info->GoAwayTick();
+    EXPECT_FALSE(m_info->isVisible());
+    EXPECT_FALSE(GoAwayTimer()->isActive());
+
+    // The next message opens a fresh window.
+    m_info->ShowMessage(QStringLiteral("Again"), 0);
+    EXPECT_TRUE(m_info->isVisible());
+    EXPECT_EQ(Shown(), QStringLiteral("Again"));
+}
+
+TEST_F(InfoWindowTest, SwitchedOffNeverOpens) {
+    State().Settings.InfoWindowOn = 0;
+    for (const int critical : {0, 1, 2}) {
+        m_info->ShowMessage(QStringLiteral("Running from E:"), critical);
+        EXPECT_FALSE(m_info->isVisible()) << critical;
+    }
+    EXPECT_TRUE(m_info->CollectedText().isEmpty());
+}
+
+TEST_F(InfoWindowTest, CriticalTwoOnlyAddsToAnOpenWindow) {
+    m_info->ShowMessage(QStringLiteral("Minor"), 2);
+    EXPECT_FALSE(m_info->isVisible());
+    m_info->ShowMessage(QStringLiteral("First"), 0);
+    EXPECT_EQ(Shown(), QStringLiteral("First"));
+    m_info->ShowMessage(QStringLiteral("Minor"), 2);
+    EXPECT_EQ(Shown(), QStringLiteral("First\nMinor"));
+}
+
+TEST_F(InfoWindowTest, OtherCriticalValuesOpenItOnTopUntilItCloses) {
+    m_info->ShowMessage(QStringLiteral("On top"), 1);
+    EXPECT_TRUE(m_info->IsTopmost());
+    EXPECT_TRUE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    m_info->GoAwayTick();
+    EXPECT_FALSE(m_info->IsTopmost());
+    EXPECT_FALSE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    m_info->ShowMessage(QStringLiteral("Ordinary"), 0);
+    EXPECT_FALSE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    m_info->GoAwayTick();
+    m_info->ShowMessage(QStringLiteral("On top again"), 1);
+    EXPECT_TRUE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(InfoWindowTest, OpensLeftOfADockedListAndRightOfAListAtTheLeft) {
+    struct Case {
+        const char* Name;
+        std::int32_t PanelLeft;
+        bool PanelShown;
+        std::int32_t Expected;
+    };
+    auto* menuBar = new QWidget;
+    const std::unique_ptr<QWidget> menuBarOwner(menuBar);
+    m_display->MenuBarWindow = menuBar;
+    for (const Case& c : std::vector<Case>{
+             {"docked list", W - 4140, true, W - 4140 - 4695},
+             {"list at the very left", 0, true, 4140},
+             {"list hidden: beside the menu bar", W - 4140, false, W - 4140 - 4695},
+         }) {
+        Panel().move(c.PanelLeft / 15, 0);
+        menuBar->move(c.PanelLeft / 15, 400);
+        Panel().setVisible(c.PanelShown);
+        m_info->ShowMessage(QStringLiteral("Placed"), 0);
+        EXPECT_EQ(m_info->x(), c.Expected / 15) << c.Name;
+        EXPECT_EQ(m_info->y(), 0) << c.Name;
+        m_info->GoAwayTick();
+    }
+    m_display->MenuBarWindow = nullptr;
+}
+
+TEST_F(InfoWindowTest, SlidesInFromAboveAndOutAgain) {
+    State().Settings.AnimateInfo = 1;
+    m_info->ShowMessage(QStringLiteral("Sliding"), 0);
+    const std::vector<std::int32_t> slideOn = SlideOnTops(-1755);
+    EXPECT_EQ(m_topsAtWait, slideOn);
+    EXPECT_EQ(m_waits, std::vector<int>(slideOn.size(), 40));
+    EXPECT_EQ(m_info->y(), 0);
+
+    m_waits.clear();
+    m_topsAtWait.clear();
+    m_info->GoAwayTick();
+    const std::vector<std::int32_t> slideOff = SlideOffTops(0, 1755);
+    EXPECT_EQ(m_topsAtWait, slideOff);
+    EXPECT_EQ(m_waits, std::vector<int>(slideOff.size(), 50));
+    EXPECT_FALSE(m_info->isVisible());
+}
+
+TEST_F(InfoWindowTest, WithoutAnimationOpensAndClosesAtOnceAtTheTop) {
+    State().Settings.AnimateInfo = 0;
+    m_info->ShowMessage(QStringLiteral("Still"), 0);
+    EXPECT_TRUE(m_info->isVisible());
+    EXPECT_EQ(m_info->y(), 0);
+    EXPECT_EQ(m_info->TopTwips(), 0);
+    m_info->GoAwayTick();
+    EXPECT_FALSE(m_info->isVisible());
+    EXPECT_TRUE(m_waits.empty());
+}
+
+TEST_F(InfoWindowTest, AMessageArrivingWhileSlidingInIsKeptInOrder) {
+    m_duringWait = [this] {
+        m_info->ShowMessage(QStringLiteral("Second"), 0);
+    };
+    m_info->ShowMessage(QStringLiteral("First"), 0);
+    EXPECT_EQ(m_info->CollectedText(), QStringLiteral("First\r\nSecond\r\n"));
+    EXPECT_EQ(m_info->TopTwips(), 0);
+}
+
+TEST_F(InfoWindowTest, AMessageArrivingWhileSlidingOutOpensTheNextWindow) {
+    m_info->ShowMessage(QStringLiteral("Old"), 0);
+    m_duringWait = [this] {
+        m_info->ShowMessage(QStringLiteral("Late"), 0);
+    };
+    m_info->GoAwayTick();
+    EXPECT_TRUE(m_info->isVisible());
+    EXPECT_EQ(m_info->CollectedText(), QStringLiteral("Late\r\n"));
+    EXPECT_EQ(m_info->TopTwips(), 0);
+    EXPECT_TRUE(GoAwayTimer()->isActive());
+}
+
+TEST(SetTopmost, KeepsPlaceSizeAndVisibility) {
+    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    window.setGeometry(100, 50, 200, 80);
+    window.show();
+    for (const bool flag : {true, false}) {
+        SetTopmost(flag, window);
+        EXPECT_EQ(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), flag);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.geometry(), QRect(100, 50, 200, 80));
+    }
+    window.hide();
+    SetTopmost(true, window);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
+} // namespace vm

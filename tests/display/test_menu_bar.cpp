@@ -1,0 +1,364 @@
+#include "display/menu_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/list_display.h"
+#include "display/popup_menu.h"
+#include "platform/scripted_prompts.h"
+#include "platform/system_colours.h"
+#include "tests/support/temp_store.h"
+
+namespace vm {
+namespace {
+
+constexpr std::int32_t W = 1280 * 15;
+constexpr std::int32_t H = 1000 * 15;
+
+class MenuBarTest : public ::testing::Test {
+protected:
+    MenuBarTest() {
+        State().Screen.FullScreenWorkWidth = W;
+        State().Screen.MaximisedHeight = H;
+        State().Screen.ScreenWidth = W;
+        State().Screen.ScreenHeight = 1024 * 15;
+        m_actions.EndProgram = [this] {
+            m_log.push_back("end");
+        };
+    }
+
+    AppState& State() { return m_store.State(); }
+
+    // Makes the display and the menu bar with the actions set so far.
+    OldMenuBut& Make() {
+        m_bar.reset();
+        m_display = std::make_unique<ListDisplay>(State(), m_prompts, m_actions);
+        m_bar = std::make_unique<OldMenuBut>(*m_display);
+        return *m_bar;
+    }
+
+    QPushButton* Button(const char* name) {
+        return m_bar->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    test::TempStore m_store;
+    ScriptedPromptService m_prompts;
+    DisplayActions m_actions;
+    std::vector<std::string> m_log;
+    std::unique_ptr<ListDisplay> m_display;
+    std::unique_ptr<OldMenuBut> m_bar;
+};
+
+void SendMouseMove(QWidget* widget) {
+    const QPointF inside(3, 3);
+    QMouseEvent move(QEvent::MouseMove, inside, widget->mapToGlobal(inside), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+TEST_F(MenuBarTest, RegistersWithTheDisplay) {
+    m_actions.EditProject = [this](std::int32_t index) {
+        m_log.push_back("edit " + std::to_string(index));
+    };
+    OldMenuBut& bar = Make();
+    EXPECT_EQ(m_display->MenuBarWindow, &bar);
+    ASSERT_TRUE(m_display->PrepareShowProjProp);
+    m_display->PrepareShowProjProp(4);
+    bar.ProjPropTick();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"edit 4"}));
+    m_bar.reset();
+    EXPECT_EQ(m_display->MenuBarWindow, nullptr);
+    EXPECT_FALSE(m_display->PrepareShowProjProp);
+}
+
+TEST_F(MenuBarTest, ButtonsWithoutTheirCommandAreDisabled) {
+    m_actions.AddProject = [this] {
+        m_log.push_back("add project");
+    };
+    Make();
+    EXPECT_TRUE(Button("NewProjBut")->isEnabled());
+    EXPECT_FALSE(Button("NewSubjBut")->isEnabled());
+    EXPECT_FALSE(Button("ManageSubjBut")->isEnabled());
+    EXPECT_TRUE(Button("About_Help")->isEnabled());
+    EXPECT_TRUE(Button("ExitBut")->isEnabled());
+    EXPECT_EQ(Button("About_Help")->toolTip(), QStringLiteral("Menu"));
+    EXPECT_EQ(Button("ExitBut")->toolTip(), QStringLiteral("Close"));
+
+    QTest::mouseClick(Button("NewProjBut"), Qt::LeftButton);
+    QTest::mouseClick(Button("NewSubjBut"), Qt::LeftButton);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"add project"}));
+}
+
+TEST_F(MenuBarTest, TwoQuickBarClicksOpenOneDialogForTheLaterProject) {
+    m_actions.EditProject = [this](std::int32_t index) {
+        m_log.push_back("edit " + std::to_string(index));
+    };
+    OldMenuBut& bar = Make();
+    auto* timer = bar.findChild<QTimer*>(QStringLiteral("ProJPropTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    bar.PrepareShowProjProp(2);
+    bar.PrepareShowProjProp(5);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(m_log.empty());
+    bar.ProjPropTick();
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"edit 5"}));
+}
+
+TEST_F(MenuBarTest, MidnightCheckRefreshesWithoutTakingTheFocus) {
+    bool broughtToFront = true;
+    m_actions.RefreshDisplay = [this, &broughtToFront] {
+        broughtToFront = State().BringToFront;
+        m_log.push_back("refresh");
+    };
+    OldMenuBut& bar = Make();
+    State().BringToFront = true;
+    m_display->DisplayDate = QDateTime(QDate(2024, 3, 10), QTime(23, 59, 30));
+
+    bar.DateCheckTick(QDateTime(QDate(2024, 3, 10), QTime(23, 59, 50)));
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(State().BringToFront);
+
+    bar.DateCheckTick(QDateTime(QDate(2024, 3, 11), QTime(0, 0, 10)));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"refresh"}));
+    EXPECT_FALSE(broughtToFront);
+}
+
+TEST_F(MenuBarTest, UpdateSynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
+    std::vector<int> syncedAt;
+    int tick = 0;
+    m_actions.SynchroniseBackup = [&](const std::string& direction) {
+        EXPECT_EQ(direction, "Norm");
+        syncedAt.push_back(tick);
+    };
+    OldMenuBut& bar = Make();
+    State().Settings.SyncMode = 2;
+    for (tick = 1; tick <= 19; ++tick)
+        bar.UpdateTick();
+    EXPECT_EQ(syncedAt, (std::vector<int>{1, 10, 19}));
+
+    syncedAt.clear();
+    State().Settings.SyncMode = 1;
+    for (tick = 1; tick <= 19; ++tick)
+        bar.UpdateTick();
+    EXPECT_TRUE(syncedAt.empty());
+}
+
+TEST_F(MenuBarTest, ATickDuringALongSynchronisationDoesNotStartAnother) {
+    int syncs = 0;
+    OldMenuBut* bar = nullptr;
+    m_actions.SynchroniseBackup = [&](const std::string&) {
+        ++syncs;
+        if (syncs < 3) // the synchronisation lets timers run
+            bar->UpdateTick();
+    };
+    bar = &Make();
+    State().Settings.SyncMode = 2;
+    bar->UpdateTick();
+    EXPECT_EQ(syncs, 1);
+}
+
+TEST_F(MenuBarTest, ExitStoresTheViewOnlyWhenStartingInTheLastView) {
+    struct Case {
+        std::uint8_t DefaultView;
+        std::int32_t ViewMode;
+        std::uint8_t LastViewWritten;
+    };
+    for (const Case& c : std::vector<Case>{{2, 1, 1}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}}) {
+        State().Settings.DefaultView = c.DefaultView;
+        State().Settings.LastView = 0;
+        State().ViewMode = c.ViewMode;
+        OldMenuBut& bar = Make();
+        m_log.clear();
+        QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);
+
+        const std::string portable = m_store.Read("Portable Settings");
+        ASSERT_GE(portable.size(), 26u) << int(c.DefaultView);
+        EXPECT_EQ(static_cast<unsigned char>(portable[18]), c.DefaultView);
+        EXPECT_EQ(static_cast<unsigned char>(portable[19]), c.LastViewWritten)
+            << int(c.DefaultView) << " " << c.ViewMode;
+        EXPECT_EQ(State().Settings.LastView, c.LastViewWritten);
+        EXPECT_EQ(m_log, (std::vector<std::string>{"end"}));
+        bar.close();
+        m_bar.reset();
+    }
+}
+
+TEST_F(MenuBarTest, ExitSynchronisesAfterSavingOnlyWhenSyncModeIsSet) {
+    m_actions.SynchroniseBackup = [this](const std::string& direction) {
+        m_log.push_back("sync " + direction +
+                        (m_store.Exists("Portable Settings") ? " after save" : " before save"));
+    };
+    for (const std::uint8_t syncMode : {0, 1, 2}) {
+        std::filesystem::remove(m_store.Folder() / "Portable Settings");
+        State().Settings.SyncMode = syncMode;
+        OldMenuBut& bar = Make();
+        m_log.clear();
+        bar.RunExitSequence();
+        if (syncMode == 0)
+            EXPECT_EQ(m_log, (std::vector<std::string>{"end"}));
+        else
+            EXPECT_EQ(m_log, (std::vector<std::string>{"sync Norm after save", "end"}))
+                << int(syncMode);
+        m_bar.reset();
+    }
+}
+
+TEST_F(MenuBarTest, ClosingTheBarRunsTheExitSequenceOnce) {
+    int syncs = 0;
+    m_actions.SynchroniseBackup = [&](const std::string&) {
+        ++syncs;
+    };
+    State().Settings.SyncMode = 1;
+    OldMenuBut& bar = Make();
+    bar.show();
+    QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);
+    bar.close();
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"end"}));
+
+    Make().close(); // the system closing it without a click
+    EXPECT_TRUE(m_store.Exists("Portable Settings"));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"end", "end"}));
+}
+
+TEST_F(MenuBarTest, ASettingsErrorIsShownAndTheProgramStillEnds) {
+    State().DataFolder = m_store.Folder() / "missing";
+    Make().RunExitSequence();
+    ASSERT_EQ(m_prompts.Prompts().size(), 1u);
+    EXPECT_TRUE(m_prompts.Prompts()[0].Text.startsWith(
+        QStringLiteral("Sorry. Something's gone wrong. Here are the datails: Error ")));
+    EXPECT_EQ(m_prompts.Prompts()[0].Title, QStringLiteral("Error"));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"end"}));
+}
+
+struct MenuOpening {
+    const char* Name;
+    std::int32_t BarLeft, BarTop; // twips
+    std::int32_t MenuLeft, MenuTop;
+};
+
+TEST_F(MenuBarTest, MenuOpensUnderTheBarOrAboveItNearTheBottom) {
+    OldMenuBut& bar = Make();
+    const std::vector<MenuOpening> cases = {
+        {"top left", 0, 0, 3480, 315},
+        {"near the bottom", 3000, H - 315 - 120, 3000 + 3480, H - 315 - 120 - 3420},
+        {"docked at the right edge", W - 4140, 0, W - 2700, 315},
+        {"docked, near the bottom", W - 4140, H - 315 - 120, W - 2700, H - 315 - 120 - 3420},
+    };
+    for (const MenuOpening& c : cases) {
+        bar.move(c.BarLeft / 15, c.BarTop / 15);
+        bar.OpenMenu();
+        MenuF* menu = bar.Menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isVisible()) << c.Name;
+        EXPECT_EQ(menu->pos(), QPoint(c.MenuLeft / 15, c.MenuTop / 15)) << c.Name;
+        EXPECT_TRUE(menu->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        menu->hide();
+    }
+}
+
+class MenuTest : public MenuBarTest {
+protected:
+    MenuF& OpenMenu() {
+        Make().OpenMenu();
+        return *m_bar->Menu();
+    }
+};
+
+TEST_F(MenuTest, EntriesWithoutTheirCommandAreDisabled) {
+    m_actions.ShowCalendar = [this] {
+        m_log.push_back("calendar");
+    };
+    MenuF& menu = OpenMenu();
+    for (int index = 0; index < MenuF::EntryCount; ++index) {
+        const bool expected = index == 9 || index == 4; // calendar, view switch
+        EXPECT_EQ(menu.Entry(index)->isEnabled(), expected) << index;
+    }
+    QTest::mouseClick(menu.Entry(3), Qt::LeftButton); // " Check Backup Drive Now"
+    EXPECT_TRUE(menu.isVisible());
+    QTest::mouseClick(menu.Entry(9), Qt::LeftButton);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"calendar"}));
+}
+
+TEST_F(MenuTest, HoverHighlightsOneEntryAndReleaseRunsItAndResets) {
+    m_actions.SynchroniseBackup = [this](const std::string& direction) {
+        m_log.push_back("sync " + direction);
+    };
+    m_actions.ShowHelp = [this] {
+        m_log.push_back("help");
+    };
+    MenuF& menu = OpenMenu();
+    ASSERT_EQ(menu.Entry(3)->text(), QStringLiteral(" Check Backup Drive Now"));
+
+    SendMouseMove(menu.Entry(5));
+    SendMouseMove(menu.Entry(3));
+    for (int index = 0; index < MenuF::EntryCount; ++index) {
+        const QPalette& colours = menu.Entry(index)->palette();
+        EXPECT_EQ(colours.color(QPalette::Active, QPalette::Window),
+                  index == 3 ? HighlightColour() : ButtonFaceColour())
+            << index;
+        EXPECT_EQ(colours.color(QPalette::Active, QPalette::WindowText),
+                  index == 3 ? HighlightTextColour() : ButtonTextColour())
+            << index;
+    }
+
+    QTest::mouseRelease(menu.Entry(3), Qt::LeftButton);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"sync Norm"}));
+    EXPECT_EQ(menu.Entry(3)->palette().color(QPalette::Active, QPalette::Window),
+              ButtonFaceColour());
+}
+
+TEST_F(MenuTest, ViewSwitchTogglesTheViewRefreshesAndFlipsItsCaption) {
+    std::vector<std::int32_t> refreshedIn;
+    m_actions.RefreshDisplay = [&] {
+        refreshedIn.push_back(State().ViewMode);
+    };
+    State().ViewMode = 0;
+    MenuF& menu = OpenMenu();
+    QLabel* entry = menu.Entry(4);
+    EXPECT_EQ(entry->text(), QStringLiteral(" Display by Due Dates"));
+
+    QTest::mouseClick(entry, Qt::LeftButton);
+    EXPECT_EQ(State().ViewMode, 1);
+    EXPECT_EQ(entry->text(), QStringLiteral(" Display Normally"));
+    m_bar->OpenMenu();
+    QTest::mouseClick(entry, Qt::LeftButton);
+    EXPECT_EQ(State().ViewMode, 0);
+    EXPECT_EQ(entry->text(), QStringLiteral(" Display by Due Dates"));
+    EXPECT_EQ(refreshedIn, (std::vector<std::int32_t>{1, 0}));
+
+    // A menu opened in the view by due dates offers the normal view.
+    State().ViewMode = 1;
+    m_bar->OpenMenu();
+    EXPECT_EQ(entry->text(), QStringLiteral(" Display Normally"));
+}
+
+TEST_F(MenuTest, LosingTheFocusClosesOnlyAnAutoHidingMenu) {
+    MenuF& menu = OpenMenu();
+    SendMouseMove(menu.Entry(4));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&menu, &deactivate);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(menu.Entry(4)->palette().color(QPalette::Active, QPalette::Window),
+              ButtonFaceColour());
+
+    menu.Display(0, 0, 0, false);
+    QCoreApplication::sendEvent(&menu, &deactivate);
+    EXPECT_TRUE(menu.isVisible());
+}
+
+} // namespace
+} // namespace vm

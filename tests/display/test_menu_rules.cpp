@@ -1,0 +1,101 @@
+#include "display/menu_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vm {
+namespace {
+
+ScreenMeasures Screen() {
+    ScreenMeasures screen;
+    screen.FullScreenWorkWidth = 1280 * 15; // 19200
+    screen.MaximisedHeight = 1000 * 15;     // 15000
+    return screen;
+}
+
+struct PlacementCase {
+    const char* Name;
+    std::int32_t MX, MY, AltY;
+    std::int32_t X, Y;
+};
+
+TEST(MenuPlacement, StaysOnTheScreen) {
+    const std::vector<PlacementCase> cases = {
+        {"fits below the bar", 1000, 5000, 4685, 1000, 5000},
+        {"exactly fits both edges", 16500, 11580, 11265, 16500, 11580},
+        {"near the bottom opens above the bar", 3480, 14880, 14565, 3480, 14565 - 3420},
+        {"at the right edge is flush with it", 18540, 315, 0, 19200 - 2700, 315},
+        {"bottom right corner", 18540, 14880, 14565, 19200 - 2700, 14565 - 3420},
+    };
+    for (const PlacementCase& c : cases) {
+        const TwipPoint place = MenuPlacement(c.MX, c.MY, c.AltY, Screen());
+        EXPECT_EQ(place.X, c.X) << c.Name;
+        EXPECT_EQ(place.Y, c.Y) << c.Name;
+    }
+}
+
+TEST(ViewSwitchCaption, NamesTheOtherView) {
+    EXPECT_EQ(ViewSwitchCaption(0), QStringLiteral(" Display by Due Dates"));
+    EXPECT_EQ(ViewSwitchCaption(1), QStringLiteral(" Display Normally"));
+}
+
+// The ticks (counted from 0) on which the backup is synchronised.
+std::vector<int> SyncTicks(std::uint8_t syncMode, int ticks) {
+    std::vector<int> synced;
+    int counter = 0;
+    for (int tick = 0; tick < ticks; ++tick) {
+        const UpdateTickDecision decision = DecideUpdateTick(counter, syncMode);
+        if (decision.Synchronise)
+            synced.push_back(tick);
+        counter = decision.NextCounter;
+        EXPECT_GE(counter, 0);
+        EXPECT_LE(counter, 8);
+    }
+    return synced;
+}
+
+TEST(DecideUpdateTick, SynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
+    EXPECT_EQ(SyncTicks(2, 28), (std::vector<int>{0, 9, 18, 27}));
+    EXPECT_TRUE(SyncTicks(1, 28).empty());
+    EXPECT_TRUE(SyncTicks(0, 28).empty());
+}
+
+TEST(DayHasChanged, ComparesTheDayNotTheTime) {
+    const QDateTime evening(QDate(2024, 3, 10), QTime(23, 59, 50));
+    struct Case {
+        QDateTime Now;
+        bool Changed;
+    };
+    const std::vector<Case> cases = {
+        {QDateTime(QDate(2024, 3, 10), QTime(23, 59, 59)), false},
+        {QDateTime(QDate(2024, 3, 10), QTime(8, 0)), false},
+        {QDateTime(QDate(2024, 3, 11), QTime(0, 0, 10)), true},
+        {QDateTime(QDate(2024, 12, 31), QTime(23, 0)), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DayHasChanged(c.Now, evening), c.Changed) << c.Now.toString().toStdString();
+    // No build yet: rebuild.
+    EXPECT_TRUE(DayHasChanged(evening, QDateTime()));
+}
+
+TEST(LastViewAtExit, StoresTheViewOnlyWhenStartingInTheLastView) {
+    struct Case {
+        std::uint8_t DefaultView, LastView;
+        std::int32_t ViewMode;
+        std::uint8_t Expected;
+    };
+    const std::vector<Case> cases = {
+        {2, 0, 1, 1}, {2, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}, {1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.DefaultView = c.DefaultView;
+        settings.LastView = c.LastView;
+        EXPECT_EQ(LastViewAtExit(settings, c.ViewMode), c.Expected)
+            << int(c.DefaultView) << " " << c.ViewMode;
+    }
+}
+
+} // namespace
+} // namespace vm
