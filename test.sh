@@ -13,5 +13,11 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUMARK_SANITIZE=
     -DVELLUMARK_BUILD_BENCH=OFF
 cmake --build build/asan
 
+# The readers of outside input, fuzzed for a bounded time (clang, core only).
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELLUMARK_FUZZ=ON
+cmake --build build/fuzz
+
+(cd build/fuzz && ctest --output-on-failure -j2 --timeout 600)
 (cd build/test && ctest --output-on-failure -j2 --timeout 600)
 (cd build/asan && ctest --output-on-failure -j2 --timeout 900)

@@ -19,3 +19,10 @@ if(VELLUMARK_SANITIZE)
     target_compile_options(vellumark_settings INTERFACE ${_san})
     target_link_options(vellumark_settings INTERFACE ${_san})
 endif()
+
+if(VELLUMARK_FUZZ)
+    # Coverage for the fuzzer in every library it links, not only in the target itself.
+    target_compile_options(vellumark_settings INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(vellumark_settings INTERFACE -fsanitize=address,undefined)
+endif()

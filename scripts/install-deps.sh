@@ -7,7 +7,7 @@ PACKAGES="
 build-essential cmake ninja-build ccache pkg-config git
 qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-clang-format
+clang clang-format libclang-rt-14-dev
 xvfb xauth xdotool x11-utils x11-apps imagemagick
 faketime fonts-liberation
 "

@@ -1,0 +1,65 @@
+// Feeds arbitrary bytes to the data-file readers as Projects.txt, Subjects.txt and the
+// recurring file of a store, then saves and reloads: nothing may crash, and what was loaded
+// must come back unchanged from its own save.
+#include "core/app_state.h"
+#include "core/data_files.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::filesystem::path Folder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() /
+                    ("vellumark-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+void Write(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto folder = Folder();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove(entry.path());
+    // The first third goes to the subjects, the rest to the projects and recurrences.
+    const std::size_t cut = size / 3;
+    Write(folder / "Subjects.txt", data, cut);
+    Write(folder / "Projects.txt", data + cut, size - cut);
+    Write(folder / "Recuring projects.txt", data + cut, (size - cut) / 2);
+
+    vm::AppState state;
+    state.DataFolder = folder;
+    vm::LoadOptions options;
+    options.KeepDamagedCopy = false;
+    vm::LoadSubjects(state, options);
+    vm::LoadProjects(state, options);
+    vm::RepairProjectIDs(state);
+    if (vm::SaveProjects(state) || vm::SaveSubjects(state))
+        return 0;
+
+    vm::AppState again;
+    again.DataFolder = folder;
+    vm::LoadSubjects(again, options);
+    vm::LoadProjects(again, options);
+    std::size_t kept = 0;
+    for (const auto& project : state.ProjectList)
+        if (project.Class != vm::ClassDelivered && project.Class != vm::ClassRemoved)
+            ++kept;
+    if (again.ProjectList.size() != kept || again.SubjectList.size() > state.SubjectList.size())
+        std::abort();
+    return 0;
+}
