@@ -1,0 +1,94 @@
+#include "display/bar_rules.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/records.h"
+
+namespace vm {
+
+ColourChannels SplitColour(std::int32_t colour) {
+    const auto value = static_cast<std::uint32_t>(colour) & 0xFFFFFFu;
+    const auto blue = static_cast<int>(value / 65536u);
+    const auto green = static_cast<int>((value % 65536u) / 256u);
+    const auto red = static_cast<int>(value % 256u);
+    return {red, green, blue};
+}
+
+std::int32_t JoinColour(const ColourChannels& channels) {
+    return Rgb(channels.Red, channels.Green, channels.Blue);
+}
+
+bool IsDarkColour(std::int32_t colour) {
+    const ColourChannels c = SplitColour(colour);
+    return c.Red + c.Green + c.Blue < 300;
+}
+
+std::int32_t WatermarkColour(std::int32_t colour) {
+    const ColourChannels c = SplitColour(colour);
+    const int change = IsDarkColour(colour) ? 25 : -30;
+    const auto shade = [change](int channel) {
+        return std::clamp(channel + change, 0, 255);
+    };
+    return JoinColour({shade(c.Red), shade(c.Green), shade(c.Blue)});
+}
+
+FlashPlan PlanFlash(const Settings& settings, std::int32_t daysToGo, std::int32_t classValue) {
+    FlashPlan plan;
+    // Overdue and today's projects flash as if due tomorrow.
+    const std::int32_t d = std::max<std::int32_t>(daysToGo, 1);
+    if (settings.FlashProjects != 1 || d >= settings.FlashDueDays)
+        return plan;
+    if (classValue >= ClassNormal && classValue <= ClassUrgent) {
+        plan.Flashes = true;
+        plan.FlashColour = Rgb(settings.AlertRed, settings.AlertGreen, settings.AlertBlue);
+        plan.PauseSeconds =
+            d * settings.FlashPerDaySeconds + settings.FlashBaseSeconds - 3 * classValue;
+        plan.WaitIntervalMs = FlashWaitMs;
+    } else if (classValue == ClassComplete) {
+        plan.Flashes = true;
+        plan.FlashColour = Rgb(settings.CompleteRed, settings.CompleteGreen, settings.CompleteBlue);
+        plan.PauseSeconds = 0;
+        plan.WaitIntervalMs = CompleteFlashWaitMs;
+    }
+    return plan;
+}
+
+std::int32_t FlashStepColour(std::int32_t base, std::int32_t flash, int step) {
+    const int a = 20 - std::abs(step);
+    const ColourChannels b = SplitColour(base);
+    const ColourChannels f = SplitColour(flash);
+    const auto mix = [a](int from, int to) {
+        return (from * (20 - a) + to * a) / 20;
+    };
+    return JoinColour({mix(b.Red, f.Red), mix(b.Green, f.Green), mix(b.Blue, f.Blue)});
+}
+
+bool CountFlashPause(int& counted, int pauseSeconds) {
+    if (counted < pauseSeconds) {
+        ++counted;
+        return false;
+    }
+    counted = 0;
+    return true;
+}
+
+int NextMonitorInterval(int intervalMs) {
+    const int next = intervalMs + 5000;
+    return next > 54999 ? 0 : next;
+}
+
+std::optional<std::int32_t> ClassMarkColour(const AppState& state, std::int32_t classValue) {
+    switch (classValue) {
+    case ClassImportant:
+        return state.ImportantMarkColour;
+    case ClassUrgent:
+        return state.UrgentMarkColour;
+    case ClassComplete:
+        return state.CompleteMarkColour;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace vm

@@ -1,0 +1,69 @@
+#include "display/list_display.h"
+
+#include <utility>
+
+#include "display/list_handle.h"
+#include "display/list_panel.h"
+#include "display/list_scroll_bar.h"
+#include "display/project_bar.h"
+
+namespace vm {
+
+ListDisplay::ListDisplay(AppState& state, PromptService& prompts, DisplayActions actions)
+    : m_state(state), m_prompts(prompts), m_actions(std::move(actions)),
+      m_panel(std::make_unique<Backing>(*this)), m_handle(std::make_unique<BackingHandle>(*this)) {}
+
+ListDisplay::~ListDisplay() {
+    // The scroll bar and the bars reach the panel; they go first. Bars belong to the panel.
+    m_scrollBar.reset();
+    m_bars.clear();
+    m_handle.reset();
+    m_panel.reset();
+}
+
+Backing& ListDisplay::Panel() {
+    return *m_panel;
+}
+
+BackingHandle& ListDisplay::Handle() {
+    return *m_handle;
+}
+
+void ListDisplay::Movement() {
+    m_panel->Movement();
+}
+
+ScrollBar* ListDisplay::ScrollBarWindow() const {
+    return m_scrollBar.get();
+}
+
+ScrollBar& ListDisplay::OpenScrollBar() {
+    if (!m_scrollBar)
+        m_scrollBar = std::make_unique<ScrollBar>(*this);
+    return *m_scrollBar;
+}
+
+void ListDisplay::CloseScrollBar() {
+    m_scrollBar.reset();
+}
+
+bool ListDisplay::ScrollBarVisible() const {
+    return m_scrollBar && m_scrollBar->isVisible();
+}
+
+Projectf* ListDisplay::BarOf(std::int32_t projectIndex) const {
+    if (projectIndex < 0 || static_cast<std::size_t>(projectIndex) >= m_bars.size())
+        return nullptr;
+    return m_bars[static_cast<std::size_t>(projectIndex)].data();
+}
+
+void ListDisplay::BuildList() {
+    m_panel->BuildList(m_state.DisplayCount - 1);
+}
+
+void ListDisplay::ShowMessage(const QString& message, int critical) {
+    if (ShowMessageHandler)
+        ShowMessageHandler(message, critical);
+}
+
+} // namespace vm

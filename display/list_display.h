@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "display/display_actions.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace vm {
+
+class Backing;
+class BackingHandle;
+class Projectf;
+class PromptService;
+class ScrollBar;
+
+// Owns the windows of the list display (panel, handle, bars, menu bar, scroll bar,
+// information window) and the state they share, so each window reaches the others here.
+class ListDisplay {
+public:
+    ListDisplay(AppState& state, PromptService& prompts, DisplayActions actions);
+    ~ListDisplay();
+    ListDisplay(const ListDisplay&) = delete;
+    ListDisplay& operator=(const ListDisplay&) = delete;
+
+    AppState& State() { return m_state; }
+    PromptService& Prompts() { return m_prompts; }
+    const DisplayActions& Actions() const { return m_actions; }
+    DisplayActions& Actions() { return m_actions; }
+
+    Backing& Panel();
+    BackingHandle& Handle();
+
+    // The menu bar and the information window register themselves here when they are made.
+    // The list build places the menu bar under the column; a click on a bar asks the menu
+    // bar to open the project dialog; messages go to the information window.
+    QWidget* MenuBarWindow = nullptr;
+    std::function<void(std::int32_t projectIndex)> PrepareShowProjProp;
+    std::function<void(const QString& message, int critical)> ShowMessageHandler;
+
+    // The mouse is over the list: keeps a docked column from sliding away.
+    void Movement();
+
+    // The scroll bar exists only while the column does not fit on the screen.
+    ScrollBar* ScrollBarWindow() const;
+    ScrollBar& OpenScrollBar();
+    void CloseScrollBar();
+    bool ScrollBarVisible() const;
+
+    // The bar window of each project, by its index in ProjectList (null when it has none).
+    std::vector<QPointer<Projectf>>& Bars() { return m_bars; }
+    Projectf* BarOf(std::int32_t projectIndex) const;
+
+    // The list build, from DisplayOrder entries 0 to DisplayCount - 1.
+    void BuildList();
+    // Sends a message to the information window (dropped when there is none).
+    void ShowMessage(const QString& message, int critical);
+
+    // Shared list state
+    std::int32_t BarCount = 0;
+    bool HandleDragging = false;
+    QDateTime DisplayDate; // the time of the last build
+
+private:
+    AppState& m_state;
+    PromptService& m_prompts;
+    DisplayActions m_actions;
+    std::unique_ptr<Backing> m_panel;
+    std::unique_ptr<BackingHandle> m_handle;
+    std::unique_ptr<ScrollBar> m_scrollBar;
+    std::vector<QPointer<Projectf>> m_bars;
+};
+
+} // namespace vm

@@ -1,0 +1,126 @@
+#include "display/list_handle.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "core/file_error.h"
+#include "core/settings_file.h"
+#include "display/list_display.h"
+#include "display/list_geometry.h"
+#include "display/list_panel.h"
+#include "platform/prompt_service.h"
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+
+namespace vm {
+
+BackingHandle::BackingHandle(ListDisplay& display)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
+    setObjectName(QStringLiteral("BackingHandle"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(TwipsToPixels(HandleWidth), TwipsToPixels(HandleHeight));
+    setCursor(Qt::SizeAllCursor);
+}
+
+void BackingHandle::DrawPattern() {
+    m_patternDocked = m_display.State().Settings.ListDocked;
+    update();
+}
+
+void BackingHandle::SetPositionTwips(std::int32_t left, std::int32_t top) {
+    m_left = left;
+    m_top = top;
+    move(PixelPoint(left, top));
+}
+
+void BackingHandle::HandleMouseDown(std::int32_t x, std::int32_t y) {
+    m_display.HandleDragging = true;
+    m_dragX = x;
+    m_dragY = y;
+    m_display.Panel().StopSliding();
+}
+
+void BackingHandle::HandleMouseMove(std::int32_t x, std::int32_t y) {
+    if (!m_display.HandleDragging)
+        return;
+    Settings& settings = m_display.State().Settings;
+    settings.ListLeft += x - m_dragX;
+    settings.ListTop += y - m_dragY;
+    m_display.Panel().PlaceList();
+}
+
+void BackingHandle::HandleMouseUp() {
+    AppState& state = m_display.State();
+    Settings& settings = state.Settings;
+    Backing& panel = m_display.Panel();
+
+    m_display.HandleDragging = false;
+    panel.IsNearRightEdge();
+    if (settings.ListDocked) {
+        settings.ListTop = 0;
+        settings.ListLeft = state.Screen.FullScreenWorkWidth - panel.WidthTwips();
+        if (settings.SlideProjects == 1)
+            panel.StartSlideOut();
+    } else {
+        panel.StopSliding();
+    }
+    settings.ListTop = std::max(settings.ListTop, 0);
+    if (settings.ListDocked)
+        panel.PlaceList();
+    panel.SetRightBorders(!settings.ListDocked);
+    DrawPattern();
+    if (const auto error = SaveSettings(state, "P")) {
+        m_display.Prompts().ShowMessage(
+            QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
+                QString::fromStdString(ErrorDetails(*error)),
+            QStringLiteral("Error"));
+    }
+}
+
+QPoint BackingHandle::LocalTwips(const QMouseEvent& event) const {
+    const QPoint global = event.globalPosition().toPoint();
+    return {PixelsToTwips(global.x()) - m_left, PixelsToTwips(global.y()) - m_top};
+}
+
+void BackingHandle::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = LocalTwips(*event);
+    HandleMouseDown(at.x(), at.y());
+}
+
+void BackingHandle::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = LocalTwips(*event);
+    HandleMouseMove(at.x(), at.y());
+}
+
+void BackingHandle::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_display.HandleDragging)
+        return;
+    HandleMouseUp();
+}
+
+void BackingHandle::paintEvent(QPaintEvent* /*event*/) {
+    const QColor background = m_patternDocked ? ButtonFaceColour() : ActiveTitleColour();
+    const QColor dots = m_patternDocked ? InactiveTitleColour() : ButtonShadowColour();
+    QPainter painter(this);
+    painter.fillRect(rect(), background);
+    painter.setPen(dots);
+    for (std::int32_t y = 15; y < HandleHeight; y += 30) {
+        for (std::int32_t x = 15; x < HandleWidth; x += 30)
+            painter.drawLine(PixelPoint(x, y), PixelPoint(x + 15, y));
+    }
+    painter.setPen(Qt::black);
+    const int right = TwipsToPixels(HandleWidth - 15);
+    const int bottom = TwipsToPixels(HandleHeight - 15);
+    painter.drawLine(0, 0, 0, bottom);
+    if (!m_patternDocked) {
+        painter.drawLine(right, 0, right, bottom);
+        painter.drawLine(0, 0, right, 0);
+    }
+}
+
+} // namespace vm

@@ -1,0 +1,273 @@
+#include "display/list_panel.h"
+
+#include <algorithm>
+
+#include <QCursor>
+
+#include "core/data_files.h"
+#include "core/list_texts.h"
+#include "display/list_display.h"
+#include "display/list_handle.h"
+#include "display/list_scroll_bar.h"
+#include "display/project_bar.h"
+#include "platform/locale_texts.h"
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+
+namespace vm {
+
+Backing::Backing(ListDisplay& display)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
+    setObjectName(QStringLiteral("Backing"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ButtonFaceColour());
+    setPalette(palette);
+
+    const auto makeTimer = [this](QTimer& timer, const char* name, int interval) {
+        timer.setParent(this);
+        timer.setObjectName(QString::fromLatin1(name));
+        timer.setInterval(interval);
+    };
+    makeTimer(m_retrWaitTime, "timRetrWaitTime", 5);
+    makeTimer(m_slideIn, "SlideInTimer", SlideTickMs);
+    makeTimer(m_wait, "WaitTimer", 6000);
+    makeTimer(m_slideOut, "SlideOutTimer", SlideTickMs);
+    m_retrWaitTime.setSingleShot(true);
+    connect(&m_retrWaitTime, &QTimer::timeout, this, &Backing::RetrWaitTimeTick);
+    connect(&m_slideIn, &QTimer::timeout, this, &Backing::SlideInTick);
+    connect(&m_wait, &QTimer::timeout, this, qOverload<>(&Backing::WaitTimerTick));
+    connect(&m_slideOut, &QTimer::timeout, this, &Backing::SlideOutTick);
+    SetGeometryTwips(0, 0, PanelWidth, 15);
+    m_retrWaitTime.start();
+}
+
+void Backing::BuildList(std::int32_t lastIndex) {
+    AppState& state = m_display.State();
+    Settings& settings = state.Settings;
+
+    m_display.CloseScrollBar();
+    m_display.DisplayDate = QDateTime::currentDateTime();
+    SetGeometryTwips(settings.ListLeft, settings.ListTop, PanelWidth, 15);
+
+    // Every bar of the last build goes, also those of projects no longer shown.
+    auto& bars = m_display.Bars();
+    for (auto& bar : bars) {
+        if (bar)
+            bar->CloseBar();
+    }
+    bars.assign(state.ProjectList.size(), nullptr);
+
+    for (std::int32_t k = 0; k <= lastIndex; ++k) {
+        if (static_cast<std::size_t>(k) >= state.DisplayOrder.size())
+            return;
+        const std::int32_t p = state.DisplayOrder[static_cast<std::size_t>(k)];
+        if (p < 0 || static_cast<std::size_t>(p) >= state.ProjectList.size())
+            return;
+        const ProjectRecord& project = state.ProjectList[static_cast<std::size_t>(p)];
+        auto* bar = new Projectf(m_display);
+        bar->SetProjectIndex(p);
+        bar->Display(QString::fromStdString(project.Title), project.DaysToGo,
+                     FindSubject(state, project.Subject).Colour, BarHeight * k,
+                     DueDateTipText(project.DueDate), QString::fromStdString(project.Subject),
+                     project.Weighting, project.Class, true, true,
+                     QString::fromStdString(NotesTipText(project.Notes)));
+        bars[static_cast<std::size_t>(p)] = bar;
+    }
+    m_display.BarCount = std::max(lastIndex + 1, 0);
+
+    ShowWindow(*this);
+    m_display.Handle().DrawPattern();
+    PlaceList();
+    SetRightBorders(!settings.ListDocked);
+    if (settings.SlideProjects == 1 && settings.ListDocked)
+        StartWaitTimer();
+    state.BringToFront = true;
+}
+
+void Backing::PlaceList() {
+    AppState& state = m_display.State();
+    const ListPlacement p = ComputeListPlacement(
+        state, m_display.BarCount, m_display.HandleDragging, m_display.ScrollBarVisible());
+    state.Settings.ListLeft = p.ListLeft;
+    state.Settings.ListTop = p.ListTop;
+    SetGeometryTwips(p.PanelLeft, p.PanelTop, PanelWidth, p.PanelHeight);
+    m_tag = p.PanelTag;
+
+    PlaceMenuBar(p.MenuLeft, p.MenuTop, true);
+    BackingHandle& handle = m_display.Handle();
+    handle.SetPositionTwips(p.HandleLeft, p.HandleTop);
+    ShowWindow(handle);
+
+    if (p.Fits) {
+        m_display.CloseScrollBar();
+    } else if (p.ScrollBarNeeded) {
+        ScrollBar& scrollBar = m_display.OpenScrollBar();
+        scrollBar.SetUp();
+        ShowWindow(scrollBar);
+    }
+}
+
+void Backing::Movement() {
+    const AppState& state = m_display.State();
+    if (state.ViewMode != 0 || state.Settings.SlideProjects != 1)
+        return;
+    if (m_left > state.Screen.FullScreenWorkWidth - m_width) {
+        m_wait.stop();
+        // Starting a running timer again would hold it back while the mouse keeps moving.
+        if (!m_slideOut.isActive())
+            m_slideOut.start();
+    } else {
+        StartWaitTimer();
+    }
+}
+
+void Backing::SetRightBorders(bool show) {
+    if (show && m_display.ScrollBarVisible())
+        return;
+    if (!show) {
+        if (ScrollBar* scrollBar = m_display.ScrollBarWindow())
+            scrollBar->SetRightBorderVisible(false);
+    }
+    for (const auto& bar : m_display.Bars()) {
+        if (bar)
+            bar->SetRightBorderVisible(show);
+    }
+}
+
+void Backing::IsNearRightEdge() {
+    AppState& state = m_display.State();
+    state.Settings.ListDocked = vm::IsNearRightEdge(state.Screen, state.Settings.ListLeft, m_width);
+}
+
+void Backing::SetHeightTwips(std::int32_t height) {
+    SetGeometryTwips(m_left, m_top, m_width, height);
+}
+
+void Backing::StartWaitTimer() {
+    const int seconds = m_display.State().Settings.SlideWaitSeconds;
+    // A wait of 0 seconds switches the wait off rather than sliding at once, again and again.
+    if (seconds <= 0) {
+        m_wait.stop();
+        return;
+    }
+    m_wait.setInterval(seconds * 1000);
+    m_wait.start();
+}
+
+void Backing::StopSliding() {
+    m_slideIn.stop();
+    m_wait.stop();
+    m_slideOut.stop();
+}
+
+void Backing::StartSlideOut() {
+    m_slideOut.start();
+}
+
+void Backing::WaitTimerTick() {
+    const QPoint mouse = QCursor::pos();
+    WaitTimerTick(MousePixels{mouse.x(), mouse.y()});
+}
+
+void Backing::WaitTimerTick(std::optional<MousePixels> mouse) {
+    const Settings& settings = m_display.State().Settings;
+    if (settings.SlideProjects != 1)
+        return;
+    switch (DecideWait(mouse, settings.ListDocked, m_left, m_height)) {
+    case WaitDecision::SlideIn:
+        m_slideIn.start();
+        m_wait.stop();
+        break;
+    case WaitDecision::Stop:
+        m_wait.stop();
+        break;
+    case WaitDecision::KeepWaiting:
+        break;
+    }
+}
+
+void Backing::SlideInTick() {
+    const AppState& state = m_display.State();
+    if (!state.Settings.ListDocked) {
+        m_slideIn.stop();
+        return;
+    }
+    const std::int32_t w = state.Screen.FullScreenWorkWidth;
+    const SlideStep step = SlideInStep(w, m_left);
+    if (step.Done)
+        m_slideIn.stop();
+    SetPanelLeft(step.PanelLeft);
+    if (m_display.ScrollBarVisible())
+        m_display.ScrollBarWindow()->SetLeftTwips(SlidingScrollBarLeft(w, m_left, m_width));
+}
+
+void Backing::SlideOutTick() {
+    const AppState& state = m_display.State();
+    const std::int32_t w = state.Screen.FullScreenWorkWidth;
+    m_slideIn.stop();
+    const bool scrollBarVisible = m_display.ScrollBarVisible();
+    const SlideStep step = SlideOutStep(w, m_left, m_width, scrollBarVisible);
+    SetPanelLeft(step.PanelLeft);
+    if (step.Done) {
+        if (scrollBarVisible)
+            m_display.ScrollBarWindow()->SetLeftTwips(w - ListScrollBarWidth);
+        StartWaitTimer();
+        m_slideOut.stop();
+    } else if (scrollBarVisible) {
+        m_display.ScrollBarWindow()->SetLeftTwips(SlidingScrollBarLeft(w, m_left, m_width));
+    }
+}
+
+void Backing::RetrWaitTimeTick() {
+    m_retrWaitTime.stop();
+    const int seconds = m_display.State().Settings.SlideWaitSeconds;
+    if (m_wait.isActive())
+        StartWaitTimer();
+    else if (seconds > 0)
+        m_wait.setInterval(seconds * 1000);
+}
+
+void Backing::SetGeometryTwips(std::int32_t left, std::int32_t top, std::int32_t width,
+                               std::int32_t height) {
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    QRect pixels = PixelRect(left, top, width, height);
+    // A window cannot be 0 pixels high; an empty column is covered by the menu bar.
+    pixels.setHeight(std::max(1, pixels.height()));
+    setGeometry(pixels);
+}
+
+void Backing::SetPanelLeft(std::int32_t left) {
+    SetGeometryTwips(left, m_top, m_width, m_height);
+    PlaceMenuBar(left, m_menuTop, false);
+    BackingHandle& handle = m_display.Handle();
+    handle.SetPositionTwips(left, handle.TopTwips());
+}
+
+void Backing::PlaceMenuBar(std::int32_t left, std::int32_t top, bool show) {
+    m_menuLeft = left;
+    m_menuTop = top;
+    if (QWidget* menuBar = m_display.MenuBarWindow) {
+        menuBar->move(PixelPoint(left, top));
+        if (show)
+            ShowWindow(*menuBar);
+    }
+}
+
+void Backing::ShowWindow(QWidget& window) const {
+    // A build at midnight shows the windows without taking the focus. A window that is
+    // already up is only raised, so that dragging does not pass the focus around.
+    const bool wasVisible = window.isVisible();
+    window.show();
+    if (m_display.State().BringToFront) {
+        window.raise();
+        if (!wasVisible)
+            window.activateWindow();
+    }
+}
+
+} // namespace vm

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+#include "display/list_geometry.h"
+
+namespace vm {
+
+class ListDisplay;
+
+// The list panel: holds the column of bars, places the column with its handle, menu bar and
+// scroll bar, and slides a docked column into the right edge while the mouse is elsewhere.
+class Backing final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Backing(ListDisplay& display);
+
+    // Builds the column from DisplayOrder entries 0 to lastIndex.
+    void BuildList(std::int32_t lastIndex);
+    // Applies ListLeft and ListTop with all limits and places handle, menu bar and scroll bar.
+    void PlaceList();
+    // The mouse is over the list.
+    void Movement();
+    void SetRightBorders(bool show);
+    // The docking test; sets ListDocked.
+    void IsNearRightEdge();
+
+    // Geometry in twips.
+    std::int32_t LeftTwips() const { return m_left; }
+    std::int32_t TopTwips() const { return m_top; }
+    std::int32_t WidthTwips() const { return m_width; }
+    std::int32_t HeightTwips() const { return m_height; }
+    void SetHeightTwips(std::int32_t height);
+    // The full height of the bar column.
+    std::int32_t Tag() const { return m_tag; }
+    void SetTag(std::int32_t tag) { m_tag = tag; }
+    std::int32_t MenuBarLeftTwips() const { return m_menuLeft; }
+    std::int32_t MenuBarTopTwips() const { return m_menuTop; }
+
+    // The wait before sliding away; its interval follows SlideWaitSeconds.
+    void StartWaitTimer();
+    // Dragging stops every slide.
+    void StopSliding();
+    void StartSlideOut();
+
+    // The timers' work; tests drive it directly.
+    void WaitTimerTick();
+    void WaitTimerTick(std::optional<MousePixels> mouse);
+    void SlideInTick();
+    void SlideOutTick();
+    void RetrWaitTimeTick();
+
+private:
+    void SetGeometryTwips(std::int32_t left, std::int32_t top, std::int32_t width,
+                          std::int32_t height);
+    void SetPanelLeft(std::int32_t left); // the menu bar and the handle follow
+    void PlaceMenuBar(std::int32_t left, std::int32_t top, bool show);
+    void ShowWindow(QWidget& window) const;
+
+    ListDisplay& m_display;
+    QTimer m_retrWaitTime;
+    QTimer m_slideIn;
+    QTimer m_wait;
+    QTimer m_slideOut;
+    std::int32_t m_left = 0;
+    std::int32_t m_top = 0;
+    std::int32_t m_width = PanelWidth;
+    std::int32_t m_height = 15;
+    std::int32_t m_tag = 0;
+    std::int32_t m_menuLeft = 0;
+    std::int32_t m_menuTop = 0;
+};
+
+} // namespace vm

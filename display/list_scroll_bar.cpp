@@ -1,0 +1,282 @@
+#include "display/list_scroll_bar.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "display/list_display.h"
+#include "display/list_geometry.h"
+#include "display/list_handle.h"
+#include "display/list_panel.h"
+#include "display/project_bar.h"
+#include "display/scroll_geometry.h"
+#include "platform/fonts.h"
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+
+namespace vm {
+
+namespace {
+
+QLabel* MakeArrow(QWidget* parent, const char* name, const QString& glyph) {
+    auto* arrow = new QLabel(glyph, parent);
+    arrow->setObjectName(QString::fromLatin1(name));
+    arrow->setAlignment(Qt::AlignCenter);
+    arrow->setFont(SansFont(8));
+    arrow->setAutoFillBackground(true);
+    QPalette palette = arrow->palette();
+    palette.setColor(QPalette::Window, ButtonFaceColour());
+    palette.setColor(QPalette::WindowText, ButtonTextColour());
+    arrow->setPalette(palette);
+    return arrow;
+}
+
+std::int32_t TwipsY(const QMouseEvent& event) {
+    return PixelsToTwips(event.position().toPoint().y());
+}
+
+} // namespace
+
+ScrollBar::ScrollBar(ListDisplay& display)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
+    setObjectName(QStringLiteral("ScrollBar"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+
+    m_up = MakeArrow(this, "Uplbl", UpArrowGlyph);
+    m_down = MakeArrow(this, "Downlbl", DownArrowGlyph);
+    m_thumb = new QWidget(this);
+    m_thumb->setObjectName(QStringLiteral("Sbar"));
+    m_thumb->setAttribute(Qt::WA_OpaquePaintEvent);
+    for (QWidget* part : {static_cast<QWidget*>(m_up), m_thumb, static_cast<QWidget*>(m_down)}) {
+        part->installEventFilter(this);
+        part->setMouseTracking(true); // every move over a part keeps the column in view
+    }
+
+    m_scrollTimer.setParent(this);
+    m_scrollTimer.setObjectName(QStringLiteral("ScrollTimer"));
+    m_scrollTimer.setInterval(ScrollTickMs);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &ScrollBar::ScrollTimerTick);
+
+    m_height = 3135;
+    m_thumbTop = ThumbTrackTop;
+    setGeometry(PixelRect(m_left, m_top, ListScrollBarWidth, m_height));
+}
+
+void ScrollBar::SetUp() {
+    const AppState& state = m_display.State();
+    const Backing& panel = m_display.Panel();
+    if (state.Settings.ListDocked && !m_display.HandleDragging)
+        m_left = state.Screen.FullScreenWorkWidth - ListScrollBarWidth;
+    else
+        m_left = panel.LeftTwips() + panel.WidthTwips();
+    m_top = m_display.Handle().TopTwips();
+    m_height = state.Screen.MaximisedHeight - panel.TopTwips() - MenuBarHeight;
+    setGeometry(PixelRect(m_left, m_top, ListScrollBarWidth, m_height));
+
+    m_k = ScrollRatio(panel.Tag(), panel.HeightTwips(), MenuBarHeight, m_height);
+    m_thumbTop = ThumbTrackTop;
+    ScrollProjects(0);
+    Draw();
+}
+
+void ScrollBar::Draw() {
+    const Backing& panel = m_display.Panel();
+    const std::int32_t inner = m_height;
+    m_thumbHeight = ThumbHeight(inner, panel.HeightTwips(), panel.Tag());
+    const std::int32_t partWidth = ListScrollBarWidth - (m_rightBorderVisible ? 30 : 15);
+    m_up->setGeometry(PixelRect(15, 0, partWidth, ArrowHeight));
+    m_down->setGeometry(PixelRect(15, DownArrowTop(inner), partWidth, DownArrowHeightTwips()));
+    m_thumb->setGeometry(PixelRect(15, m_thumbTop, partWidth, m_thumbHeight));
+    update();
+    m_thumb->update();
+}
+
+void ScrollBar::Scroll() {
+    if (!m_lastTopRecorded || m_thumbTop != m_lastTop)
+        ScrollProjects(ScrollOffset(m_thumbTop, m_k));
+    m_lastTop = m_thumbTop;
+    m_lastTopRecorded = true;
+}
+
+void ScrollBar::ScrollProjects(std::int32_t offset) {
+    for (const auto& bar : m_display.Bars()) {
+        if (bar)
+            bar->MoveTo(0, offset + bar->Origin());
+    }
+    m_display.Panel().update();
+}
+
+void ScrollBar::SetRightBorderVisible(bool visible) {
+    m_rightBorderVisible = visible;
+    if (isVisible())
+        Draw();
+}
+
+void ScrollBar::SetLeftTwips(std::int32_t left) {
+    m_left = left;
+    move(PixelPoint(m_left, m_top));
+}
+
+std::int32_t ScrollBar::DownArrowTopTwips() const {
+    return DownArrowTop(m_height);
+}
+
+std::int32_t ScrollBar::DownArrowHeightTwips() const {
+    return m_rightBorderVisible ? ArrowHeight : ArrowHeight + 15;
+}
+
+void ScrollBar::ApplyThumbTop(std::int32_t top) {
+    m_thumbTop = top;
+    Draw();
+    Scroll();
+}
+
+void ScrollBar::PressArrow(bool up) {
+    m_upHeld = up;
+    m_downHeld = !up;
+    m_thumbDragged = false;
+    UpdateScrollTimer();
+}
+
+void ScrollBar::ReleaseArrow(bool up) {
+    (up ? m_upHeld : m_downHeld) = false;
+    UpdateScrollTimer();
+}
+
+void ScrollBar::PressThumb(std::int32_t y) {
+    m_thumbDragged = true;
+    m_upHeld = false;
+    m_downHeld = false;
+    m_grabOffset = y;
+    UpdateScrollTimer();
+}
+
+void ScrollBar::DragThumb(std::int32_t y) {
+    if (!m_thumbDragged)
+        return;
+    const std::int32_t delta =
+        LimitDrag(m_thumbTop, y - m_grabOffset, m_thumbHeight, ArrowHeight, DownArrowTopTwips());
+    ApplyThumbTop(m_thumbTop + delta);
+}
+
+void ScrollBar::ReleaseThumb() {
+    m_thumbDragged = false;
+}
+
+void ScrollBar::PageJump(std::int32_t y) {
+    if (y > m_thumbTop)
+        m_thumbTop = PageDownTop(m_thumbTop, m_thumbHeight, m_height, DownArrowHeightTwips());
+    else
+        m_thumbTop = PageUpTop(m_thumbTop, m_thumbHeight);
+    Draw();
+    Scroll();
+}
+
+void ScrollBar::ScrollTimerTick() {
+    if (m_downHeld)
+        ApplyThumbTop(ArrowDownTop(m_thumbTop, m_k, m_thumbHeight, DownArrowTopTwips()));
+    if (m_upHeld)
+        ApplyThumbTop(ArrowUpTop(m_thumbTop, m_k));
+}
+
+void ScrollBar::UpdateScrollTimer() {
+    // The timer has work only while an arrow is held.
+    if (m_upHeld || m_downHeld) {
+        if (!m_scrollTimer.isActive())
+            m_scrollTimer.start();
+    } else {
+        m_scrollTimer.stop();
+    }
+}
+
+bool ScrollBar::eventFilter(QObject* watched, QEvent* event) {
+    const bool isUp = watched == m_up;
+    const bool isDown = watched == m_down;
+    const bool isThumb = watched == m_thumb;
+    if (!isUp && !isDown && !isThumb)
+        return QWidget::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (!isThumb)
+            return false;
+        PaintThumb();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        if (mouse.button() != Qt::LeftButton)
+            return true;
+        if (isThumb)
+            PressThumb(TwipsY(mouse));
+        else
+            PressArrow(isUp);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        if (mouse.button() != Qt::LeftButton)
+            return true;
+        if (isThumb)
+            ReleaseThumb();
+        else
+            ReleaseArrow(isUp);
+        return true;
+    }
+    case QEvent::MouseMove:
+        m_display.Movement();
+        if (isThumb)
+            DragThumb(TwipsY(static_cast<const QMouseEvent&>(*event)));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ScrollBar::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ButtonShadowColour());
+    const std::int32_t inner = m_height;
+    const std::int32_t downTop = DownArrowTopTwips();
+    painter.setPen(MenuTextColour());
+    painter.drawLine(PixelPoint(0, 0), PixelPoint(0, inner));
+    painter.drawLine(PixelPoint(15, ArrowHeight), PixelPoint(ListScrollBarWidth, ArrowHeight));
+    painter.drawLine(PixelPoint(15, downTop - 15), PixelPoint(ListScrollBarWidth, downTop - 15));
+    if (m_rightBorderVisible) {
+        const std::int32_t width = ListScrollBarWidth;
+        painter.setPen(Qt::black);
+        painter.drawLine(PixelPoint(width - 15, 0), PixelPoint(width - 15, inner));
+        painter.drawLine(PixelPoint(0, inner - 15), PixelPoint(width, inner - 15));
+    }
+}
+
+void ScrollBar::PaintThumb() {
+    QPainter painter(m_thumb);
+    painter.fillRect(m_thumb->rect(), ButtonFaceColour());
+    const std::int32_t middle = m_thumbHeight / 2;
+    for (int i = -1; i <= 1; ++i) {
+        const std::int32_t g = 45 * i;
+        painter.setPen(ButtonShadowColour());
+        painter.drawLine(PixelPoint(30, middle + g + 15), PixelPoint(225, middle + g + 15));
+        painter.setPen(HighlightColour3D());
+        painter.drawLine(PixelPoint(30, middle + g), PixelPoint(225, middle + g));
+    }
+    painter.setPen(ButtonShadowColour());
+    painter.drawLine(PixelPoint(0, 0), PixelPoint(0, 15));
+    painter.drawLine(PixelPoint(240, 0), PixelPoint(240, 15));
+    painter.drawLine(PixelPoint(0, m_thumbHeight - 15), PixelPoint(0, m_thumbHeight));
+    painter.drawLine(PixelPoint(240, m_thumbHeight - 15), PixelPoint(240, m_thumbHeight));
+}
+
+void ScrollBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        PageJump(TwipsY(*event));
+}
+
+void ScrollBar::mouseMoveEvent(QMouseEvent* /*event*/) {
+    m_display.Movement();
+}
+
+} // namespace vm

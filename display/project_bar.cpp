@@ -1,0 +1,247 @@
+#include "display/project_bar.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "core/list_texts.h"
+#include "core/records.h"
+#include "display/bar_rules.h"
+#include "display/list_display.h"
+#include "display/list_geometry.h"
+#include "display/list_panel.h"
+#include "platform/fonts.h"
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+
+namespace vm {
+
+namespace {
+
+// Lines and the class mark: plain filled rectangles that let the mouse through to the bar.
+QWidget* MakeFill(QWidget* parent, const char* name, const QRect& pixels) {
+    auto* fill = new QWidget(parent);
+    fill->setObjectName(QString::fromLatin1(name));
+    fill->setGeometry(pixels);
+    fill->setAutoFillBackground(true);
+    fill->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = fill->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    fill->setPalette(palette);
+    return fill;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& pixels, double points,
+                  Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(pixels);
+    label->setFont(SansFont(points));
+    label->setAlignment(alignment | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    label->setAutoFillBackground(false);
+    // Hover moves reach a widget only when it tracks the mouse; the label passes them on.
+    label->setMouseTracking(true);
+    return label;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+Projectf::Projectf(ListDisplay& display)
+    : QWidget(&display.Panel(), Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
+    setObjectName(QStringLiteral("Projectf"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFixedSize(TwipsToPixels(BarWidth), TwipsToPixels(BarHeight));
+
+    // Created bottom first: the watermark lies under the texts.
+    m_background =
+        MakeLabel(this, "Background", PixelRect(60, -30, 2640, 465), 18.0, Qt::AlignRight);
+    m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_weight = MakeLabel(this, "Weight", PixelRect(2640, 60, 495, 315), 9.75, Qt::AlignRight);
+    m_days = MakeLabel(this, "PDays", PixelRect(3060, 60, 975, 315), 9.75, Qt::AlignRight);
+    m_name = MakeLabel(this, "PName", PixelRect(90, 60, 2775, 315), 9.75, Qt::AlignLeft);
+    m_classShape = MakeFill(this, "ClassShape", PixelRect(15, 0, 60, 435));
+    m_classShape->setAutoFillBackground(false);
+    m_leftBorder = MakeFill(this, "Line1", PixelRect(0, 0, 15, 420));
+    m_rightBorder = MakeFill(this, "lnRightBorder", PixelRect(4125, 0, 15, 500));
+
+    m_projMonitor.setObjectName(QStringLiteral("ProjMonitor"));
+    m_projMonitor.setParent(this);
+    m_projMonitor.setInterval(MonitorFirstIntervalMs);
+    m_flash.setObjectName(QStringLiteral("Flash"));
+    m_flash.setParent(this);
+    m_flash.setInterval(FlashTickMs);
+    m_flashWait.setObjectName(QStringLiteral("FlashWait"));
+    m_flashWait.setParent(this);
+    m_flashWait.setInterval(FlashWaitMs);
+    connect(&m_projMonitor, &QTimer::timeout, this, &Projectf::MonitorTick);
+    connect(&m_flash, &QTimer::timeout, this, &Projectf::FlashTick);
+    connect(&m_flashWait, &QTimer::timeout, this, &Projectf::FlashWaitTick);
+    m_projMonitor.start();
+}
+
+void Projectf::Display(const QString& title, std::int32_t daysToGo, std::int32_t colour,
+                       std::int32_t topV, const QString& tooltip, const QString& subjectS,
+                       std::int32_t weighting, std::int32_t classV, bool setParentWnd,
+                       bool allowClick, const QString& notesTip) {
+    AppState& state = m_display.State();
+    Backing& panel = m_display.Panel();
+
+    m_name->setText(title);
+    m_days->setText(QString::fromStdString(TimeRemainingText(daysToGo, state.Settings)));
+    m_days->setToolTip(tooltip);
+    m_name->setToolTip(notesTip);
+    m_weight->setText(QString::fromStdString(WeightText(weighting)));
+    m_baseColour = colour;
+    m_classValue = classV;
+    SetColour(FromStoredColour(colour));
+
+    if (setParentWnd) {
+        // A child of the panel from now on; the panel grows to take the bar.
+        setParent(&panel, Qt::Widget);
+        setMouseTracking(true);
+        panel.SetHeightTwips(topV + BarHeight);
+        panel.SetTag(topV + BarHeight);
+    }
+    MoveTo(0, topV);
+    m_origin = setParentWnd ? topV : topV - panel.TopTwips();
+
+    const bool dark = IsDarkColour(colour);
+    const QColor text = dark ? QColor(Qt::white) : QColor(Qt::black);
+    SetTextColour(m_name, text);
+    SetTextColour(m_weight, text);
+    SetTextColour(m_days, text);
+    SetTextColour(m_background, FromStoredColour(WatermarkColour(colour)));
+    m_background->setText(subjectS);
+
+    if (const auto mark = ClassMarkColour(state, classV)) {
+        QPalette palette = m_classShape->palette();
+        palette.setColor(QPalette::Window, FromStoredColour(*mark));
+        m_classShape->setPalette(palette);
+        m_classShape->setAutoFillBackground(true);
+    } else {
+        m_classShape->setAutoFillBackground(false); // Normal: no mark
+    }
+
+    m_flash.stop();
+    m_flashWait.stop();
+    m_countedSeconds = 0;
+    const FlashPlan plan = PlanFlash(state.Settings, daysToGo, classV);
+    if (plan.Flashes) {
+        m_flashColour = plan.FlashColour;
+        m_pauseSeconds = plan.PauseSeconds;
+        m_flashWait.setInterval(plan.WaitIntervalMs);
+        m_flashWait.start();
+    }
+
+    show();
+    if (state.BringToFront && isWindow()) {
+        raise();
+        activateWindow();
+    }
+    m_allowClick = allowClick;
+}
+
+bool Projectf::RightBorderVisible() const {
+    return !m_rightBorder->isHidden();
+}
+
+void Projectf::SetRightBorderVisible(bool visible) {
+    m_rightBorder->setVisible(visible);
+}
+
+void Projectf::MoveTo(std::int32_t left, std::int32_t top) {
+    m_left = left;
+    m_top = top;
+    move(PixelPoint(left, top));
+}
+
+void Projectf::FlashWaitTick() {
+    if (!CountFlashPause(m_countedSeconds, m_pauseSeconds))
+        return;
+    m_flashStep = FlashFirstStep;
+    m_flash.start();
+    m_flashWait.stop();
+}
+
+void Projectf::FlashTick() {
+    SetColour(FromStoredColour(FlashStepColour(m_baseColour, m_flashColour, m_flashStep)));
+    if (m_flashStep >= FlashLastStep) {
+        m_flash.stop();
+        m_flashWait.start();
+    }
+    ++m_flashStep;
+}
+
+void Projectf::MonitorTick() {
+    const AppState& state = m_display.State();
+    bool stale = true;
+    if (m_projectIndex >= 0 &&
+        static_cast<std::size_t>(m_projectIndex) < state.ProjectList.size()) {
+        const Projectf* owner = m_display.BarOf(m_projectIndex);
+        stale = (owner != nullptr && owner != this) ||
+                state.ProjectList[static_cast<std::size_t>(m_projectIndex)].Class == ClassDelivered;
+    }
+    const int next = NextMonitorInterval(m_projMonitor.interval());
+    if (next == 0)
+        m_projMonitor.stop();
+    else
+        m_projMonitor.setInterval(next);
+    if (stale)
+        CloseBar();
+}
+
+void Projectf::CloseBar() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_projMonitor.stop();
+    m_flash.stop();
+    m_flashWait.stop();
+    hide();
+    deleteLater();
+}
+
+void Projectf::SetColour(const QColor& colour) {
+    if (colour == m_currentColour)
+        return;
+    m_currentColour = colour;
+    update();
+}
+
+void Projectf::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_currentColour);
+}
+
+void Projectf::mousePressEvent(QMouseEvent* event) {
+    // The name and the bar itself open the project; the weighting and the days do not.
+    const QWidget* target = childAt(event->position().toPoint());
+    m_pressedForClick =
+        event->button() == Qt::LeftButton && (target == nullptr || target == m_name);
+    event->accept();
+}
+
+void Projectf::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = m_pressedForClick && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressedForClick = false;
+    event->accept();
+    if (click && m_allowClick && m_display.PrepareShowProjProp)
+        m_display.PrepareShowProjProp(m_projectIndex);
+}
+
+void Projectf::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    m_display.Movement();
+}
+
+} // namespace vm

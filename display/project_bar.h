@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+
+class QLabel;
+
+namespace vm {
+
+class ListDisplay;
+
+// One project's bar: title, weighting and time left on the subject's colour; flashes when
+// the project is due soon and closes itself once it no longer stands for its project.
+class Projectf final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Projectf(ListDisplay& display);
+
+    void Display(const QString& title, std::int32_t daysToGo, std::int32_t colour,
+                 std::int32_t topV, const QString& tooltip, const QString& subjectS,
+                 std::int32_t weighting, std::int32_t classV, bool setParentWnd, bool allowClick,
+                 const QString& notesTip);
+
+    // The project's index in ProjectList (the window's tag).
+    std::int32_t ProjectIndex() const { return m_projectIndex; }
+    void SetProjectIndex(std::int32_t index) { m_projectIndex = index; }
+
+    // The bar's top minus the panel's top at the time of Display; scrolling is relative to it.
+    std::int32_t Origin() const { return m_origin; }
+    void SetOrigin(std::int32_t origin) { m_origin = origin; }
+
+    bool RightBorderVisible() const;
+    void SetRightBorderVisible(bool visible);
+
+    // Position in twips (inside the panel for a bar that belongs to it).
+    void MoveTo(std::int32_t left, std::int32_t top);
+    std::int32_t LeftTwips() const { return m_left; }
+    std::int32_t TopTwips() const { return m_top; }
+
+    std::int32_t BaseColour() const { return m_baseColour; }
+    QColor CurrentColour() const { return m_currentColour; }
+    int FlashPause() const { return m_pauseSeconds; }
+    bool AllowsClick() const { return m_allowClick; }
+
+    // The timers' work; tests drive it directly.
+    void FlashWaitTick();
+    void FlashTick();
+    void MonitorTick();
+
+    // Stops the timers, hides the bar and deletes it once control is back in the event loop.
+    void CloseBar();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void SetColour(const QColor& colour);
+
+    ListDisplay& m_display;
+    QTimer m_projMonitor;
+    QTimer m_flash;
+    QTimer m_flashWait;
+    QWidget* m_rightBorder = nullptr;
+    QWidget* m_classShape = nullptr;
+    QWidget* m_leftBorder = nullptr;
+    QLabel* m_background = nullptr;
+    QLabel* m_weight = nullptr;
+    QLabel* m_days = nullptr;
+    QLabel* m_name = nullptr;
+
+    std::int32_t m_projectIndex = -1;
+    std::int32_t m_origin = 0;
+    std::int32_t m_left = 0;
+    std::int32_t m_top = 0;
+    std::int32_t m_baseColour = 0;
+    QColor m_currentColour;
+    std::int32_t m_classValue = 0;
+    bool m_allowClick = false;
+    std::int32_t m_flashColour = 0;
+    int m_flashStep = 0;
+    int m_pauseSeconds = 0;
+    int m_countedSeconds = 0;
+    bool m_pressedForClick = false;
+    bool m_closed = false;
+};
+
+} // namespace vm
