@@ -1,5 +1,6 @@
 #include "app/list_command.h"
 #include "app/program.h"
+#include "app/program_windows.h"
 #include "app/startup.h"
 #include "core/command_line.h"
 #include "platform/drive_table.h"
@@ -16,7 +17,7 @@
 #include <vector>
 
 #include <QApplication>
-#include <QWidget>
+#include <QLocale>
 
 namespace {
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
     // The program lives in tool windows; it ends through its own exit sequence.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Texts that follow the user's locale read the default locale, which tests can fix.
+    QLocale::setDefault(QLocale::system());
+
     vm::QtPromptService prompts;
     vm::Program program;
     program.Arguments = arguments;
@@ -88,9 +92,8 @@ int main(int argc, char** argv) {
         return instanceLock->AnotherInstanceRunning();
     };
 
+    vm::ProgramWindows windows(program);
     if (vm::Main(program) == vm::StartupResult::Ended)
         return 0;
-    if (QApplication::topLevelWidgets().isEmpty())
-        return 0; // nothing to show yet
     return QApplication::exec();
 }

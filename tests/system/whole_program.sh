@@ -1,0 +1,112 @@
+#!/bin/sh
+# Runs the real program under Xvfb on a store of three projects and checks, from the X
+# server's side, that the handle, the column and the menu bar stand docked at the right edge
+# with the bars in due-date order; then clicks the close button and checks that the program
+# ended and wrote Portable Settings.
+#   whole_program.sh <vellumark binary> [screenshot.png]
+set -eu
+program=$1
+screenshot=${2:-}
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A free display number of our own.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+unset QT_QPA_PLATFORM
+for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+# The store: three subjects in pure colours, three projects due in 30, 20 and 40 days.
+store="$work/stick/Harrowmere/Vellumark"
+mkdir -p "$store"
+today=$(( ($(date +%s) + $(date +%z | awk '{s=substr($0,1,1)=="-"?-1:1; print s*(substr($0,2,2)*3600+substr($0,4,2)*60)}')) / 86400 + 25569 ))
+printf '"Red",255\r\n"Green",65280\r\n"Blue",16711680\r\n' >"$store/Subjects.txt"
+printf ' 4 \r\n1,"Essay","Red",%d,0,35,""\r\n2,"Lab report","Green",%d,0,-1,""\r\n3,"Reading","Blue",%d,0,-2,""\r\n' \
+    $((today + 30)) $((today + 20)) $((today + 40)) >"$store/Projects.txt"
+: >"$store/Completed.txt"
+
+export XDG_DATA_HOME="$work/home-data" XDG_CONFIG_HOME="$work/home-config"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E >"$work/app.log" 2>&1 &
+app_pid=$!
+
+# Finds a mapped window of the program by its title and prints "x y width height".
+geometry_of() {
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+            /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+        return 0
+    done
+    return 1
+}
+
+for _ in $(seq 1 100); do
+    geometry_of "Vellumark Menu Bar" >/dev/null && break
+    sleep 0.1
+done
+panel=$(geometry_of "Vellumark List") || fail "the list panel is not mapped"
+handle=$(geometry_of "Vellumark Handle") || fail "the handle is not mapped"
+menubar=$(geometry_of "Vellumark Menu Bar") || fail "the menu bar is not mapped"
+echo "panel $panel; handle $handle; menu bar $menubar"
+set -- $panel
+px=$1 py=$2 pw=$3 ph=$4
+[ $((px + pw)) -eq 1280 ] || fail "the column is not docked at the right edge"
+[ "$pw" -eq 276 ] || fail "the panel is $pw pixels wide"
+[ "$ph" -eq 81 ] || fail "the panel is $ph pixels high for three bars"
+set -- $handle
+[ "$1" -eq "$px" ] && [ $(($2 + $4)) -eq "$py" ] || fail "the handle is not on top of the column"
+set -- $menubar
+[ "$1" -eq "$px" ] && [ "$2" -eq $((py + ph)) ] || fail "the menu bar is not under the column"
+mx=$1 my=$2
+
+sleep 1 # let the windows paint
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -1 |
+        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p'
+}
+# Each bar's watermark and texts sit left of x + 4; the bar colour shows at its left edge.
+first=$(pixel $((px + 3)) $((py + 2)))
+second=$(pixel $((px + 3)) $((py + 27 + 2)))
+third=$(pixel $((px + 3)) $((py + 54 + 2)))
+echo "bar colours: $first $second $third"
+[ "$first" = "00FF00" ] || fail "the first bar is not the green project due in 20 days"
+[ "$second" = "FF0000" ] || fail "the second bar is not the red project due in 30 days"
+[ "$third" = "0000FF" ] || fail "the third bar is not the blue project due in 40 days"
+
+[ -n "$screenshot" ] && import -window root "$screenshot"
+
+# The close button stands at 3780 twips (252 pixels) on the menu bar.
+xdotool mousemove $((mx + 262)) $((my + 10)) click 1
+for _ in $(seq 1 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after its close button"
+wait "$app_pid" || fail "the program ended with an error"
+app_pid=""
+[ -s "$store/Portable Settings" ] || fail "Portable Settings was not written"
+echo "PASS"
