@@ -10,6 +10,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 clang clang-format libclang-rt-14-dev
 xvfb xauth xdotool x11-utils x11-apps imagemagick
 faketime fonts-liberation
+tinyproxy-bin curl
 "
 
 missing=""

@@ -1,0 +1,142 @@
+#include "core/web_link.h"
+
+#include "core/data_files.h"
+#include "core/settings_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace vm {
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::string DecodeURL(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return {};
+        const int high = HexDigit(text[i + 1]);
+        const int low = HexDigit(text[i + 2]);
+        if (high < 0 || low < 0)
+            return {};
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+std::string EncodeBlanks(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ' ')
+            out += "%20";
+        else
+            out += c;
+    }
+    return out;
+}
+
+LinkArgument ParseLinkArgument(std::string_view commandLine) {
+    std::string_view trimmed = TrimBlanks(commandLine);
+    if (trimmed.substr(0, 4) == "dir:")
+        trimmed = TrimBlanks(trimmed.substr(std::min<std::size_t>(5, trimmed.size())));
+    std::string text;
+    std::copy_if(trimmed.begin(), trimmed.end(), std::back_inserter(text),
+                 [](char c) { return c != '"'; });
+
+    LinkArgument argument;
+    const std::size_t scheme = text.find("vellink:");
+    if (scheme != std::string::npos) {
+        argument.ArgumentKind = LinkArgument::Kind::WebLink;
+        argument.Text = text.substr(scheme + 8);
+        if (StartsWithNoCase(argument.Text, "www"))
+            argument.Text = "http://" + argument.Text;
+        return argument;
+    }
+    if (!text.empty()) {
+        argument.ArgumentKind = LinkArgument::Kind::File;
+        argument.Text = std::move(text);
+    }
+    return argument;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           EqualNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+std::string LinkFileName(std::string_view decodedUrl) {
+    std::size_t cut = decodedUrl.rfind('/');
+    if (cut == std::string_view::npos)
+        cut = decodedUrl.rfind('\\');
+    if (cut == std::string_view::npos)
+        return std::string(decodedUrl);
+    return std::string(decodedUrl.substr(cut + 1));
+}
+
+bool IsStoreFileName(std::string_view name) {
+    static constexpr std::array<std::string_view, 9> StoreFiles = {
+        ProjectsFileName,    SubjectsFileName,      CompletedFileName,
+        RecurringFileName,   LocalSettingsFileName, PortableSettingsFileName,
+        OldSettingsFileName, "proxy.ini",           "Update.ini"};
+    return std::any_of(StoreFiles.begin(), StoreFiles.end(),
+                       [&](std::string_view file) { return EqualNoCase(file, name); });
+}
+
+bool IsSafeLinkFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || IsStoreFileName(name))
+        return false;
+    const bool badCharacter = std::any_of(name.begin(), name.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 0x20 || code == 0x7F || c == '/' || c == '\\';
+    });
+    // Only transfer files come from links, so no other kind of file can be replaced.
+    return !badCharacter && EndsWithNoCase(name, ".vmst") && name.size() > 5;
+}
+
+bool IsOpenableLink(std::string_view text) {
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        return false;
+    return StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://") ||
+           StartsWithNoCase(text, "mailto:");
+}
+
+} // namespace vm

@@ -1,0 +1,26 @@
+#include "net/credentials_prompt.h"
+
+#include "net/frm_proxy_auth.h"
+
+namespace vm {
+
+CredentialsAnswer QtCredentialsPrompt::GetCredentials(bool firstTime) {
+    frmProxyAuth window(m_parent);
+    window.GetCredentials(firstTime);
+    return {window.Result(), window.UserName(), window.Password()};
+}
+
+void ScriptedCredentialsPrompt::QueueCredentials(const QString& userName, const QString& password) {
+    m_answers.push_back({1, userName, password});
+}
+
+CredentialsAnswer ScriptedCredentialsPrompt::GetCredentials(bool firstTime) {
+    m_firstTimeFlags.push_back(firstTime);
+    if (m_answers.empty())
+        return {2, {}, {}};
+    CredentialsAnswer answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    return answer;
+}
+
+} // namespace vm

@@ -1,0 +1,69 @@
+#include "net/download.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "core/http_request.h"
+#include "net/credentials_prompt.h"
+#include "net/platform_download.h"
+
+namespace vm {
+
+Downloader::Downloader(const ProxySettings& settings, CredentialsPrompt& prompt)
+    : m_settings(settings), m_prompt(prompt), m_userAgent(SystemUserAgent()) {}
+
+Downloader::~Downloader() {
+    std::fill(m_credentials.Password.begin(), m_credentials.Password.end(), '\0');
+}
+
+void Downloader::SetNoProgressTimeout(std::chrono::milliseconds timeout) {
+    m_timeout = timeout;
+    m_client.SetNoProgressTimeout(timeout);
+}
+
+bool Downloader::DownloadToFile(const std::string& url, const std::filesystem::path& path) {
+    if (m_busy)
+        return false;
+    m_busy = true;
+    const std::string address = AddHttpScheme(url);
+    const bool result = m_settings.OldDownloadSystem || HasHttpsScheme(address)
+                            ? PlatformDownload(address, path, m_settings, m_credentials, m_prompt,
+                                               m_userAgent, m_timeout)
+                            : SocketDownload(address, path);
+    m_busy = false;
+    return result;
+}
+
+bool Downloader::SocketDownload(const std::string& url, const std::filesystem::path& path) {
+    const bool throughProxy = m_settings.ThroughProxy();
+    for (;;) {
+        DownloadRoute route;
+        route.ProxyHost = m_settings.ProxyHost;
+        route.ProxyPort = m_settings.ProxyPort;
+        route.Proxy.ThroughProxy = throughProxy;
+        route.Proxy.UserName = m_credentials.UserName;
+        route.Proxy.Password = m_credentials.Password;
+        route.UserAgent = m_userAgent;
+        if (!m_client.StartDownload(url, path, route))
+            return false;
+        while (m_client.DownloadBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (m_client.DownloadOK())
+            return true;
+        // Only a proxy gets proxy credentials: a 407 from the server itself is a failure.
+        // Some proxies (tinyproxy) refuse wrong credentials with 401 rather than 407.
+        const std::string& status = m_client.StatusCode();
+        const bool refused = status == "407" || (status == "401" && !route.Proxy.UserName.empty());
+        if (!throughProxy || !m_client.HeaderDone() || !refused)
+            return false;
+        const CredentialsAnswer answer = m_prompt.GetCredentials(m_credentials.UserName.empty());
+        if (answer.Result != 1)
+            return false;
+        m_credentials.UserName = answer.UserName.toStdString();
+        m_credentials.Password = answer.Password.toStdString();
+    }
+}
+
+} // namespace vm

@@ -1,0 +1,91 @@
+#include "net/frm_proxy_auth.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/screen_measures.h"
+
+namespace vm {
+
+namespace {
+
+void Place(QWidget& widget, int left, int top, int width, int height) {
+    widget.setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                       TwipsToPixels(height));
+}
+
+} // namespace
+
+frmProxyAuth::frmProxyAuth(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    setWindowTitle(QStringLiteral("Credentials"));
+    setFixedSize(TwipsToPixels(5625), TwipsToPixels(1800));
+    setModal(true);
+
+    lblFirst = new QLabel(QStringLiteral("Your proxy server seems to require authentication. "
+                                         "Please enter your proxy credentials, which will be "
+                                         "stored until Vellumark is closed."),
+                          this);
+    lblAfter = new QLabel(QStringLiteral("The credentials that you supplied were not accepted by "
+                                         "the proxy server. Please try again."),
+                          this);
+    for (QLabel* label : {lblFirst, lblAfter}) {
+        label->setWordWrap(true);
+        Place(*label, 60, 60, 5535, 435);
+    }
+    auto* label2 = new QLabel(QStringLiteral("User Name:"), this);
+    Place(*label2, 60, 600, 1035, 255);
+    txtUserName = new QLineEdit(this);
+    Place(*txtUserName, 1020, 600, 4515, 285);
+    auto* label3 = new QLabel(QStringLiteral("Password:"), this);
+    Place(*label3, 60, 960, 1035, 255);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    Place(*txtPassword, 1020, 960, 4515, 285);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setDefault(true);
+    Place(*cmdOK, 2520, 1320, 1455, 375);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Place(*cmdCancel, 4080, 1320, 1455, 375);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmProxyAuth::Accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmProxyAuth::Cancel);
+}
+
+void frmProxyAuth::Prepare(bool firstTime) {
+    m_result = 0;
+    m_userName.clear();
+    m_password.clear();
+    txtUserName->clear();
+    txtPassword->clear();
+    lblFirst->setVisible(firstTime);
+    lblAfter->setVisible(!firstTime);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    txtUserName->setFocus();
+}
+
+void frmProxyAuth::GetCredentials(bool firstTime) {
+    Prepare(firstTime);
+    exec();
+}
+
+void frmProxyAuth::Accept() {
+    m_result = 1;
+    m_userName = txtUserName->text();
+    m_password = txtPassword->text();
+    hide();
+    done(QDialog::Accepted);
+}
+
+void frmProxyAuth::Cancel() {
+    m_result = 2;
+    hide();
+    done(QDialog::Rejected);
+}
+
+} // namespace vm

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vm {
+
+// "Credentials": asks for the proxy's user name and password.
+class frmProxyAuth final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmProxyAuth(QWidget* parent = nullptr);
+
+    // Clears both boxes, shows the first-time or the refused text, then waits modally.
+    void GetCredentials(bool firstTime);
+    // Everything GetCredentials does before it waits.
+    void Prepare(bool firstTime);
+
+    int Result() const { return m_result; } // 1 OK, 2 Cancel, 0 closed otherwise
+    const QString& UserName() const { return m_userName; }
+    const QString& Password() const { return m_password; }
+
+    QLabel* lblFirst = nullptr;
+    QLabel* lblAfter = nullptr;
+    QLineEdit* txtUserName = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void Accept();
+    void Cancel();
+
+    int m_result = 0;
+    QString m_userName;
+    QString m_password;
+};
+
+} // namespace vm

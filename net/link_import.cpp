@@ -1,0 +1,118 @@
+#include "net/link_import.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <system_error>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QThread>
+#include <QUrl>
+
+#include "core/web_link.h"
+#include "platform/prompt_service.h"
+
+namespace vm {
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ShowFailedDownload(const std::string& url, const LinkServices& services) {
+    services.Prompts->ShowMessage(QStringLiteral("The file could not be downloaded from ") +
+                                      FromUtf8(EncodeBlanks(url)),
+                                  QStringLiteral("Download Error"));
+}
+
+bool AnotherInstance(const LinkServices& services) {
+    return services.AnotherInstanceRunning && services.AnotherInstanceRunning();
+}
+
+} // namespace
+
+bool IsValidURL(const std::string& text) {
+    const QUrl url(FromUtf8(text), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
+}
+
+void DownloadAndImportLink(const std::string& url, const LinkServices& services) {
+    const std::string decoded = DecodeURL(url);
+    const std::string name = LinkFileName(decoded);
+    if (!IsSafeLinkFileName(name)) {
+        ShowFailedDownload(url, services);
+        return;
+    }
+    const std::filesystem::path path = services.DataFolder / name;
+    if (!services.Download || !services.Download(EncodeBlanks(url), path)) {
+        ShowFailedDownload(url, services);
+        return;
+    }
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        if (services.ImportTransferFile)
+            services.ImportTransferFile(path);
+        return;
+    }
+    std::string drive = services.DataDrive;
+    std::transform(drive.begin(), drive.end(), drive.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    services.Prompts->ShowMessage(
+        QStringLiteral("The downloaded file could not be found. Please check that the folder ") +
+            FromUtf8(drive) + QStringLiteral("\\Harrowmere\\Vellumark\\") +
+            QStringLiteral(" is not locked or read-only."),
+        QStringLiteral("Import Error"));
+}
+
+LinkOutcome HandleLinkArgument(const std::string& commandLine, const LinkServices& services) {
+    try {
+        const LinkArgument argument = ParseLinkArgument(commandLine);
+        if (argument.ArgumentKind == LinkArgument::Kind::WebLink) {
+            if (IsValidURL(argument.Text)) {
+                if (EndsWithNoCase(argument.Text, ".vmst"))
+                    DownloadAndImportLink(argument.Text, services);
+            } else {
+                services.Prompts->ShowMessage(
+                    QStringLiteral("That hyperlink doesn't seem to point to a real URL. That "
+                                   "file can't be downloaded.\r\nThe link pointed to: ") +
+                        FromUtf8(argument.Text),
+                    QStringLiteral("Download Error"));
+            }
+            return AnotherInstance(services) ? LinkOutcome::EndInstance : LinkOutcome::Continue;
+        }
+        if (argument.ArgumentKind != LinkArgument::Kind::File ||
+            !EndsWithNoCase(argument.Text, ".vmst"))
+            return LinkOutcome::Continue;
+        const std::filesystem::path file(argument.Text);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error))
+            return LinkOutcome::Continue;
+        if (services.ImportTransferFile)
+            services.ImportTransferFile(file);
+        if (!AnotherInstance(services))
+            return LinkOutcome::Continue;
+        // The second instance shows no list; it stays a moment so its messages are seen.
+        const QDeadlineTimer deadline(services.SecondInstanceWait.count());
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        return LinkOutcome::EndInstance;
+    } catch (const std::exception&) {
+        return LinkOutcome::Continue;
+    }
+}
+
+bool OpenLink(const QString& address) {
+    const std::string text = address.toStdString();
+    if (!IsOpenableLink(text))
+        return false;
+    return QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+}
+
+} // namespace vm

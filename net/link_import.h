@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <QString>
+
+namespace vm {
+
+class PromptService;
+
+// What a start-up link needs from the rest of the program.
+struct LinkServices {
+    PromptService* Prompts = nullptr;
+    // Fetches a URL into a file; true on success (Downloader::DownloadToFile).
+    std::function<bool(const std::string& url, const std::filesystem::path& path)> Download;
+    // Imports a subject transfer file; both link imports happen before the list is first shown.
+    std::function<bool(const std::filesystem::path& file)> ImportTransferFile;
+    std::filesystem::path DataFolder;
+    std::string DataDrive; // "E:"
+    std::function<bool()> AnotherInstanceRunning;
+    // How long a second instance lets its messages be seen after a file import.
+    std::chrono::milliseconds SecondInstanceWait{5000};
+};
+
+enum class LinkOutcome { Continue, EndInstance };
+
+// The link or transfer file of the start-up command line, downloaded and imported. A second
+// instance that had a link or file to import ends afterwards (EndInstance).
+LinkOutcome HandleLinkArgument(const std::string& commandLine, const LinkServices& services);
+
+// Fetches the transfer file a URL names into the data folder and imports it; a name that
+// could write anywhere else or over a store file is refused as a failed download.
+void DownloadAndImportLink(const std::string& url, const LinkServices& services);
+
+// True when text parses as an http or https URL with a host.
+bool IsValidURL(const std::string& text);
+
+// Opens a web address in the user's browser. Only http, https and mailto addresses are
+// opened, since some callers pass addresses from downloaded files.
+bool OpenLink(const QString& address);
+
+} // namespace vm

@@ -1,0 +1,108 @@
+#include "net/platform_download.h"
+
+#include <QAuthenticator>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include "net/credentials_prompt.h"
+#include "net/download.h"
+
+namespace vm {
+
+namespace {
+
+struct Attempt {
+    bool Ok = false;
+    bool CredentialsWanted = false; // the proxy refused the request for want of credentials
+};
+
+Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
+              const ProxyCredentials& credentials, const std::string& userAgent,
+              std::chrono::milliseconds timeout) {
+    Attempt attempt;
+    QNetworkAccessManager manager;
+    if (settings.ThroughProxy())
+        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy,
+                                       QString::fromStdString(settings.ProxyHost),
+                                       static_cast<quint16>(settings.ProxyPort)));
+    bool offered = false;
+    QObject::connect(&manager, &QNetworkAccessManager::proxyAuthenticationRequired,
+                     [&](const QNetworkProxy&, QAuthenticator* authenticator) {
+                         if (offered || credentials.UserName.empty()) {
+                             attempt.CredentialsWanted = true;
+                             return; // Qt then ends the request
+                         }
+                         offered = true;
+                         authenticator->setUser(QString::fromStdString(credentials.UserName));
+                         authenticator->setPassword(QString::fromStdString(credentials.Password));
+                     });
+
+    QNetworkRequest request(address);
+    request.setTransferTimeout(static_cast<int>(timeout.count()));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(userAgent));
+    output.resize(0);
+    QNetworkReply* reply = manager.get(request);
+    bool written = true;
+    QObject::connect(reply, &QNetworkReply::readyRead, [&] {
+        const QByteArray bytes = reply->readAll();
+        if (output.write(bytes) != bytes.size()) {
+            written = false;
+            reply->abort();
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QByteArray rest = reply->readAll();
+    written = written && output.write(rest) == rest.size();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Some proxies (tinyproxy) refuse wrong credentials with 401 rather than 407.
+    if (status == 401 && settings.ThroughProxy() && offered)
+        attempt.CredentialsWanted = true;
+    attempt.Ok =
+        written && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    delete reply;
+    return attempt;
+}
+
+} // namespace
+
+bool PlatformDownload(const std::string& url, const std::filesystem::path& path,
+                      const ProxySettings& settings, ProxyCredentials& credentials,
+                      CredentialsPrompt& prompt, const std::string& userAgent,
+                      std::chrono::milliseconds timeout) {
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty() ||
+        (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
+        return false;
+
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    QFile output(QString::fromStdString(path.string()));
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+
+    for (;;) {
+        const Attempt attempt = Fetch(address, output, settings, credentials, userAgent, timeout);
+        if (attempt.Ok) {
+            output.close();
+            return output.error() == QFileDevice::NoError;
+        }
+        if (!attempt.CredentialsWanted)
+            return false;
+        const CredentialsAnswer answer = prompt.GetCredentials(credentials.UserName.empty());
+        if (answer.Result != 1)
+            return false;
+        credentials.UserName = answer.UserName.toStdString();
+        credentials.Password = answer.Password.toStdString();
+    }
+}
+
+} // namespace vm

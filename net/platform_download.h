@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "core/proxy_settings.h"
+
+namespace vm {
+
+class CredentialsPrompt;
+struct ProxyCredentials;
+
+// Fetches url into path with Qt's network access (redirects followed, https spoken), through
+// the proxy when one is set, asking prompt for its credentials when it refuses the known
+// ones. Fails when nothing arrives for timeout.
+bool PlatformDownload(const std::string& url, const std::filesystem::path& path,
+                      const ProxySettings& settings, ProxyCredentials& credentials,
+                      CredentialsPrompt& prompt, const std::string& userAgent,
+                      std::chrono::milliseconds timeout);
+
+} // namespace vm

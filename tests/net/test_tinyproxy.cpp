@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+
+#include "core/proxy_settings.h"
+#include "net/credentials_prompt.h"
+#include "net/download.h"
+#include "tests/net/test_server.h"
+#include "tests/support/temp_store.h"
+
+namespace vm {
+namespace {
+
+using test::ServerConnection;
+using test::TestServer;
+
+bool Accepts(std::uint16_t port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const bool connected =
+        ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return connected;
+}
+
+// Debian's tinyproxy on loopback, wanting Basic credentials student/right.
+class TinyproxyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_port = test::UnusedPort();
+        const std::filesystem::path config = m_store.Root() / "tinyproxy.conf";
+        std::ofstream(config) << "Port " << m_port << "\nListen 127.0.0.1\nTimeout 30\n"
+                              << "MaxClients 8\nAllow 127.0.0.1\nBasicAuth student right\n"
+                              << "LogLevel Info\nLogFile \""
+                              << (m_store.Root() / "tinyproxy.log").string() << "\"\n";
+        m_process.start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"),
+                                                      QString::fromStdString(config.string())});
+        ASSERT_TRUE(m_process.waitForStarted())
+            << "tinyproxy could not be started: install Debian's tinyproxy-bin package";
+        const QDeadlineTimer deadline(10000);
+        while (!Accepts(m_port) && !deadline.hasExpired() && m_process.state() == QProcess::Running)
+            QThread::msleep(20);
+        ASSERT_TRUE(Accepts(m_port)) << "tinyproxy does not listen on port " << m_port << ": "
+                                     << m_process.readAllStandardError().toStdString();
+        m_settings = {"127.0.0.1", m_port, true, false};
+    }
+
+    void TearDown() override {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    test::TempStore m_store;
+    QProcess m_process;
+    std::uint16_t m_port = 0;
+    ProxySettings m_settings;
+    ScriptedCredentialsPrompt m_prompt;
+};
+
+TestServer::Script Origin() {
+    return [](ServerConnection& c, const std::string&) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 15\r\nConnection: close\r\n\r\n"
+               "\"Maths\",255\r\n\r\n");
+    };
+}
+
+TEST_F(TinyproxyTest, DownloadsAfterWrongThenRightCredentials) {
+    TestServer origin(Origin());
+    Downloader downloader(m_settings, m_prompt);
+    m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("wrong"));
+    m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("right"));
+    const std::filesystem::path target = m_store.Folder() / "maths.vmst";
+    ASSERT_TRUE(downloader.DownloadToFile(origin.Url("/maths.vmst"), target));
+    EXPECT_EQ(test::ReadBytes(target), "\"Maths\",255\r\n\r\n");
+    EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true, false}));
+    origin.Stop();
+    ASSERT_EQ(origin.Requests().size(), 1u); // the refused requests never left the proxy
+    EXPECT_EQ(origin.Requests()[0].rfind("GET /maths.vmst HTTP/1.1\r\n", 0), 0u);
+}
+
+TEST_F(TinyproxyTest, CancelledCredentialsFailTheDownload) {
+    TestServer origin(Origin());
+    Downloader downloader(m_settings, m_prompt);
+    EXPECT_FALSE(downloader.DownloadToFile(origin.Url("/maths.vmst"), m_store.Folder() / "m.vmst"));
+    EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true}));
+    origin.Stop();
+    EXPECT_TRUE(origin.Requests().empty());
+}
+
+TEST_F(TinyproxyTest, ThePlatformDownloadAuthenticatesToo) {
+    TestServer origin(Origin());
+    m_settings.OldDownloadSystem = true;
+    Downloader downloader(m_settings, m_prompt);
+    m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("wrong"));
+    m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("right"));
+    const std::filesystem::path target = m_store.Folder() / "maths.vmst";
+    ASSERT_TRUE(downloader.DownloadToFile(origin.Url("/maths.vmst"), target));
+    EXPECT_EQ(test::ReadBytes(target), "\"Maths\",255\r\n\r\n");
+    EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true, false}));
+}
+
+} // namespace
+} // namespace vm
