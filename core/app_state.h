@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/proxy_settings.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/twips.h"
@@ -39,6 +40,9 @@ struct AppState {
     // List display
     std::vector<std::int32_t> DisplayOrder; // indices into ProjectList
     std::int32_t DisplayCount = 0;
+
+    // How downloads reach the network ("proxy.ini")
+    ProxySettings Proxy;
 
     // Class-mark colours (0x00BBGGRR), set by the store loader
     std::int32_t ImportantMarkColour = 0;

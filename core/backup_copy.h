@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/file_error.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vm {
+
+// Each store keeps the copies that a synchronisation replaced in this folder, the newest
+// ReplacedCopiesKept per file, so that work done on two computers is never lost.
+inline constexpr std::string_view ReplacedFolderName = "Replaced";
+inline constexpr std::size_t ReplacedCopiesKept = 10;
+
+// Copies source over target so that target is never seen half-written: the bytes go to a
+// temporary file beside target, are flushed, given the source's modification time and
+// renamed into place. A target that already exists is first kept in the "Replaced" folder
+// beside it; when that fails nothing is replaced. On failure target is as it was.
+std::optional<FileError> CopyOverKeepingReplaced(const std::filesystem::path& source,
+                                                 const std::filesystem::path& target,
+                                                 std::chrono::system_clock::time_point now);
+
+// "Projects 2026-12-12 21-06-57.txt", "Portable Settings 2026-12-12 21-06-57": the file's
+// name with the local date and time of the replacement.
+std::string ReplacedCopyName(std::string_view fileName, std::chrono::system_clock::time_point now);
+
+// Keeps a copy of file (with its modification time) in replacedFolder and removes the
+// oldest copies of the same file beyond ReplacedCopiesKept.
+std::optional<FileError> KeepReplacedCopy(const std::filesystem::path& file,
+                                          const std::filesystem::path& replacedFolder,
+                                          std::chrono::system_clock::time_point now);
+
+} // namespace vm

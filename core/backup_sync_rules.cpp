@@ -1,0 +1,85 @@
+#include "core/backup_sync_rules.h"
+
+#include <cctype>
+#include <string>
+
+namespace vm {
+
+namespace {
+
+// The date serial of 1 January 1970, the start of the system's file times.
+constexpr double UnixEpochSerial = 25569.0;
+constexpr double SecondsPerDay = 86400.0;
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = LowerAscii(c);
+    return lower;
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+} // namespace
+
+SyncDirection SyncDirectionOf(std::string_view text) {
+    return text == "Get" ? SyncDirection::Get : SyncDirection::Norm;
+}
+
+SyncAction DecideSyncAction(const SyncFileFacts& local, const SyncFileFacts& backup,
+                            std::uintmax_t minSize, SyncDirection direction) {
+    const double localTime =
+        (local.Size < minSize || direction == SyncDirection::Get) ? 0.0 : local.Modified;
+    const double backupTime = backup.Size < minSize ? 0.0 : backup.Modified;
+    if (backupTime < localTime - SyncToleranceDays)
+        return SyncAction::CopyToBackup;
+    if (backupTime > localTime + SyncToleranceDays)
+        return SyncAction::TakeFromBackup;
+    return SyncAction::Nothing;
+}
+
+double DateSerialOfFileTime(std::filesystem::file_time_type time) {
+    // FAT drives keep times to two seconds; whole seconds and the tolerance absorb that.
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(time).time_since_epoch());
+    return UnixEpochSerial + static_cast<double>(seconds.count()) / SecondsPerDay;
+}
+
+std::filesystem::file_time_type FileTimeOfUnixSeconds(std::int64_t seconds) {
+    const std::chrono::sys_time<std::chrono::seconds> system{std::chrono::seconds(seconds)};
+    return std::chrono::time_point_cast<std::filesystem::file_time_type::duration>(
+        std::chrono::file_clock::from_sys(system));
+}
+
+bool IsProjectsFile(const std::filesystem::path& file) {
+    return LowerAscii(file.filename().string()) == LowerAscii(SyncedFiles[0].FileName);
+}
+
+std::optional<char> GetDataDriveOption(std::string_view commandLine) {
+    const std::string lower = LowerAscii(commandLine);
+    std::size_t optionEnd = std::string::npos;
+    std::size_t firstAt = std::string::npos;
+    for (const std::string_view option :
+         {std::string_view("getdata"), std::string_view("getfiles")}) {
+        const std::size_t at = lower.find(option);
+        if (at < firstAt) {
+            firstAt = at;
+            optionEnd = at + option.size();
+        }
+    }
+    if (optionEnd == std::string::npos)
+        return std::nullopt;
+    // "dir:E getdata F:" names F: a colon before the option belongs to another option.
+    const std::size_t colon = lower.find(':', optionEnd);
+    if (colon == std::string::npos || colon == optionEnd || !IsAsciiLetter(commandLine[colon - 1]))
+        return std::nullopt;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(commandLine[colon - 1])));
+}
+
+} // namespace vm

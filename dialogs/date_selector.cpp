@@ -1,0 +1,258 @@
+#include "dialogs/date_selector.h"
+
+#include <cmath>
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/day_number.h"
+#include "platform/fonts.h"
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+
+namespace vm {
+
+namespace {
+
+constexpr std::int32_t FormWidth = 3585;
+constexpr std::int32_t FormHeight = 4515;
+constexpr std::int32_t AreaTop = 480;
+constexpr std::int32_t AreaHeightTwips = 3495;
+
+QRect TwipRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
+
+std::int32_t ToTwips(double pixels) {
+    return static_cast<std::int32_t>(std::lround(pixels * TwipsPerPixel));
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(SansFont(9.75));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+DateArea::DateArea(QWidget* parent)
+    : QWidget(parent),
+      m_picture(TwipsToPixels(FormWidth), TwipsToPixels(AreaHeightTwips), QImage::Format_RGB32) {
+    setObjectName(QStringLiteral("DateArea"));
+    m_picture.fill(WindowColour());
+}
+
+void DateArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void DateArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (MouseUp)
+        MouseUp(ToTwips(event->position().x()), ToTwips(event->position().y()));
+}
+
+void DateArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (DoubleClicked)
+        DoubleClicked(ToTwips(event->position().x()), ToTwips(event->position().y()));
+}
+
+DateF::DateF(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_loadedTimer(this) {
+    setObjectName(QStringLiteral("DateF"));
+    setWindowTitle(QStringLiteral("Date Selection"));
+    setModal(true);
+    setFont(SansFont(13.5));
+    setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
+
+    m_prevMonth = MakeButton(this, "PrevMonth", QStringLiteral("<<"), TwipRect(60, 45, 435, 345));
+    m_monthLbl = new QLabel(this);
+    m_monthLbl->setObjectName(QStringLiteral("MonthLbl"));
+    m_monthLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_monthLbl->setFont(SansFont(12));
+    m_monthLbl->setGeometry(TwipRect(600, 60, 2415, 315));
+    m_nextMonth = MakeButton(this, "NextMonth", QStringLiteral(">>"), TwipRect(3120, 45, 435, 345));
+    m_area = new DateArea(this);
+    m_area->setGeometry(TwipRect(0, AreaTop, FormWidth, AreaHeightTwips));
+    m_okBut = MakeButton(this, "OKBut", QStringLiteral("OK"), TwipRect(960, 4080, 1275, 375));
+    m_okBut->setDefault(true);
+    m_cancelBut =
+        MakeButton(this, "CancelBut", QStringLiteral("Cancel"), TwipRect(2280, 4080, 1275, 375));
+
+    connect(m_prevMonth, &QPushButton::clicked, this, &DateF::PrevMonthClick);
+    connect(m_nextMonth, &QPushButton::clicked, this, &DateF::NextMonthClick);
+    connect(m_okBut, &QPushButton::clicked, this, &DateF::OKButClick);
+    connect(m_cancelBut, &QPushButton::clicked, this, &DateF::CancelButClick);
+    m_area->MouseUp = [this](std::int32_t x, std::int32_t y) {
+        DateAreaMouseUp(x, y);
+    };
+    m_area->DoubleClicked = [this](std::int32_t x, std::int32_t y) {
+        DateAreaDoubleClick(x, y);
+    };
+
+    m_loadedTimer.setObjectName(QStringLiteral("LoadedTimer"));
+    m_loadedTimer.setSingleShot(true);
+    m_loadedTimer.setInterval(10);
+    connect(&m_loadedTimer, &QTimer::timeout, this, &DateF::LoadedTimerTick);
+    m_loadedTimer.start();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+std::int32_t DateF::Select(QWidget* parent, std::int32_t start) {
+    DateF selector(parent);
+    selector.selDate = start;
+    selector.showMonth = start;
+    selector.exec();
+    return selector.selDate;
+}
+
+std::int32_t DateF::AreaWidth() const {
+    return PixelsToTwips(m_area->Picture().width());
+}
+
+std::int32_t DateF::AreaHeight() const {
+    return PixelsToTwips(m_area->Picture().height());
+}
+
+void DateF::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                 const QColor& colour) {
+    QPainter painter(&m_area->Picture());
+    const int px1 = TwipsToPixels(x1);
+    const int py1 = TwipsToPixels(y1);
+    if (y1 == y2) {
+        const int px2 = TwipsToPixels(x2);
+        if (px2 > px1)
+            painter.fillRect(QRect(px1, py1, px2 - px1, 1), colour);
+    } else if (x1 == x2) {
+        const int py2 = TwipsToPixels(y2);
+        if (py2 > py1)
+            painter.fillRect(QRect(px1, py1, 1, py2 - py1), colour);
+    }
+}
+
+void DateF::Rectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                      const std::optional<QColor>& colour) {
+    const QColor fill = colour.value_or(HighlightColour());
+    for (std::int32_t line = y; line <= y + height; line += TwipsPerPixel)
+        Line(x, line, x + width, line, fill);
+}
+
+void DateF::DrawText(std::int32_t x, std::int32_t y, const QString& text, const QColor& colour) {
+    QPainter painter(&m_area->Picture());
+    painter.setFont(m_area->font());
+    painter.setPen(colour);
+    painter.drawText(QRect(TwipsToPixels(x), TwipsToPixels(y), 1000, 1000),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+}
+
+void DateF::DrawMonth(std::int32_t theMonth, std::int32_t selected) {
+    m_area->Picture().fill(WindowColour());
+    m_grid = EmptyDayGrid();
+    m_monthLbl->setText(QString::fromStdString(MonthTitle(theMonth)));
+
+    const std::int32_t width = AreaWidth();
+    const std::int32_t height = AreaHeight();
+    Rectangle(0, 0, width, GridHeaderHeight, std::nullopt);
+    const QString letters = QStringLiteral("SMTWTFS");
+    for (std::size_t i = 0; i < WeekdayLetterX.size(); ++i)
+        DrawText(WeekdayLetterX[i], WeekdayLetterY, letters.mid(static_cast<qsizetype>(i), 1),
+                 HighlightTextColour());
+
+    const QColor window = WindowColour();
+    const QColor shade(WeekendShadeComponent(window.red()), WeekendShadeComponent(window.green()),
+                       WeekendShadeComponent(window.blue()));
+    Rectangle(0, 465, 525, height - 465, shade);
+    Rectangle(width - 525, 465, 525, height - 465, shade);
+
+    const QFontMetrics metrics(m_area->font());
+    const std::int32_t oneHeight = PixelsToTwips(metrics.height());
+    const std::int32_t today = TodayDayNumber();
+    for (const GridDay& day : MonthDays(theMonth)) {
+        const std::int32_t x0 = day.Column * GridCellSize;
+        const std::int32_t y0 = GridHeaderHeight + day.Row * GridCellSize;
+        QColor textColour = WindowTextColour();
+        if (day.Date == selected) {
+            Rectangle(x0 + 15, y0 + 15, 495, 480, std::nullopt);
+            textColour = HighlightTextColour();
+        }
+        const QString number = QString::number(day.DayOfMonth);
+        DrawText(x0 + CentredInCell(PixelsToTwips(metrics.horizontalAdvance(number))),
+                 y0 + CentredInCell(oneHeight), number, textColour);
+        if (day.Date == today) {
+            const QColor frame = WindowTextColour();
+            Line(x0 + 15, y0, x0 + 510, y0, frame);
+            Line(x0 + 15, y0 + 510, x0 + 510, y0 + 510, frame);
+            Line(x0, y0 + 15, x0, y0 + 510, frame);
+            Line(x0 + 510, y0 + 15, x0 + 510, y0 + 510, frame);
+        }
+        m_grid[static_cast<std::size_t>(day.Row)][static_cast<std::size_t>(day.Column)] =
+            day.DayOfMonth;
+    }
+    Line(0, GridHeaderHeight, width, GridHeaderHeight, WindowTextColour());
+    m_area->update();
+}
+
+std::int32_t DateF::ParseClick(std::int32_t mX, std::int32_t mY) const {
+    return vm::ParseClick(m_grid, mX, mY, selDate, showMonth);
+}
+
+void DateF::LoadedTimerTick() {
+    m_loadedTimer.stop();
+    m_startDate = selDate;
+    showMonth = selDate;
+    DrawMonth(selDate, selDate);
+}
+
+void DateF::PrevMonthClick() {
+    if (const auto target = PreviousMonthTarget(showMonth)) {
+        showMonth = *target;
+        DrawMonth(showMonth, selDate);
+    }
+}
+
+void DateF::NextMonthClick() {
+    if (const auto target = NextMonthTarget(showMonth)) {
+        showMonth = *target;
+        DrawMonth(showMonth, selDate);
+    }
+}
+
+void DateF::DateAreaMouseUp(std::int32_t mX, std::int32_t mY) {
+    selDate = ParseClick(mX, mY);
+    DrawMonth(showMonth, selDate);
+}
+
+void DateF::DateAreaDoubleClick(std::int32_t mX, std::int32_t mY) {
+    // The day under the pointer is chosen even when no mouse-up came before the double-click.
+    DateAreaMouseUp(mX, mY);
+    OKButClick();
+}
+
+void DateF::OKButClick() {
+    QDialog::accept();
+}
+
+void DateF::CancelButClick() {
+    // Before the first drawing selDate is still the starting date.
+    if (m_startDate)
+        selDate = *m_startDate;
+    QDialog::reject();
+}
+
+void DateF::reject() {
+    CancelButClick();
+}
+
+} // namespace vm

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "dialogs/month_grid.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace vm {
+
+// The picture box of the date selector: keeps its drawing in an image (twips are drawn at
+// 15 to a pixel) and reports mouse-ups and double-clicks in twips.
+class DateArea final : public QWidget {
+public:
+    explicit DateArea(QWidget* parent);
+
+    QImage& Picture() { return m_picture; }
+    const QImage& Picture() const { return m_picture; }
+
+    std::function<void(std::int32_t x, std::int32_t y)> MouseUp;
+    std::function<void(std::int32_t x, std::int32_t y)> DoubleClicked;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QImage m_picture;
+};
+
+// The modal month calendar from which the user picks one day. The caller sets selDate and
+// showMonth, runs it (exec), and reads selDate afterwards; Cancel and the title bar's close
+// put back the date it started with.
+class DateF final : public QDialog {
+    Q_OBJECT
+public:
+    explicit DateF(QWidget* parent = nullptr);
+
+    std::int32_t selDate = 0;   // DayNumber; 0 is no date
+    std::int32_t showMonth = 0; // any day of the month on display
+
+    // Runs the selector modally from the given day and gives the chosen one.
+    static std::int32_t Select(QWidget* parent, std::int32_t start);
+
+    void DrawMonth(std::int32_t theMonth, std::int32_t selected);
+    std::int32_t ParseClick(std::int32_t mX, std::int32_t mY) const;
+    const DayGrid& Grid() const { return m_grid; }
+    const QImage& Picture() const { return m_area->Picture(); }
+
+    // The controls' work; tests call it directly.
+    void LoadedTimerTick();
+    void PrevMonthClick();
+    void NextMonthClick();
+    void DateAreaMouseUp(std::int32_t mX, std::int32_t mY);
+    void DateAreaDoubleClick(std::int32_t mX, std::int32_t mY);
+    void OKButClick();
+    void CancelButClick();
+
+    void reject() override; // Escape and the title bar's close act as Cancel
+
+private:
+    void DrawText(std::int32_t x, std::int32_t y, const QString& text, const QColor& colour);
+    // Horizontal lines from x to x + width at y, y + 15, ... up to y + height.
+    void Rectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                   const std::optional<QColor>& colour);
+    // A horizontal or vertical line without its end point.
+    void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+              const QColor& colour);
+    std::int32_t AreaWidth() const;
+    std::int32_t AreaHeight() const;
+
+    QPushButton* m_prevMonth = nullptr;
+    QLabel* m_monthLbl = nullptr;
+    QPushButton* m_nextMonth = nullptr;
+    DateArea* m_area = nullptr;
+    QPushButton* m_okBut = nullptr;
+    QPushButton* m_cancelBut = nullptr;
+    QTimer m_loadedTimer;
+    DayGrid m_grid = EmptyDayGrid();
+    std::optional<std::int32_t> m_startDate;
+};
+
+} // namespace vm

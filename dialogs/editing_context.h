@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/app_state.h"
+
+#include <QString>
+#include <functional>
+
+namespace vm {
+
+class PromptService;
+
+// What the editing windows need from the rest of the program. Unset callbacks are skipped.
+struct EditingContext {
+    AppState& State;
+    PromptService& Prompts;
+    std::function<void()> RefreshDisplay;
+    // Reloads the whole store from its files (and refreshes the display).
+    std::function<void()> ReloadStore;
+    // The information window.
+    std::function<void(const QString& message, int critical)> ShowMessage;
+};
+
+} // namespace vm

@@ -1,0 +1,12 @@
+#include "dialogs/hidden_game_entry.h"
+
+#include "dialogs/project_dialog.h"
+
+namespace vm {
+
+void PlayHiddenGame(EditingContext& context, ProjPropF& dialog) {
+    static_cast<void>(context);
+    dialog.ShowAndWait();
+}
+
+} // namespace vm

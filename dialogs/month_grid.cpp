@@ -1,0 +1,92 @@
+#include "dialogs/month_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app_state.h"
+#include "core/day_number.h"
+
+namespace vm {
+
+DayGrid EmptyDayGrid() {
+    DayGrid grid;
+    for (auto& row : grid)
+        row.fill(-1);
+    return grid;
+}
+
+std::vector<GridDay> MonthDays(std::int32_t anyDayOfMonth) {
+    const CivilDate civil = DateOfDayNumber(anyDayOfMonth);
+    const std::int32_t first = DayNumber(civil.Year, civil.Month, 1);
+    const int length = DaysInMonth(civil.Year, civil.Month);
+    std::vector<GridDay> days;
+    int row = 0;
+    int previous = 0;
+    for (int day = 1; day <= length; ++day) {
+        const std::int32_t date = first + day - 1;
+        const int weekday = WeekdayOf(date) + 1; // 1 Sunday to 7 Saturday
+        if (previous == 7 && weekday == 1)
+            ++row;
+        days.push_back({date, day, row, weekday - 1});
+        previous = weekday;
+    }
+    return days;
+}
+
+DayGrid BuildDayGrid(std::int32_t anyDayOfMonth) {
+    DayGrid grid = EmptyDayGrid();
+    for (const GridDay& day : MonthDays(anyDayOfMonth))
+        grid[static_cast<std::size_t>(day.Row)][static_cast<std::size_t>(day.Column)] =
+            day.DayOfMonth;
+    return grid;
+}
+
+std::int32_t ParseClick(const DayGrid& grid, std::int32_t mX, std::int32_t mY, std::int32_t selDate,
+                        std::int32_t showMonth) {
+    // Division truncates towards zero, so the header band falls into row 0.
+    const std::int64_t row = (static_cast<std::int64_t>(mY) - GridHeaderHeight) / GridCellSize;
+    const std::int64_t column = static_cast<std::int64_t>(mX) / GridCellSize;
+    if (row < 0 || row >= GridRows || column < 0 || column >= GridColumns)
+        return 0;
+    const std::int32_t day = grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    if (day == -1)
+        return selDate;
+    const CivilDate month = DateOfDayNumber(showMonth);
+    return DayNumber(month.Year, month.Month, day);
+}
+
+std::optional<std::int32_t> PreviousMonthTarget(std::int32_t showMonth) {
+    if (showMonth <= DayNumber(1900, 1, 1))
+        return std::nullopt;
+    const CivilDate civil = DateOfDayNumber(showMonth);
+    const int year = civil.Month == 1 ? civil.Year - 1 : civil.Year;
+    const int month = civil.Month == 1 ? 12 : civil.Month - 1;
+    return DayNumber(year, month, std::min(civil.Day, DaysInMonth(year, month)));
+}
+
+std::optional<std::int32_t> NextMonthTarget(std::int32_t showMonth) {
+    if (showMonth >= DayNumber(2100, 1, 1))
+        return std::nullopt;
+    return AddOneMonth(showMonth);
+}
+
+std::string MonthName(int month) {
+    if (month < 1 || month > 12)
+        return {};
+    return MonthNames[static_cast<std::size_t>(month - 1)];
+}
+
+std::string MonthTitle(std::int32_t anyDayOfMonth) {
+    const CivilDate civil = DateOfDayNumber(anyDayOfMonth);
+    return MonthName(civil.Month) + " " + std::to_string(civil.Year);
+}
+
+int WeekendShadeComponent(int windowComponent) {
+    return (4 * windowComponent + 200) / 5;
+}
+
+std::int32_t CentredInCell(std::int32_t extent) {
+    return static_cast<std::int32_t>(std::nearbyint((GridCellSize - extent) * 0.5));
+}
+
+} // namespace vm

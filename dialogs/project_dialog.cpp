@@ -1,0 +1,484 @@
+#include "dialogs/project_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include "core/data_files.h"
+#include "core/day_number.h"
+#include "dialogs/date_selector.h"
+#include "dialogs/editing_context.h"
+#include "dialogs/hidden_game_entry.h"
+#include "dialogs/project_fields.h"
+#include "dialogs/typed_date.h"
+#include "platform/fonts.h"
+#include "platform/prompt_service.h"
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+
+namespace vm {
+
+namespace {
+
+constexpr std::int32_t FormWidth = 5835;
+constexpr std::int32_t FormHeight = 2895;
+
+QRect TwipRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
+
+void AddLabel(QWidget* parent, const QString& text, QRect geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+}
+
+QWidget* AddLine(QWidget* parent, std::int32_t y, const QColor& colour) {
+    auto* line = new QWidget(parent);
+    line->setGeometry(0, TwipsToPixels(y), TwipsToPixels(5880), 1);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, colour);
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+    return line;
+}
+
+// A small calendar sheet for the date button.
+QIcon CalendarIcon() {
+    QPixmap pixmap(13, 13);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(QRect(0, 0, 13, 13), WindowColour());
+    painter.fillRect(QRect(0, 0, 13, 3), HighlightColour());
+    painter.setPen(WindowTextColour());
+    painter.drawRect(QRect(0, 0, 12, 12));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            painter.drawPoint(2 + 3 * column, 5 + 3 * row);
+    }
+    return QIcon(pixmap);
+}
+
+void SetBackground(QWidget* box, const QColor& colour) {
+    QPalette palette = box->palette();
+    if (palette.color(QPalette::Base) == colour)
+        return;
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+}
+
+void ApplyLook(QWidget* box, BoxLook look, const QColor& flash) {
+    if (look == BoxLook::Normal)
+        SetBackground(box, WindowColour());
+    else if (look == BoxLook::Flash)
+        SetBackground(box, flash);
+}
+
+std::optional<std::string> FocusValue(const QWidget* focus) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(focus))
+        return edit->text().toStdString();
+    if (const auto* combo = qobject_cast<const QComboBox*>(focus))
+        return combo->currentText().toStdString();
+    if (const auto* notes = qobject_cast<const QPlainTextEdit*>(focus))
+        return notes->toPlainText().toStdString();
+    return std::nullopt;
+}
+
+} // namespace
+
+// ---- ProjPropF ----
+
+ProjPropF::ProjPropF(const AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint),
+      m_state(state), m_classCmbTimer(this) {
+    setObjectName(QStringLiteral("ProjPropF"));
+    setWindowTitle(QStringLiteral("Project"));
+    setFont(SansFont(8.25));
+    setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
+
+    AddLabel(this, QStringLiteral("Project name:"), TwipRect(60, 60, 1035, 255));
+    m_pNameTxt = new QLineEdit(this);
+    m_pNameTxt->setObjectName(QStringLiteral("PNameTxt"));
+    m_pNameTxt->setGeometry(TwipRect(1140, 60, 2055, 285));
+
+    AddLabel(this, QStringLiteral("Subject:"), TwipRect(3480, 60, 615, 255));
+    m_subjectCmb = new QComboBox(this);
+    m_subjectCmb->setObjectName(QStringLiteral("SubjectCmb"));
+    m_subjectCmb->setEditable(true);
+    m_subjectCmb->setInsertPolicy(QComboBox::NoInsert);
+    m_subjectCmb->setGeometry(TwipRect(4140, 60, 1695, 315));
+
+    AddLabel(this, QStringLiteral("Due date:"), TwipRect(300, 420, 795, 255));
+    m_dueTxt = new QLineEdit(this);
+    m_dueTxt->setObjectName(QStringLiteral("DueTxt"));
+    m_dueTxt->setGeometry(TwipRect(1140, 390, 1710, 285));
+
+    m_dateBut = new QToolButton(this);
+    m_dateBut->setObjectName(QStringLiteral("DateBut"));
+    m_dateBut->setToolTip(QStringLiteral("Date Selector"));
+    m_dateBut->setIcon(CalendarIcon());
+    m_dateBut->setGeometry(TwipRect(2910, 390, 285, 285));
+
+    AddLabel(this, QStringLiteral("Weighting:"), TwipRect(3300, 420, 795, 255));
+    m_weightTxt = new QLineEdit(this);
+    m_weightTxt->setObjectName(QStringLiteral("WeightTxt"));
+    m_weightTxt->setGeometry(TwipRect(4140, 405, 1695, 285));
+
+    AddLabel(this, QStringLiteral("Class:"), TwipRect(600, 780, 495, 255));
+    m_classCmb = new QComboBox(this);
+    m_classCmb->setObjectName(QStringLiteral("ClassCmb"));
+    m_classCmb->addItems({QStringLiteral("Normal"), QStringLiteral("Important"),
+                          QStringLiteral("Urgent"), QStringLiteral("Complete"),
+                          QStringLiteral("Delivered")});
+    m_classCmb->setGeometry(TwipRect(1140, 720, 2055, 315));
+
+    m_colourShape = new QWidget(this);
+    m_colourShape->setObjectName(QStringLiteral("ColourShape"));
+    m_colourShape->setGeometry(TwipRect(3240, 735, 90, 300));
+
+    AddLabel(this, QStringLiteral("Recurs:"), TwipRect(3495, 780, 615, 255));
+    m_recurCmb = new QComboBox(this);
+    m_recurCmb->setObjectName(QStringLiteral("RecurCmb"));
+    m_recurCmb->addItems({QStringLiteral("Never"), QStringLiteral("Weekly"),
+                          QStringLiteral("Monthly"), QStringLiteral("Annually")});
+    m_recurCmb->setGeometry(TwipRect(4140, 720, 1695, 315));
+
+    AddLine(this, 1080, ButtonShadowColour());
+    AddLine(this, 1095, HighlightColour3D());
+
+    AddLabel(this, QStringLiteral("Notes:"), TwipRect(60, 1140, 975, 255));
+    m_notesTxt = new QPlainTextEdit(this);
+    m_notesTxt->setObjectName(QStringLiteral("NotesTxt"));
+    m_notesTxt->setTabChangesFocus(true);
+    m_notesTxt->setGeometry(TwipRect(0, 1380, 5835, 1155));
+    m_notesTxt->installEventFilter(this);
+
+    m_cancelBut = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelBut->setObjectName(QStringLiteral("CancelBut"));
+    m_cancelBut->setAutoDefault(false);
+    m_cancelBut->setGeometry(TwipRect(2940, 2520, 1335, 375));
+    m_cancelBut->hide();
+
+    m_doneBut = new QPushButton(QStringLiteral("Done"), this);
+    m_doneBut->setObjectName(QStringLiteral("DoneBut"));
+    m_doneBut->setAutoDefault(false);
+    m_doneBut->setDefault(true);
+    m_doneBut->setGeometry(TwipRect(4500, 2520, 1335, 375));
+
+    connect(m_doneBut, &QPushButton::clicked, this, &ProjPropF::DoneButClick);
+    connect(m_cancelBut, &QPushButton::clicked, this, &ProjPropF::CancelButClick);
+    connect(m_dateBut, &QToolButton::clicked, this, &ProjPropF::DateButClick);
+
+    m_classCmbTimer.setObjectName(QStringLiteral("ClassCmbTimer"));
+    m_classCmbTimer.setInterval(75);
+    connect(&m_classCmbTimer, &QTimer::timeout, this, &ProjPropF::ClassCmbTimerTick);
+    m_classCmbTimer.start();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void ProjPropF::Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
+                     bool cancelFlag) {
+    m_subjectCmb->clear();
+    for (const auto& subject : subjects)
+        m_subjectCmb->addItem(QString::fromStdString(subject.Name));
+    m_cancelBut->setHidden(!cancelFlag);
+
+    m_pNameTxt->setText(QString::fromStdString(project.Title));
+    m_dueTxt->setText(DateBoxText(project.DueDate));
+    m_subjectCmb->setEditText(QString::fromStdString(project.Subject));
+    m_weightTxt->setText(QString::fromStdString(WeightingBoxText(project.Weighting)));
+    m_classCmb->setCurrentIndex(
+        project.Class >= ClassNormal && project.Class <= ClassDelivered ? project.Class : -1);
+    m_recurCmb->setCurrentIndex(
+        project.Recurrence >= RecurNever && project.Recurrence <= RecurAnnually ? project.Recurrence
+                                                                                : -1);
+    m_notesTxt->setPlainText(QString::fromStdString(NotesForBox(project.Notes)));
+}
+
+std::optional<ProjectRecord> ProjPropF::ReadRecord(const ProjectRecord& base) const {
+    ProjectRecord project = base;
+    project.Title = EscapeQuotes(SingleLineText(m_pNameTxt->text().toStdString()));
+    const auto due = ReadTypedDate(m_dueTxt->text());
+    if (!due)
+        return std::nullopt;
+    project.DueDate = *due;
+    project.Subject = EscapeQuotes(SingleLineText(m_subjectCmb->currentText().toStdString()));
+    const auto weighting = WeightingFromBox(m_weightTxt->text().toStdString());
+    if (!weighting)
+        return std::nullopt;
+    project.Weighting = *weighting;
+    // A class or recurrence the lists do not hold stays as it was.
+    if (m_recurCmb->currentIndex() >= 0)
+        project.Recurrence = m_recurCmb->currentIndex();
+    if (m_classCmb->currentIndex() >= 0)
+        project.Class = m_classCmb->currentIndex();
+    project.Notes = EncodeNotes(m_notesTxt->toPlainText().toStdString());
+    return project;
+}
+
+void ProjPropF::ShowAndWait() {
+    show();
+    WaitWhileVisible();
+}
+
+void ProjPropF::WaitWhileVisible() {
+    if (isHidden())
+        return;
+    QEventLoop loop;
+    connect(this, &ProjPropF::Hidden, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void ProjPropF::ClassCmbTimerTick() {
+    if (!isVisible())
+        return;
+    const QColor window = WindowColour();
+    const RgbValue flash = FlashColour({window.red(), window.green(), window.blue()}, m_flashPhase);
+    const QColor flashColour(flash.Red, flash.Green, flash.Blue);
+
+    if (const auto mark = ClassMarkColour(m_classCmb->currentIndex(), m_state)) {
+        QPalette palette = m_colourShape->palette();
+        palette.setColor(QPalette::Window, FromStoredColour(*mark));
+        m_colourShape->setPalette(palette);
+        m_colourShape->setAutoFillBackground(true);
+    } else {
+        m_colourShape->setAutoFillBackground(false);
+    }
+    m_colourShape->update();
+
+    const QWidget* focus = focusWidget();
+    ValidationInput input;
+    input.DueIsDate = ReadTypedDate(m_dueTxt->text()).has_value();
+    input.DueText = m_dueTxt->text().toStdString();
+    input.WeightValid = WeightingTextValid(m_weightTxt->text().toStdString());
+    input.WeightText = m_weightTxt->text().toStdString();
+    input.HasFocus = focus != nullptr;
+    input.FocusValue = FocusValue(focus);
+    const ValidationOutcome outcome = Validate(input);
+
+    ApplyLook(m_dueTxt, outcome.Due, flashColour);
+    ApplyLook(m_weightTxt, outcome.Weight, flashColour);
+    if (outcome.FocusToName)
+        m_pNameTxt->setFocus();
+    m_flashPhase = NextFlashPhase(m_flashPhase, outcome.FlashStep);
+    m_doneBut->setEnabled(outcome.Valid);
+}
+
+void ProjPropF::DoneButClick() {
+    m_doneClicked = true;
+    QCoreApplication::processEvents();
+    // The weighting is checked here too: the timer may not have seen the latest typing.
+    if (ReadTypedDate(m_dueTxt->text()) && WeightingTextValid(m_weightTxt->text().toStdString()))
+        hide();
+    else
+        m_doneBut->setEnabled(false);
+}
+
+void ProjPropF::CancelButClick() {
+    m_dueTxt->setText(DateBoxText(TodayDayNumber()));
+    m_classCmb->setCurrentIndex(ClassDelivered);
+    hide();
+}
+
+void ProjPropF::DateButClick() {
+    const auto typed = ReadTypedDate(m_dueTxt->text());
+    const std::int32_t start = !typed || *typed < DayNumber(1901, 1, 1) ? TodayDayNumber() : *typed;
+    const std::int32_t chosen =
+        m_dateSelector ? m_dateSelector(this, start) : DateF::Select(this, start);
+    m_dueTxt->setText(DateBoxText(chosen));
+}
+
+void ProjPropF::reject() {
+    if (!m_cancelBut->isHidden())
+        CancelButClick();
+}
+
+void ProjPropF::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        Q_EMIT Hidden();
+}
+
+void ProjPropF::closeEvent(QCloseEvent* event) {
+    // No control box: the dialog ends through Done or Cancel only.
+    event->ignore();
+}
+
+bool ProjPropF::eventFilter(QObject* watched, QEvent* event) {
+    // Enter starts a new line in the notes instead of pressing Done.
+    if (watched == m_notesTxt) {
+        if (event->type() == QEvent::FocusIn)
+            m_doneBut->setDefault(false);
+        else if (event->type() == QEvent::FocusOut)
+            m_doneBut->setDefault(true);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- ProjectEditing ----
+
+ProjectEditing::ProjectEditing(EditingContext& context) : m_context(context) {}
+
+ProjectEditing::~ProjectEditing() = default;
+
+void ProjectEditing::AddProject() {
+    if (!OpenAddProject())
+        return;
+    if (m_dialog)
+        m_dialog->WaitWhileVisible();
+    FinishAddProject();
+}
+
+void ProjectEditing::EditProject(std::int32_t index, std::int32_t refreshFlag, bool cancelFlag) {
+    if (!OpenEditProject(index, refreshFlag, cancelFlag))
+        return;
+    if (m_dialog)
+        m_dialog->WaitWhileVisible();
+    FinishEditProject();
+}
+
+bool ProjectEditing::OpenAddProject() {
+    if (m_busy) {
+        // One project at a time: bring the open dialog forward instead of adding a blank.
+        if (m_dialog) {
+            m_dialog->raise();
+            m_dialog->activateWindow();
+        }
+        return false;
+    }
+    ProjectRecord blank;
+    blank.Weighting = 0;
+    auto& projects = m_context.State.ProjectList;
+    projects.push_back(blank);
+    return Open(static_cast<std::int32_t>(projects.size() - 1), 0, true, true);
+}
+
+bool ProjectEditing::OpenEditProject(std::int32_t index, std::int32_t refreshFlag,
+                                     bool cancelFlag) {
+    return Open(index, refreshFlag, cancelFlag, false);
+}
+
+bool ProjectEditing::Open(std::int32_t index, std::int32_t refreshFlag, bool cancelFlag,
+                          bool isNew) {
+    const auto& projects = m_context.State.ProjectList;
+    if (m_busy || index < 0 || static_cast<std::size_t>(index) >= projects.size())
+        return false;
+    m_busy = true;
+    const ProjectRecord stored = projects[static_cast<std::size_t>(index)];
+    m_session = {index, refreshFlag, isNew, stored.ID};
+    ShowProjectDialog(stored, m_context.State.SubjectList, cancelFlag);
+    return true;
+}
+
+void ProjectEditing::ShowProjectDialog(const ProjectRecord& project,
+                                       const std::vector<SubjectRecord>& subjects,
+                                       bool cancelFlag) {
+    m_dialog = std::make_unique<ProjPropF>(m_context.State);
+    if (m_dateSelector)
+        m_dialog->SetDateSelector(m_dateSelector);
+    m_dialog->Fill(project, subjects, cancelFlag);
+
+    const bool game = HiddenGameCondition(project, TodayDayNumber(), m_shown);
+    m_shown = true;
+    if (!game) {
+        m_dialog->show();
+        return;
+    }
+    if (m_gameEntry)
+        m_gameEntry(*m_dialog);
+    else
+        PlayHiddenGame(m_context, *m_dialog);
+}
+
+std::int32_t ProjectEditing::CurrentIndex() const {
+    const auto& projects = m_context.State.ProjectList;
+    const auto index = m_session.Index;
+    const bool inRange = index >= 0 && static_cast<std::size_t>(index) < projects.size();
+    if (m_session.IsNew)
+        return inRange ? index : -1;
+    if (inRange && projects[static_cast<std::size_t>(index)].ID == m_session.StoredID)
+        return index;
+    return FindProjectByID(m_context.State, m_session.StoredID);
+}
+
+std::optional<ProjectRecord> ProjectEditing::CloseDialog() {
+    std::optional<ProjectRecord> edited;
+    // A dialog still showing was not finished (the program is closing): nothing is read.
+    if (m_dialog && m_dialog->isHidden()) {
+        const std::int32_t index = CurrentIndex();
+        ProjectRecord base;
+        base.Weighting = 0;
+        if (index >= 0)
+            base = m_context.State.ProjectList[static_cast<std::size_t>(index)];
+        edited = m_dialog->ReadRecord(base);
+    }
+    m_dialog.reset();
+    return edited;
+}
+
+void ProjectEditing::RefreshAndSave() {
+    if (m_context.RefreshDisplay)
+        m_context.RefreshDisplay();
+    if (const auto error = SaveProjects(m_context.State))
+        m_context.Prompts.ShowMessage(QString::fromStdString(SaveProjectsErrorText(*error)),
+                                      QStringLiteral("Error"));
+}
+
+bool ProjectEditing::FinishEditProject() {
+    if (!m_busy || m_session.IsNew)
+        return false;
+    const auto edited = CloseDialog();
+    const std::int32_t index = CurrentIndex();
+    const bool stored = edited && index >= 0;
+    if (stored)
+        m_context.State.ProjectList[static_cast<std::size_t>(index)] = *edited;
+    m_busy = false;
+    if (stored && m_session.RefreshFlag == 1)
+        RefreshAndSave();
+    return stored;
+}
+
+void ProjectEditing::FinishAddProject() {
+    if (!m_busy || !m_session.IsNew)
+        return;
+    const auto edited = CloseDialog();
+    std::int32_t index = CurrentIndex();
+    m_busy = false;
+    auto& projects = m_context.State.ProjectList;
+
+    // Cancel marks the new project Delivered; a new project is never kept as Delivered.
+    if (!edited || edited->Class == ClassDelivered) {
+        if (index >= 0)
+            projects.erase(projects.begin() + index);
+        return;
+    }
+    if (index < 0) {
+        // The list was reloaded while the dialog was open and lost the new entry.
+        projects.push_back(*edited);
+        index = static_cast<std::int32_t>(projects.size() - 1);
+    }
+    ProjectRecord& project = projects[static_cast<std::size_t>(index)];
+    project = *edited;
+    if (project.Title.empty())
+        project.Title = "NoName";
+    if (project.DueDate == 0)
+        project.DueDate = TodayDayNumber();
+    TakeNextProjectID(m_context.State, static_cast<std::size_t>(index));
+    RefreshAndSave();
+}
+
+} // namespace vm

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "core/records.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace vm {
+
+struct EditingContext;
+
+// The project dialog: one project's fields, checked and flashed every 75 ms while it is
+// open. It is not modal; the caller waits for it to be hidden (Done, Cancel or a hide from
+// outside, as the tutorials do) and then reads the record back.
+class ProjPropF final : public QDialog {
+    Q_OBJECT
+public:
+    // Picks a day starting from the given one; the default runs the date selector modally.
+    using DateSelector = std::function<std::int32_t(QWidget* parent, std::int32_t start)>;
+
+    explicit ProjPropF(const AppState& state, QWidget* parent = nullptr);
+
+    // Fills the controls from a stored record; Cancel shows only for a new project.
+    void Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
+              bool cancelFlag);
+    // The record with the controls' values over base; nothing when the due date or the
+    // weighting cannot be read.
+    std::optional<ProjectRecord> ReadRecord(const ProjectRecord& base) const;
+
+    void ShowAndWait();
+    // Runs the event loop until the dialog is hidden; returns at once when it is.
+    void WaitWhileVisible();
+
+    bool DoneClicked() const { return m_doneClicked; }
+    std::int32_t FlashPhase() const { return m_flashPhase; }
+    void SetDateSelector(DateSelector selector) { m_dateSelector = std::move(selector); }
+
+    // The controls' work; tests call it directly.
+    void ClassCmbTimerTick();
+    void DoneButClick();
+    void CancelButClick();
+    void DateButClick();
+
+    void reject() override; // Escape is Cancel, where Cancel is offered
+
+Q_SIGNALS:
+    void Hidden();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const AppState& m_state;
+    QLineEdit* m_pNameTxt = nullptr;
+    QComboBox* m_subjectCmb = nullptr;
+    QLineEdit* m_dueTxt = nullptr;
+    QToolButton* m_dateBut = nullptr;
+    QLineEdit* m_weightTxt = nullptr;
+    QComboBox* m_classCmb = nullptr;
+    QWidget* m_colourShape = nullptr;
+    QComboBox* m_recurCmb = nullptr;
+    QPlainTextEdit* m_notesTxt = nullptr;
+    QPushButton* m_cancelBut = nullptr;
+    QPushButton* m_doneBut = nullptr;
+    QTimer m_classCmbTimer;
+    std::int32_t m_flashPhase = 0;
+    bool m_doneClicked = false;
+    DateSelector m_dateSelector;
+};
+
+// Adding and editing projects through the project dialog, one at a time. The program keeps
+// one of these; EditProject and AddProject wait for the dialog while the rest of the
+// program stays live.
+class ProjectEditing {
+public:
+    using GameEntry = std::function<void(ProjPropF& dialog)>;
+
+    explicit ProjectEditing(EditingContext& context);
+    ~ProjectEditing();
+    ProjectEditing(const ProjectEditing&) = delete;
+    ProjectEditing& operator=(const ProjectEditing&) = delete;
+
+    // The menu's "Add Project": a new project, kept unless cancelled or made Delivered.
+    void AddProject();
+    // Edits the project at index; refreshFlag 1 rebuilds the list and saves afterwards.
+    void EditProject(std::int32_t index, std::int32_t refreshFlag, bool cancelFlag);
+
+    bool ProjectDialogBusy() const { return m_busy; }
+    bool ProjectDialogShown() const { return m_shown; }
+    ProjPropF* Dialog() const { return m_dialog.get(); }
+
+    // The two halves of AddProject and EditProject around the wait, for callers that must
+    // not wait. Open gives false (and does nothing) while a project dialog is open.
+    bool OpenAddProject();
+    void FinishAddProject();
+    bool OpenEditProject(std::int32_t index, std::int32_t refreshFlag, bool cancelFlag);
+    // True when the dialog's values were stored.
+    bool FinishEditProject();
+
+    // Replaces the hidden game's entry (PlayHiddenGame) and the date selector of each dialog.
+    void SetHiddenGameEntry(GameEntry entry) { m_gameEntry = std::move(entry); }
+    void SetDateSelector(ProjPropF::DateSelector selector) { m_dateSelector = std::move(selector); }
+
+private:
+    struct Session {
+        std::int32_t Index = -1;
+        std::int32_t RefreshFlag = 0;
+        bool IsNew = false;
+        std::int32_t StoredID = 0;
+    };
+
+    bool Open(std::int32_t index, std::int32_t refreshFlag, bool cancelFlag, bool isNew);
+    // Fills a fresh dialog, then starts the game or shows the dialog without waiting.
+    void ShowProjectDialog(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
+                           bool cancelFlag);
+    // The project's index now; the list may have been reloaded while the dialog was open.
+    std::int32_t CurrentIndex() const;
+    // Reads the values of a dialog that was hidden, and unloads it.
+    std::optional<ProjectRecord> CloseDialog();
+    void RefreshAndSave();
+
+    EditingContext& m_context;
+    std::unique_ptr<ProjPropF> m_dialog;
+    Session m_session;
+    bool m_busy = false;
+    bool m_shown = false;
+    GameEntry m_gameEntry;
+    ProjPropF::DateSelector m_dateSelector;
+};
+
+} // namespace vm

@@ -1,0 +1,266 @@
+#include "dialogs/project_fields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_set>
+
+namespace vm {
+
+namespace {
+
+constexpr std::string_view CurrencySign = "\xC2\xA4"; // U+00A4, byte 164 of the old code page
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string AsciiLower(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+}
+
+constexpr double WeightingLimit = 32768.0;
+
+} // namespace
+
+std::string EscapeQuotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '"')
+            out += "''";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string SingleLineText(std::string_view text) {
+    std::string out(text);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return out;
+}
+
+std::string EncodeNotes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            out += '|';
+            // Only the line feed of a CR LF pair is skipped, so a lone CR loses nothing.
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            out += '|';
+        } else if (c == '"') {
+            out += '\'';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string DecodeNotes(std::string_view stored) {
+    std::string out;
+    out.reserve(stored.size() + 8);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '|') {
+            out += "\r\n";
+        } else if (stored.substr(i, CurrencySign.size()) == CurrencySign) {
+            out += '"';
+            i += CurrencySign.size() - 1;
+        } else {
+            out += stored[i];
+        }
+    }
+    return out;
+}
+
+std::string NotesForBox(std::string_view stored) {
+    const std::string decoded = DecodeNotes(stored);
+    std::string out;
+    out.reserve(decoded.size());
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        if (decoded[i] == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n')
+            continue;
+        out += decoded[i];
+    }
+    return out;
+}
+
+std::optional<double> ValueOfText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() &&
+           (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::string integral;
+    while (i < text.size() && IsDigit(text[i]))
+        integral += text[i++];
+    std::string fraction;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i]))
+            fraction += text[i++];
+    }
+    if (integral.empty() && fraction.empty())
+        return 0.0;
+
+    std::string number = integral.empty() ? std::string("0") : integral;
+    if (!fraction.empty())
+        number += '.' + fraction;
+    bool negativeExponent = false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        std::string sign;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            negativeExponent = text[j] == '-';
+            sign = text[j++];
+        }
+        std::string exponent;
+        while (j < text.size() && IsDigit(text[j]))
+            exponent += text[j++];
+        if (!exponent.empty())
+            number += 'e' + sign + exponent;
+        else
+            negativeExponent = false;
+    }
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    static_cast<void>(end);
+    if (error == std::errc::result_out_of_range) {
+        if (!negativeExponent)
+            return std::nullopt; // overflow
+        value = 0.0;
+    } else if (error != std::errc() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::int64_t RoundToWhole(double value) {
+    constexpr double limit = 9.0e18;
+    return static_cast<std::int64_t>(std::nearbyint(std::clamp(value, -limit, limit)));
+}
+
+std::string WeightingBoxText(std::int32_t weighting) {
+    if (weighting == WeightingUnknown)
+        return "?";
+    if (weighting == WeightingBlank)
+        return " ";
+    return std::to_string(weighting);
+}
+
+bool WeightingTextValid(std::string_view boxText) {
+    const auto value = ValueOfText(boxText);
+    return value && *value <= WeightingLimit && *value >= -WeightingLimit;
+}
+
+std::optional<std::int32_t> WeightingFromBox(std::string_view boxText) {
+    std::string w(boxText);
+    if (w == "?")
+        w = "-1";
+    else if (w == " " || w.empty())
+        w = "-2";
+    else if (const auto percent = w.find('%'); percent != std::string::npos)
+        w.resize(percent);
+    const auto value = ValueOfText(w);
+    if (!value || *value > WeightingLimit || *value < -WeightingLimit)
+        return std::nullopt;
+    return static_cast<std::int32_t>(RoundToWhole(*value));
+}
+
+RgbValue FlashColour(RgbValue window, std::int32_t flashPhase) {
+    const double t = std::abs(static_cast<double>(flashPhase)) / 14.0;
+    auto component = [](double value) {
+        return static_cast<int>(std::clamp<std::int64_t>(RoundToWhole(value), 0, 255));
+    };
+    return {component(window.Red + (window.Red + 200) * t),
+            component(window.Green + (140 - window.Green) * t),
+            component(window.Blue + (140 - window.Blue) * t)};
+}
+
+std::int32_t NextFlashPhase(std::int32_t flashPhase, std::int32_t step) {
+    const std::int32_t next = (flashPhase - step) * step;
+    return next == -14 ? 14 : next;
+}
+
+std::optional<std::int32_t> ClassMarkColour(std::int32_t classIndex, const AppState& state) {
+    switch (classIndex) {
+    case ClassImportant:
+        return state.ImportantMarkColour;
+    case ClassUrgent:
+        return state.UrgentMarkColour;
+    case ClassComplete:
+        return state.CompleteMarkColour;
+    default:
+        return std::nullopt;
+    }
+}
+
+ValidationOutcome Validate(const ValidationInput& input) {
+    ValidationOutcome out;
+    auto badBox = [&](const std::string& text) {
+        out.Valid = false;
+        if (!input.HasFocus) {
+            out.FocusToName = true;
+            return BoxLook::Unchanged;
+        }
+        // A box being typed in holds the focus value and is left alone.
+        if (!text.empty() && (!input.FocusValue || *input.FocusValue != text)) {
+            out.FlashStep = 1;
+            return BoxLook::Flash;
+        }
+        return BoxLook::Normal;
+    };
+    out.Due = input.DueIsDate ? BoxLook::Normal : badBox(input.DueText);
+    if (!input.WeightValid)
+        out.Weight = badBox(input.WeightText);
+    return out;
+}
+
+bool HiddenGameCondition(const ProjectRecord& stored, std::int32_t today, bool dialogShown) {
+    return !dialogShown && AsciiLower(stored.Title) == "tide" &&
+           AsciiLower(stored.Subject) == "garden owl" &&
+           static_cast<std::int64_t>(today) == static_cast<std::int64_t>(stored.DueDate) + 1;
+}
+
+std::int32_t TakeNextProjectID(AppState& state, std::size_t newIndex) {
+    std::unordered_set<std::int32_t> taken;
+    for (std::size_t i = 0; i < state.ProjectList.size(); ++i) {
+        if (i != newIndex)
+            taken.insert(state.ProjectList[i].ID);
+    }
+    auto advance = [&state] {
+        state.NextProjectID = state.NextProjectID >= 32767 ? 0 : state.NextProjectID + 1;
+    };
+    for (int attempt = 0; attempt <= 32768 && taken.count(state.NextProjectID) != 0; ++attempt)
+        advance();
+    if (taken.count(state.NextProjectID) != 0) {
+        // Every ID from 0 to 32767 is in use.
+        state.NextProjectID = 32768;
+        while (taken.count(state.NextProjectID) != 0)
+            ++state.NextProjectID;
+    }
+    const std::int32_t id = state.NextProjectID;
+    if (newIndex < state.ProjectList.size())
+        state.ProjectList[newIndex].ID = id;
+    advance();
+    return id;
+}
+
+} // namespace vm

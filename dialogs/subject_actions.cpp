@@ -1,0 +1,93 @@
+#include "dialogs/subject_actions.h"
+
+#include "core/data_files.h"
+#include "dialogs/editing_context.h"
+#include "dialogs/subject_rules.h"
+#include "platform/prompt_service.h"
+
+namespace vm {
+
+namespace {
+
+void Refresh(EditingContext& context) {
+    if (context.RefreshDisplay)
+        context.RefreshDisplay();
+}
+
+} // namespace
+
+QString DeleteProjectsQuestion(std::string_view name) {
+    return QStringLiteral("Would you like to delete all projects belonging to ") +
+           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
+           QStringLiteral("?");
+}
+
+QString VisibilityErrorText(int number) {
+    return QStringLiteral("Could not set the subject's visibility. (") + QString::number(number) +
+           QStringLiteral(")");
+}
+
+bool SaveSubjectsReporting(EditingContext& context) {
+    const auto error = SaveSubjects(context.State);
+    if (!error)
+        return true;
+    context.Prompts.ShowMessage(QString::fromStdString(SaveSubjectsErrorText(*error)));
+    return false;
+}
+
+bool SaveProjectsReporting(EditingContext& context) {
+    const auto error = SaveProjects(context.State);
+    if (!error)
+        return true;
+    context.Prompts.ShowMessage(QString::fromStdString(SaveProjectsErrorText(*error)),
+                                QStringLiteral("Error"));
+    return false;
+}
+
+void CreateSubject(EditingContext& context, std::string_view typedName, std::int32_t colour) {
+    AddSubject(context.State, typedName, colour);
+    SaveSubjectsReporting(context);
+    // Projects that already named this subject take its colour now.
+    Refresh(context);
+}
+
+void FinishEditSubject(EditingContext& context, int index, std::string_view typedName,
+                       std::int32_t colour) {
+    AppState& state = context.State;
+    if (!IsSubjectIndex(state, index))
+        return;
+    const std::string oldName = StoreEditedSubject(state, index, typedName, colour);
+    SaveSubjectsReporting(context);
+    const std::string newName = state.SubjectList[static_cast<std::size_t>(index)].Name;
+    if (ShouldOfferProjectRename(state, oldName, newName) &&
+        context.Prompts.AskYesNo(UpdateProjectsText, UpdateProjectsTitle)) {
+        RenameSubjectInProjects(state, oldName, newName);
+        SaveProjectsReporting(context);
+    }
+    Refresh(context);
+}
+
+void RemoveSubjectProjects(EditingContext& context, std::string_view name) {
+    MarkSubjectProjectsRemoved(context.State, name);
+    SaveProjectsReporting(context);
+}
+
+void DeleteSubject(EditingContext& context, int index, bool ask,
+                   const std::function<void()>& beforeSave) {
+    AppState& state = context.State;
+    if (!IsSubjectIndex(state, index))
+        return;
+    const std::string name = state.SubjectList[static_cast<std::size_t>(index)].Name;
+    if (ask && SubjectHasProjects(state, name) &&
+        context.Prompts.AskYesNo(DeleteProjectsQuestion(name), DeleteProjectsTitle)) {
+        RemoveSubjectProjects(context, name);
+    }
+    ClearSubject(state, index);
+    if (beforeSave)
+        beforeSave();
+    SaveSubjectsReporting(context);
+    if (context.ReloadStore)
+        context.ReloadStore();
+}
+
+} // namespace vm

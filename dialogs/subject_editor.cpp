@@ -1,0 +1,248 @@
+#include "dialogs/subject_editor.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "dialogs/editing_context.h"
+#include "dialogs/subject_actions.h"
+#include "dialogs/subject_palette.h"
+#include "dialogs/subject_rules.h"
+#include "dialogs/subject_widgets.h"
+#include "platform/fonts.h"
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+
+namespace vm {
+
+namespace {
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
+}
+
+constexpr std::int32_t StartColour = Rgb(128, 128, 128);
+constexpr int StartSliderValue = 127;
+
+const std::array<QString, 3> SliderNames = {QStringLiteral("redb"), QStringLiteral("greenb"),
+                                            QStringLiteral("blueb")};
+const std::array<QString, 3> ComponentLabelNames = {
+    QStringLiteral("redl"), QStringLiteral("greenl"), QStringLiteral("bluel")};
+
+std::int32_t ComponentOnly(int component, std::int32_t value) {
+    return Rgb(component == 0 ? value : 0, component == 1 ? value : 0, component == 2 ? value : 0);
+}
+
+} // namespace
+
+SubjectDialog::SubjectDialog(const QString& objectName, const QString& caption, bool withCancel,
+                             QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setModal(true);
+    setFont(SansFont(8.25));
+    setFixedSize(TwipsToPixels(2655), TwipsToPixels(3015));
+
+    auto* nameLabel = new QLabel(QStringLiteral("Subject name:"), this);
+    nameLabel->setGeometry(TwipsRect(60, 60, 1035, 255));
+    m_nameTxt = new QLineEdit(this);
+    m_nameTxt->setObjectName(QStringLiteral("SNameTxt"));
+    m_nameTxt->setGeometry(TwipsRect(1200, 60, 1395, 285));
+
+    m_frame1 = new QGroupBox(QStringLiteral("Subject Colour:"), this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setGeometry(TwipsRect(60, 420, 2595, 2055));
+
+    m_shape4 = new FilledShape(m_frame1, StartColour);
+    m_shape4->setObjectName(QStringLiteral("Shape4"));
+    m_shape4->setGeometry(TwipsRect(1245, 0, 1095, 255));
+
+    m_picBacking = new PageStrip(m_frame1);
+    m_picBacking->setObjectName(QStringLiteral("picBacking"));
+    m_picBacking->setGeometry(TwipsRect(0, 240, 735, 1805));
+    const std::array<QString, 2> pageTexts = {QStringLiteral(" Palette"),
+                                              QStringLiteral(" Custom")};
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new ClickLabel(pageTexts[static_cast<std::size_t>(i)], m_picBacking);
+        label->setObjectName(QStringLiteral("lblPalette") + QString::number(i));
+        label->setGeometry(TwipsRect(15, 480 + 300 * i, 735, 255));
+        label->setBackgroundRole(QPalette::Button);
+        connect(label, &ClickLabel::Clicked, this, [this, i] { ShowPalette(i); });
+        m_lblPalette[static_cast<std::size_t>(i)] = label;
+    }
+
+    auto* palettePage = new QWidget(m_frame1);
+    palettePage->setObjectName(QStringLiteral("paletteFrame0"));
+    palettePage->setGeometry(TwipsRect(810, 300, 1695, 1695));
+    QPalette white = palettePage->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    palettePage->setPalette(white);
+    palettePage->setAutoFillBackground(true);
+    m_paletteFrame[0] = palettePage;
+
+    m_picPalette = new PaletteBox(palettePage);
+    m_picPalette->setObjectName(QStringLiteral("picPalette"));
+    m_picPalette->setGeometry(TwipsRect(0, 0, 1770, 1695));
+    connect(m_picPalette, &PaletteBox::MouseUp, this, &SubjectDialog::PaletteMouseUp);
+
+    auto* customPage = new QWidget(m_frame1);
+    customPage->setObjectName(QStringLiteral("paletteFrame1"));
+    customPage->setGeometry(TwipsRect(810, 300, 1695, 1635));
+    m_paletteFrame[1] = customPage;
+
+    const std::array<QString, 3> shapeNames = {QStringLiteral("Shape1"), QStringLiteral("Shape2"),
+                                               QStringLiteral("Shape3")};
+    for (int k = 0; k < 3; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        // The shape first, so that the slider lies on top of it.
+        auto* shape = new FilledShape(customPage, ComponentOnly(k, 128));
+        shape->setObjectName(shapeNames[index]);
+        shape->setGeometry(TwipsRect(60 + 540 * k, 0, 555, 1395));
+        m_componentShapes[index] = shape;
+
+        auto* slider = new QScrollBar(Qt::Vertical, customPage);
+        slider->setObjectName(SliderNames[index]);
+        slider->setGeometry(TwipsRect(210 + 540 * k, 0, 255, 1380));
+        slider->setRange(0, SliderMaximum);
+        slider->setPageStep(25);
+        slider->setSingleStep(1);
+        slider->setValue(StartSliderValue);
+        connect(slider, &QScrollBar::valueChanged, this, [this, k] { SliderChanged(k); });
+        m_sliders[index] = slider;
+
+        auto* label = new QLabel(customPage);
+        label->setObjectName(ComponentLabelNames[index]);
+        label->setGeometry(TwipsRect(180 + 540 * k, 1440, 495, 255));
+        m_componentLabels[index] = label;
+    }
+    for (int k = 0; k < 3; ++k)
+        SliderChanged(k);
+
+    if (withCancel) {
+        m_cancelBut = new QPushButton(QStringLiteral("Cancel"), this);
+        m_cancelBut->setObjectName(QStringLiteral("CancelBut"));
+        m_cancelBut->setGeometry(TwipsRect(0, 2640, 1095, 375));
+        m_cancelBut->setAutoDefault(false);
+        connect(m_cancelBut, &QPushButton::clicked, this, &QDialog::reject);
+    }
+    m_doneBut = new QPushButton(QStringLiteral("Done"), this);
+    m_doneBut->setObjectName(QStringLiteral("DoneBut"));
+    m_doneBut->setGeometry(TwipsRect(1560, 2640, 1095, 375));
+    m_doneBut->setDefault(true);
+
+    ShowPalette(PalettePage);
+    PlaceCentred();
+}
+
+std::int32_t SubjectDialog::ChosenColour() const {
+    return m_shape4->Colour();
+}
+
+std::string SubjectDialog::TypedName() const {
+    return m_nameTxt->text().toStdString();
+}
+
+bool SubjectDialog::DrawPalette(std::int32_t selColour) {
+    return m_picPalette->DrawPalette(selColour);
+}
+
+void SubjectDialog::ShowPalette(int index) {
+    for (int i = 0; i < 2; ++i) {
+        const auto member = static_cast<std::size_t>(i);
+        m_lblPalette[member]->setAutoFillBackground(i == index);
+        m_lblPalette[member]->update();
+        m_paletteFrame[member]->setVisible(i == index);
+    }
+    m_page = index;
+}
+
+void SubjectDialog::SetSliderColour(std::int32_t colour) {
+    const ColourParts parts = SplitColour(colour);
+    const std::array<std::int32_t, 3> components = {parts.Red, parts.Green, parts.Blue};
+    for (std::size_t k = 0; k < 3; ++k)
+        m_sliders[k]->setValue(ComponentToSlider(components[k]));
+    // A slider already at its place raises no change, yet its label must show its value.
+    for (int k = 0; k < 3; ++k)
+        SliderChanged(k);
+}
+
+void SubjectDialog::PaletteMouseUp(double x, double y) {
+    const auto square = PaletteSquareAt(x, y, m_picPalette->contentsRect().width(),
+                                        m_picPalette->contentsRect().height());
+    if (!square)
+        return;
+    const std::int32_t colour = PaletteColour(square->Column, square->Row);
+    SetSliderColour(colour);
+    DrawPalette(colour);
+}
+
+void SubjectDialog::SliderChanged(int component) {
+    const auto index = static_cast<std::size_t>(component);
+    const std::int32_t value = SliderToComponent(m_sliders[index]->value());
+    m_componentShapes[index]->SetColour(ComponentOnly(component, value));
+    m_componentLabels[index]->setText(QString::number(value));
+    m_shape4->SetColour(
+        ColourFromSliders(m_sliders[0]->value(), m_sliders[1]->value(), m_sliders[2]->value()));
+}
+
+void SubjectDialog::PlaceCentred() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed = rect();
+        placed.moveCenter(screen->availableGeometry().center());
+        move(placed.topLeft());
+    }
+}
+
+SubjectCreator::SubjectCreator(EditingContext& context, QWidget* parent)
+    : SubjectDialog(QStringLiteral("SubjectCreator"), QStringLiteral("Create Subject"), true,
+                    parent),
+      m_context(context) {
+    DrawPalette(-1);
+    connect(DoneButton(), &QPushButton::clicked, this, &SubjectCreator::Done);
+}
+
+void SubjectCreator::Done() {
+    CreateSubject(m_context, TypedName(), ChosenColour());
+    accept();
+}
+
+SubjectEditor::SubjectEditor(QWidget* parent)
+    : SubjectDialog(QStringLiteral("SubjectEditor"), QStringLiteral("Edit Subject"), false,
+                    parent) {
+    connect(DoneButton(), &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void SubjectEditor::LoadSubject(const std::string& name, std::int32_t colour) {
+    NameBox()->setText(QString::fromStdString(name));
+    SetSliderColour(colour);
+    ShowPalette(DrawPalette(colour) ? PalettePage : CustomPage);
+}
+
+void SubjectEditor::reject() {}
+
+void ShowSubjectCreator(EditingContext& context, QWidget* parent) {
+    SubjectCreator creator(context, parent);
+    creator.exec();
+}
+
+void EditSubject(EditingContext& context, int index, QWidget* parent) {
+    if (!IsSubjectIndex(context.State, index))
+        return;
+    const SubjectRecord subject = GetSubject(context.State, index);
+    SubjectEditor editor(parent);
+    editor.LoadSubject(subject.Name, subject.Colour);
+    editor.exec();
+    // A backup synchronisation may have reloaded the store meanwhile; never write the edit
+    // over another subject.
+    if (GetSubject(context.State, index).Name != subject.Name)
+        return;
+    FinishEditSubject(context, index, editor.TypedName(), editor.ChosenColour());
+}
+
+} // namespace vm

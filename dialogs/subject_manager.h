@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QTimer;
+
+namespace vm {
+
+struct EditingContext;
+class FilledShape;
+
+// "Manage Subjects": pick a subject and hide, edit or delete it. The application keeps one
+// and only hides it; ManageSubjects fills it again each time.
+class Subject_Manage final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int CmbMonitorInterval = 333; // ms
+
+    explicit Subject_Manage(EditingContext& context, QWidget* parent = nullptr);
+
+    // Fills the list and selects the first subject; false (after telling the user) when
+    // there are no subjects to manage.
+    bool Open();
+
+    // CmbMonitor: keeps the preview and the check box in step with the selection.
+    void MonitorTick();
+
+    void VisibilityClicked(bool checked);
+    void EditClicked();
+    void DeleteClicked();
+
+    // Escape closes like the title bar's close box.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ShowSelection(int index);
+    void CloseAndRefresh();
+
+    EditingContext& m_context;
+    QComboBox* m_subjCmb = nullptr;
+    FilledShape* m_colourPrev = nullptr;
+    QPushButton* m_editBut = nullptr;
+    QPushButton* m_delBut = nullptr;
+    QCheckBox* m_visiCheck = nullptr;
+    QTimer* m_cmbMonitor = nullptr;
+};
+
+// The menu bar's "Manage Subjects": fills the manager and shows it modally, or tells the
+// user in the information window that there are no subjects yet.
+void ManageSubjects(Subject_Manage& manager);
+
+} // namespace vm

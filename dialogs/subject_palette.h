@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vm {
+
+// The colour chooser of the subject dialogs: a 7 x 7 palette of 16-pixel squares and three
+// sliders whose top end means 255. Colours are stored as 0x00BBGGRR.
+
+inline constexpr int PaletteColumns = 7;
+inline constexpr int PaletteRows = 7;
+inline constexpr int PaletteSquarePixels = 16;
+inline constexpr int SliderMaximum = 255;
+
+struct ColourParts {
+    std::int32_t Red = 0;
+    std::int32_t Green = 0;
+    std::int32_t Blue = 0;
+
+    bool operator==(const ColourParts&) const = default;
+};
+
+// blue = colour \ 65536, green = the rest \ 256, red = what is left.
+ColourParts SplitColour(std::int32_t colour);
+
+// The pure hue h (taken mod 240) at full brightness.
+std::int32_t HueColour(std::int32_t hue);
+// Adds amount to each component and clamps each to 0..255.
+std::int32_t ShiftColour(std::int32_t colour, std::int32_t amount);
+
+// The colour of square (column, row). Column or row 7 (a click in the margin beyond the
+// squares) continues the same formula.
+std::int32_t PaletteColour(int column, int row);
+bool PaletteHasColour(std::int32_t colour);
+
+struct PaletteSquare {
+    int Column = 0;
+    int Row = 0;
+    bool operator==(const PaletteSquare&) const = default;
+};
+
+// The square under a mouse-up at (x, y) pixels in a palette box of the given inner size;
+// nothing for a point outside the box.
+std::optional<PaletteSquare> PaletteSquareAt(double x, double y, int innerWidth, int innerHeight);
+
+// A slider position and the component value it stands for (the top means 255).
+constexpr std::int32_t SliderToComponent(std::int32_t position) {
+    return SliderMaximum - position;
+}
+constexpr std::int32_t ComponentToSlider(std::int32_t component) {
+    return SliderMaximum - component;
+}
+std::int32_t ColourFromSliders(std::int32_t red, std::int32_t green, std::int32_t blue);
+
+// The rounded top of the page strip: for each row d = 0..W \ 2, the column of its edge
+// pixel; the row is filled in the button face colour to the right of it.
+std::vector<int> BackingCurve(int innerWidth);
+
+} // namespace vm

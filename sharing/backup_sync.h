@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/backup_sync_rules.h"
+#include "sharing/sharing_context.h"
+
+#include <QString>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace vm {
+
+// Makes sure the backup store on drive exists and holds every data file, copying the
+// missing ones from the data folder. False when the drive does not exist or a step failed.
+bool PrepareBackupStore(SharingContext& context, char drive);
+
+// The whole synchronisation with the backup drive Settings.BackupDrive. Called with Norm at
+// start (SyncMode 1), at exit (SyncMode > 0), on the menu bar's timer (SyncMode 2)
+// and by the menu command " Check Backup Drive Now"; with Get by FetchBackupData.
+void SynchroniseBackup(SharingContext& context, SyncDirection direction);
+
+// Compares one pair of files and copies the newer over the older. A file taken from the
+// backup sets BackupFetched and reloads the store.
+void SyncFile(SharingContext& context, const std::filesystem::path& localPath,
+              const std::filesystem::path& backupPath, std::uintmax_t minSize, const QString& label,
+              SyncDirection direction);
+
+// The "getdata X:" / "getfiles X:" step of loading the store: makes X the backup drive,
+// switches synchronisation on in Local Settings and, unless a file was fetched already,
+// takes the backup's files whatever their age.
+void FetchBackupData(SharingContext& context, std::string_view commandLine);
+
+} // namespace vm

@@ -1,0 +1,99 @@
+#include "sharing/subject_chooser.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/app_state.h"
+#include "platform/screen_measures.h"
+
+namespace vm {
+
+namespace {
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
+
+} // namespace
+
+SubjChooseF::SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_subjects(subjects) {
+    setObjectName(QStringLiteral("SubjChooseF"));
+    setWindowTitle(QStringLiteral("Select Subject To Export"));
+    setFixedSize(TwipsToPixels(4080), TwipsToPixels(1455));
+
+    auto* label =
+        new QLabel(QStringLiteral("Please select the subject you would like to export."), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(TwipsRect(60, 60, 3975, 255));
+
+    m_subjList = new QComboBox(this);
+    m_subjList->setObjectName(QStringLiteral("SubjList"));
+    m_subjList->setGeometry(TwipsRect(60, 360, 3975, 315));
+    for (const SubjectRecord& subject : m_subjects)
+        m_subjList->addItem(QString::fromStdString(subject.Name));
+    m_subjList->setCurrentIndex(-1);
+
+    m_chNameChk = new QCheckBox(QStringLiteral("Change name of subject to"), this);
+    m_chNameChk->setObjectName(QStringLiteral("ChNameChk"));
+    m_chNameChk->setGeometry(TwipsRect(60, 720, 2235, 255));
+
+    m_chNameTxt = new QLineEdit(this);
+    m_chNameTxt->setObjectName(QStringLiteral("ChNameTxt"));
+    m_chNameTxt->setGeometry(TwipsRect(2340, 690, 1680, 285));
+
+    m_selectBut = new QPushButton(QStringLiteral("Select"), this);
+    m_selectBut->setObjectName(QStringLiteral("SelectBut"));
+    m_selectBut->setGeometry(TwipsRect(60, 1080, 3975, 315));
+    m_selectBut->setDefault(true);
+    m_selectBut->setEnabled(false);
+
+    connect(m_subjList, &QComboBox::currentIndexChanged, this, &SubjChooseF::SelectionChanged);
+    connect(m_chNameTxt, &QLineEdit::textChanged, this, &SubjChooseF::NameEdited);
+    connect(m_selectBut, &QPushButton::clicked, this, &SubjChooseF::SelectClicked);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+QString SubjChooseF::ExportName() const {
+    if (!m_chNameChk->isChecked() && m_choice != -1)
+        return QString::fromStdString(m_subjects[static_cast<std::size_t>(m_choice)].Name);
+    if (!m_chNameTxt->text().isEmpty())
+        return m_chNameTxt->text();
+    return QStringLiteral(" ");
+}
+
+void SubjChooseF::SelectionChanged(int index) {
+    if (index >= 0)
+        m_selectBut->setEnabled(true);
+}
+
+void SubjChooseF::NameEdited(const QString& text) {
+    m_chNameChk->setChecked(!text.isEmpty());
+}
+
+void SubjChooseF::SelectClicked() {
+    const int index = m_subjList->currentIndex();
+    if (index < 0)
+        return;
+    m_choice = index;
+    accept();
+}
+
+ExportChoice ChooseExportSubject(const AppState& state) {
+    SubjChooseF window(state.SubjectList);
+    window.exec();
+    return {window.Choice(), window.ExportName()};
+}
+
+} // namespace vm

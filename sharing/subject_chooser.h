@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/records.h"
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vm {
+
+struct AppState;
+
+// "Select Subject To Export": the subject to export and the name to export it under.
+class SubjChooseF final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* parent = nullptr);
+
+    // The chosen index into SubjectList; -1 until Select is pressed.
+    std::int32_t Choice() const { return m_choice; }
+    // The chosen subject's name, or the typed name when "Change name of subject to" is
+    // ticked; a single blank when that leaves nothing.
+    QString ExportName() const;
+
+private:
+    void SelectionChanged(int index);
+    void NameEdited(const QString& text);
+    void SelectClicked();
+
+    std::vector<SubjectRecord> m_subjects;
+    std::int32_t m_choice = -1;
+    QComboBox* m_subjList = nullptr;
+    QCheckBox* m_chNameChk = nullptr;
+    QLineEdit* m_chNameTxt = nullptr;
+    QPushButton* m_selectBut = nullptr;
+};
+
+struct ExportChoice {
+    std::int32_t Choice = -1;
+    QString ExportName;
+};
+
+// Shows SubjChooseF modally.
+ExportChoice ChooseExportSubject(const AppState& state);
+
+} // namespace vm

@@ -1,0 +1,60 @@
+#include "sharing/transfer_import.h"
+
+#include "core/data_files.h"
+#include "core/transfer_file.h"
+#include "platform/prompt_service.h"
+#include "sharing/file_dialog.h"
+#include "sharing/transfer_export.h"
+
+namespace vm {
+
+void ImportProjects(SharingContext& context) {
+    const QString chosen =
+        ShowFileDialog(context.Prompts, TransferFileFilter(),
+                       QStringLiteral("Select File to Import"), DataDriveRoot(context), false);
+    if (chosen.isEmpty())
+        return;
+    ImportTransferFile(context, chosen, true);
+}
+
+bool ImportTransferFile(SharingContext& context, const QString& path, bool redisplay) {
+    const TransferRead read = ReadTransferFile(path.toStdString());
+    if (!read.File) {
+        if (read.Error == TransferReadError::NotFound) {
+            QString shown = path;
+            shown.remove(QChar(u'\0'));
+            context.Prompts.ShowMessage(QStringLiteral("The file ") + shown.trimmed() +
+                                            QStringLiteral(" could not be found. Please make sure "
+                                                           "you have selected a .vmst file."),
+                                        QStringLiteral("File Not Found"));
+        } else {
+            context.Prompts.ShowMessage(
+                QStringLiteral("An error occured while importing the projects."),
+                QStringLiteral("Error"));
+        }
+        return false;
+    }
+
+    AppState& state = context.State;
+    const ImportSummary summary = AddTransferFile(state, *read.File);
+    if (auto failed = SaveSubjects(state))
+        context.Prompts.ShowMessage(QString::fromStdString(SaveSubjectsErrorText(*failed)));
+    if (auto failed = SaveProjects(state))
+        context.Prompts.ShowMessage(QString::fromStdString(SaveProjectsErrorText(*failed)),
+                                    QStringLiteral("Error"));
+    if (redisplay && context.RefreshDisplay)
+        context.RefreshDisplay();
+
+    Inform(context,
+           QStringLiteral("Added ") + QString::number(summary.Added) + QStringLiteral(" of ") +
+               QString::number(summary.Read) + QStringLiteral(" projects to your list."),
+           state.Settings.InfoOnTop);
+    if (summary.SubjectAdded)
+        Inform(context,
+               QStringLiteral("Added ") + QString::fromStdString(read.File->SubjectName) +
+                   QStringLiteral(" to your subjects."),
+               0);
+    return true;
+}
+
+} // namespace vm

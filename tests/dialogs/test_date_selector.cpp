@@ -1,0 +1,197 @@
+#include "dialogs/date_selector.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/day_number.h"
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+
+namespace vm {
+namespace {
+
+class DateSelectorTest : public ::testing::Test {
+protected:
+    // Starts the selector on a day as its caller does, and draws it the first time.
+    void Start(std::int32_t day) {
+        m_selector.selDate = day;
+        m_selector.showMonth = day;
+        m_selector.LoadedTimerTick();
+    }
+    QRgb Pixel(int x, int y) const { return m_selector.Picture().pixel(x, y); }
+    // A pixel inside cell (row, column), dx and dy pixels from its top left corner.
+    QRgb CellPixel(int row, int column, int dx, int dy) const {
+        return Pixel(TwipsToPixels(column * GridCellSize) + dx,
+                     TwipsToPixels(GridHeaderHeight + row * GridCellSize) + dy);
+    }
+    QString MonthLabel() const {
+        return m_selector.findChild<QLabel*>(QStringLiteral("MonthLbl"))->text();
+    }
+
+    DateF m_selector;
+};
+
+TEST_F(DateSelectorTest, PaintsHeaderWeekendsSelectionAndGrid) {
+    Start(DayNumber(2008, 3, 14)); // a Friday in the second full week; 1 March is a Saturday
+    EXPECT_EQ(MonthLabel(), QStringLiteral("March 2008"));
+    EXPECT_EQ(m_selector.Grid(), BuildDayGrid(DayNumber(2008, 3, 1)));
+
+    const QColor window = WindowColour();
+    const QRgb shade =
+        QColor(WeekendShadeComponent(window.red()), WeekendShadeComponent(window.green()),
+               WeekendShadeComponent(window.blue()))
+            .rgb();
+    EXPECT_EQ(Pixel(0, 0), HighlightColour().rgb());
+    EXPECT_EQ(Pixel(3, 29), HighlightColour().rgb());
+    EXPECT_EQ(Pixel(100, 30), WindowTextColour().rgb());       // the line under the header
+    EXPECT_EQ(CellPixel(0, 0, 2, 2), shade);                   // Sunday, empty cell
+    EXPECT_EQ(CellPixel(0, 6, 2, 2), shade);                   // Saturday 1 March
+    EXPECT_EQ(CellPixel(5, 0, 2, 2), shade);                   // Sunday 30 March
+    EXPECT_EQ(CellPixel(0, 3, 2, 2), window.rgb());            // an empty weekday cell
+    EXPECT_EQ(CellPixel(2, 5, 2, 2), HighlightColour().rgb()); // 14 March, selected
+    EXPECT_EQ(CellPixel(2, 5, 33, 33), HighlightColour().rgb());
+    EXPECT_EQ(CellPixel(2, 5, 0, 0), window.rgb()); // the selection leaves a border
+    EXPECT_EQ(CellPixel(2, 4, 2, 2), window.rgb()); // 13 March, not selected
+}
+
+TEST_F(DateSelectorTest, TodaysCellIsFramedInEveryViewOfItsMonth) {
+    const std::int32_t today = TodayDayNumber();
+    const GridDay todayCell = [&] {
+        for (const GridDay& day : MonthDays(today)) {
+            if (day.Date == today)
+                return day;
+        }
+        return GridDay{};
+    }();
+    Start(*NextMonthTarget(today)); // today's month shown without today selected
+    m_selector.PrevMonthClick();
+    const QRgb text = WindowTextColour().rgb();
+    EXPECT_EQ(CellPixel(todayCell.Row, todayCell.Column, 0, 5), text);  // left edge
+    EXPECT_EQ(CellPixel(todayCell.Row, todayCell.Column, 5, 0), text);  // top edge
+    EXPECT_EQ(CellPixel(todayCell.Row, todayCell.Column, 34, 5), text); // right edge
+    if (todayCell.Row < GridRows - 1) { // the sixth row's bottom edge lies below the picture
+        EXPECT_EQ(CellPixel(todayCell.Row, todayCell.Column, 5, 34), text);
+    }
+
+    m_selector.NextMonthClick();
+    EXPECT_NE(CellPixel(todayCell.Row, todayCell.Column, 0, 5), text);
+
+    Start(today); // selected and today: the frame surrounds the selection
+    EXPECT_EQ(CellPixel(todayCell.Row, todayCell.Column, 0, 5), text);
+    EXPECT_EQ(CellPixel(todayCell.Row, todayCell.Column, 2, 2), HighlightColour().rgb());
+}
+
+TEST_F(DateSelectorTest, ClicksSelectDaysAndKeepTheSelectionOnEmptyCells) {
+    Start(DayNumber(2008, 3, 14));
+    m_selector.DateAreaMouseUp(1100, 1000); // row 1, column 2: Tuesday 4 March
+    EXPECT_EQ(m_selector.selDate, DayNumber(2008, 3, 4));
+    EXPECT_EQ(CellPixel(1, 2, 2, 2), HighlightColour().rgb());
+    EXPECT_EQ(CellPixel(2, 5, 2, 2), WindowColour().rgb());
+
+    m_selector.DateAreaMouseUp(600, 500); // empty cell before the first
+    EXPECT_EQ(m_selector.selDate, DayNumber(2008, 3, 4));
+
+    m_selector.DateAreaMouseUp(3575, 1000); // the strip right of the grid: no date
+    EXPECT_EQ(m_selector.selDate, 0);
+}
+
+TEST_F(DateSelectorTest, MouseReleaseAndDoubleClickOnTheArea) {
+    Start(DayNumber(2008, 3, 14));
+    auto* area = m_selector.findChild<QWidget*>(QStringLiteral("DateArea"));
+    ASSERT_NE(area, nullptr);
+    // Pixel (80, 70) is twip (1200, 1050): Tuesday 4 March.
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(80, 70));
+    EXPECT_EQ(m_selector.selDate, DayNumber(2008, 3, 4));
+
+    m_selector.show();
+    QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(115, 70)); // Wednesday 5 March
+    EXPECT_EQ(m_selector.selDate, DayNumber(2008, 3, 5));
+    EXPECT_FALSE(m_selector.isVisible());
+    EXPECT_EQ(m_selector.result(), QDialog::Accepted);
+}
+
+TEST_F(DateSelectorTest, CancelAndTheTitleBarCloseRestoreTheStartingDate) {
+    const std::int32_t start = DayNumber(2008, 3, 14);
+    for (const bool byClose : {false, true}) {
+        Start(start);
+        m_selector.show();
+        m_selector.DateAreaMouseUp(1100, 1000);
+        m_selector.NextMonthClick();
+        m_selector.DateAreaMouseUp(1100, 1000);
+        ASSERT_NE(m_selector.selDate, start);
+        if (byClose)
+            m_selector.close();
+        else
+            m_selector.findChild<QPushButton*>(QStringLiteral("CancelBut"))->click();
+        EXPECT_EQ(m_selector.selDate, start) << byClose;
+        EXPECT_FALSE(m_selector.isVisible()) << byClose;
+    }
+}
+
+TEST_F(DateSelectorTest, OKKeepsTheChosenDay) {
+    Start(DayNumber(2008, 3, 14));
+    m_selector.show();
+    m_selector.DateAreaMouseUp(1100, 1000);
+    m_selector.findChild<QPushButton*>(QStringLiteral("OKBut"))->click();
+    EXPECT_EQ(m_selector.selDate, DayNumber(2008, 3, 4));
+    EXPECT_FALSE(m_selector.isVisible());
+}
+
+TEST_F(DateSelectorTest, MonthButtonsMoveTheViewButNotTheSelection) {
+    Start(DayNumber(2008, 1, 31));
+    auto* next = m_selector.findChild<QPushButton*>(QStringLiteral("NextMonth"));
+    auto* previous = m_selector.findChild<QPushButton*>(QStringLiteral("PrevMonth"));
+    next->click();
+    EXPECT_EQ(m_selector.showMonth, DayNumber(2008, 2, 29));
+    EXPECT_EQ(MonthLabel(), QStringLiteral("February 2008"));
+    EXPECT_EQ(m_selector.selDate, DayNumber(2008, 1, 31));
+    EXPECT_EQ(m_selector.Grid(), BuildDayGrid(DayNumber(2008, 2, 1)));
+    // 31 January would sit in row 4, column 4; February has no mark anywhere.
+    for (int row = 0; row < GridRows; ++row) {
+        for (int column = 0; column < GridColumns; ++column)
+            EXPECT_NE(CellPixel(row, column, 2, 2), HighlightColour().rgb()) << row << column;
+    }
+    previous->click();
+    previous->click();
+    EXPECT_EQ(m_selector.showMonth, DayNumber(2007, 12, 29));
+    EXPECT_EQ(MonthLabel(), QStringLiteral("December 2007"));
+}
+
+TEST_F(DateSelectorTest, MonthButtonsStopAtTheLimits) {
+    Start(DayNumber(1900, 1, 15));
+    m_selector.PrevMonthClick();
+    EXPECT_EQ(m_selector.showMonth, DayNumber(1899, 12, 15));
+    EXPECT_EQ(MonthLabel(), QStringLiteral("December 1899"));
+    m_selector.PrevMonthClick();
+    EXPECT_EQ(m_selector.showMonth, DayNumber(1899, 12, 15));
+
+    Start(DayNumber(2100, 1, 20));
+    m_selector.NextMonthClick();
+    EXPECT_EQ(m_selector.showMonth, DayNumber(2100, 1, 20));
+    EXPECT_EQ(MonthLabel(), QStringLiteral("January 2100"));
+}
+
+TEST(DateSelectorModalTest, SelectRunsModallyAndGivesTheChosenDay) {
+    std::int32_t chosen = -1;
+    QTimer::singleShot(0, [] {
+        auto* selector = qobject_cast<DateF*>(QApplication::activeModalWidget());
+        if (selector == nullptr) {
+            ADD_FAILURE() << "no modal date selector";
+            return;
+        }
+        selector->LoadedTimerTick();
+        selector->DateAreaMouseUp(1100, 1000);
+        selector->OKButClick();
+        selector->hide(); // never leave the modal loop running
+    });
+    chosen = DateF::Select(nullptr, DayNumber(2008, 3, 14));
+    EXPECT_EQ(chosen, DayNumber(2008, 3, 4));
+}
+
+} // namespace
+} // namespace vm

@@ -1,0 +1,622 @@
+#include "dialogs/project_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+
+#include "core/data_files.h"
+#include "core/day_number.h"
+#include "dialogs/date_selector.h"
+#include "dialogs/editing_context.h"
+#include "dialogs/project_fields.h"
+#include "dialogs/typed_date.h"
+#include "platform/scripted_prompts.h"
+#include "platform/system_colours.h"
+#include "tests/support/temp_store.h"
+
+namespace vm {
+namespace {
+
+const std::int32_t Feb2 = 39480; // 2 February 2008
+
+class ProjectDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        State().SubjectList = {{"Biology", 0x00FF00, false}, {"Maths", 0x0000FF, true}};
+        State().ImportantMarkColour = Rgb(255, 0, 0);
+        State().UrgentMarkColour = Rgb(0, 0, 255);
+        State().CompleteMarkColour = Rgb(0, 128, 0);
+        State().NextProjectID = 5;
+    }
+
+    AppState& State() { return m_store.State(); }
+    ProjPropF& Dialog() { return *m_editing.Dialog(); }
+    template <typename T> T* Control(const char* name) {
+        T* control = Dialog().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QLineEdit* Edit(const char* name) { return Control<QLineEdit>(name); }
+    QComboBox* Combo(const char* name) { return Control<QComboBox>(name); }
+    QPushButton* Button(const char* name) { return Control<QPushButton>(name); }
+    QPlainTextEdit* Notes() { return Control<QPlainTextEdit>("NotesTxt"); }
+
+    // The validation timer is driven by hand.
+    void StopTimer() {
+        auto* timer = Dialog().findChild<QTimer*>(QStringLiteral("ClassCmbTimer"));
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->interval(), 75);
+        timer->stop();
+    }
+
+    ProjectRecord StoredProject() const {
+        ProjectRecord project;
+        project.ID = 7;
+        project.Title = "Essay";
+        project.Subject = "Maths";
+        project.DueDate = Feb2;
+        project.Class = ClassNormal;
+        project.Weighting = WeightingUnknown;
+        project.Notes = "first|second";
+        return project;
+    }
+
+    test::TempStore m_store;
+    ScriptedPromptService m_prompts;
+    int m_refreshes = 0;
+    EditingContext m_context{m_store.State(), m_prompts, [this] { ++m_refreshes; }, {}, {}};
+    ProjectEditing m_editing{m_context};
+};
+
+TEST_F(ProjectDialogTest, NewProjectOpensBlankAndNeedsADate) {
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    EXPECT_TRUE(m_editing.ProjectDialogBusy());
+    ASSERT_EQ(State().ProjectList.size(), 1u);
+    StopTimer();
+    EXPECT_EQ(Dialog().windowTitle(), QStringLiteral("Project"));
+    EXPECT_EQ(Edit("PNameTxt")->text(), QString());
+    EXPECT_EQ(Edit("DueTxt")->text(), QString());
+    EXPECT_EQ(Edit("WeightTxt")->text(), QStringLiteral("0"));
+    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ClassNormal);
+    EXPECT_EQ(Combo("RecurCmb")->currentIndex(), RecurNever);
+    EXPECT_EQ(Combo("SubjectCmb")->count(), 2);
+    EXPECT_EQ(Combo("SubjectCmb")->itemText(1), QStringLiteral("Maths")); // hidden ones too
+    EXPECT_TRUE(Button("CancelBut")->isVisible());
+    EXPECT_EQ(Control<QToolButton>("DateBut")->toolTip(), QStringLiteral("Date Selector"));
+
+    Dialog().ClassCmbTimerTick();
+    EXPECT_FALSE(Button("DoneBut")->isEnabled());
+    Button("DoneBut")->click(); // disabled: nothing happens
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_FALSE(Dialog().DoneClicked());
+
+    Edit("DueTxt")->setText(QStringLiteral("2/2/2008"));
+    Dialog().ClassCmbTimerTick();
+    EXPECT_TRUE(Button("DoneBut")->isEnabled());
+    Button("DoneBut")->click();
+    EXPECT_TRUE(Dialog().DoneClicked());
+    EXPECT_FALSE(Dialog().isVisible());
+    m_editing.FinishAddProject();
+    EXPECT_FALSE(m_editing.ProjectDialogBusy());
+    EXPECT_EQ(m_editing.Dialog(), nullptr);
+}
+
+TEST_F(ProjectDialogTest, AddProjectStoresEveryFieldAndSaves) {
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    StopTimer();
+    Edit("PNameTxt")->setText(QStringLiteral("The \"big\" essay"));
+    Combo("SubjectCmb")->setEditText(QStringLiteral("Biology"));
+    Edit("DueTxt")->setText(QStringLiteral("2 Feb 2008"));
+    Edit("WeightTxt")->setText(QStringLiteral("35%"));
+    Combo("ClassCmb")->setCurrentIndex(ClassUrgent);
+    Combo("RecurCmb")->setCurrentIndex(RecurMonthly);
+    Notes()->setPlainText(QStringLiteral("read \"Origin\"\nwrite | plan"));
+    Button("DoneBut")->click();
+    m_editing.FinishAddProject();
+
+    ASSERT_EQ(State().ProjectList.size(), 1u);
+    const ProjectRecord& project = State().ProjectList[0];
+    EXPECT_EQ(project.ID, 5);
+    EXPECT_EQ(State().NextProjectID, 6);
+    EXPECT_EQ(project.Title, "The ''big'' essay");
+    EXPECT_EQ(project.Subject, "Biology");
+    EXPECT_EQ(project.DueDate, Feb2);
+    EXPECT_EQ(project.Weighting, 35);
+    EXPECT_EQ(project.Class, ClassUrgent);
+    EXPECT_EQ(project.Recurrence, RecurMonthly);
+    EXPECT_EQ(project.Notes, "read 'Origin'|write | plan");
+    EXPECT_EQ(m_refreshes, 1);
+    EXPECT_EQ(m_store.Read("Projects.txt"),
+              " 6 \r\n5,\"The ''big'' essay\",\"Biology\",39480,2,35,\"read 'Origin'|write | "
+              "plan\"\r\n");
+    EXPECT_EQ(m_store.Read("Recuring projects.txt"), "5,2\r\n");
+    EXPECT_TRUE(m_prompts.Prompts().empty());
+}
+
+TEST_F(ProjectDialogTest, AbandonedNewProjectsAreDropped) {
+    enum class Way { CancelButton, EscapeKey, DeliveredAndDone };
+    for (const Way way : {Way::CancelButton, Way::EscapeKey, Way::DeliveredAndDone}) {
+        State().ProjectList = {StoredProject()};
+        ASSERT_TRUE(m_editing.OpenAddProject());
+        StopTimer();
+        Edit("PNameTxt")->setText(QStringLiteral("Lab report"));
+        Edit("DueTxt")->setText(QStringLiteral("2/2/2008"));
+        switch (way) {
+        case Way::CancelButton:
+            Button("CancelBut")->click();
+            break;
+        case Way::EscapeKey:
+            Dialog().reject();
+            break;
+        case Way::DeliveredAndDone:
+            Combo("ClassCmb")->setCurrentIndex(ClassDelivered);
+            Button("DoneBut")->click();
+            break;
+        }
+        EXPECT_FALSE(Dialog().isVisible());
+        m_editing.FinishAddProject();
+        ASSERT_EQ(State().ProjectList.size(), 1u) << static_cast<int>(way);
+        EXPECT_EQ(State().ProjectList[0].Title, "Essay");
+        EXPECT_EQ(State().NextProjectID, 5);
+    }
+    EXPECT_EQ(m_refreshes, 0);
+    EXPECT_FALSE(m_store.Exists("Projects.txt"));
+    EXPECT_FALSE(m_store.Exists("Completed.txt"));
+}
+
+TEST_F(ProjectDialogTest, CancelWritesTodayAndDelivered) {
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    StopTimer();
+    Button("CancelBut")->click();
+    EXPECT_EQ(Edit("DueTxt")->text(), DateBoxText(TodayDayNumber()));
+    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ClassDelivered);
+    m_editing.FinishAddProject();
+}
+
+TEST_F(ProjectDialogTest, NewProjectWithoutTitleOrDateIsNoNameDueToday) {
+    State().NextProjectID = 32767;
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    StopTimer();
+    Edit("DueTxt")->setText(QStringLiteral("30/12/1899")); // DayNumber 0: no date
+    Button("DoneBut")->click();
+    m_editing.FinishAddProject();
+    ASSERT_EQ(State().ProjectList.size(), 1u);
+    EXPECT_EQ(State().ProjectList[0].Title, "NoName");
+    EXPECT_EQ(State().ProjectList[0].DueDate, TodayDayNumber());
+    EXPECT_EQ(State().ProjectList[0].ID, 32767);
+    EXPECT_EQ(State().NextProjectID, 0);
+}
+
+TEST_F(ProjectDialogTest, EditShowsTheStoredRecord) {
+    ProjectRecord project = StoredProject();
+    project.Notes = "first|second \xC2\xA4quoted\xC2\xA4";
+    project.Recurrence = RecurWeekly;
+    project.Class = ClassComplete;
+    State().ProjectList = {project};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    StopTimer();
+    EXPECT_EQ(Edit("PNameTxt")->text(), QStringLiteral("Essay"));
+    EXPECT_EQ(Combo("SubjectCmb")->currentText(), QStringLiteral("Maths"));
+    EXPECT_EQ(Edit("DueTxt")->text(), QStringLiteral("02/02/2008"));
+    EXPECT_EQ(Edit("WeightTxt")->text(), QStringLiteral("?"));
+    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ClassComplete);
+    EXPECT_EQ(Combo("RecurCmb")->currentIndex(), RecurWeekly);
+    EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("first\nsecond \"quoted\""));
+    EXPECT_FALSE(Button("CancelBut")->isVisible());
+
+    Dialog().reject(); // Escape does nothing without Cancel
+    EXPECT_TRUE(Dialog().isVisible());
+    Dialog().close(); // nor does the title bar
+    EXPECT_TRUE(Dialog().isVisible());
+    Button("DoneBut")->click();
+    EXPECT_TRUE(m_editing.FinishEditProject());
+    EXPECT_EQ(State().ProjectList[0].Notes, "first|second 'quoted'");
+    EXPECT_EQ(State().ProjectList[0].Weighting, WeightingUnknown);
+}
+
+TEST_F(ProjectDialogTest, EditedFieldsAreStoredAndSaved) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    StopTimer();
+    Edit("PNameTxt")->setText(QString());
+    Combo("SubjectCmb")->setEditText(QStringLiteral("Astronomy"));
+    Edit("WeightTxt")->setText(QStringLiteral(" "));
+    Edit("DueTxt")->setText(QStringLiteral("2008-03-04"));
+    Button("DoneBut")->click();
+    EXPECT_TRUE(m_editing.FinishEditProject());
+
+    const ProjectRecord& project = State().ProjectList[0];
+    EXPECT_EQ(project.ID, 7);
+    EXPECT_EQ(project.Title, ""); // an existing project keeps an empty title
+    EXPECT_EQ(project.Subject, "Astronomy");
+    EXPECT_EQ(project.Weighting, WeightingBlank);
+    EXPECT_EQ(project.DueDate, DayNumber(2008, 3, 4));
+    EXPECT_EQ(State().NextProjectID, 5);
+    EXPECT_EQ(m_refreshes, 1);
+    EXPECT_EQ(m_store.Read("Projects.txt"),
+              " 5 \r\n7,\"\",\"Astronomy\",39511,0,-2,\"first|second\"\r\n");
+    EXPECT_EQ(State().SubjectList.size(), 2u); // no subject is created
+}
+
+TEST_F(ProjectDialogTest, EditWithoutRefreshFlagNeitherRefreshesNorSaves) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 0, false));
+    Edit("PNameTxt")->setText(QStringLiteral("Changed"));
+    Button("DoneBut")->click();
+    EXPECT_TRUE(m_editing.FinishEditProject());
+    EXPECT_EQ(State().ProjectList[0].Title, "Changed");
+    EXPECT_EQ(m_refreshes, 0);
+    EXPECT_FALSE(m_store.Exists("Projects.txt"));
+}
+
+TEST_F(ProjectDialogTest, ExistingProjectMadeDeliveredMovesToTheHistory) {
+    ProjectRecord other = StoredProject();
+    other.ID = 8;
+    other.Title = "Poster";
+    other.Recurrence = RecurWeekly;
+    State().ProjectList = {StoredProject(), other};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    Combo("ClassCmb")->setCurrentIndex(ClassDelivered);
+    Button("DoneBut")->click();
+    EXPECT_TRUE(m_editing.FinishEditProject());
+
+    EXPECT_EQ(m_store.Read("Completed.txt"),
+              "7,\"Essay\",\"Maths\",39480,4,-1,\"first|second\"\r\n");
+    EXPECT_EQ(m_store.Read("Projects.txt"),
+              " 5 \r\n8,\"Poster\",\"Maths\",39480,0,-1,\"first|second\"\r\n");
+    EXPECT_EQ(m_store.Read("Recuring projects.txt"), "8,1\r\n");
+}
+
+TEST_F(ProjectDialogTest, WeightingRoundTripsThroughTheDialog) {
+    struct Case {
+        const char* Typed;
+        std::int32_t Stored;
+        const char* ShownAgain;
+    };
+    const Case cases[] = {{"50%", 50, "50"}, {"?", -1, "?"},  {" ", -2, " "},    {"", -2, " "},
+                          {"abc", 0, "0"},   {"-1", -1, "?"}, {"12.5", 12, "12"}};
+    State().ProjectList = {StoredProject()};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_editing.OpenEditProject(0, 0, false));
+        Edit("WeightTxt")->setText(QString::fromUtf8(c.Typed));
+        Button("DoneBut")->click();
+        EXPECT_TRUE(m_editing.FinishEditProject()) << c.Typed;
+        EXPECT_EQ(State().ProjectList[0].Weighting, c.Stored) << c.Typed;
+        ASSERT_TRUE(m_editing.OpenEditProject(0, 0, false));
+        EXPECT_EQ(Edit("WeightTxt")->text(), QString::fromUtf8(c.ShownAgain)) << c.Typed;
+        Button("DoneBut")->click();
+        m_editing.FinishEditProject();
+    }
+}
+
+TEST_F(ProjectDialogTest, WeightingOf40000KeepsDoneDisabledAndFlashesOnceLeft) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    StopTimer();
+    auto* weight = Edit("WeightTxt");
+    weight->setText(QStringLiteral("40000"));
+    weight->setFocus();
+    Dialog().ClassCmbTimerTick();
+    EXPECT_FALSE(Button("DoneBut")->isEnabled());
+    EXPECT_EQ(Dialog().FlashPhase(), 0); // not while it is being typed in
+    EXPECT_EQ(weight->palette().color(QPalette::Base), WindowColour());
+
+    Edit("PNameTxt")->setFocus();
+    const QColor window = WindowColour();
+    for (int tick = 1; tick <= 29; ++tick) {
+        const RgbValue expected =
+            FlashColour({window.red(), window.green(), window.blue()}, Dialog().FlashPhase());
+        Dialog().ClassCmbTimerTick();
+        EXPECT_EQ(weight->palette().color(QPalette::Base),
+                  QColor(expected.Red, expected.Green, expected.Blue))
+            << tick;
+        if (tick == 2) {
+            EXPECT_NE(weight->palette().color(QPalette::Base), window);
+        }
+        EXPECT_FALSE(Button("DoneBut")->isEnabled());
+    }
+    EXPECT_EQ(Dialog().FlashPhase(), -1); // 28 ticks a cycle
+
+    // Done pressed before the timer has seen the bad weighting does not end the dialog.
+    weight->setText(QStringLiteral("40"));
+    Dialog().ClassCmbTimerTick();
+    EXPECT_EQ(Dialog().FlashPhase(), 0);
+    EXPECT_TRUE(Button("DoneBut")->isEnabled());
+    weight->setText(QStringLiteral("1e999"));
+    Button("DoneBut")->click();
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_FALSE(Button("DoneBut")->isEnabled());
+
+    weight->setText(QStringLiteral("40"));
+    Dialog().ClassCmbTimerTick(); // enables Done again
+    Button("DoneBut")->click();
+    EXPECT_TRUE(m_editing.FinishEditProject());
+    EXPECT_EQ(State().ProjectList[0].Weighting, 40);
+}
+
+TEST_F(ProjectDialogTest, BadDateFlashesUnlessEmptyOrBeingTyped) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    StopTimer();
+    auto* due = Edit("DueTxt");
+    struct Case {
+        const char* Text;
+        const char* Focus;
+        bool Flashes;
+    };
+    const Case cases[] = {
+        {"next week", "DueTxt", false},
+        {"next week", "PNameTxt", true},
+        {"", "PNameTxt", false},
+        {"02/02/2008", "PNameTxt", false},
+    };
+    for (const auto& c : cases) {
+        due->setText(QString::fromUtf8(c.Text));
+        Edit(c.Focus)->setFocus();
+        Dialog().ClassCmbTimerTick(); // phase 0 shows the window colour, so tick twice
+        Dialog().ClassCmbTimerTick();
+        EXPECT_EQ(due->palette().color(QPalette::Base) != WindowColour(), c.Flashes)
+            << c.Text << " with focus in " << c.Focus;
+        EXPECT_EQ(Button("DoneBut")->isEnabled(), std::string(c.Text) == "02/02/2008") << c.Text;
+    }
+}
+
+TEST_F(ProjectDialogTest, WithoutFocusTheNameBoxGetsIt) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    StopTimer();
+    Edit("DueTxt")->setText(QStringLiteral("someday"));
+    Combo("ClassCmb")->setFocus();
+    Dialog().focusWidget()->clearFocus();
+    ASSERT_EQ(Dialog().focusWidget(), nullptr);
+    Dialog().ClassCmbTimerTick();
+    EXPECT_EQ(Dialog().focusWidget(), Edit("PNameTxt"));
+}
+
+TEST_F(ProjectDialogTest, ClassStripShowsTheClassMark) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    StopTimer();
+    auto* strip = Dialog().findChild<QWidget*>(QStringLiteral("ColourShape"));
+    ASSERT_NE(strip, nullptr);
+    struct Case {
+        std::int32_t Class;
+        std::optional<QColor> Colour;
+    };
+    const Case cases[] = {{ClassImportant, QColor(255, 0, 0)},
+                          {ClassNormal, std::nullopt},
+                          {ClassUrgent, QColor(0, 0, 255)},
+                          {ClassComplete, QColor(0, 128, 0)},
+                          {ClassDelivered, std::nullopt}};
+    for (const auto& c : cases) {
+        Combo("ClassCmb")->setCurrentIndex(c.Class);
+        Dialog().ClassCmbTimerTick();
+        EXPECT_EQ(strip->autoFillBackground(), c.Colour.has_value()) << c.Class;
+        if (c.Colour) {
+            EXPECT_EQ(strip->palette().color(QPalette::Window), *c.Colour) << c.Class;
+        }
+    }
+}
+
+TEST_F(ProjectDialogTest, EnterMakesNewLinesInTheNotes) {
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    auto* done = Button("DoneBut");
+    EXPECT_TRUE(done->isDefault());
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(Notes(), &in);
+    EXPECT_FALSE(done->isDefault());
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(Notes(), &out);
+    EXPECT_TRUE(done->isDefault());
+    Button("CancelBut")->click();
+    m_editing.FinishAddProject();
+}
+
+TEST_F(ProjectDialogTest, DateButtonStartsTheSelectorAndWritesItsDay) {
+    std::vector<std::int32_t> starts;
+    m_editing.SetDateSelector([&starts](QWidget*, std::int32_t start) {
+        starts.push_back(start);
+        return DayNumber(2009, 6, 30);
+    });
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    struct Case {
+        const char* Typed;
+        std::int32_t Start;
+    };
+    const Case cases[] = {{"02/02/2008", Feb2},
+                          {"", TodayDayNumber()},
+                          {"tomorrow", TodayDayNumber()},
+                          {"31/12/1900", TodayDayNumber()},
+                          {"1 Jan 1901", DayNumber(1901, 1, 1)}};
+    for (const auto& c : cases) {
+        Edit("DueTxt")->setText(QString::fromUtf8(c.Typed));
+        Control<QToolButton>("DateBut")->click();
+        ASSERT_FALSE(starts.empty());
+        EXPECT_EQ(starts.back(), c.Start) << c.Typed;
+        EXPECT_EQ(Edit("DueTxt")->text(), QStringLiteral("30/06/2009")) << c.Typed;
+    }
+    Button("DoneBut")->click();
+    m_editing.FinishEditProject();
+}
+
+TEST_F(ProjectDialogTest, DateButtonRunsTheRealSelector) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    for (const bool cancel : {false, true}) {
+        Edit("DueTxt")->setText(QStringLiteral("14/03/2008"));
+        QTimer::singleShot(0, [this, cancel] {
+            auto* selector = Dialog().findChild<DateF*>();
+            if (selector == nullptr) {
+                ADD_FAILURE() << "no date selector";
+                return;
+            }
+            selector->LoadedTimerTick();
+            selector->DateAreaMouseUp(1100, 1000); // 4 March 2008
+            if (cancel)
+                selector->CancelButClick();
+            else
+                selector->OKButClick();
+            selector->hide(); // never leave the modal loop running
+        });
+        Control<QToolButton>("DateBut")->click();
+        EXPECT_EQ(Edit("DueTxt")->text(),
+                  cancel ? QStringLiteral("14/03/2008") : QStringLiteral("04/03/2008"));
+        EXPECT_EQ(Dialog().findChild<DateF*>(), nullptr); // unloaded again
+    }
+    Button("DoneBut")->click();
+    m_editing.FinishEditProject();
+}
+
+TEST_F(ProjectDialogTest, OnlyOneProjectDialogAtATime) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    EXPECT_FALSE(m_editing.OpenEditProject(0, 1, false));
+    m_editing.AddProject(); // returns at once and adds nothing
+    m_editing.EditProject(0, 1, false);
+    EXPECT_EQ(State().ProjectList.size(), 1u);
+    EXPECT_TRUE(m_editing.ProjectDialogBusy());
+    Button("DoneBut")->click();
+    m_editing.FinishEditProject();
+    EXPECT_FALSE(m_editing.ProjectDialogBusy());
+    EXPECT_FALSE(m_editing.OpenEditProject(5, 1, false)); // no such project
+    EXPECT_FALSE(m_editing.ProjectDialogBusy());
+}
+
+TEST_F(ProjectDialogTest, EditProjectWaitsWhileTheProgramStaysLive) {
+    State().ProjectList = {StoredProject()};
+    bool otherWorkRan = false;
+    QTimer::singleShot(0, [this, &otherWorkRan] {
+        otherWorkRan = true;
+        ProjPropF* dialog = m_editing.Dialog();
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no project dialog";
+            return;
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("PNameTxt"))->setText(QStringLiteral("Done"));
+        dialog->findChild<QPushButton*>(QStringLiteral("DoneBut"))->click();
+        dialog->hide(); // never leave the wait running
+    });
+    m_editing.EditProject(0, 1, false);
+    EXPECT_TRUE(otherWorkRan);
+    EXPECT_FALSE(m_editing.ProjectDialogBusy());
+    EXPECT_EQ(State().ProjectList[0].Title, "Done");
+    EXPECT_EQ(m_refreshes, 1);
+    EXPECT_NE(m_store.Read("Projects.txt").find("\"Done\""), std::string::npos);
+}
+
+TEST_F(ProjectDialogTest, AddProjectWaitsAndKeepsTheNewProject) {
+    QTimer::singleShot(0, [this] {
+        ProjPropF* dialog = m_editing.Dialog();
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no project dialog";
+            return;
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("DueTxt"))
+            ->setText(QStringLiteral("2/2/2008"));
+        dialog->findChild<QPushButton*>(QStringLiteral("DoneBut"))->click();
+        dialog->hide();
+    });
+    m_editing.AddProject();
+    ASSERT_EQ(State().ProjectList.size(), 1u);
+    EXPECT_EQ(State().ProjectList[0].Title, "NoName");
+    EXPECT_EQ(m_store.Read("Projects.txt"), " 6 \r\n5,\"NoName\",\"\",39480,0,0,\"\"\r\n");
+}
+
+TEST_F(ProjectDialogTest, HiddenGameStartsOnlyAtTheFirstOpening) {
+    ProjectRecord tide = StoredProject();
+    tide.Title = "Tide";
+    tide.Subject = "GARDEN owl";
+    tide.DueDate = TodayDayNumber() - 1;
+    State().ProjectList = {tide};
+    int games = 0;
+    m_editing.SetHiddenGameEntry([&games](ProjPropF& dialog) {
+        ++games;
+        dialog.hide(); // as if the players pressed Done
+    });
+    EXPECT_FALSE(m_editing.ProjectDialogShown());
+    m_editing.EditProject(0, 1, false); // the game returns with the dialog hidden: no wait
+    EXPECT_EQ(games, 1);
+    EXPECT_TRUE(m_editing.ProjectDialogShown());
+    EXPECT_EQ(State().ProjectList[0].Title, "Tide"); // fields read back unchanged
+    EXPECT_EQ(State().ProjectList[0].DueDate, TodayDayNumber() - 1);
+
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    EXPECT_EQ(games, 1);
+    EXPECT_TRUE(Dialog().isVisible());
+    Button("DoneBut")->click();
+    m_editing.FinishEditProject();
+}
+
+TEST_F(ProjectDialogTest, FailedSaveIsReported) {
+    m_store.Write("blocker", "a file where the folder should be");
+    State().DataFolder = m_store.Folder() / "blocker";
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    Button("DoneBut")->click();
+    m_editing.FinishEditProject();
+    ASSERT_EQ(m_prompts.Prompts().size(), 1u);
+    EXPECT_TRUE(m_prompts.Prompts()[0].Text.startsWith(
+        QStringLiteral("Unable to save projects due to :Error ")))
+        << m_prompts.Prompts()[0].Text.toStdString();
+    EXPECT_EQ(m_prompts.Prompts()[0].Title, QStringLiteral("Error"));
+}
+
+TEST_F(ProjectDialogTest, ReloadWhileOpenStoresIntoTheRightProject) {
+    ProjectRecord first = StoredProject();
+    ProjectRecord second = StoredProject();
+    second.ID = 9;
+    second.Title = "Poster";
+    State().ProjectList = {first, second};
+    ASSERT_TRUE(m_editing.OpenEditProject(1, 1, false));
+    State().ProjectList.erase(State().ProjectList.begin()); // a reload dropped the first
+    Edit("PNameTxt")->setText(QStringLiteral("Poster v2"));
+    Button("DoneBut")->click();
+    EXPECT_TRUE(m_editing.FinishEditProject());
+    ASSERT_EQ(State().ProjectList.size(), 1u);
+    EXPECT_EQ(State().ProjectList[0].ID, 9);
+    EXPECT_EQ(State().ProjectList[0].Title, "Poster v2");
+
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    State().ProjectList.clear(); // and this one is gone altogether
+    Button("DoneBut")->click();
+    EXPECT_FALSE(m_editing.FinishEditProject());
+    EXPECT_TRUE(State().ProjectList.empty());
+
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    State().ProjectList.clear(); // a reload lost the new entry
+    Edit("PNameTxt")->setText(QStringLiteral("New"));
+    Edit("DueTxt")->setText(QStringLiteral("2/2/2008"));
+    Button("DoneBut")->click();
+    m_editing.FinishAddProject();
+    ASSERT_EQ(State().ProjectList.size(), 1u);
+    EXPECT_EQ(State().ProjectList[0].Title, "New");
+}
+
+TEST_F(ProjectDialogTest, LineBreaksNeverReachTheProjectLines) {
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    Edit("PNameTxt")->setText(QStringLiteral("two\nlines"));
+    Combo("SubjectCmb")->setEditText(QStringLiteral("sub\r\nject"));
+    Edit("DueTxt")->setText(QStringLiteral("2/2/2008"));
+    Notes()->setPlainText(QStringLiteral("a\nb\u2029c"));
+    Button("DoneBut")->click();
+    m_editing.FinishAddProject();
+    const std::string file = m_store.Read("Projects.txt");
+    const auto firstLineEnd = file.find("\r\n");
+    ASSERT_NE(firstLineEnd, std::string::npos);
+    const std::string projectLine = file.substr(firstLineEnd + 2);
+    EXPECT_EQ(projectLine.find_first_of("\r\n"), projectLine.size() - 2) << projectLine;
+    EXPECT_EQ(State().ProjectList[0].Notes, "a|b|c");
+}
+
+} // namespace
+} // namespace vm

@@ -1,0 +1,261 @@
+#include "dialogs/subject_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <functional>
+
+#include "dialogs/subject_actions.h"
+#include "dialogs/subject_palette.h"
+#include "dialogs/subject_widgets.h"
+#include "tests/dialogs/subject_fixture.h"
+
+namespace vm {
+namespace {
+
+using Names = std::vector<std::string>;
+using test::SubjectStore;
+
+template <typename T> T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+std::int32_t ShapeColour(QWidget& dialog, const char* name) {
+    return Child<FilledShape>(dialog, name)->Colour();
+}
+
+QString LabelText(QWidget& dialog, const char* name) {
+    return Child<QLabel>(dialog, name)->text();
+}
+
+void MouseUp(QWidget* widget, QPointF at) {
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void ClickSquare(QWidget& dialog, int column, int row) {
+    MouseUp(Child<QWidget>(dialog, "picPalette"),
+            QPointF(PaletteSquarePixels * column + 5, PaletteSquarePixels * row + 7));
+}
+
+// Runs the action on the dialog once its modal showing has begun; a dialog the action
+// leaves open is closed, so no test ever waits on a window.
+template <typename Dialog> void WhenShown(std::function<void(Dialog&)> action) {
+    QTimer::singleShot(0, [action] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no modal dialog";
+            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                other->done(QDialog::Rejected);
+            return;
+        }
+        action(*dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog stayed open";
+            dialog->done(QDialog::Rejected);
+        }
+    });
+}
+
+TEST(SubjectCreator, StartsGreyOnThePalettePageWithNothingFramed) {
+    SubjectStore store;
+    SubjectCreator creator(store.Context());
+    EXPECT_EQ(creator.windowTitle(), QStringLiteral("Create Subject"));
+    EXPECT_EQ(creator.ChosenColour(), Rgb(128, 128, 128));
+    EXPECT_EQ(ShapeColour(creator, "Shape1"), Rgb(128, 0, 0));
+    EXPECT_EQ(ShapeColour(creator, "Shape2"), Rgb(0, 128, 0));
+    EXPECT_EQ(ShapeColour(creator, "Shape3"), Rgb(0, 0, 128));
+    for (const char* slider : {"redb", "greenb", "blueb"})
+        EXPECT_EQ(Child<QScrollBar>(creator, slider)->value(), 127) << slider;
+    EXPECT_EQ(LabelText(creator, "redl"), QStringLiteral("128"));
+    EXPECT_EQ(creator.ShownPage(), SubjectDialog::PalettePage);
+    EXPECT_FALSE(Child<QWidget>(creator, "paletteFrame0")->isHidden());
+    EXPECT_TRUE(Child<QWidget>(creator, "paletteFrame1")->isHidden());
+    EXPECT_TRUE(Child<QLabel>(creator, "lblPalette0")->autoFillBackground());
+    EXPECT_FALSE(Child<QLabel>(creator, "lblPalette1")->autoFillBackground());
+    EXPECT_FALSE(PaletteHasColour(*Child<PaletteBox>(creator, "picPalette")->FramedColour()));
+    EXPECT_EQ(Child<QWidget>(creator, "DoneBut")->geometry(), QRect(104, 176, 73, 25));
+    EXPECT_EQ(creator.size(), QSize(177, 201));
+}
+
+TEST(SubjectCreator, SlidersSetTheirShapeLabelAndTheChosenColour) {
+    SubjectStore store;
+    SubjectCreator creator(store.Context());
+    Child<QScrollBar>(creator, "redb")->setValue(0);
+    Child<QScrollBar>(creator, "greenb")->setValue(255);
+    Child<QScrollBar>(creator, "blueb")->setValue(205);
+    EXPECT_EQ(ShapeColour(creator, "Shape1"), Rgb(255, 0, 0));
+    EXPECT_EQ(ShapeColour(creator, "Shape2"), Rgb(0, 0, 0));
+    EXPECT_EQ(ShapeColour(creator, "Shape3"), Rgb(0, 0, 50));
+    EXPECT_EQ(LabelText(creator, "redl"), QStringLiteral("255"));
+    EXPECT_EQ(LabelText(creator, "greenl"), QStringLiteral("0"));
+    EXPECT_EQ(LabelText(creator, "bluel"), QStringLiteral("50"));
+    EXPECT_EQ(creator.ChosenColour(), Rgb(255, 0, 50));
+    EXPECT_EQ(ShapeColour(creator, "Shape4"), Rgb(255, 0, 50));
+}
+
+TEST(SubjectCreator, PaletteClickSetsTheSlidersAndFramesTheSquare) {
+    SubjectStore store;
+    SubjectCreator creator(store.Context());
+    ClickSquare(creator, 3, 2); // 59E500
+    EXPECT_EQ(creator.ChosenColour(), Rgb(0x59, 0xE5, 0x00));
+    EXPECT_EQ(Child<QScrollBar>(creator, "redb")->value(), 255 - 0x59);
+    EXPECT_EQ(Child<QScrollBar>(creator, "greenb")->value(), 255 - 0xE5);
+    EXPECT_EQ(Child<QScrollBar>(creator, "blueb")->value(), 255);
+    EXPECT_EQ(LabelText(creator, "greenl"), QStringLiteral("229"));
+    EXPECT_EQ(Child<PaletteBox>(creator, "picPalette")->FramedColour(), Rgb(0x59, 0xE5, 0x00));
+
+    MouseUp(Child<QWidget>(creator, "picPalette"), QPointF(-3, 10));
+    EXPECT_EQ(creator.ChosenColour(), Rgb(0x59, 0xE5, 0x00)) << "a click outside is ignored";
+}
+
+TEST(SubjectCreator, PageLabelsSwitchThePages) {
+    SubjectStore store;
+    SubjectCreator creator(store.Context());
+    auto* custom = Child<QLabel>(creator, "lblPalette1");
+    MouseUp(custom, QPointF(5, 5));
+    EXPECT_EQ(creator.ShownPage(), SubjectDialog::CustomPage);
+    EXPECT_TRUE(Child<QWidget>(creator, "paletteFrame0")->isHidden());
+    EXPECT_FALSE(Child<QWidget>(creator, "paletteFrame1")->isHidden());
+    EXPECT_TRUE(custom->autoFillBackground());
+    EXPECT_FALSE(Child<QLabel>(creator, "lblPalette0")->autoFillBackground());
+    MouseUp(Child<QLabel>(creator, "lblPalette0"), QPointF(5, 5));
+    EXPECT_EQ(creator.ShownPage(), SubjectDialog::PalettePage);
+}
+
+TEST(SubjectCreator, DoneAddsTheSubjectInItsSortedPlace) {
+    SubjectStore store;
+    store.AddSubjects({{"Biology", 1, false}, {"Physics", 2, false}});
+    WhenShown<SubjectCreator>([](SubjectCreator& creator) {
+        Child<QLineEdit>(creator, "SNameTxt")->setText(QStringLiteral("Chemistry \"B\""));
+        ClickSquare(creator, 1, 0); // 9B0000
+        Child<QPushButton>(creator, "DoneBut")->click();
+    });
+    ShowSubjectCreator(store.Context());
+
+    EXPECT_EQ(store.SubjectNames(), (Names{"Biology", "Chemistry ''B''", "Physics"}));
+    EXPECT_EQ(store.Store().Read("Subjects.txt"), "\"Biology\",1\r\n\"Chemistry ''B''\"," +
+                                                      std::to_string(Rgb(0x9B, 0, 0)) +
+                                                      "\r\n\"Physics\",2\r\n");
+    EXPECT_EQ(store.Refreshes, 1);
+}
+
+TEST(SubjectCreator, UnchangedColourIsGrey) {
+    SubjectStore store;
+    WhenShown<SubjectCreator>([](SubjectCreator& creator) {
+        Child<QLineEdit>(creator, "SNameTxt")->setText(QStringLiteral("Maths"));
+        Child<QPushButton>(creator, "DoneBut")->click();
+    });
+    ShowSubjectCreator(store.Context());
+    EXPECT_EQ(store.Store().Read("Subjects.txt"), "\"Maths\",8421504\r\n");
+}
+
+TEST(SubjectCreator, CancelAndEscapeStoreNothing) {
+    for (const bool escape : {false, true}) {
+        SubjectStore store;
+        store.AddSubjects({{"Biology", 1, false}});
+        WhenShown<SubjectCreator>([escape](SubjectCreator& creator) {
+            Child<QLineEdit>(creator, "SNameTxt")->setText(QStringLiteral("Maths"));
+            if (escape)
+                creator.reject();
+            else
+                Child<QPushButton>(creator, "CancelBut")->click();
+        });
+        ShowSubjectCreator(store.Context());
+        EXPECT_EQ(store.SubjectNames(), Names{"Biology"});
+        EXPECT_FALSE(store.Store().Exists("Subjects.txt"));
+        EXPECT_EQ(store.Refreshes, 0);
+    }
+}
+
+TEST(SubjectEditor, HasNoCancelAndIgnoresEscape) {
+    SubjectEditor editor;
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Subject"));
+    EXPECT_EQ(editor.findChild<QPushButton*>(QStringLiteral("CancelBut")), nullptr);
+    editor.show();
+    editor.reject();
+    EXPECT_TRUE(editor.isVisible());
+    Child<QPushButton>(editor, "DoneBut")->click();
+    EXPECT_FALSE(editor.isVisible());
+}
+
+TEST(SubjectEditor, OpensOnThePageThatHoldsTheColour) {
+    struct Case {
+        std::int32_t Colour;
+        int Page;
+    };
+    const Case cases[] = {
+        {PaletteColour(4, 5), SubjectDialog::PalettePage},
+        {PaletteColour(0, 0), SubjectDialog::PalettePage},
+        {Rgb(12, 34, 56), SubjectDialog::CustomPage},
+        {Rgb(128, 128, 128), SubjectDialog::CustomPage},
+    };
+    for (const Case& c : cases) {
+        SubjectEditor editor;
+        editor.LoadSubject("Maths", c.Colour);
+        const ColourParts parts = SplitColour(c.Colour);
+        EXPECT_EQ(editor.ShownPage(), c.Page) << c.Colour;
+        EXPECT_EQ(editor.ChosenColour(), c.Colour);
+        EXPECT_EQ(Child<QScrollBar>(editor, "redb")->value(), 255 - parts.Red);
+        EXPECT_EQ(Child<QScrollBar>(editor, "blueb")->value(), 255 - parts.Blue);
+        EXPECT_EQ(LabelText(editor, "redl"), QString::number(parts.Red));
+        EXPECT_EQ(LabelText(editor, "bluel"), QString::number(parts.Blue));
+        EXPECT_EQ(Child<PaletteBox>(editor, "picPalette")->FramedColour(), c.Colour);
+        EXPECT_EQ(Child<QLineEdit>(editor, "SNameTxt")->text(), QStringLiteral("Maths"));
+    }
+}
+
+TEST(SubjectEditor, RenameThroughTheDialogRenamesTheProjectsOnYes) {
+    for (const bool yes : {true, false}) {
+        SubjectStore store;
+        store.AddSubjects({{"Art", 1, false}, {"Maths", Rgb(12, 34, 56), false}});
+        store.AddProject(1, "Essay", "Maths");
+        store.SaveAll();
+        store.Prompts().QueueAnswer(yes);
+        WhenShown<SubjectEditor>([](SubjectEditor& editor) {
+            EXPECT_EQ(editor.ShownPage(), SubjectDialog::CustomPage);
+            Child<QLineEdit>(editor, "SNameTxt")->setText(QStringLiteral("Algebra"));
+            ClickSquare(editor, 6, 6);
+            Child<QPushButton>(editor, "DoneBut")->click();
+        });
+        EditSubject(store.Context(), 1);
+
+        EXPECT_EQ(store.SubjectNames(), (Names{"Art", "Algebra"}));
+        EXPECT_EQ(store.State().SubjectList[1].Colour, PaletteColour(6, 6));
+        ASSERT_EQ(store.Prompts().Questions().size(), 1u);
+        EXPECT_EQ(store.Prompts().Questions()[0], UpdateProjectsText);
+        EXPECT_EQ(store.ProjectSubjects(), Names{yes ? "Algebra" : "Maths"});
+        EXPECT_NE(store.Store().Read("Projects.txt").find(yes ? "\"Algebra\"" : "\"Maths\""),
+                  std::string::npos);
+        EXPECT_EQ(store.Refreshes, 1);
+    }
+}
+
+TEST(SubjectEditor, KeepingTheNameAsksNothing) {
+    SubjectStore store;
+    store.AddSubjects({{"Maths", PaletteColour(2, 3), false}});
+    store.AddProject(1, "Essay", "Maths");
+    WhenShown<SubjectEditor>([](SubjectEditor& editor) {
+        EXPECT_EQ(editor.ShownPage(), SubjectDialog::PalettePage);
+        Child<QScrollBar>(editor, "greenb")->setValue(0);
+        Child<QPushButton>(editor, "DoneBut")->click();
+    });
+    EditSubject(store.Context(), 0);
+    const ColourParts parts = SplitColour(PaletteColour(2, 3));
+    EXPECT_EQ(store.State().SubjectList[0].Colour, Rgb(parts.Red, 255, parts.Blue));
+    EXPECT_TRUE(store.Prompts().Prompts().empty());
+    EXPECT_EQ(store.Store().Read("Subjects.txt"),
+              "\"Maths\"," + std::to_string(Rgb(parts.Red, 255, parts.Blue)) + "\r\n");
+}
+
+} // namespace
+} // namespace vm

@@ -1,0 +1,245 @@
+#include "dialogs/subject_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/data_files.h"
+#include "dialogs/subject_actions.h"
+#include "tests/dialogs/subject_fixture.h"
+
+namespace vm {
+namespace {
+
+using Names = std::vector<std::string>;
+using test::SubjectStore;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(SubjectRules, StoredNamesNeverHoldADoubleQuote) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Maths", "Maths"},
+        {"My \"Big\" One", "My ''Big'' One"},
+        {"\"", "''"},
+        {"It's", "It's"},
+        {"Line\r\nbreak\n", "Line  break "},
+        {"", ""},
+        {"Fran\xC3\xA7"
+         "ais \"B\"",
+         "Fran\xC3\xA7"
+         "ais ''B''"},
+    };
+    for (const auto& [typed, stored] : cases)
+        EXPECT_EQ(StoredSubjectName(typed), stored) << typed;
+}
+
+TEST(SubjectRules, CreatingASubjectSortsTheListAndWritesTheFile) {
+    SubjectStore store;
+    store.AddSubjects({{"Biology", 100, false}, {"Physics", 200, true}});
+
+    CreateSubject(store.Context(), "chemistry", Rgb(255, 0, 0));
+    CreateSubject(store.Context(), "Art \"A\"", Rgb(128, 128, 128));
+
+    EXPECT_EQ(store.SubjectNames(), (Names{"Art ''A''", "Biology", "chemistry", "Physics"}));
+    EXPECT_EQ(store.Store().Read("Subjects.txt"), "\"Art ''A''\",8421504\r\n"
+                                                  "\"Biology\",100\r\n"
+                                                  "\"chemistry\",255\r\n"
+                                                  "\"Physics\",200\r\n");
+    EXPECT_FALSE(store.State().SubjectList[2].Hidden);
+    EXPECT_TRUE(store.State().SubjectList[3].Hidden) << "others keep their flags";
+    EXPECT_EQ(store.Refreshes, 2);
+    EXPECT_TRUE(store.Prompts().Prompts().empty());
+}
+
+TEST(SubjectRules, SubjectHasProjectsMatchesExactlyAndCountsEveryClass) {
+    SubjectStore store;
+    store.AddProject(1, "Essay", "Maths", ClassDelivered);
+    store.AddProject(2, "Lab", "Physics", ClassComplete);
+    EXPECT_TRUE(SubjectHasProjects(store.State(), "Maths"));
+    EXPECT_TRUE(SubjectHasProjects(store.State(), "Physics"));
+    EXPECT_FALSE(SubjectHasProjects(store.State(), "maths"));
+    EXPECT_FALSE(SubjectHasProjects(store.State(), "Math"));
+    EXPECT_FALSE(SubjectHasProjects(store.State(), ""));
+}
+
+struct RenameCase {
+    const char* Typed;
+    bool Answer;
+    bool Asked;
+    const char* ProjectsCarry; // the subject of project 1 afterwards
+};
+
+class RenameTest : public ::testing::TestWithParam<RenameCase> {};
+
+TEST_P(RenameTest, AsksOnceAndRenamesTheProjectsOnYes) {
+    const RenameCase& c = GetParam();
+    SubjectStore store;
+    store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}, {"Music", 3, false}});
+    store.AddProject(1, "Essay", "Maths");
+    store.AddProject(2, "Song", "Music");
+    store.AddProject(3, "Old", "Maths", ClassDelivered);
+    store.SaveAll();
+    store.Prompts().QueueAnswer(c.Answer);
+
+    FinishEditSubject(store.Context(), 1, c.Typed, Rgb(1, 2, 3));
+
+    const auto questions = store.Prompts().Questions();
+    ASSERT_EQ(questions.size(), c.Asked ? 1u : 0u);
+    if (c.Asked) {
+        EXPECT_EQ(store.Prompts().Prompts()[0].Text, UpdateProjectsText);
+        EXPECT_EQ(store.Prompts().Prompts()[0].Title, QStringLiteral("Update Projects?"));
+    }
+    const std::string stored = StoredSubjectName(c.Typed);
+    // The edited subject keeps its place even when its name now sorts elsewhere.
+    EXPECT_EQ(store.SubjectNames(), (Names{"Art", stored, "Music"}));
+    EXPECT_EQ(store.State().SubjectList[1].Colour, Rgb(1, 2, 3));
+    EXPECT_EQ(store.Store().Read("Subjects.txt"), "\"Art\",1\r\n\"" + stored + "\"," +
+                                                      std::to_string(Rgb(1, 2, 3)) +
+                                                      "\r\n\"Music\",3\r\n");
+    EXPECT_EQ(store.ProjectSubjects(), (Names{c.ProjectsCarry, "Music", c.ProjectsCarry}));
+    EXPECT_TRUE(Contains(store.Store().Read("Projects.txt"),
+                         std::string("1,\"Essay\",\"") + c.ProjectsCarry + "\","));
+    EXPECT_EQ(store.Refreshes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SubjectRules, RenameTest,
+    ::testing::Values(RenameCase{"Zoology", true, true, "Zoology"},
+                      RenameCase{"Zoology", false, true, "Maths"},
+                      RenameCase{"maths", true, true, "maths"}, // a change of case is a rename
+                      RenameCase{"Maths", true, false, "Maths"},
+                      RenameCase{"\"Pure\" Maths", true, true, "''Pure'' Maths"}));
+
+TEST(SubjectRules, RenamingAnUnusedSubjectAsksNothing) {
+    SubjectStore store;
+    store.AddSubjects({{"Maths", 2, false}});
+    store.AddProject(1, "Essay", "Physics");
+    FinishEditSubject(store.Context(), 0, "Algebra", 2);
+    EXPECT_TRUE(store.Prompts().Prompts().empty());
+    EXPECT_EQ(store.SubjectNames(), Names{"Algebra"});
+    EXPECT_EQ(store.ProjectSubjects(), Names{"Physics"});
+}
+
+TEST(SubjectRules, AnEditForAVanishedEntryChangesNothing) {
+    SubjectStore store;
+    store.AddSubjects({{"Maths", 2, false}});
+    FinishEditSubject(store.Context(), 1, "Algebra", 5);
+    FinishEditSubject(store.Context(), -1, "Algebra", 5);
+    EXPECT_EQ(store.SubjectNames(), Names{"Maths"});
+    EXPECT_FALSE(store.Store().Exists("Subjects.txt"));
+}
+
+struct DeleteCase {
+    const char* Subject;
+    bool Ask;
+    bool Answer;
+    bool Asked;
+    Names SubjectsAfterReload;
+    Names ProjectsAfterReload;
+};
+
+class DeleteTest : public ::testing::TestWithParam<DeleteCase> {};
+
+TEST_P(DeleteTest, DeletesAndReloadsTheStore) {
+    const DeleteCase& c = GetParam();
+    SubjectStore store;
+    store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}, {"Music", 3, false}});
+    store.AddProject(1, "Essay", "Maths");
+    store.AddProject(2, "Song", "Music");
+    store.AddProject(3, "Sums", "Maths", ClassUrgent);
+    store.SaveAll();
+    store.ReloadFromFiles();
+    store.Prompts().QueueAnswer(c.Answer);
+    int hidden = 0;
+    const int index = c.Subject == std::string("Maths") ? 1 : 0;
+
+    DeleteSubject(store.Context(), index, c.Ask, [&] {
+        ++hidden;
+        EXPECT_EQ(store.Reloads, 0) << "the manager hides before the save and the reload";
+    });
+
+    EXPECT_EQ(store.Prompts().Questions().size(), c.Asked ? 1u : 0u);
+    if (c.Asked) {
+        EXPECT_EQ(store.Prompts().Prompts()[0].Text,
+                  QStringLiteral("Would you like to delete all projects belonging to Maths?"));
+        EXPECT_EQ(store.Prompts().Prompts()[0].Title,
+                  QStringLiteral("Delete Associated Projects?"));
+    }
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(store.Reloads, 1);
+    EXPECT_EQ(store.SubjectNames(), c.SubjectsAfterReload);
+    EXPECT_EQ(store.ProjectSubjects(), c.ProjectsAfterReload);
+    EXPECT_FALSE(
+        Contains(store.Store().Read("Subjects.txt"), "\"" + std::string(c.Subject) + "\""));
+    EXPECT_TRUE(store.Prompts().Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SubjectRules, DeleteTest,
+    ::testing::Values(
+        DeleteCase{"Maths", true, true, true, {"Art", "Music"}, {"Music"}},
+        DeleteCase{"Maths", true, false, true, {"Art", "Music"}, {"Maths", "Music", "Maths"}},
+        // The tutorials delete without the question; the projects stay.
+        DeleteCase{"Maths", false, true, false, {"Art", "Music"}, {"Maths", "Music", "Maths"}},
+        DeleteCase{"Art", true, true, false, {"Maths", "Music"}, {"Maths", "Music", "Maths"}}));
+
+TEST(SubjectRules, RemovedProjectsAreMarkedAndLeftOutOfTheFile) {
+    SubjectStore store;
+    store.AddProject(1, "Essay", "Maths");
+    store.AddProject(2, "Song", "Music");
+    RemoveSubjectProjects(store.Context(), "Maths");
+    EXPECT_EQ(store.State().ProjectList[0].Class, ClassRemoved);
+    EXPECT_EQ(store.State().ProjectList[1].Class, ClassNormal);
+    const std::string projects = store.Store().Read("Projects.txt");
+    EXPECT_FALSE(Contains(projects, "Essay"));
+    EXPECT_TRUE(Contains(projects, "2,\"Song\",\"Music\",39480,0,-1,\"\"\r\n"));
+}
+
+TEST(SubjectRules, FailedSavesAreReportedWithTheirOwnTexts) {
+    SubjectStore store;
+    store.AddSubjects({{"Maths", 2, false}});
+    store.AddProject(1, "Essay", "Maths");
+    store.BreakFolder();
+    store.Prompts().QueueAnswer(true);
+
+    FinishEditSubject(store.Context(), 0, "Algebra", 2);
+
+    const auto& prompts = store.Prompts().Prompts();
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_EQ(prompts[0].Text,
+              QStringLiteral("Error saving subjects. Error 2 No such file or directory"));
+    EXPECT_TRUE(prompts[0].Title.isEmpty()) << "the application's own title";
+    EXPECT_EQ(prompts[1].Text, UpdateProjectsText);
+    EXPECT_EQ(prompts[2].Text,
+              QStringLiteral("Unable to save projects due to :Error 2 No such file or directory"));
+    EXPECT_EQ(prompts[2].Title, QStringLiteral("Error"));
+    // The lists keep the change, so the next save tries again.
+    EXPECT_EQ(store.ProjectSubjects(), Names{"Algebra"});
+}
+
+TEST(SubjectRules, VisibilityAccessorsGuardTheIndex) {
+    SubjectStore store;
+    store.AddSubjects({{"Maths", 0x123456, false}});
+    AppState& state = store.State();
+
+    EXPECT_TRUE(SetSubjectHidden(state, 0, true));
+    EXPECT_TRUE(SubjectHiddenAt(state, 0));
+    EXPECT_EQ(SubjectColourAt(state, 0), 0x123456);
+    EXPECT_TRUE(SetSubjectHidden(state, -1, false)) << "nothing selected is no failure";
+    EXPECT_TRUE(SubjectHiddenAt(state, 0));
+    EXPECT_FALSE(SetSubjectHidden(state, 1, false));
+    for (const int invalid : {-1, 1, 7}) {
+        EXPECT_FALSE(SubjectHiddenAt(state, invalid));
+        EXPECT_EQ(SubjectColourAt(state, invalid), 0);
+        EXPECT_TRUE(GetSubject(state, invalid).Name.empty());
+    }
+    EXPECT_EQ(GetSubject(state, 0).Name, "Maths");
+    EXPECT_EQ(VisibilityErrorText(9),
+              QStringLiteral("Could not set the subject's visibility. (9)"));
+}
+
+} // namespace
+} // namespace vm

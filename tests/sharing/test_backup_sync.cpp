@@ -1,0 +1,483 @@
+#include "sharing/backup_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/backup_copy.h"
+#include "core/backup_sync_rules.h"
+#include "core/data_files.h"
+#include "platform/drive_table.h"
+#include "platform/scripted_prompts.h"
+#include "tests/support/temp_store.h"
+
+namespace vm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::WriteBytes;
+
+constexpr std::int64_t Base = 1700000000;
+
+const std::string LocalProjects = "3\r\n1,\"Local essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+const std::string BackupProjects = "3\r\n1,\"Backup essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+
+struct Message {
+    QString Text;
+    int Critical;
+};
+
+// A data folder on drive E and a backup drive F, both temporary folders.
+class BackupSyncTest : public ::testing::Test {
+protected:
+    BackupSyncTest() {
+        fs::create_directories(m_backup.Root() / "home");
+        BuildDrives("E=" + m_local.Root().string() + ";F=" + m_backup.Root().string());
+        AppState& state = m_local.State();
+        state.Settings.BackupDrive = 'F';
+        state.Settings.ShowAllMessages = 1;
+        state.Settings.InfoOnTop = 1;
+    }
+
+    void BuildDrives(const std::string& variable) {
+        DriveSources sources;
+        sources.UserDataHome = m_backup.Root() / "home";
+        sources.DrivesVariable = variable;
+        m_drives = DriveTable::Build(sources);
+    }
+
+    SharingContext Context() {
+        SharingContext context{m_local.State(), m_prompts, m_drives};
+        context.ShowMessage = [this](const QString& text, int critical) {
+            m_messages.push_back({text, critical});
+            if (m_onMessage)
+                m_onMessage(text);
+        };
+        context.ReloadStore = [this] {
+            ++m_reloads;
+            LoadProjects(m_local.State());
+        };
+        context.Beep = [this] {
+            ++m_beeps;
+        };
+        return context;
+    }
+
+    fs::path Local(std::string_view name) const { return m_local.Folder() / name; }
+    fs::path Backup(std::string_view name) const { return m_backup.Folder() / name; }
+
+    static void Put(const fs::path& file, std::string_view bytes, std::int64_t seconds) {
+        WriteBytes(file, bytes);
+        fs::last_write_time(file, FileTimeOfUnixSeconds(seconds));
+    }
+
+    // All four files on both sides, with equal times.
+    void PutBothStores(std::int64_t seconds = Base) {
+        for (const SyncedFile& file : SyncedFiles) {
+            const std::string name(file.FileName);
+            const std::string local =
+                file.FileName == "Projects.txt" ? LocalProjects : "local " + name;
+            const std::string backup =
+                file.FileName == "Projects.txt" ? BackupProjects : "backup " + name;
+            Put(Local(name), local, seconds);
+            Put(Backup(name), backup, seconds);
+        }
+    }
+
+    std::vector<QString> Texts() const {
+        std::vector<QString> texts;
+        for (const Message& m : m_messages)
+            texts.push_back(m.Text);
+        return texts;
+    }
+
+    std::vector<QString> Changes() const {
+        std::vector<QString> texts;
+        for (const QString& text : Texts())
+            if (text.startsWith(QStringLiteral("Copied")) || text.startsWith(QStringLiteral("Got")))
+                texts.push_back(text);
+        return texts;
+    }
+
+    void Synchronise(SyncDirection direction = SyncDirection::Norm) {
+        SharingContext context = Context();
+        SynchroniseBackup(context, direction);
+    }
+
+    test::TempStore m_local;
+    test::TempStore m_backup;
+    DriveTable m_drives;
+    ScriptedPromptService m_prompts;
+    std::vector<Message> m_messages;
+    std::function<void(const QString&)> m_onMessage;
+    int m_reloads = 0;
+    int m_beeps = 0;
+};
+
+struct WinnerCase {
+    std::size_t FileIndex;
+    bool LocalNewer;
+};
+
+void PrintTo(const WinnerCase& winner, std::ostream* out) {
+    *out << SyncedFiles[winner.FileIndex].Label
+         << (winner.LocalNewer ? " local newer" : " backup newer");
+}
+
+class NewerWinsTest : public BackupSyncTest, public ::testing::WithParamInterface<WinnerCase> {};
+
+TEST_P(NewerWinsTest, NewerCopyReplacesTheOlderOneAndKeepsItsTime) {
+    const SyncedFile& file = SyncedFiles[GetParam().FileIndex];
+    const bool localNewer = GetParam().LocalNewer;
+    const std::string name(file.FileName);
+    const QString label = QString::fromUtf8(file.Label.data(), qsizetype(file.Label.size()));
+    PutBothStores();
+    const fs::path newer = localNewer ? Local(name) : Backup(name);
+    const fs::path older = localNewer ? Backup(name) : Local(name);
+    fs::last_write_time(newer, FileTimeOfUnixSeconds(Base + 3600));
+    const std::string winner = ReadBytes(newer);
+    const std::string loser = ReadBytes(older);
+
+    Synchronise();
+
+    EXPECT_EQ(ReadBytes(older), winner);
+    EXPECT_EQ(fs::last_write_time(older), FileTimeOfUnixSeconds(Base + 3600));
+    const QString expected =
+        localNewer ? QStringLiteral("Copied ") + label + QStringLiteral(" to backup drive.")
+                   : QStringLiteral("Got ") + label + QStringLiteral(" from backup drive.");
+    EXPECT_EQ(Texts(),
+              (std::vector<QString>{QStringLiteral("Synchronising Backup Data..."), expected,
+                                    QStringLiteral("Synchronisation complete.")}));
+    EXPECT_TRUE(std::all_of(m_messages.begin(), m_messages.end(),
+                            [](const Message& m) { return m.Critical == 1; }));
+    EXPECT_EQ(m_local.State().BackupFetched, !localNewer);
+    EXPECT_EQ(m_reloads, localNewer ? 0 : 1);
+    EXPECT_EQ(m_beeps, 0);
+
+    // The replaced copy is kept in its own store.
+    const fs::path replaced = older.parent_path() / "Replaced";
+    ASSERT_TRUE(fs::is_directory(replaced));
+    const auto kept = fs::directory_iterator(replaced)->path();
+    EXPECT_EQ(ReadBytes(kept), loser);
+
+    // The copy kept its time, so the next run has nothing to do.
+    m_messages.clear();
+    Synchronise();
+    EXPECT_TRUE(Changes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFiles, NewerWinsTest,
+                         ::testing::Values(WinnerCase{0, true}, WinnerCase{0, false},
+                                           WinnerCase{1, true}, WinnerCase{1, false},
+                                           WinnerCase{2, true}, WinnerCase{2, false},
+                                           WinnerCase{3, true}, WinnerCase{3, false}),
+                         [](const auto& test) {
+                             return std::string(SyncedFiles[test.param.FileIndex].Label) +
+                                    (test.param.LocalNewer ? "LocalNewer" : "BackupNewer");
+                         });
+
+TEST_F(BackupSyncTest, OneSecondApartIsEqualTwoSecondsIsNewer) {
+    const struct {
+        std::int64_t LocalOffset;
+        std::int64_t BackupOffset;
+        const char* Expected; // empty: nothing copied
+    } cases[] = {
+        {1, 0, ""},
+        {0, 1, ""},
+        {2, 0, "Copied Subjects to backup drive."},
+        {0, 2, "Got Subjects from backup drive."},
+    };
+    for (const auto& c : cases) {
+        PutBothStores();
+        fs::last_write_time(Local("Subjects.txt"), FileTimeOfUnixSeconds(Base + c.LocalOffset));
+        fs::last_write_time(Backup("Subjects.txt"), FileTimeOfUnixSeconds(Base + c.BackupOffset));
+        m_messages.clear();
+        Synchronise();
+        const std::vector<QString> expected =
+            *c.Expected ? std::vector<QString>{QString::fromUtf8(c.Expected)}
+                        : std::vector<QString>{};
+        EXPECT_EQ(Changes(), expected) << c.LocalOffset << " " << c.BackupOffset;
+        if (!*c.Expected) {
+            EXPECT_EQ(ReadBytes(Local("Subjects.txt")), "local Subjects.txt");
+            EXPECT_EQ(ReadBytes(Backup("Subjects.txt")), "backup Subjects.txt");
+        }
+    }
+}
+
+TEST_F(BackupSyncTest, AnEmptyProjectsFileNeverWins) {
+    const std::string empty = "01\r\n";   // 4 bytes: a new store
+    const std::string header = " 7 \r\n"; // 5 bytes: a list that was emptied
+    const struct {
+        const char* Name;
+        std::string Local;
+        std::int64_t LocalTime;
+        std::string Backup;
+        std::int64_t BackupTime;
+        const char* Expected;
+        std::string ExpectedBoth; // empty: each side keeps its own
+    } cases[] = {
+        {"newer empty backup", LocalProjects, Base, empty, Base + 3600,
+         "Copied Projects to backup drive.", LocalProjects},
+        {"older empty backup", LocalProjects, Base + 3600, empty, Base,
+         "Copied Projects to backup drive.", LocalProjects},
+        {"newer empty local", empty, Base + 3600, BackupProjects, Base,
+         "Got Projects from backup drive.", BackupProjects},
+        {"both empty", empty, Base + 3600, header, Base, "", ""},
+    };
+    for (const auto& c : cases) {
+        PutBothStores();
+        Put(Local("Projects.txt"), c.Local, c.LocalTime);
+        Put(Backup("Projects.txt"), c.Backup, c.BackupTime);
+        m_messages.clear();
+        Synchronise();
+        const std::vector<QString> expected =
+            *c.Expected ? std::vector<QString>{QString::fromUtf8(c.Expected)}
+                        : std::vector<QString>{};
+        EXPECT_EQ(Changes(), expected) << c.Name;
+        EXPECT_EQ(ReadBytes(Local("Projects.txt")),
+                  c.ExpectedBoth.empty() ? c.Local : c.ExpectedBoth)
+            << c.Name;
+        EXPECT_EQ(ReadBytes(Backup("Projects.txt")),
+                  c.ExpectedBoth.empty() ? c.Backup : c.ExpectedBoth)
+            << c.Name;
+    }
+}
+
+TEST_F(BackupSyncTest, RecurringFileFollowsOnlyFromASideThatHasOne) {
+    const struct {
+        const char* Name;
+        bool LocalNewer;
+        bool SourceHasRecurring;
+    } cases[] = {
+        {"to backup, with", true, true},
+        {"to backup, without", true, false},
+        {"from backup, with", false, true},
+        {"from backup, without", false, false},
+    };
+    for (const auto& c : cases) {
+        test::TempStore local;
+        test::TempStore backup;
+        DriveSources sources;
+        sources.UserDataHome = local.Root();
+        sources.DrivesVariable = "E=" + local.Root().string() + ";F=" + backup.Root().string();
+        const DriveTable drives = DriveTable::Build(sources);
+        local.State().Settings.BackupDrive = 'F';
+        for (const SyncedFile& file : SyncedFiles) {
+            Put(local.Folder() / file.FileName, LocalProjects, Base);
+            Put(backup.Folder() / file.FileName, BackupProjects, Base);
+        }
+        const fs::path source = (c.LocalNewer ? local : backup).Folder();
+        const fs::path target = (c.LocalNewer ? backup : local).Folder();
+        fs::last_write_time(source / "Projects.txt", FileTimeOfUnixSeconds(Base + 60));
+        if (c.SourceHasRecurring)
+            Put(source / "Recuring projects.txt", "1,2\r\n", Base);
+        Put(target / "Recuring projects.txt", "1,3\r\n", Base);
+
+        SharingContext context{local.State(), m_prompts, drives};
+        context.Beep = [this] {
+            ++m_beeps;
+        };
+        SynchroniseBackup(context, SyncDirection::Norm);
+
+        EXPECT_EQ(ReadBytes(target / "Projects.txt"), ReadBytes(source / "Projects.txt")) << c.Name;
+        EXPECT_EQ(ReadBytes(target / "Recuring projects.txt"),
+                  c.SourceHasRecurring ? "1,2\r\n" : "1,3\r\n")
+            << c.Name;
+        EXPECT_EQ(m_beeps, 0) << c.Name;
+    }
+}
+
+TEST_F(BackupSyncTest, NewEmptyBackupDriveGetsTheFourFilesWithTheirTimes) {
+    PutBothStores();
+    fs::remove_all(m_backup.Root() / "Harrowmere");
+    Put(Local("Recuring projects.txt"), "1,1\r\n", Base);
+
+    Synchronise();
+
+    for (const SyncedFile& file : SyncedFiles) {
+        EXPECT_EQ(ReadBytes(Backup(file.FileName)), ReadBytes(Local(file.FileName)));
+        EXPECT_EQ(fs::last_write_time(Backup(file.FileName)),
+                  fs::last_write_time(Local(file.FileName)));
+    }
+    EXPECT_EQ(Texts(), (std::vector<QString>{QStringLiteral("Synchronising Backup Data..."),
+                                             QStringLiteral("Synchronisation complete.")}));
+    EXPECT_EQ(m_beeps, 0);
+    EXPECT_FALSE(fs::exists(m_backup.Folder() / "Replaced"));
+}
+
+TEST_F(BackupSyncTest, BackupDriveThatDoesNotExistIsReportedWhateverTheMessageSetting) {
+    for (const std::uint8_t showAll : {0, 1}) {
+        m_messages.clear();
+        m_local.State().Settings.BackupDrive = 'Q';
+        m_local.State().Settings.ShowAllMessages = showAll;
+        PutBothStores();
+        Synchronise();
+        std::vector<QString> expected;
+        if (showAll)
+            expected.push_back(QStringLiteral("Synchronising Backup Data..."));
+        expected.push_back(QStringLiteral("Backup drive (Q) not found"));
+        EXPECT_EQ(Texts(), expected);
+        EXPECT_EQ(m_beeps, 0);
+    }
+}
+
+TEST_F(BackupSyncTest, BackupDriveThatIsNotReadyIsSkippedSilently) {
+    PutBothStores();
+    const fs::path absent = m_backup.Root() / "no-medium";
+    BuildDrives("E=" + m_local.Root().string() + ";F=" + absent.string());
+    fs::last_write_time(Local("Projects.txt"), FileTimeOfUnixSeconds(Base + 3600));
+
+    Synchronise();
+
+    EXPECT_EQ(Texts(), (std::vector<QString>{QStringLiteral("Synchronising Backup Data..."),
+                                             QStringLiteral("Synchronisation complete.")}));
+    EXPECT_EQ(m_beeps, 0);
+    EXPECT_FALSE(fs::exists(absent)) << "the drive's root must not be made";
+}
+
+TEST_F(BackupSyncTest, MessagesFollowShowAllMessages) {
+    m_local.State().Settings.ShowAllMessages = 0;
+    PutBothStores();
+    fs::last_write_time(Local("Completed.txt"), FileTimeOfUnixSeconds(Base + 3600));
+    Synchronise();
+    EXPECT_EQ(Texts(), std::vector<QString>{QStringLiteral("Copied History to backup drive.")});
+}
+
+TEST_F(BackupSyncTest, PairThatCannotBeComparedBeepsAndTheNextIsHandled) {
+    PutBothStores();
+    fs::remove(Backup("Subjects.txt"));
+    fs::create_directory(Backup("Subjects.txt"));
+    fs::last_write_time(Local("Subjects.txt"), FileTimeOfUnixSeconds(Base + 3600));
+    fs::last_write_time(Local("Completed.txt"), FileTimeOfUnixSeconds(Base + 3600));
+
+    Synchronise();
+
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_TRUE(fs::is_directory(Backup("Subjects.txt")));
+    EXPECT_EQ(ReadBytes(Local("Subjects.txt")), "local Subjects.txt");
+    EXPECT_EQ(Changes(), std::vector<QString>{QStringLiteral("Copied History to backup drive.")});
+}
+
+TEST_F(BackupSyncTest, PairThatCannotBeCopiedBeepsAndIsLeftAsItWas) {
+    PutBothStores();
+    // Nowhere to keep the replaced copy: the backup's file must not be replaced.
+    WriteBytes(Backup("Replaced"), "in the way");
+    fs::last_write_time(Local("Projects.txt"), FileTimeOfUnixSeconds(Base + 3600));
+    fs::last_write_time(Backup("Completed.txt"), FileTimeOfUnixSeconds(Base + 3600));
+
+    Synchronise();
+
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), BackupProjects);
+    EXPECT_EQ(fs::last_write_time(Backup("Projects.txt")), FileTimeOfUnixSeconds(Base));
+    EXPECT_EQ(Changes(), std::vector<QString>{QStringLiteral("Got History from backup drive.")});
+    EXPECT_EQ(ReadBytes(Local("Completed.txt")), "backup Completed.txt");
+}
+
+TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
+    PutBothStores();
+    fs::last_write_time(Local("Projects.txt"), FileTimeOfUnixSeconds(Base + 3600));
+    for (const char* name : {"Subjects.txt", "Completed.txt", "Portable Settings"})
+        fs::last_write_time(Backup(name), FileTimeOfUnixSeconds(Base + 3600));
+    m_onMessage = [this](const QString& text) {
+        if (text.startsWith(QStringLiteral("Copied Projects")))
+            fs::remove_all(m_backup.Root() / "Harrowmere");
+    };
+
+    Synchronise();
+
+    EXPECT_EQ(m_beeps, 3);
+    EXPECT_EQ(ReadBytes(Local("Subjects.txt")), "local Subjects.txt");
+    EXPECT_EQ(ReadBytes(Local("Completed.txt")), "local Completed.txt");
+    EXPECT_EQ(ReadBytes(Local("Portable Settings")), "local Portable Settings");
+    EXPECT_EQ(m_reloads, 0);
+    EXPECT_EQ(Texts().back(), QStringLiteral("Synchronisation complete."));
+}
+
+TEST_F(BackupSyncTest, FetchedProjectsReloadTheStore) {
+    PutBothStores();
+    fs::last_write_time(Backup("Projects.txt"), FileTimeOfUnixSeconds(Base + 3600));
+    Synchronise();
+    EXPECT_TRUE(m_local.State().BackupFetched);
+    EXPECT_EQ(m_reloads, 1);
+    ASSERT_EQ(m_local.State().ProjectList.size(), 1U);
+    EXPECT_EQ(m_local.State().ProjectList[0].Title, "Backup essay");
+}
+
+TEST_F(BackupSyncTest, GetDataTakesTheBackupsFilesWhateverTheirAge) {
+    PutBothStores(Base + 3600);
+    for (const SyncedFile& file : SyncedFiles)
+        fs::last_write_time(Backup(file.FileName), FileTimeOfUnixSeconds(Base));
+    m_local.Write("Local Settings", std::string{'\0', 'A'});
+    m_local.State().Settings.BackupDrive = 'A';
+
+    SharingContext context = Context();
+    FetchBackupData(context, "dir:E GetData f:");
+
+    for (const SyncedFile& file : SyncedFiles)
+        EXPECT_EQ(ReadBytes(Local(file.FileName)), ReadBytes(Backup(file.FileName)));
+    EXPECT_EQ(Changes(), (std::vector<QString>{QStringLiteral("Got Projects from backup drive."),
+                                               QStringLiteral("Got Subjects from backup drive."),
+                                               QStringLiteral("Got History from backup drive."),
+                                               QStringLiteral("Got Settings from backup drive.")}));
+    EXPECT_EQ(m_reloads, 4);
+    EXPECT_TRUE(m_local.State().BackupFetched);
+    EXPECT_EQ(m_local.Read("Local Settings"), (std::string{'\x01', 'F'}));
+}
+
+TEST_F(BackupSyncTest, GetDataLeavesASmallBackupFileAndSkipsWhenAlreadyFetched) {
+    PutBothStores(Base);
+    Put(Backup("Projects.txt"), "01\r\n", Base + 3600);
+    SharingContext context = Context();
+    FetchBackupData(context, "getfiles F:");
+    EXPECT_EQ(ReadBytes(Local("Projects.txt")), LocalProjects);
+    EXPECT_EQ(Changes().size(), 3U);
+
+    // A reload after a fetch runs the option again: it must not synchronise again.
+    m_messages.clear();
+    FetchBackupData(context, "getfiles F:");
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(BackupSyncTest, GetDataCreatesAnEmptyPortableSettingsWhenMissing) {
+    PutBothStores();
+    fs::remove(Local("Portable Settings"));
+    fs::remove(Backup("Portable Settings"));
+    SharingContext context = Context();
+    FetchBackupData(context, "getdata F:");
+    EXPECT_TRUE(fs::exists(Local("Portable Settings")));
+    EXPECT_EQ(fs::file_size(Local("Portable Settings")), 0U);
+    EXPECT_EQ(m_beeps, 0);
+}
+
+TEST_F(BackupSyncTest, GetDataWithoutADriveLetterChangesNothing) {
+    PutBothStores();
+    m_local.Write("Local Settings", std::string{'\0', 'A'});
+    SharingContext context = Context();
+    FetchBackupData(context, "getdata");
+    EXPECT_EQ(m_local.Read("Local Settings"), (std::string{'\0', 'A'}));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(BackupSyncTest, PrepareBackupStoreReportsWhetherItSucceeded) {
+    PutBothStores();
+    fs::remove_all(m_backup.Root() / "Harrowmere");
+    SharingContext context = Context();
+    EXPECT_FALSE(PrepareBackupStore(context, 'Q'));
+    EXPECT_TRUE(PrepareBackupStore(context, 'F'));
+    // An existing backup file is never replaced by the preparation.
+    WriteBytes(Backup("Subjects.txt"), "kept");
+    EXPECT_TRUE(PrepareBackupStore(context, 'F'));
+    EXPECT_EQ(ReadBytes(Backup("Subjects.txt")), "kept");
+    fs::remove(Local("Completed.txt"));
+    fs::remove(Backup("Completed.txt"));
+    EXPECT_FALSE(PrepareBackupStore(context, 'F'));
+}
+
+} // namespace
+} // namespace vm
