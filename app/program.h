@@ -19,9 +19,10 @@ class PromptService;
 struct ProgramHooks {
     // Update hand-over on the command line; returns false when the process must end.
     std::function<bool()> HandleUpdateOptions;
-    std::function<void()> FetchBackupData;    // "getdata"/"getfiles"
-    std::function<void()> LoadProxySettings;  // "proxy.ini"
-    std::function<void()> HandleLinkArgument; // a link or transfer file to import
+    std::function<void()> FetchBackupData;   // "getdata"/"getfiles"
+    std::function<void()> LoadProxySettings; // "proxy.ini"
+    // A link or transfer file to import; false when this instance must end afterwards.
+    std::function<bool()> HandleLinkArgument;
     std::function<void()> OpenViewBar;
     std::function<void(const QString& message, int critical)> ShowInfo; // information window
     std::function<void()> StartupSynchronise; // backup synchronisation at start

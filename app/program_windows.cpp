@@ -2,9 +2,14 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "dialogs/subject_editor.h"
 #include "display/list_handle.h"
 #include "display/list_panel.h"
+#include "net/link_import.h"
 #include "platform/prompt_service.h"
+#include "sharing/backup_sync.h"
+#include "sharing/transfer_export.h"
+#include "sharing/transfer_import.h"
 
 #include <QCoreApplication>
 
@@ -12,10 +17,26 @@ namespace vm {
 
 namespace {
 
-DisplayActions ListActions(Program& program) {
+// The list's commands; they reach windows made after the list, so they look them up late.
+DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     DisplayActions actions;
     actions.RefreshDisplay = [&program] {
         RefreshDisplay(program);
+    };
+    actions.EditProject = [&windows](std::int32_t index) {
+        windows.Editing().EditProject(index, 1, false);
+    };
+    actions.AddProject = [&windows] {
+        windows.Editing().AddProject();
+    };
+    actions.SynchroniseBackup = [&windows](const std::string& direction) {
+        SynchroniseBackup(windows.Sharing(), SyncDirectionOf(direction));
+    };
+    actions.ExportProjects = [&windows] {
+        ExportSubject(windows.Sharing());
+    };
+    actions.ImportProjects = [&windows] {
+        ImportProjects(windows.Sharing());
     };
     actions.EndProgram = [] {
         QCoreApplication::quit();
@@ -26,13 +47,44 @@ DisplayActions ListActions(Program& program) {
 } // namespace
 
 ProgramWindows::ProgramWindows(Program& program)
-    : m_display(program.State, *program.Prompts, ListActions(program)), m_menuBar(m_display),
-      m_info(m_display) {
+    : m_display(program.State, *program.Prompts, ListActions(program, *this)), m_menuBar(m_display),
+      m_info(m_display), m_editingContext{program.State, *program.Prompts, {}, {}, {}},
+      m_editing(m_editingContext), m_subjectManager(m_editingContext),
+      m_sharing(program.State, *program.Prompts, program.Drives),
+      m_downloader(program.State.Proxy, m_credentials) {
     // Titles name the windows for the desktop's window list and for scripts.
     m_display.Panel().setWindowTitle(QStringLiteral("Vellumark List"));
     m_display.Handle().setWindowTitle(QStringLiteral("Vellumark Handle"));
     m_menuBar.setWindowTitle(QStringLiteral("Vellumark Menu Bar"));
 
+    const auto refresh = [&program] {
+        RefreshDisplay(program);
+    };
+    const auto reload = [&program] {
+        LoadDataStore(program, true);
+    };
+    const auto showMessage = [this](const QString& message, int critical) {
+        m_display.ShowMessage(message, critical);
+    };
+    m_editingContext.RefreshDisplay = refresh;
+    m_editingContext.ReloadStore = reload;
+    m_editingContext.ShowMessage = showMessage;
+    m_sharing.RefreshDisplay = refresh;
+    m_sharing.ReloadStore = reload;
+    m_sharing.ShowMessage = showMessage;
+
+    auto& actions = m_display.Actions();
+    actions.AddSubject = [this] {
+        ShowSubjectCreator(m_editingContext);
+    };
+    actions.ManageSubjects = [this] {
+        ManageSubjects(m_subjectManager);
+    };
+
+    ConnectStartup(program);
+}
+
+void ProgramWindows::ConnectStartup(Program& program) {
     auto& hooks = program.Hooks;
     hooks.BuildList = [this] {
         m_display.BuildList();
@@ -42,6 +94,29 @@ ProgramWindows::ProgramWindows(Program& program)
     };
     hooks.ShowInfo = [this](const QString& message, int critical) {
         m_display.ShowMessage(message, critical);
+    };
+    hooks.FetchBackupData = [this, &program] {
+        FetchBackupData(m_sharing, program.CommandLine);
+    };
+    hooks.StartupSynchronise = [this] {
+        SynchroniseBackup(m_sharing, SyncDirection::Norm);
+    };
+    hooks.LoadProxySettings = [&program] {
+        LoadProxySettings(program.State.DataFolder, program.State.Proxy);
+    };
+    hooks.HandleLinkArgument = [this, &program] {
+        LinkServices services;
+        services.Prompts = program.Prompts;
+        services.Download = [this](const std::string& url, const std::filesystem::path& path) {
+            return m_downloader.DownloadToFile(url, path);
+        };
+        services.ImportTransferFile = [this](const std::filesystem::path& file) {
+            return ImportTransferFile(m_sharing, QString::fromStdString(file.string()), false);
+        };
+        services.DataFolder = program.State.DataFolder;
+        services.DataDrive = program.State.DataDrive;
+        services.AnotherInstanceRunning = program.AnotherInstanceRunning;
+        return HandleLinkArgument(program.CommandLine, services) == LinkOutcome::Continue;
     };
 }
 

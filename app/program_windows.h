@@ -1,15 +1,23 @@
 #pragma once
 
+#include "dialogs/editing_context.h"
+#include "dialogs/project_dialog.h"
+#include "dialogs/subject_manager.h"
 #include "display/info_window.h"
 #include "display/list_display.h"
 #include "display/menu_bar.h"
 #include "display/popup_menu.h"
+#include "net/credentials_prompt.h"
+#include "net/download.h"
+#include "sharing/sharing_context.h"
 
 namespace vm {
 
 struct Program;
 
-// The windows that live for the whole run, connected to the start-up and to each other.
+// Everything that lives for the whole run after the start-up: the list windows, the editing
+// windows, the backup and transfer commands and the downloader, connected to the start-up
+// and to each other.
 class ProgramWindows {
 public:
     explicit ProgramWindows(Program& program);
@@ -19,11 +27,22 @@ public:
     ListDisplay& Display() { return m_display; }
     OldMenuBut& MenuBar() { return m_menuBar; }
     UpdateNotifier& Info() { return m_info; }
+    ProjectEditing& Editing() { return m_editing; }
+    SharingContext& Sharing() { return m_sharing; }
+    Downloader& Downloads() { return m_downloader; }
 
 private:
+    void ConnectStartup(Program& program);
+
     ListDisplay m_display;
     OldMenuBut m_menuBar;
     UpdateNotifier m_info;
+    EditingContext m_editingContext;
+    ProjectEditing m_editing;
+    Subject_Manage m_subjectManager;
+    SharingContext m_sharing;
+    QtCredentialsPrompt m_credentials;
+    Downloader m_downloader;
 };
 
 } // namespace vm

@@ -166,8 +166,8 @@ StartupResult Main(Program& program) {
 
     const int count = LoadDataStore(program, false);
     RepairProjectIDs(state);
-    if (hooks.HandleLinkArgument)
-        hooks.HandleLinkArgument();
+    if (hooks.HandleLinkArgument && !hooks.HandleLinkArgument())
+        return StartupResult::Ended;
     RefreshDisplay(program);
     if (state.Settings.ShowViewBar == 1 && hooks.OpenViewBar)
         hooks.OpenViewBar();

@@ -43,14 +43,6 @@ std::int32_t HueComponent(std::int32_t hue, std::int32_t component) {
 
 } // namespace
 
-ColourParts SplitColour(std::int32_t colour) {
-    ColourParts parts;
-    parts.Blue = colour / 65536;
-    parts.Green = (colour - 65536 * parts.Blue) / 256;
-    parts.Red = colour - 65536 * parts.Blue - 256 * parts.Green;
-    return parts;
-}
-
 std::int32_t HueColour(std::int32_t hue) {
     hue %= 240;
     return Rgb(HueComponent(hue, 0), HueComponent(hue, 1), HueComponent(hue, 2));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/colour.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,17 +15,6 @@ inline constexpr int PaletteColumns = 7;
 inline constexpr int PaletteRows = 7;
 inline constexpr int PaletteSquarePixels = 16;
 inline constexpr int SliderMaximum = 255;
-
-struct ColourParts {
-    std::int32_t Red = 0;
-    std::int32_t Green = 0;
-    std::int32_t Blue = 0;
-
-    bool operator==(const ColourParts&) const = default;
-};
-
-// blue = colour \ 65536, green = the rest \ 256, red = what is left.
-ColourParts SplitColour(std::int32_t colour);
 
 // The pure hue h (taken mod 240) at full brightness.
 std::int32_t HueColour(std::int32_t hue);

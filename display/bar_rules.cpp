@@ -7,25 +7,13 @@
 
 namespace vm {
 
-ColourChannels SplitColour(std::int32_t colour) {
-    const auto value = static_cast<std::uint32_t>(colour) & 0xFFFFFFu;
-    const auto blue = static_cast<int>(value / 65536u);
-    const auto green = static_cast<int>((value % 65536u) / 256u);
-    const auto red = static_cast<int>(value % 256u);
-    return {red, green, blue};
-}
-
-std::int32_t JoinColour(const ColourChannels& channels) {
-    return Rgb(channels.Red, channels.Green, channels.Blue);
-}
-
 bool IsDarkColour(std::int32_t colour) {
-    const ColourChannels c = SplitColour(colour);
+    const ColourParts c = SplitColour(colour);
     return c.Red + c.Green + c.Blue < 300;
 }
 
 std::int32_t WatermarkColour(std::int32_t colour) {
-    const ColourChannels c = SplitColour(colour);
+    const ColourParts c = SplitColour(colour);
     const int change = IsDarkColour(colour) ? 25 : -30;
     const auto shade = [change](int channel) {
         return std::clamp(channel + change, 0, 255);
@@ -56,8 +44,8 @@ FlashPlan PlanFlash(const Settings& settings, std::int32_t daysToGo, std::int32_
 
 std::int32_t FlashStepColour(std::int32_t base, std::int32_t flash, int step) {
     const int a = 20 - std::abs(step);
-    const ColourChannels b = SplitColour(base);
-    const ColourChannels f = SplitColour(flash);
+    const ColourParts b = SplitColour(base);
+    const ColourParts f = SplitColour(flash);
     const auto mix = [a](int from, int to) {
         return (from * (20 - a) + to * a) / 20;
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/colour.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,16 +14,6 @@ inline constexpr int FlashLastStep = 20;
 inline constexpr int FlashWaitMs = 1000;
 inline constexpr int CompleteFlashWaitMs = 10000;
 inline constexpr int MonitorFirstIntervalMs = 5000;
-
-struct ColourChannels {
-    int Red = 0;
-    int Green = 0;
-    int Blue = 0;
-};
-
-// A stored colour (0x00BBGGRR) into its channels, and back.
-ColourChannels SplitColour(std::int32_t colour);
-std::int32_t JoinColour(const ColourChannels& channels);
 
 // Dark bar colours (r + g + b < 300) get white texts, light ones black.
 bool IsDarkColour(std::int32_t colour);

@@ -27,7 +27,7 @@ TEST(BarRules, DarkColoursAreThoseBelow300) {
 }
 
 TEST(BarRules, SplitColourReadsBlueGreenRedFromHighToLow) {
-    const ColourChannels c = SplitColour(0x00112233);
+    const ColourParts c = SplitColour(0x00112233);
     EXPECT_EQ(c.Red, 0x33);
     EXPECT_EQ(c.Green, 0x22);
     EXPECT_EQ(c.Blue, 0x11);
