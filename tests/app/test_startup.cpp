@@ -207,7 +207,10 @@ TEST_F(StartupTest, MainRunsItsStepsInOrder) {
         return true;
     };
     hooks.LoadProxySettings = record("proxy");
-    hooks.HandleLinkArgument = record("link");
+    hooks.HandleLinkArgument = [&] {
+        steps.emplace_back("link");
+        return true;
+    };
     hooks.CloseListScrollBar = record("close scroll bar");
     hooks.BuildList = record("list");
     hooks.OpenViewBar = record("view bar");
@@ -305,6 +308,22 @@ TEST_F(StartupTest, ADamagedProjectsFileIsReportedOnceAndKept) {
             EXPECT_EQ(test::ReadBytes(entry.path()), damaged);
         }
     EXPECT_EQ(copies, 1);
+}
+
+} // namespace
+} // namespace vm
+
+namespace vm {
+namespace {
+
+TEST_F(StartupTest, AnInstanceThatOnlyImportedALinkEndsAfterIt) {
+    int builds = 0;
+    program.Hooks.HandleLinkArgument = [] { return false; };
+    program.Hooks.BuildList = [&] { ++builds; };
+    Start({"vellink:www.example.org/maths.vmst"});
+    EXPECT_EQ(result, StartupResult::Ended);
+    EXPECT_EQ(builds, 0);
+    EXPECT_TRUE(store.Exists("Projects.txt")) << "the store was loaded before the import";
 }
 
 } // namespace
