@@ -12,33 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/posix_file.h"
+
 namespace vm {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-    int Close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
 
 FileError ErrorOf(const std::error_code& error) {
     return FileErrorFromErrno(error.value() != 0 ? error.value() : EIO);
@@ -56,17 +36,8 @@ int CopyBytes(int from, int to) {
         }
         if (got == 0)
             return 0;
-        std::size_t done = 0;
-        while (done < static_cast<std::size_t>(got)) {
-            const ssize_t written =
-                ::write(to, buffer + done, static_cast<std::size_t>(got) - done);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            done += static_cast<std::size_t>(written);
-        }
+        if (const int error = WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got))))
+            return error;
     }
 }
 

@@ -15,4 +15,17 @@ std::int32_t JoinColour(const ColourParts& parts) {
     return Rgb(parts.Red, parts.Green, parts.Blue);
 }
 
+std::optional<std::int32_t> ClassMarkColour(const AppState& state, std::int32_t classValue) {
+    switch (classValue) {
+    case ClassImportant:
+        return state.ImportantMarkColour;
+    case ClassUrgent:
+        return state.UrgentMarkColour;
+    case ClassComplete:
+        return state.CompleteMarkColour;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace vm

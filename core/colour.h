@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace vm {
 
@@ -17,5 +18,10 @@ struct ColourParts {
 // count, so a damaged value from a file still gives bytes.
 ColourParts SplitColour(std::int32_t colour);
 std::int32_t JoinColour(const ColourParts& parts);
+
+struct AppState;
+
+// The mark colour of an Important, Urgent or Complete project; other classes have none.
+std::optional<std::int32_t> ClassMarkColour(const AppState& state, std::int32_t classValue);
 
 } // namespace vm

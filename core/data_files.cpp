@@ -122,28 +122,6 @@ DamagedFile Damaged(const std::filesystem::path& file, std::size_t lineIndex,
                        options.KeepDamagedCopy ? KeepDamagedCopy(file) : std::filesystem::path{}};
 }
 
-std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
-    FieldView f[7];
-    if (SplitFieldViews(line, f, 7) != 7)
-        return std::nullopt;
-    const auto id = ParseInteger(f[0]);
-    const auto dueDate = ParseInteger(f[3]);
-    const auto projectClass = ParseInteger(f[4]);
-    const auto weighting = ParseInteger(f[5]);
-    if (!id || !dueDate || !projectClass || !weighting || !f[1].Quoted || !f[2].Quoted ||
-        !f[6].Quoted)
-        return std::nullopt;
-    ProjectRecord project;
-    project.ID = *id;
-    project.Title = f[1].Text;
-    project.Subject = f[2].Text;
-    project.DueDate = *dueDate;
-    project.Class = *projectClass;
-    project.Weighting = *weighting;
-    project.Notes = f[6].Text;
-    return project;
-}
-
 std::optional<SubjectRecord> ParseSubjectLine(std::string_view line) {
     FieldView f[2];
     if (SplitFieldViews(line, f, 2) != 2 || !f[0].Quoted)
@@ -421,6 +399,28 @@ LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
 }
 
 // ---- Saving ----
+
+std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
+    FieldView f[7];
+    if (SplitFieldViews(line, f, 7) != 7)
+        return std::nullopt;
+    const auto id = ParseInteger(f[0]);
+    const auto dueDate = ParseInteger(f[3]);
+    const auto projectClass = ParseInteger(f[4]);
+    const auto weighting = ParseInteger(f[5]);
+    if (!id || !dueDate || !projectClass || !weighting || !f[1].Quoted || !f[2].Quoted ||
+        !f[6].Quoted)
+        return std::nullopt;
+    ProjectRecord project;
+    project.ID = *id;
+    project.Title = f[1].Text;
+    project.Subject = f[2].Text;
+    project.DueDate = *dueDate;
+    project.Class = *projectClass;
+    project.Weighting = *weighting;
+    project.Notes = f[6].Text;
+    return project;
+}
 
 std::string ProjectLine(const ProjectRecord& project) {
     std::string line = std::to_string(project.ID);

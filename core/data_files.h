@@ -54,7 +54,9 @@ SubjectRecord FindSubject(const AppState& state, std::string_view name);
 std::int32_t FindProjectByID(const AppState& state, std::int32_t id);
 void RepairProjectIDs(AppState& state);
 
-// One project line of Projects.txt and Completed.txt, without its line end.
+// One project line of Projects.txt and Completed.txt, without its line end, and back
+// (nothing for a line that is not seven fields with numbers and quoted texts in place).
 std::string ProjectLine(const ProjectRecord& project);
+std::optional<ProjectRecord> ParseProjectLine(std::string_view line);
 
 } // namespace vm

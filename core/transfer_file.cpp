@@ -62,29 +62,20 @@ std::optional<TransferFile> ParseSubjectLine(std::string_view line) {
     return file;
 }
 
-std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
-    FieldView f[7];
-    if (SplitFieldViews(line, f, 7) != 7 || !IsStoredText(f[1]) || !IsStoredText(f[2]) ||
-        !IsStoredText(f[6]))
+// A project line of the stored form whose values are also in the ranges a transfer file
+// may carry.
+std::optional<ProjectRecord> ParseTransferredProject(std::string_view line) {
+    auto project = ParseProjectLine(line);
+    // The stored form already checked that the three texts were quoted.
+    const auto clean = [](const std::string& text) {
+        return IsStoredText(FieldView{text, true});
+    };
+    if (!project || !clean(project->Title) || !clean(project->Subject) || !clean(project->Notes))
         return std::nullopt;
-    const auto id = ParseInteger(f[0]);
-    const auto dueDate = ParseInteger(f[3]);
-    const auto projectClass = ParseInteger(f[4]);
-    const auto weighting = ParseInteger(f[5]);
-    if (!id || !dueDate || !projectClass || !weighting)
+    if (project->DueDate < FirstDueDate || project->DueDate > LastDueDate ||
+        project->Class < ClassNormal || project->Class > ClassDelivered ||
+        project->Weighting < -WeightingLimit || project->Weighting > WeightingLimit)
         return std::nullopt;
-    if (*dueDate < FirstDueDate || *dueDate > LastDueDate || *projectClass < ClassNormal ||
-        *projectClass > ClassDelivered || *weighting < -WeightingLimit ||
-        *weighting > WeightingLimit)
-        return std::nullopt;
-    ProjectRecord project;
-    project.ID = *id;
-    project.Title = f[1].Text;
-    project.Subject = f[2].Text;
-    project.DueDate = *dueDate;
-    project.Class = *projectClass;
-    project.Weighting = *weighting;
-    project.Notes = f[6].Text;
     return project;
 }
 
@@ -143,7 +134,7 @@ std::optional<TransferFile> ParseTransferFile(std::string_view text) {
             continue;
         if (file->Projects.size() == MaxTransferProjects)
             return std::nullopt;
-        auto project = ParseProjectLine(line);
+        auto project = ParseTransferredProject(line);
         if (!project)
             return std::nullopt;
         file->Projects.push_back(std::move(*project));

@@ -250,7 +250,7 @@ void ProjPropF::ClassCmbTimerTick() {
     const RgbValue flash = FlashColour({window.red(), window.green(), window.blue()}, m_flashPhase);
     const QColor flashColour(flash.Red, flash.Green, flash.Blue);
 
-    if (const auto mark = ClassMarkColour(m_classCmb->currentIndex(), m_state)) {
+    if (const auto mark = ClassMarkColour(m_state, m_classCmb->currentIndex())) {
         QPalette palette = m_colourShape->palette();
         palette.setColor(QPalette::Window, FromStoredColour(*mark));
         m_colourShape->setPalette(palette);

@@ -199,19 +199,6 @@ std::int32_t NextFlashPhase(std::int32_t flashPhase, std::int32_t step) {
     return next == -14 ? 14 : next;
 }
 
-std::optional<std::int32_t> ClassMarkColour(std::int32_t classIndex, const AppState& state) {
-    switch (classIndex) {
-    case ClassImportant:
-        return state.ImportantMarkColour;
-    case ClassUrgent:
-        return state.UrgentMarkColour;
-    case ClassComplete:
-        return state.CompleteMarkColour;
-    default:
-        return std::nullopt;
-    }
-}
-
 ValidationOutcome Validate(const ValidationInput& input) {
     ValidationOutcome out;
     auto badBox = [&](const std::string& text) {

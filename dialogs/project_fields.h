@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/colour.h"
 #include "core/records.h"
 
 #include <cstdint>
@@ -50,8 +51,7 @@ RgbValue FlashColour(RgbValue window, std::int32_t flashPhase);
 // The phase after one validation tick; step is 1 while a box flashes, else 0.
 std::int32_t NextFlashPhase(std::int32_t flashPhase, std::int32_t step);
 
-// The fill of the class strip: nothing for Normal and Delivered.
-std::optional<std::int32_t> ClassMarkColour(std::int32_t classIndex, const AppState& state);
+
 
 enum class BoxLook { Unchanged, Normal, Flash };
 

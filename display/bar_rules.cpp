@@ -66,17 +66,4 @@ int NextMonitorInterval(int intervalMs) {
     return next > 54999 ? 0 : next;
 }
 
-std::optional<std::int32_t> ClassMarkColour(const AppState& state, std::int32_t classValue) {
-    switch (classValue) {
-    case ClassImportant:
-        return state.ImportantMarkColour;
-    case ClassUrgent:
-        return state.UrgentMarkColour;
-    case ClassComplete:
-        return state.CompleteMarkColour;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace vm

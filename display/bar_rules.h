@@ -40,7 +40,6 @@ bool CountFlashPause(int& counted, int pauseSeconds);
 // The self-check's next interval: 5 s longer each time; 0 once it would pass 54999 ms.
 int NextMonitorInterval(int intervalMs);
 
-// The class mark's fill; none (a transparent mark) for Normal and the other classes.
-std::optional<std::int32_t> ClassMarkColour(const AppState& state, std::int32_t classValue);
+
 
 } // namespace vm

@@ -271,11 +271,11 @@ TEST(ProjectFieldsTest, ClassMarkColourOnlyForMarkedClasses) {
     state.ImportantMarkColour = 0x0000FF;
     state.UrgentMarkColour = 0x00FF00;
     state.CompleteMarkColour = 0xFF0000;
-    EXPECT_EQ(ClassMarkColour(ClassNormal, state), std::nullopt);
-    EXPECT_EQ(ClassMarkColour(ClassImportant, state), 0x0000FF);
-    EXPECT_EQ(ClassMarkColour(ClassUrgent, state), 0x00FF00);
-    EXPECT_EQ(ClassMarkColour(ClassComplete, state), 0xFF0000);
-    EXPECT_EQ(ClassMarkColour(ClassDelivered, state), std::nullopt);
+    EXPECT_EQ(ClassMarkColour(state, ClassNormal), std::nullopt);
+    EXPECT_EQ(ClassMarkColour(state, ClassImportant), 0x0000FF);
+    EXPECT_EQ(ClassMarkColour(state, ClassUrgent), 0x00FF00);
+    EXPECT_EQ(ClassMarkColour(state, ClassComplete), 0xFF0000);
+    EXPECT_EQ(ClassMarkColour(state, ClassDelivered), std::nullopt);
 }
 
 } // namespace

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/proxy_settings.h"
+#include "core/update_settings.h"
+#include "net/credentials_prompt.h"
+#include "net/download.h"
+#include "net/update_check.h"
+#include "net/update_windows.h"
+#include "platform/screen_measures.h"
+#include "platform/scripted_prompts.h"
+#include "platform/system_colours.h"
+#include "tests/net/update_test_support.h"
+#include "tests/support/temp_store.h"
+
+namespace vm {
+namespace {
+
+constexpr std::int32_t Today = 45000;
+
+const std::string OneUpdate = "<ITEM>\r\nPlatform=Linux\r\nVersion=1.14\r\nTitle=Vellumark 1.14\r\n"
+                              "Text=New|Better\r\nURL=http://host/v114.dld\r\n<END>\r\n";
+
+struct Info {
+    QString Message;
+    int Critical;
+};
+
+class UpdateCheckTest : public ::testing::Test {
+protected:
+    UpdateCheckTest() {
+        m_services.Prompts = &m_prompts;
+        m_services.DataFolder = m_store.Folder();
+        m_services.ProgramFolder = m_store.Root();
+        m_services.Download = [this](const std::string& url, const std::filesystem::path& path) {
+            m_downloads.push_back(url);
+            return m_downloader.DownloadToFile(url, path);
+        };
+        m_services.ShowInfo = [this](const QString& message, int critical) {
+            m_info.push_back({message, critical});
+        };
+        m_services.InstallUpdate = [this](const std::string& url) {
+            m_installed.push_back(url);
+            return true;
+        };
+        m_services.EndProgram = [this] { ++m_ended; };
+        m_services.Today = [this] { return m_today; };
+        m_services.Running = {1, 13, 1, 3};
+        m_services.ShowUpdateDialog = [this] {
+            ++m_dialogs;
+            return m_dialogChoice;
+        };
+        m_services.AskToUpdate = [this](const QString& title) {
+            m_offered.push_back(title);
+            return m_promptValue;
+        };
+        m_services.ShowVersions = [this](const std::vector<UpdateItem>& items, int best, bool) {
+            m_listed.push_back({items.size(), best});
+        };
+    }
+
+    void WriteSettings(UpdateSettings settings) {
+        ASSERT_FALSE(SaveUpdateSettings(m_store.Folder(), settings));
+    }
+    UpdateSettings StoredSettings() {
+        return LoadUpdateSettings(m_store.Folder()).value_or(UpdateSettings{"missing", -9});
+    }
+    UpdateSettings Due(std::int32_t mode) {
+        return {m_server.Url("/updates/vm_update"), mode, Today - 30, 0, 30};
+    }
+    std::vector<QString> InfoTexts() const {
+        std::vector<QString> texts;
+        for (const Info& info : m_info)
+            texts.push_back(info.Message);
+        return texts;
+    }
+
+    test::TempStore m_store;
+    test::FileServer m_server;
+    ProxySettings m_proxy;
+    ScriptedCredentialsPrompt m_credentials;
+    Downloader m_downloader{m_proxy, m_credentials};
+    ScriptedPromptService m_prompts;
+    UpdateServices m_services;
+    std::vector<std::string> m_downloads;
+    std::vector<Info> m_info;
+    std::vector<std::string> m_installed;
+    std::vector<QString> m_offered;
+    std::vector<std::pair<std::size_t, int>> m_listed;
+    int m_ended = 0;
+    int m_dialogs = 0;
+    int m_dialogChoice = 2;
+    int m_promptValue = 2;
+    std::int32_t m_today = Today;
+};
+
+TEST_F(UpdateCheckTest, TheFirstStartCreatesUpdateIniAndChecksNothing) {
+    UpdateChecker checker(m_services);
+    checker.CheckForUpdatesAtStart();
+    EXPECT_EQ(m_store.Read("Update.ini"),
+              "\"https://updates.vellumark.org/updates/vm_update\",1,0,0,30\r\n");
+    EXPECT_TRUE(checker.UpdateCheckDone());
+    EXPECT_TRUE(m_downloads.empty());
+    EXPECT_EQ(m_dialogs, 0);
+}
+
+TEST_F(UpdateCheckTest, TheSecondStartShowsTheDialogOnceAndTheThirdUsesTheChosenMode) {
+    WriteSettings({m_server.Url("/updates/vm_update"), 1, 0, 0, 30});
+    m_server.Put("/updates/vm_update", OneUpdate);
+    m_dialogChoice = 2;
+    {
+        UpdateChecker checker(m_services);
+        checker.CheckForUpdatesAtStart();
+        checker.CheckForUpdatesAtStart(); // once per run
+    }
+    EXPECT_EQ(m_dialogs, 1);
+    EXPECT_TRUE(m_downloads.empty());
+    EXPECT_EQ(StoredSettings().UpdateMode, 2);
+    EXPECT_EQ(StoredSettings().LastUpdateCheck, 1);
+
+    UpdateChecker third(m_services);
+    third.CheckForUpdatesAtStart();
+    EXPECT_EQ(m_dialogs, 1);
+    EXPECT_TRUE(m_prompts.Questions().empty()); // automatic: no question
+    EXPECT_EQ(m_downloads.size(), 1u);
+    EXPECT_EQ(StoredSettings().LastUpdateCheck, Today);
+}
+
+TEST_F(UpdateCheckTest, NoToTheQuestionPostponesTheCheckByUpdateDays) {
+    WriteSettings(Due(1));
+    m_prompts.QueueAnswer(false);
+    UpdateChecker(m_services).CheckForUpdatesAtStart();
+    ASSERT_EQ(m_prompts.Prompts().size(), 1u);
+    EXPECT_EQ(m_prompts.Prompts()[0].Text,
+              QStringLiteral("Would you like to check for updates to Vellumark online now?"));
+    EXPECT_EQ(m_prompts.Prompts()[0].Title, QStringLiteral("Check For Updates?"));
+    EXPECT_TRUE(m_downloads.empty());
+    EXPECT_EQ(StoredSettings().LastUpdateCheck, Today);
+
+    m_today = Today + 29;
+    UpdateChecker(m_services).CheckForUpdatesAtStart();
+    EXPECT_EQ(m_prompts.Prompts().size(), 1u);
+
+    m_today = Today + 30;
+    m_prompts.QueueAnswer(true);
+    m_server.Put("/updates/vm_update", OneUpdate);
+    UpdateChecker(m_services).CheckForUpdatesAtStart();
+    EXPECT_EQ(m_prompts.Prompts().size(), 2u);
+    EXPECT_EQ(m_downloads.size(), 1u);
+}
+
+TEST_F(UpdateCheckTest, NeverCheckAndAnUnreadableFileCheckNothing) {
+    WriteSettings(Due(0));
+    UpdateChecker(m_services).CheckForUpdatesAtStart();
+    EXPECT_TRUE(m_downloads.empty());
+    EXPECT_TRUE(m_prompts.Prompts().empty());
+
+    m_store.Write("Update.ini", "\"http://x\",2,damaged\r\n");
+    UpdateChecker(m_services).CheckForUpdatesAtStart();
+    EXPECT_TRUE(m_downloads.empty());
+    ASSERT_EQ(m_info.size(), 1u);
+    EXPECT_EQ(m_info[0].Message, QStringLiteral("Error reading update information."));
+    EXPECT_EQ(m_info[0].Critical, 0);
+}
+
+TEST_F(UpdateCheckTest, OldAddressesAreRewrittenAtStart) {
+    WriteSettings({"http://h/files/VM_UPDATE_WIN", 0, Today, 0, 30});
+    UpdateChecker(m_services).CheckForUpdatesAtStart();
+    EXPECT_EQ(StoredSettings().UpdateURL, "http://h/files/vm_update");
+
+    WriteSettings({"http://www.harrowmere.net/vellumark/update.dat", 2, Today - 30, 0, 30});
+    m_services.Download = [this](const std::string& url, const std::filesystem::path&) {
+        m_downloads.push_back(url);
+        return false;
+    };
+    UpdateChecker(m_services).CheckForUpdatesAtStart();
+    EXPECT_EQ(m_downloads, std::vector<std::string>{std::string(DefaultUpdateURL)});
+}
+
+TEST_F(UpdateCheckTest, ANewerVersionIsOfferedAndInstalledOnUpdateNow) {
+    WriteSettings(Due(2));
+    m_server.Put("/updates/vm_update", "<ITEM>\nPlatform=Linux\nVersion=1.13.1.3\nTitle=same\n"
+                                       "URL=http://host/same.dld\n<END>\n" +
+                                           OneUpdate);
+    UpdateChecker(m_services).CheckForUpdatesAtStart();
+    EXPECT_EQ(m_offered, std::vector<QString>{QStringLiteral("Vellumark 1.14")});
+    EXPECT_EQ(m_installed, std::vector<std::string>{"http://host/v114.dld"});
+    EXPECT_EQ(m_ended, 1);
+    EXPECT_EQ(InfoTexts(), std::vector<QString>{QStringLiteral("Retrieving online update info...")});
+    EXPECT_FALSE(std::filesystem::exists(m_store.Root() / UpdateInfoFileName));
+}
+
+TEST_F(UpdateCheckTest, ThePromptsOtherAnswers) {
+    m_server.Put("/updates/vm_update", OneUpdate);
+    WriteSettings(Due(2));
+    m_promptValue = 1;
+    UpdateChecker checker(m_services);
+    ASSERT_TRUE(checker.RunUpdateCheck(false));
+    EXPECT_EQ(m_listed, (std::vector<std::pair<std::size_t, int>>{{1u, 0}}));
+    m_promptValue = 0;
+    ASSERT_TRUE(checker.RunUpdateCheck(false));
+    EXPECT_TRUE(m_installed.empty());
+    EXPECT_EQ(m_listed.size(), 1u);
+}
+
+TEST_F(UpdateCheckTest, NoNewerVersionSaysSoOnTop) {
+    WriteSettings(Due(2));
+    m_server.Put("/updates/vm_update", "<ITEM>\nPlatform=Windows\nVersion=9.0\n<END>\n");
+    UpdateChecker(m_services).CheckForUpdatesAtStart();
+    ASSERT_EQ(m_info.size(), 2u);
+    EXPECT_EQ(m_info[1].Message, QStringLiteral("No updates are available"));
+    EXPECT_EQ(m_info[1].Critical, 1);
+    EXPECT_TRUE(m_offered.empty());
+}
+
+TEST_F(UpdateCheckTest, AFailedRetrievalKeepsTheCheckDue) {
+    WriteSettings(Due(2));
+    UpdateChecker checker(m_services);
+    checker.CheckForUpdatesAtStart();
+    EXPECT_EQ(InfoTexts(), (std::vector<QString>{QStringLiteral("Retrieving online update info..."),
+                                                 QStringLiteral("Retrieval failed.")}));
+    EXPECT_EQ(StoredSettings().LastUpdateCheck, Today - 30);
+    EXPECT_FALSE(checker.RunUpdateCheck(false));
+}
+
+TEST_F(UpdateCheckTest, ChurlBeforeAnyItemIsStoredAtOnceAndUsedNextTime) {
+    m_server.Put("/updates/vm_update", "CHURL=" + m_server.Url("/moved") + "\n" + OneUpdate);
+    m_server.Put("/moved", OneUpdate);
+    WriteSettings(Due(2));
+    UpdateChecker checker(m_services);
+    ASSERT_TRUE(checker.RunUpdateCheck(true));
+    EXPECT_EQ(StoredSettings().UpdateURL, m_server.Url("/moved"));
+    EXPECT_EQ(StoredSettings().LastUpdateCheck, Today - 30); // viewing does not count
+    EXPECT_EQ(m_listed, (std::vector<std::pair<std::size_t, int>>{{1u, 0}}));
+    ASSERT_TRUE(checker.RunUpdateCheck(true));
+    EXPECT_EQ(m_server.RequestedPaths(), (std::vector<std::string>{"/updates/vm_update", "/moved"}));
+}
+
+TEST_F(UpdateCheckTest, AnAddressWithoutSchemeKeepsTheAddedHttp) {
+    const std::string bare = m_server.Url("/updates/vm_update").substr(7);
+    WriteSettings({bare, 2, Today - 30, 0, 30});
+    m_server.Put("/updates/vm_update", OneUpdate);
+    UpdateChecker(m_services).CheckForUpdatesAtStart();
+    EXPECT_EQ(StoredSettings().UpdateURL, "http://" + bare);
+}
+
+TEST_F(UpdateCheckTest, AFailedSaveIsReportedWithTheErrorNumberAndDescription) {
+    m_services.DataFolder = m_store.Folder() / "missing";
+    UpdateChecker checker(m_services);
+    EXPECT_FALSE(checker.SaveUpdateSettings());
+    EXPECT_EQ(m_prompts.Messages(), std::vector<QString>{QStringLiteral("2No such file or directory")});
+}
+
+// --- Windows ------------------------------------------------------------------------------
+
+UpdateItem MakeItem(const char* title, const char* platform, bool preRelease, bool news,
+                    const char* url) {
+    UpdateItem item;
+    item.Title = title;
+    item.Platform = platform;
+    item.PreRelease = preRelease;
+    item.News = news;
+    item.DownloadURL = url;
+    item.Major = 1;
+    item.Minor = 14;
+    item.Revision = 2;
+    item.Text = "First\r\nSecond";
+    return item;
+}
+
+class UpdateScreenTest : public ::testing::Test {
+protected:
+    UpdateScreenTest()
+        : m_screen([this](const std::string& url) { m_installed.push_back(url); },
+                   [this](const QString& url) { m_opened.push_back(url); }) {
+        m_items = {MakeItem("Beta", "Linux", true, false, "http://h/beta.dld"),
+                   MakeItem("Stable", "Linux", false, false, "http://h/v.dld"),
+                   MakeItem("For Mac", "Mac", false, false, "http://h/mac.dmg"),
+                   MakeItem("News", "Web", false, true, "abc")};
+    }
+    void ReleaseMouseAt(int yPixels) {
+        QMouseEvent event(QEvent::MouseButtonRelease, QPointF(10, yPixels), QPointF(10, yPixels),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_screen.picMenu, &event);
+    }
+
+    UpdateScreen m_screen;
+    std::vector<UpdateItem> m_items;
+    std::vector<std::string> m_installed;
+    std::vector<QString> m_opened;
+};
+
+TEST_F(UpdateScreenTest, ListsAllButExcludedPreReleasesAndFillsTheRightSide) {
+    m_screen.Display(m_items, 1, false);
+    EXPECT_EQ(m_screen.ShownItems(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(m_screen.SelectedItem(), 1);
+    EXPECT_EQ(m_screen.lblTitle->text(), QStringLiteral("Stable"));
+    EXPECT_EQ(m_screen.lblVersion->text(), QStringLiteral("1.14.2"));
+    EXPECT_EQ(m_screen.lblPlatform->text(), QStringLiteral("Linux"));
+    EXPECT_EQ(m_screen.lblURL->text(), QStringLiteral("Downloading from: http://h/v.dld"));
+    EXPECT_EQ(m_screen.txtText->document()->blockCount(), 2);
+    EXPECT_EQ(m_screen.cmdDownload->text(), QStringLiteral("Update"));
+    EXPECT_FALSE(m_screen.cmdDownload->isHidden());
+
+    ReleaseMouseAt(TwipsToPixels(60 + 300 + 10)); // second row
+    EXPECT_EQ(m_screen.SelectedItem(), 2);
+    EXPECT_EQ(m_screen.cmdDownload->text(), QStringLiteral("Download"));
+    ReleaseMouseAt(TwipsToPixels(4000)); // below the rows: the last one
+    EXPECT_EQ(m_screen.SelectedItem(), 3);
+    EXPECT_EQ(m_screen.lblVersion->text(), QString());
+    EXPECT_EQ(m_screen.lblURL->text(), QString());
+    EXPECT_TRUE(m_screen.cmdDownload->isHidden());
+
+    m_screen.Display(m_items, 0, true);
+    EXPECT_EQ(m_screen.ShownItems(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(m_screen.SelectedItem(), 0);
+}
+
+TEST_F(UpdateScreenTest, TheSelectedRowIsDrawnWhiteOnTheShadowColour) {
+    m_screen.Display(m_items, 2, false); // row 1
+    const QImage image = m_screen.picMenu->grab().toImage();
+    const int x = 150;
+    const QColor white(Qt::white);
+    EXPECT_EQ(image.pixelColor(x, TwipsToPixels(300 + 70)), white);
+    EXPECT_EQ(image.pixelColor(x, TwipsToPixels(300 + 310)), white);
+    EXPECT_EQ(image.pixelColor(x, TwipsToPixels(70)), ButtonShadowColour());
+    EXPECT_EQ(image.pixelColor(x, TwipsToPixels(600 + 200)), ButtonShadowColour());
+    EXPECT_EQ(image.pixelColor(image.width() - 1, TwipsToPixels(3000)), HighlightColour3D());
+}
+
+TEST_F(UpdateScreenTest, TheButtonInstallsOurVersionsAndOpensOtherLinks) {
+    m_screen.Display(m_items, 1, false);
+    m_screen.cmdDownload->click();
+    EXPECT_EQ(m_installed, std::vector<std::string>{"http://h/v.dld"});
+    EXPECT_FALSE(m_screen.isVisible());
+
+    m_screen.Display(m_items, 2, false);
+    m_screen.cmdDownload->click();
+    EXPECT_EQ(m_opened, std::vector<QString>{QStringLiteral("http://h/mac.dmg")});
+    EXPECT_EQ(m_installed.size(), 1u);
+}
+
+TEST_F(UpdateScreenTest, AnEmptyListShowsNoItem) {
+    m_screen.Display({m_items[0]}, 0, false);
+    EXPECT_EQ(m_screen.SelectedItem(), -1);
+    EXPECT_TRUE(m_screen.cmdDownload->isHidden());
+    ReleaseMouseAt(5);
+    EXPECT_EQ(m_screen.SelectedItem(), -1);
+}
+
+TEST(UpdatePromptWindow, ShowsTheVersionAndGivesTheButtonsIndex) {
+    frmUpdatePrompt prompt;
+    prompt.Prepare(QStringLiteral("Vellumark 1.14"));
+    EXPECT_EQ(prompt.lblWelcome->text(),
+              QStringLiteral("A newer version of Vellumark is available, namely \r\nVellumark "
+                             "1.14\r\nWould you like to download it?"));
+    EXPECT_TRUE(prompt.cmdUpdate[2]->isDefault());
+    for (int index : {2, 1, 0}) {
+        prompt.Prepare(QStringLiteral("x"));
+        prompt.show();
+        prompt.cmdUpdate[static_cast<std::size_t>(index)]->click();
+        EXPECT_EQ(prompt.Value(), index);
+        EXPECT_FALSE(prompt.isVisible());
+    }
+    prompt.Prepare(QStringLiteral("x"));
+    prompt.show();
+    prompt.close();
+    EXPECT_EQ(prompt.Value(), 0);
+}
+
+TEST(UpdateDialogWindow, StartsAtAutomaticAndOnlyOkCloses) {
+    UpdateDialog dialog;
+    EXPECT_EQ(dialog.SelectedMode(), 2);
+    dialog.show();
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.optUpdate[0]->setChecked(true);
+    dialog.cmdOK->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.SelectedMode(), 0);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Check For Updates?"));
+}
+
+} // namespace
+} // namespace vm
