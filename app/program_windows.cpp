@@ -29,6 +29,12 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.AddProject = [&windows] {
         windows.Editing().AddProject();
     };
+    actions.AddSubject = [&windows] {
+        ShowSubjectCreator(windows.EditingWindows());
+    };
+    actions.ManageSubjects = [&windows] {
+        ManageSubjects(windows.SubjectManager());
+    };
     actions.SynchroniseBackup = [&windows](const std::string& direction) {
         SynchroniseBackup(windows.Sharing(), SyncDirectionOf(direction));
     };
@@ -72,14 +78,6 @@ ProgramWindows::ProgramWindows(Program& program)
     m_sharing.RefreshDisplay = refresh;
     m_sharing.ReloadStore = reload;
     m_sharing.ShowMessage = showMessage;
-
-    auto& actions = m_display.Actions();
-    actions.AddSubject = [this] {
-        ShowSubjectCreator(m_editingContext);
-    };
-    actions.ManageSubjects = [this] {
-        ManageSubjects(m_subjectManager);
-    };
 
     ConnectStartup(program);
 }

@@ -28,6 +28,8 @@ public:
     OldMenuBut& MenuBar() { return m_menuBar; }
     UpdateNotifier& Info() { return m_info; }
     ProjectEditing& Editing() { return m_editing; }
+    EditingContext& EditingWindows() { return m_editingContext; }
+    Subject_Manage& SubjectManager() { return m_subjectManager; }
     SharingContext& Sharing() { return m_sharing; }
     Downloader& Downloads() { return m_downloader; }
 

@@ -318,8 +318,12 @@ namespace {
 
 TEST_F(StartupTest, AnInstanceThatOnlyImportedALinkEndsAfterIt) {
     int builds = 0;
-    program.Hooks.HandleLinkArgument = [] { return false; };
-    program.Hooks.BuildList = [&] { ++builds; };
+    program.Hooks.HandleLinkArgument = [] {
+        return false;
+    };
+    program.Hooks.BuildList = [&] {
+        ++builds;
+    };
     Start({"vellink:www.example.org/maths.vmst"});
     EXPECT_EQ(result, StartupResult::Ended);
     EXPECT_EQ(builds, 0);
