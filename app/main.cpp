@@ -86,9 +86,11 @@ int main(int argc, char** argv) {
     program.EscapeHeld = vm::EscapeKeyHeld;
     program.State.Screen = vm::ReadScreenMeasures();
     std::unique_ptr<vm::InstanceLock> instanceLock;
+    // Taken once, when first asked (the data folder is known by then), and held until exit.
     program.AnotherInstanceRunning = [&] {
-        instanceLock = std::make_unique<vm::InstanceLock>(
-            QString::fromStdString(program.State.DataFolder.string()));
+        if (!instanceLock)
+            instanceLock = std::make_unique<vm::InstanceLock>(
+                QString::fromStdString(program.State.DataFolder.string()));
         return instanceLock->AnotherInstanceRunning();
     };
 
