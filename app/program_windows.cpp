@@ -80,6 +80,36 @@ ProgramWindows::ProgramWindows(Program& program)
     m_sharing.ShowMessage = showMessage;
 
     ConnectStartup(program);
+    ConnectUpdates(program);
+}
+
+void ProgramWindows::ConnectUpdates(Program& program) {
+    m_install.Prompts = program.Prompts;
+    m_install.Download = [this](const std::string& url, const std::filesystem::path& path) {
+        return m_downloader.DownloadToFile(url, path);
+    };
+    m_install.ProgramFile = RunningProgramFile();
+    m_install.AnotherInstanceRunning = program.AnotherInstanceRunning;
+
+    auto& hooks = program.Hooks;
+    hooks.HandleUpdateOptions = [this, &program] {
+        return HandleUpdateOptions(program.Arguments, m_install) == UpdateOptionsResult::Continue;
+    };
+    hooks.CheckForUpdatesAtStart = [this, &program] {
+        UpdateServices services;
+        services.Prompts = program.Prompts;
+        services.DataFolder = program.State.DataFolder;
+        services.ProgramFolder = m_install.ProgramFile.parent_path();
+        services.Download = m_install.Download;
+        services.ShowInfo = [this](const QString& message, int critical) {
+            m_display.ShowMessage(message, critical);
+        };
+        services.InstallUpdate = [this](const std::string& url) {
+            return InstallUpdate(url, m_install);
+        };
+        m_updates = std::make_unique<UpdateChecker>(std::move(services));
+        m_updates->CheckForUpdatesAtStart();
+    };
 }
 
 void ProgramWindows::ConnectStartup(Program& program) {

@@ -9,7 +9,11 @@
 #include "display/popup_menu.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
+#include "net/update_check.h"
+#include "net/update_install.h"
 #include "sharing/sharing_context.h"
+
+#include <memory>
 
 namespace vm {
 
@@ -32,9 +36,12 @@ public:
     Subject_Manage& SubjectManager() { return m_subjectManager; }
     SharingContext& Sharing() { return m_sharing; }
     Downloader& Downloads() { return m_downloader; }
+    // Made at the end of the start-up, once the data folder is known.
+    UpdateChecker* Updates() { return m_updates.get(); }
 
 private:
     void ConnectStartup(Program& program);
+    void ConnectUpdates(Program& program);
 
     ListDisplay m_display;
     OldMenuBut m_menuBar;
@@ -45,6 +52,8 @@ private:
     SharingContext m_sharing;
     QtCredentialsPrompt m_credentials;
     Downloader m_downloader;
+    InstallServices m_install;
+    std::unique_ptr<UpdateChecker> m_updates;
 };
 
 } // namespace vm

@@ -11,6 +11,7 @@ clang clang-format libclang-rt-14-dev
 xvfb xauth xdotool x11-utils x11-apps imagemagick
 faketime fonts-liberation
 tinyproxy-bin curl
+libsodium-dev
 "
 
 missing=""

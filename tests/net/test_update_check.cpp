@@ -54,8 +54,12 @@ protected:
             m_installed.push_back(url);
             return true;
         };
-        m_services.EndProgram = [this] { ++m_ended; };
-        m_services.Today = [this] { return m_today; };
+        m_services.EndProgram = [this] {
+            ++m_ended;
+        };
+        m_services.Today = [this] {
+            return m_today;
+        };
         m_services.Running = {1, 13, 1, 3};
         m_services.ShowUpdateDialog = [this] {
             ++m_dialogs;
@@ -197,7 +201,8 @@ TEST_F(UpdateCheckTest, ANewerVersionIsOfferedAndInstalledOnUpdateNow) {
     EXPECT_EQ(m_offered, std::vector<QString>{QStringLiteral("Vellumark 1.14")});
     EXPECT_EQ(m_installed, std::vector<std::string>{"http://host/v114.dld"});
     EXPECT_EQ(m_ended, 1);
-    EXPECT_EQ(InfoTexts(), std::vector<QString>{QStringLiteral("Retrieving online update info...")});
+    EXPECT_EQ(InfoTexts(),
+              std::vector<QString>{QStringLiteral("Retrieving online update info...")});
     EXPECT_FALSE(std::filesystem::exists(m_store.Root() / UpdateInfoFileName));
 }
 
@@ -244,7 +249,8 @@ TEST_F(UpdateCheckTest, ChurlBeforeAnyItemIsStoredAtOnceAndUsedNextTime) {
     EXPECT_EQ(StoredSettings().LastUpdateCheck, Today - 30); // viewing does not count
     EXPECT_EQ(m_listed, (std::vector<std::pair<std::size_t, int>>{{1u, 0}}));
     ASSERT_TRUE(checker.RunUpdateCheck(true));
-    EXPECT_EQ(m_server.RequestedPaths(), (std::vector<std::string>{"/updates/vm_update", "/moved"}));
+    EXPECT_EQ(m_server.RequestedPaths(),
+              (std::vector<std::string>{"/updates/vm_update", "/moved"}));
 }
 
 TEST_F(UpdateCheckTest, AnAddressWithoutSchemeKeepsTheAddedHttp) {
@@ -259,7 +265,8 @@ TEST_F(UpdateCheckTest, AFailedSaveIsReportedWithTheErrorNumberAndDescription) {
     m_services.DataFolder = m_store.Folder() / "missing";
     UpdateChecker checker(m_services);
     EXPECT_FALSE(checker.SaveUpdateSettings());
-    EXPECT_EQ(m_prompts.Messages(), std::vector<QString>{QStringLiteral("2No such file or directory")});
+    EXPECT_EQ(m_prompts.Messages(),
+              std::vector<QString>{QStringLiteral("2No such file or directory")});
 }
 
 // --- Windows ------------------------------------------------------------------------------
@@ -330,13 +337,16 @@ TEST_F(UpdateScreenTest, ListsAllButExcludedPreReleasesAndFillsTheRightSide) {
 TEST_F(UpdateScreenTest, TheSelectedRowIsDrawnWhiteOnTheShadowColour) {
     m_screen.Display(m_items, 2, false); // row 1
     const QImage image = m_screen.picMenu->grab().toImage();
-    const int x = 150;
-    const QColor white(Qt::white);
-    EXPECT_EQ(image.pixelColor(x, TwipsToPixels(300 + 70)), white);
-    EXPECT_EQ(image.pixelColor(x, TwipsToPixels(300 + 310)), white);
-    EXPECT_EQ(image.pixelColor(x, TwipsToPixels(70)), ButtonShadowColour());
-    EXPECT_EQ(image.pixelColor(x, TwipsToPixels(600 + 200)), ButtonShadowColour());
-    EXPECT_EQ(image.pixelColor(image.width() - 1, TwipsToPixels(3000)), HighlightColour3D());
+    const auto at = [&](int x, int yTwips) {
+        return image.pixel(x, TwipsToPixels(yTwips));
+    };
+    const QRgb white = QColor(Qt::white).rgb();
+    const QRgb shadow = ButtonShadowColour().rgb();
+    EXPECT_EQ(at(150, 300 + 70), white);
+    EXPECT_EQ(at(150, 300 + 310), white);
+    EXPECT_EQ(at(150, 70), shadow);
+    EXPECT_EQ(at(150, 600 + 200), shadow);
+    EXPECT_EQ(at(image.width() - 1, 3000), HighlightColour3D().rgb());
 }
 
 TEST_F(UpdateScreenTest, TheButtonInstallsOurVersionsAndOpensOtherLinks) {

@@ -76,13 +76,13 @@ TEST(UpdateSettingsRules, AddressRewrites) {
         bool Changed;
         std::string After;
     };
-    for (const Case& c : std::vector<Case>{
-             {"http://h/a/VM_Update_Win", true, "http://h/a/vm_update"},
-             {"http://h/a\\b/vm_update_win", true, "http://h/a\\b/vm_update"},
-             {"http://h\\x/a/vm_update_win", true, "http://h\\x/a/vm_update"},
-             {"vm_update_win", true, "vm_update"},
-             {"http://h/vm_update_win.txt", false, "http://h/vm_update_win.txt"},
-             {"http://h/vm_update", false, "http://h/vm_update"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"http://h/a/VM_Update_Win", true, "http://h/a/vm_update"},
+                           {"http://h/a\\b/vm_update_win", true, "http://h/a\\b/vm_update"},
+                           {"http://h\\x/a/vm_update_win", true, "http://h\\x/a/vm_update"},
+                           {"vm_update_win", true, "vm_update"},
+                           {"http://h/vm_update_win.txt", false, "http://h/vm_update_win.txt"},
+                           {"http://h/vm_update", false, "http://h/vm_update"}}) {
         std::string u = c.Url;
         EXPECT_EQ(RewritePlatformUpdateURL(u), c.Changed) << c.Url;
         EXPECT_EQ(u, c.After) << c.Url;
@@ -245,12 +245,12 @@ TEST(ChooseBestUpdate, NewsOfThisPlatformTakesPartLikeAVersion) {
 // --- The version list's rules ---------------------------------------------------------------
 
 TEST(UpdateScreenRules, ShownItemsRowsAndButton) {
-    std::vector<UpdateItem> items = {Item("Linux", {1, 14, 0, 0}), Item("Linux", {2, 0, 0, 0}, true),
-                                     Item("Mac", {1, 14, 0, 0})};
+    std::vector<UpdateItem> items = {Item("Linux", {1, 14, 0, 0}),
+                                     Item("Linux", {2, 0, 0, 0}, true), Item("Mac", {1, 14, 0, 0})};
     EXPECT_EQ(ShownUpdateItems(items, false), (std::vector<int>{0, 2}));
     EXPECT_EQ(ShownUpdateItems(items, true), (std::vector<int>{0, 1, 2}));
 
-    const std::pair<int, int> rows[] = {{0, 0}, {59, 0}, {60, 0}, {359, 0}, {360, 1},
+    const std::pair<int, int> rows[] = {{0, 0},   {59, 0},  {60, 0},   {359, 0}, {360, 1},
                                         {659, 1}, {660, 2}, {5000, 2}, {-400, 0}};
     for (const auto& [y, row] : rows)
         EXPECT_EQ(UpdateRowAt(y, 3), row) << y;
@@ -282,7 +282,9 @@ TEST(Unpack, TheRunForms) {
         {"\x29]\x03\x07\x2A"s, "\x29\x07\x07\x07\x2A"s},
         {"]\x00\x07"s, "\x07"s},
         {"]\x01]"s, "]"s},
-        {"]\xFF"s "a", std::string(255, 'a')},
+        {"]\xFF"s
+         "a",
+         std::string(255, 'a')},
         {"", ""},
     };
     for (const Case& c : cases)
@@ -291,7 +293,7 @@ TEST(Unpack, TheRunForms) {
 
 TEST(Unpack, APackedFileThatEndsInsideARunIsDamaged) {
     test::TempStore store;
-    for (const std::string packed : {"ab]"s, "ab]\x05"s}) {
+    for (const std::string& packed : {"ab]"s, "ab]\x05"s}) {
         EXPECT_FALSE(UnpackBytes(packed));
         store.Write("x.eec", packed);
         EXPECT_FALSE(Unpack(store.Folder() / "x.eec", store.Folder() / "x.new"));
@@ -334,7 +336,7 @@ TEST(Unpack, StreamsA200MegabyteFileWithRunsAcrossChunkBorders) {
     in.read(tail.data(), 4);
     const char last = static_cast<char>('a' + ((1 << 20) / 3 - 1) % 26);
     const char before = static_cast<char>('a' + ((1 << 20) / 3 - 2) % 26);
-    EXPECT_EQ(tail, std::string{before, before, last, last});
+    EXPECT_EQ(tail, (std::string{before, before, last, last}));
 }
 
 TEST(Pack, RoundTripsEveryByteAndRunLength) {
@@ -365,13 +367,18 @@ TEST(Scramble, TheKeyRepeatsEvery100BytesAndDescramblingUndoesIt) {
         packed[i] = static_cast<char>(i * 7);
     std::string stored = packed;
     for (std::size_t i = 0; i < stored.size(); ++i)
-        stored[i] = static_cast<char>((static_cast<unsigned char>(stored[i]) + ScrambleKey(i + 1)) % 256);
+        stored[i] =
+            static_cast<char>((static_cast<unsigned char>(stored[i]) + ScrambleKey(i + 1)) % 256);
     store.Write("x.dld", stored);
     ASSERT_TRUE(Descramble(store.Folder() / "x.dld", store.Folder() / "x.eec"));
     EXPECT_EQ(store.Read("x.eec"), packed);
     // Positions 1 and 101 are shifted by the same key byte.
-    EXPECT_EQ(static_cast<unsigned char>(stored[0]) - static_cast<unsigned char>(packed[0]),
-              static_cast<unsigned char>(stored[100]) - static_cast<unsigned char>(packed[100]));
+    const auto shift = [&](std::size_t i) {
+        return static_cast<std::uint8_t>(stored[i] - packed[i]);
+    };
+    EXPECT_EQ(shift(0), shift(100));
+    EXPECT_EQ(shift(0), shift(900));
+    EXPECT_NE(shift(0), shift(1));
     ASSERT_TRUE(Scramble(store.Folder() / "x.eec", store.Folder() / "y.dld"));
     EXPECT_EQ(store.Read("y.dld"), stored);
 }
@@ -415,10 +422,13 @@ TEST(Signature, FilesAndHexKeys) {
     test::TempStore store;
     store.Write("p.new", "program");
     store.Write("p.sig", SignBytes("program", pair->Secret));
-    EXPECT_TRUE(VerifyFileSignature(store.Folder() / "p.new", store.Folder() / "p.sig", pair->Public));
+    EXPECT_TRUE(
+        VerifyFileSignature(store.Folder() / "p.new", store.Folder() / "p.sig", pair->Public));
     store.Write("p.sig", SignBytes("program", pair->Secret) + "\n");
-    EXPECT_FALSE(VerifyFileSignature(store.Folder() / "p.new", store.Folder() / "p.sig", pair->Public));
-    EXPECT_FALSE(VerifyFileSignature(store.Folder() / "p.new", store.Folder() / "none.sig", pair->Public));
+    EXPECT_FALSE(
+        VerifyFileSignature(store.Folder() / "p.new", store.Folder() / "p.sig", pair->Public));
+    EXPECT_FALSE(
+        VerifyFileSignature(store.Folder() / "p.new", store.Folder() / "none.sig", pair->Public));
 }
 
 } // namespace

@@ -30,7 +30,9 @@ const QString DownloadError = QStringLiteral(
     "box.");
 
 // A new program with runs and marker bytes in it, so that packing has work to do.
-const std::string NewProgram = "\x7F" "ELF" + std::string(300, '\0') + "]]]" + "new version";
+const std::string NewProgram = "\x7F"
+                               "ELF" +
+                               std::string(300, '\0') + "]]]" + "new version";
 
 std::string UpdateFile(const std::string& program) {
     std::string bytes = PackBytes(program);
@@ -56,8 +58,12 @@ protected:
         };
         m_services.ProgramFile = m_program;
         m_services.PublicKeyHex = ToHex(m_key.Public.data(), m_key.Public.size());
-        m_services.ShowProgress = [this](const QString& text) { m_progress.push_back(text); };
-        m_services.AnotherInstanceRunning = [this] { return m_another; };
+        m_services.ShowProgress = [this](const QString& text) {
+            m_progress.push_back(text);
+        };
+        m_services.AnotherInstanceRunning = [this] {
+            return m_another;
+        };
         m_services.HandOverWait = std::chrono::milliseconds(0);
         m_services.StartProcess = [this](const QString& program, const QStringList& arguments) {
             m_started.push_back({program, arguments});
@@ -103,9 +109,10 @@ TEST_F(InstallTest, ASignedUpdateBecomesTheNewFileBesideTheProgram) {
                   std::filesystem::perms::owner_exec,
               std::filesystem::perms::none);
     EXPECT_EQ(FilesBesideTheProgram(), (std::vector<std::string>{"vellumark", "vellumark.new"}));
-    EXPECT_EQ(m_progress, (std::vector<QString>{
-                              QStringLiteral("Downloading update.This may take a couple of minutes..."),
-                              QStringLiteral("Extracting update...")}));
+    EXPECT_EQ(m_progress,
+              (std::vector<QString>{
+                  QStringLiteral("Downloading update.This may take a couple of minutes..."),
+                  QStringLiteral("Extracting update...")}));
     ASSERT_EQ(m_prompts.Prompts().size(), 1u);
     EXPECT_EQ(m_prompts.Prompts()[0].Title, QStringLiteral("Download Complete"));
     EXPECT_EQ(m_prompts.Prompts()[0].Text,
@@ -131,7 +138,8 @@ TEST_F(InstallTest, NothingIsInstalledWithoutAGoodSignature) {
     const std::vector<Case> cases = {
         {"tampered file", tampered, good, key},
         {"no signature", UpdateFile(NewProgram), std::nullopt, key},
-        {"another key's signature", UpdateFile(NewProgram), SignBytes(NewProgram, other.Secret), key},
+        {"another key's signature", UpdateFile(NewProgram), SignBytes(NewProgram, other.Secret),
+         key},
         {"short signature", UpdateFile(NewProgram), good.substr(0, 63), key},
         {"long signature", UpdateFile(NewProgram), good + "\n", key},
         {"damaged packing", truncated, SignBytes(NewProgram + "]", m_key.Secret), key},
@@ -194,7 +202,8 @@ TEST_F(InstallTest, ANewFileIsHandedOverAtTheNextStartUnlessAnotherInstanceRuns)
     EXPECT_EQ(HandleUpdateOptions({"dir:E"}, m_services), UpdateOptionsResult::EndProcess);
     ASSERT_EQ(m_started.size(), 1u);
     EXPECT_EQ(m_started[0].Program, QString::fromStdString(Beside("vellumark.new").string()));
-    EXPECT_EQ(m_started[0].Arguments, (QStringList{QStringLiteral("copy"), QStringLiteral("dir:E")}));
+    EXPECT_EQ(m_started[0].Arguments,
+              (QStringList{QStringLiteral("copy"), QStringLiteral("dir:E")}));
 }
 
 TEST_F(InstallTest, DelupdRemovesTheLeftoversAndStartsNoHandOver) {
@@ -216,9 +225,11 @@ TEST_F(InstallTest, TheNewFilePutsItselfInThePlaceOfTheProgram) {
               std::filesystem::perms::none);
     ASSERT_EQ(m_started.size(), 1u);
     EXPECT_EQ(m_started[0].Program, QString::fromStdString(m_program.string()));
-    EXPECT_EQ(m_started[0].Arguments, (QStringList{QStringLiteral("delupd"), QStringLiteral("dir:E")}));
-    EXPECT_EQ(m_progress, std::vector<QString>{QStringLiteral(
-                              "Vellumark is currently being updated.\r\nThis will take about ten seconds.")});
+    EXPECT_EQ(m_started[0].Arguments,
+              (QStringList{QStringLiteral("delupd"), QStringLiteral("dir:E")}));
+    EXPECT_EQ(m_progress,
+              std::vector<QString>{QStringLiteral(
+                  "Vellumark is currently being updated.\r\nThis will take about ten seconds.")});
     EXPECT_TRUE(m_prompts.Prompts().empty());
 }
 

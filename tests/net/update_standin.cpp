@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
     };
     install.ProgramFile = programFile;
     install.PublicKeyHex = VM_TEST_PUBLIC_KEY;
-    install.ShowProgress = [](const QString& text) { Log("progress " + OneLine(text)); };
+    install.ShowProgress = [](const QString& text) {
+        Log("progress " + OneLine(text));
+    };
     install.AnotherInstanceRunning = [&] {
         lock = std::make_unique<vm::InstanceLock>(
             QString::fromStdString(programFile.parent_path().string()));
@@ -98,11 +100,15 @@ int main(int argc, char** argv) {
         services.DataFolder = data;
         services.ProgramFolder = programFile.parent_path();
         services.Download = install.Download;
-        services.ShowInfo = [](const QString& text, int) { Log("info " + OneLine(text)); };
+        services.ShowInfo = [](const QString& text, int) {
+            Log("info " + OneLine(text));
+        };
         services.InstallUpdate = [&](const std::string& url) {
             return vm::InstallUpdate(url, install);
         };
-        services.EndProgram = [] { Log("end program"); };
+        services.EndProgram = [] {
+            Log("end program");
+        };
         services.AskToUpdate = [](const QString& title) {
             Log("offered " + title.toStdString());
             return 2;

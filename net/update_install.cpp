@@ -1,0 +1,245 @@
+#include "net/update_install.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <system_error>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+#include "core/command_line.h"
+#include "core/update_package.h"
+#include "core/update_signature.h"
+#include "net/update_windows.h"
+#include "platform/prompt_service.h"
+
+#ifndef VELLUMARK_RELEASE_PUBLIC_KEY
+#define VELLUMARK_RELEASE_PUBLIC_KEY ""
+#endif
+
+namespace vm {
+
+namespace {
+
+const QString UpdateErrorText =
+    QStringLiteral("There was an error processing the new program for installation.");
+
+// The information window of one installation step, created when first needed.
+class Progress {
+public:
+    explicit Progress(const InstallServices& services) : m_services(services) {}
+    void Show(const QString& text) {
+        if (m_services.ShowProgress) {
+            m_services.ShowProgress(text);
+            return;
+        }
+        if (!m_window)
+            m_window = std::make_unique<UpdateProgressWindow>();
+        m_window->ShowText(text);
+    }
+
+private:
+    const InstallServices& m_services;
+    std::unique_ptr<UpdateProgressWindow> m_window;
+};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+    return file.parent_path() / (file.filename().string() + suffix);
+}
+
+void RemoveQuietly(const std::filesystem::path& file) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
+void WaitLettingEventsRun(std::chrono::milliseconds wait) {
+    if (wait.count() <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool StartProgram(const InstallServices& services, const std::filesystem::path& program,
+                  const QStringList& arguments) {
+    const QString path = QString::fromStdString(program.string());
+    if (services.StartProcess)
+        return services.StartProcess(path, arguments);
+    return QProcess::startDetached(path, arguments);
+}
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+// The arguments that are no step of the hand-over (a data drive, a link), so that the
+// program started at the end of the hand-over runs as the user started it.
+QStringList PassedOnArguments(const std::vector<std::string>& arguments) {
+    QStringList passed;
+    for (const std::string& argument : arguments) {
+        const std::string lowered = Lowered(argument);
+        if (lowered.find("update:") == std::string::npos &&
+            lowered.find("copy") == std::string::npos &&
+            lowered.find("delupd") == std::string::npos)
+            passed.append(QString::fromStdString(argument));
+    }
+    return passed;
+}
+
+// Gives the unpacked file the running program's permissions, so that it can be started.
+bool MakeExecutableLike(const std::filesystem::path& file, const std::filesystem::path& program) {
+    std::error_code error;
+    const auto permissions = std::filesystem::status(program, error).permissions();
+    if (error)
+        return false;
+    std::filesystem::permissions(file, permissions | std::filesystem::perms::owner_exec, error);
+    return !error;
+}
+
+// Copies source over target by way of a temporary file in target's folder and a rename, so
+// that target is never half-written and a running target does not block the copy.
+std::error_code ReplaceFile(const std::filesystem::path& source,
+                            const std::filesystem::path& target) {
+    const std::filesystem::path temporary = WithSuffix(target, ".replacing");
+    std::error_code error;
+    std::filesystem::remove(temporary, error);
+    if (std::filesystem::copy_file(source, temporary, error); !error)
+        std::filesystem::rename(temporary, target, error);
+    if (error)
+        RemoveQuietly(temporary);
+    return error;
+}
+
+bool ExtractAndVerify(const std::string& url, const InstallServices& services,
+                      const std::filesystem::path& base) {
+    const auto dld = WithSuffix(base, ".dld");
+    const auto eec = WithSuffix(base, ".eec");
+    const auto sig = WithSuffix(base, ".sig");
+    const auto part = WithSuffix(base, ".new.part");
+    const auto newFile = WithSuffix(base, ".new");
+    // A new file is only ever named ".new" once its signature has verified.
+    RemoveQuietly(newFile);
+    const auto key = PublicKeyFromHex(services.PublicKeyHex);
+    const bool ok = key && services.Download(url + ".sig", sig) && Descramble(dld, eec) &&
+                    Unpack(eec, part) && VerifyFileSignature(part, sig, *key) &&
+                    MakeExecutableLike(part, services.ProgramFile);
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(part, newFile, error);
+    for (const auto& file : {dld, eec, sig, part})
+        RemoveQuietly(file);
+    return ok && !error;
+}
+
+// "copy": this process is the new file; it puts itself in the program's place.
+void RunCopyStep(const std::vector<std::string>& arguments, const InstallServices& services,
+                 Progress& progress) {
+    progress.Show(QStringLiteral("Vellumark is currently being updated.\r\n"
+                                 "This will take about ten seconds."));
+    WaitLettingEventsRun(services.HandOverWait);
+    const std::filesystem::path source = services.ProgramFile;
+    const std::string own = OwnFileName(source);
+    const std::filesystem::path target = source.parent_path() / own.substr(0, own.size() - 4);
+    std::error_code error = ReplaceFile(source, target);
+    if (!error &&
+        !StartProgram(services, target,
+                      QStringList{QStringLiteral("delupd")} + PassedOnArguments(arguments)))
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (error)
+        services.Prompts->ShowMessage(
+            QStringLiteral("The new software could not be installed. Error ") +
+                QString::number(error.value()) + QStringLiteral("\r\n") +
+                QString::fromStdString(source.string()) + QStringLiteral("\r\n") +
+                QString::fromStdString(target.string()),
+            QStringLiteral("Installation Error"));
+}
+
+} // namespace
+
+std::string_view ReleasePublicKeyHex() {
+    return VELLUMARK_RELEASE_PUBLIC_KEY;
+}
+
+std::filesystem::path RunningProgramFile() {
+    return std::filesystem::path(
+        QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath().toStdString());
+}
+
+bool InstallUpdate(const std::string& url, const InstallServices& services) {
+    Progress progress(services);
+    progress.Show(QStringLiteral("Downloading update.This may take a couple of minutes..."));
+    const std::filesystem::path base =
+        services.ProgramFile.parent_path() / OwnFileName(services.ProgramFile);
+    if (!services.Download(url, WithSuffix(base, ".dld"))) {
+        RemoveQuietly(WithSuffix(base, ".dld"));
+        services.Prompts->ShowMessage(
+            QStringLiteral("The software download failed. If you would like to try downloading "
+                           "it again, go to the Options dialogue and click on Check Now in the "
+                           "Online Updates section.\r\nIf that does not work, please check the "
+                           "website for the latest version, by following the link in the about "
+                           "box."),
+            QStringLiteral("Download Error"));
+        return false;
+    }
+    progress.Show(QStringLiteral("Extracting update..."));
+    if (!ExtractAndVerify(url, services, base)) {
+        services.Prompts->ShowMessage(UpdateErrorText, QStringLiteral("Update Error"));
+        return false;
+    }
+    services.Prompts->ShowMessage(QStringLiteral("The new version of Vellumark has been "
+                                                 "downloaded. To begin using it please restart "
+                                                 "Vellumark."),
+                                  QStringLiteral("Download Complete"));
+    return true;
+}
+
+UpdateOptionsResult HandleUpdateOptions(const std::vector<std::string>& arguments,
+                                        const InstallServices& services) {
+    const std::string commandLine = JoinCommandLine(arguments);
+    const std::string lowered = Lowered(commandLine);
+    const std::filesystem::path folder = services.ProgramFile.parent_path();
+    const std::string own = OwnFileName(services.ProgramFile);
+    const std::filesystem::path newFile = folder / (own + ".new");
+    Progress progress(services);
+
+    if (const std::size_t at = lowered.find("update:"); at != std::string::npos) {
+        // The address runs to the next blank: later arguments are other options.
+        std::string_view url = std::string_view(commandLine).substr(at + 7);
+        while (!url.empty() && url.front() == ' ')
+            url.remove_prefix(1);
+        url = url.substr(0, url.find(' '));
+        if (!url.empty() && InstallUpdate(std::string(url), services))
+            return UpdateOptionsResult::EndProcess;
+    }
+
+    // Only a file named like a new program may put itself in the program's place.
+    if (HasOption(commandLine, "copy") && own.size() > 4 &&
+        own.compare(own.size() - 4, 4, ".new") == 0) {
+        RunCopyStep(arguments, services, progress);
+        return UpdateOptionsResult::EndProcess;
+    }
+
+    const bool deleteUpdate = HasOption(commandLine, "delupd");
+    if (deleteUpdate) {
+        WaitLettingEventsRun(services.HandOverWait);
+        RemoveQuietly(newFile);
+        RemoveQuietly(folder / "VM Update Info.ini");
+    }
+
+    std::error_code error;
+    if (!deleteUpdate && std::filesystem::exists(newFile, error) &&
+        !(services.AnotherInstanceRunning && services.AnotherInstanceRunning()) &&
+        StartProgram(services, newFile,
+                     QStringList{QStringLiteral("copy")} + PassedOnArguments(arguments)))
+        return UpdateOptionsResult::EndProcess;
+    return UpdateOptionsResult::Continue;
+}
+
+} // namespace vm

@@ -1,0 +1,351 @@
+#include "net/update_windows.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "platform/fonts.h"
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+
+namespace vm {
+
+namespace {
+
+void Place(QWidget& widget, int left, int top, int width, int height) {
+    widget.setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                       TwipsToPixels(height));
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
+                  int width, int height) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(*label, left, top, width, height);
+    return label;
+}
+
+QFrame* MakeFilledPanel(QWidget* parent, const char* name, const QColor& colour) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+    return panel;
+}
+
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->geometry().center() - window.rect().center());
+}
+
+constexpr Qt::WindowFlags FixedDialogFlags =
+    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+
+} // namespace
+
+UpdateDialog::UpdateDialog(QWidget* parent) : QDialog(parent, FixedDialogFlags) {
+    setObjectName(QStringLiteral("UpdateDialog"));
+    setWindowTitle(QStringLiteral("Check For Updates?"));
+    setFixedSize(TwipsToPixels(6000), TwipsToPixels(4500));
+    setModal(true);
+
+    QFrame* band = MakeFilledPanel(this, "Shape1", WindowColour());
+    Place(*band, 0, 0, 6000, 735);
+    Label1 = MakeLabel(this, "Label1",
+                       QStringLiteral("Vellumark can periodically check for updates, which can "
+                                      "add new features or fix faults. "),
+                       120, 60, 5760, 375);
+    Label2 = MakeLabel(this, "Label2",
+                       QStringLiteral("How would you like the program to check for updates?"), 120,
+                       435, 5760, 255);
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    Label2->setFont(bold);
+
+    struct Option {
+        int Index;
+        const char* Caption;
+        const char* LabelName;
+        const char* Explanation;
+        int Top;
+        int ExplanationHeight;
+    };
+    const Option options[] = {
+        {2, "Check Automatically. ", "Label3",
+         "The program automatically checks for updates once every 45 days, and if available "
+         "will ask if you want to download an update. You can change the period between checks "
+         "in the Options dialogue.",
+         900, 615},
+        {1, "Check After Asking", "Label4",
+         "The same as above, except you are asked if you want to check for an update instead "
+         "of the update proceeding automatically. If you refuse, you will not asked again for "
+         "another 45 days.",
+         1860, 615},
+        {0, "Never Check", "Label5",
+         "Vellumark only checks for updates when you click the Check Now button in the Options "
+         "dialogue.",
+         2820, 435},
+    };
+    QLabel** explanations[] = {&Label3, &Label4, &Label5};
+    for (std::size_t i = 0; i < std::size(options); ++i) {
+        const Option& option = options[i];
+        auto* button = new QRadioButton(QString::fromLatin1(option.Caption), this);
+        button->setObjectName(QStringLiteral("optUpdate(%1)").arg(option.Index));
+        Place(*button, 240, option.Top, 5520, 255);
+        optUpdate[static_cast<std::size_t>(option.Index)] = button;
+        *explanations[i] =
+            MakeLabel(this, option.LabelName, QString::fromLatin1(option.Explanation), 480,
+                      option.Top + 255, 5280, option.ExplanationHeight);
+    }
+    optUpdate[2]->setChecked(true);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    Place(*cmdOK, 4440, 3900, 1335, 375);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    CentreOnScreen(*this);
+}
+
+int UpdateDialog::SelectedMode() const {
+    for (int i = 0; i < 3; ++i)
+        if (optUpdate[static_cast<std::size_t>(i)]->isChecked())
+            return i;
+    return 2;
+}
+
+void UpdateDialog::reject() {}
+
+frmUpdatePrompt::frmUpdatePrompt(QWidget* parent)
+    : QDialog(parent, FixedDialogFlags | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmUpdatePrompt"));
+    setWindowTitle(QStringLiteral("Update Available"));
+    setFixedSize(TwipsToPixels(5745), TwipsToPixels(1665));
+    setModal(true);
+
+    lblWelcome =
+        MakeLabel(this, "lblWelcome", QStringLiteral("An update for Vellumark is available."), 120,
+                  60, 5505, 735);
+    Label1 = MakeLabel(this, "Label1",
+                       QStringLiteral("Downloading the update will take about two mintues on a "
+                                      "dial-up connection."),
+                       120, 840, 5505, 255);
+    const char* captions[] = {"Do Nothing", "View Available Versions", "Update Now"};
+    const int lefts[] = {3870, 1995, 120};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QPushButton(QString::fromLatin1(captions[i]), this);
+        button->setObjectName(QStringLiteral("cmdUpdate(%1)").arg(i));
+        Place(*button, lefts[i], 1170, 1755, 375);
+        connect(button, &QPushButton::clicked, this, [this, i] { Choose(i); });
+        cmdUpdate[static_cast<std::size_t>(i)] = button;
+    }
+    cmdUpdate[2]->setDefault(true);
+    // Do Nothing is the cancel button: Escape and closing the window both give 0.
+    connect(this, &QDialog::rejected, this, [this] { m_value = 0; });
+}
+
+void frmUpdatePrompt::Prepare(const QString& versionText) {
+    m_value = 0;
+    lblWelcome->setText(QStringLiteral("A newer version of Vellumark is available, namely \r\n") +
+                        versionText + QStringLiteral("\r\nWould you like to download it?"));
+    CentreOnScreen(*this);
+    cmdUpdate[2]->setFocus();
+}
+
+void frmUpdatePrompt::Display(const QString& versionText) {
+    Prepare(versionText);
+    exec();
+}
+
+void frmUpdatePrompt::Choose(int index) {
+    m_value = index;
+    hide();
+    done(index == 0 ? QDialog::Rejected : QDialog::Accepted);
+    m_value = index;
+}
+
+UpdateMenuPicture::UpdateMenuPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("picMenu"));
+}
+
+void UpdateMenuPicture::SetRows(std::vector<QString> titles, int selectedRow) {
+    m_titles = std::move(titles);
+    m_selected = selectedRow;
+    update();
+}
+
+void UpdateMenuPicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ButtonShadowColour());
+    painter.setPen(HighlightColour3D());
+    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    painter.setFont(font());
+    const int ascent = painter.fontMetrics().ascent();
+    for (int row = 0; row < static_cast<int>(m_titles.size()); ++row) {
+        const int y = 300 * row;
+        if (row == m_selected) {
+            painter.fillRect(0, TwipsToPixels(y + 60), width(),
+                             TwipsToPixels(y + 315) - TwipsToPixels(y + 60), Qt::white);
+            painter.setPen(Qt::black);
+        } else {
+            painter.setPen(ButtonTextColour());
+        }
+        painter.drawText(TwipsToPixels(60), TwipsToPixels(y + 90) + ascent,
+                         m_titles[static_cast<std::size_t>(row)]);
+    }
+}
+
+void UpdateMenuPicture::mouseReleaseEvent(QMouseEvent* event) {
+    if (MouseReleased)
+        MouseReleased(PixelsToTwips(static_cast<int>(event->position().y())));
+}
+
+UpdateScreen::UpdateScreen(std::function<void(const std::string& url)> install,
+                           std::function<void(const QString& url)> openLink, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_install(std::move(install)), m_openLink(std::move(openLink)) {
+    setObjectName(QStringLiteral("UpdateScreen"));
+    setWindowTitle(QStringLiteral("Versions Available"));
+    setFixedSize(TwipsToPixels(9075), TwipsToPixels(4215));
+
+    QFrame* panel = MakeFilledPanel(this, "Shape1", WindowColour());
+    Place(*panel, 2535, 0, 9075 - 2535, 3720);
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    Place(*line, 2535, 3705, 9075 - 2535, 30);
+
+    picMenu = new UpdateMenuPicture(this);
+    Place(*picMenu, 0, 0, 2535, 4215);
+    picMenu->setFont(SansFont(8.25));
+    picMenu->MouseReleased = [this](int yTwips) {
+        SelectRow(UpdateRowAt(yTwips, static_cast<int>(m_shown.size())));
+    };
+
+    lblTitle = MakeLabel(this, "lblTitle", {}, 2640, 120, 5655, 315);
+    lblTitle->setWordWrap(false);
+    lblTitle->setFont(SansFont(12));
+    const QColor grey(0x80, 0x80, 0x80);
+    lblPlatform = MakeLabel(this, "lblPlatform", {}, 7860, 60, 1155, 255);
+    lblVersion = MakeLabel(this, "lblVersion", {}, 7980, 300, 1035, 255);
+    for (QLabel* label : {lblPlatform, lblVersion}) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, grey);
+        label->setPalette(palette);
+    }
+    txtText = new QPlainTextEdit(this);
+    txtText->setObjectName(QStringLiteral("txtText"));
+    txtText->setReadOnly(true);
+    txtText->setFrameShape(QFrame::NoFrame);
+    txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Place(*txtText, 2640, 540, 6420, 3180);
+    lblURL = MakeLabel(this, "lblURL", {}, 2580, 3960, 4935, 195);
+    lblURL->setWordWrap(false);
+    lblURL->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblURL->setFont(SansFont(6.75));
+    cmdDownload = new QPushButton(this);
+    cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
+    Place(*cmdDownload, 7620, 3780, 1395, 375);
+    cmdDownload->hide();
+    connect(cmdDownload, &QPushButton::clicked, this, &UpdateScreen::Download);
+}
+
+void UpdateScreen::Display(std::vector<UpdateItem> items, int bestItem, bool includePreRelease) {
+    m_items = std::move(items);
+    m_shown = ShownUpdateItems(m_items, includePreRelease);
+    const auto best = std::find(m_shown.begin(), m_shown.end(), bestItem);
+    SelectRow(best == m_shown.end() ? 0 : static_cast<int>(best - m_shown.begin()));
+    CentreOnScreen(*this);
+    show();
+    raise();
+}
+
+void UpdateScreen::SelectRow(int row) {
+    if (m_shown.empty()) {
+        m_selectedRow = -1;
+        lblTitle->setText(QStringLiteral("No versions are available"));
+        txtText->setPlainText({});
+        lblPlatform->clear();
+        lblVersion->clear();
+        lblURL->clear();
+        cmdDownload->hide();
+        Redraw();
+        return;
+    }
+    m_selectedRow = std::clamp(row, 0, static_cast<int>(m_shown.size()) - 1);
+    const UpdateItem& item =
+        m_items[static_cast<std::size_t>(m_shown[static_cast<std::size_t>(m_selectedRow)])];
+    lblTitle->setText(QString::fromStdString(item.Title));
+    // A plain-text box shows CR LF as two breaks; the lines are the same.
+    txtText->setPlainText(
+        QString::fromStdString(item.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblPlatform->setText(QString::fromStdString(item.Platform));
+    lblVersion->setText(QString::fromStdString(VersionLabel(item)));
+    const bool download = HasDownloadAddress(item);
+    lblURL->setText(download ? QStringLiteral("Downloading from: ") +
+                                   QString::fromStdString(item.DownloadURL)
+                             : QString());
+    cmdDownload->setText(QString::fromStdString(DownloadButtonCaption(item)));
+    cmdDownload->setVisible(download);
+    Redraw();
+}
+
+int UpdateScreen::SelectedItem() const {
+    return m_selectedRow < 0 ? -1 : m_shown[static_cast<std::size_t>(m_selectedRow)];
+}
+
+void UpdateScreen::Redraw() {
+    std::vector<QString> titles;
+    titles.reserve(m_shown.size());
+    for (int index : m_shown)
+        titles.push_back(QString::fromStdString(m_items[static_cast<std::size_t>(index)].Title));
+    picMenu->SetRows(std::move(titles), m_selectedRow);
+}
+
+void UpdateScreen::Download() {
+    const int index = SelectedItem();
+    if (index < 0)
+        return;
+    const UpdateItem item = m_items[static_cast<std::size_t>(index)];
+    if (InstallsOnThisPlatform(item)) {
+        hide();
+        if (m_install)
+            m_install(item.DownloadURL);
+    } else if (m_openLink) {
+        m_openLink(QString::fromStdString(item.DownloadURL));
+    }
+}
+
+UpdateProgressWindow::UpdateProgressWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("UpdateNotifier"));
+    setWindowTitle(QStringLiteral("Information"));
+    setFixedSize(TwipsToPixels(4695), TwipsToPixels(1755));
+    MessageLbl = MakeLabel(this, "MessageLbl", {}, 60, 60, 4575, 1695);
+    MessageLbl->setFont(SansFont(9.75));
+}
+
+void UpdateProgressWindow::ShowText(const QString& text) {
+    MessageLbl->setText(text);
+    CentreOnScreen(*this);
+    showNormal();
+    QCoreApplication::processEvents();
+}
+
+} // namespace vm
