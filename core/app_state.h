@@ -18,7 +18,7 @@ struct PageRegion {
 };
 
 // The program's whole global state, created once by the application (and once per test).
-// Field names are the design's, so code and design read side by side.
+// The names are the ones the rest of the program and its documentation use.
 struct AppState {
     // Data store
     std::vector<ProjectRecord> ProjectList;

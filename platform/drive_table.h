@@ -11,7 +11,7 @@ namespace vm {
 
 enum class DriveType { Fixed, Removable, Network, CdRom };
 
-// A folder that stands for one of the design's drive letters.
+// A folder that stands for a drive letter.
 struct Drive {
     char Letter = 'C'; // upper case
     std::filesystem::path Root;
