@@ -1,9 +1,12 @@
 #!/bin/sh
 # Installs what the tests need, then builds and runs the whole suite twice: a plain build,
-# then a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# then a build with AddressSanitizer and UndefinedBehaviorSanitizer; the readers of outside
+# input are also fuzzed for a bounded time.
 set -eu
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+# Paths below the checkout are hashed relative to it, so another clone reuses the cache.
+export CCACHE_BASEDIR="$(pwd)"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
