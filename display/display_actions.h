@@ -27,6 +27,9 @@ struct DisplayActions {
     std::function<void()> ShowHelp;
     std::function<void()> ShowTutorials;
 
+    // The view by due dates exists; without it the menu's view switch is disabled.
+    bool DueDateViewAvailable = false;
+
     // Ends the process after the exit sequence; tests replace it.
     std::function<void()> EndProgram;
 };

@@ -110,9 +110,8 @@ MenuF::MenuF(ListDisplay& display, QWidget* parent)
 void MenuF::Load() {
     m_entries[ViewSwitchIndex]->setText(ViewSwitchCaption(m_display.State().ViewMode));
     for (int index = 0; index < EntryCount; ++index) {
-        // The view switch needs nothing but the state; a missing refresh only leaves the
-        // list as it is until the next build.
-        const bool available = index == ViewSwitchIndex || static_cast<bool>(CommandOf(index));
+        const bool available = index == ViewSwitchIndex ? m_display.Actions().DueDateViewAvailable
+                                                        : static_cast<bool>(CommandOf(index));
         Entry(index)->setEnabled(available);
     }
     Reset();

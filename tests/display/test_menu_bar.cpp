@@ -282,7 +282,7 @@ TEST_F(MenuTest, EntriesWithoutTheirCommandAreDisabled) {
     };
     MenuF& menu = OpenMenu();
     for (int index = 0; index < MenuF::EntryCount; ++index) {
-        const bool expected = index == 9 || index == 4; // calendar, view switch
+        const bool expected = index == 9; // the calendar; no view by due dates yet
         EXPECT_EQ(menu.Entry(index)->isEnabled(), expected) << index;
     }
     QTest::mouseClick(menu.Entry(3), Qt::LeftButton); // " Check Backup Drive Now"
@@ -326,6 +326,7 @@ TEST_F(MenuTest, ViewSwitchTogglesTheViewRefreshesAndFlipsItsCaption) {
     m_actions.RefreshDisplay = [&] {
         refreshedIn.push_back(State().ViewMode);
     };
+    m_actions.DueDateViewAvailable = true;
     State().ViewMode = 0;
     MenuF& menu = OpenMenu();
     QLabel* entry = menu.Entry(4);
