@@ -1,7 +1,6 @@
 #include "core/backup_copy.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <string>
@@ -53,7 +52,6 @@ void SyncFolder(const fs::path& folder) {
 // folder and returns that file's path.
 std::optional<FileError> WriteTemporaryCopy(const fs::path& source, const fs::path& folder,
                                             const std::string& baseName, fs::path& temp) {
-    static std::atomic<unsigned> counter{0};
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.IsOpen())
         return FileErrorFromErrno(errno);
@@ -63,16 +61,9 @@ std::optional<FileError> WriteTemporaryCopy(const fs::path& source, const fs::pa
     if (!S_ISREG(info.st_mode))
         return FileErrorFromErrno(EISDIR);
 
-    const std::string base = "." + baseName + ".tmp-" + std::to_string(::getpid());
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / (base + "-" + std::to_string(counter.fetch_add(1)));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return FileErrorFromErrno(errno);
-    }
+    const int fd = CreateTemporaryFile(folder, baseName, temp);
     if (fd < 0)
-        return FileErrorFromErrno(EEXIST);
+        return FileErrorFromErrno(errno);
 
     FileDescriptor out(fd);
     auto fail = [&](int error) {

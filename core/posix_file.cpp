@@ -1,8 +1,10 @@
 #include "core/posix_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vm {
@@ -16,6 +18,20 @@ int FileDescriptor::Close() {
     const int fd = m_fd;
     m_fd = -1;
     return ::close(fd) == 0 ? 0 : errno;
+}
+
+int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& name,
+                        std::filesystem::path& path) {
+    static std::atomic<unsigned> counter{0};
+    const std::string base = "." + name + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = folder / (base + std::to_string(counter.fetch_add(1)));
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 int WriteAll(int fd, std::string_view bytes) {

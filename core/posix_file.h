@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace vm {
@@ -20,6 +22,12 @@ public:
 private:
     int m_fd;
 };
+
+// Creates a new, empty hidden file ".<name>.tmp-<process>-<n>" in folder for writing, to be
+// renamed over name once complete. Returns its descriptor and sets path, or returns -1 with
+// errno set.
+int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& name,
+                        std::filesystem::path& path);
 
 // Writes all bytes, going on after interruptions; returns errno of a failure, or 0.
 int WriteAll(int fd, std::string_view bytes);

@@ -1,7 +1,6 @@
 #include "core/text_file.h"
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -206,20 +205,11 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 
 std::optional<FileError> WriteFileAtomically(const std::filesystem::path& file,
                                              std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
     const auto folder = FolderOf(file);
-    const std::string base = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid());
-
     std::filesystem::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / (base + "-" + std::to_string(counter.fetch_add(1)));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return FileErrorFromErrno(errno);
-    }
+    const int fd = CreateTemporaryFile(folder, file.filename().string(), temp);
     if (fd < 0)
-        return FileErrorFromErrno(EEXIST);
+        return FileErrorFromErrno(errno);
 
     FileDescriptor handle(fd);
     auto fail = [&](int error) {

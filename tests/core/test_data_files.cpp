@@ -13,6 +13,7 @@
 
 #include <sys/resource.h>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -57,27 +58,6 @@ std::vector<std::string> DamagedCopies(const fs::path& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 // ---- Loading projects ----
 
@@ -414,7 +394,7 @@ TEST(SaveProjects, AFailedSaveChangesNothingAndIsReported) {
     state.NextProjectID = 2;
     state.ProjectList = {Project(1, std::string(200, 'x'), ClassDelivered)};
     {
-        FileSizeLimit limit(64);
+        test::FileSizeLimit limit(64);
         const auto error = SaveProjects(state);
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->Number, EFBIG);
