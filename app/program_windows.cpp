@@ -8,6 +8,7 @@
 #include "net/link_import.h"
 #include "platform/prompt_service.h"
 #include "sharing/backup_sync.h"
+#include "sharing/startup_shortcut.h"
 #include "sharing/transfer_export.h"
 #include "sharing/transfer_import.h"
 
@@ -128,6 +129,13 @@ void ProgramWindows::ConnectStartup(Program& program) {
     };
     hooks.StartupSynchronise = [this] {
         SynchroniseBackup(m_sharing, SyncDirection::Norm);
+    };
+    hooks.CreateStartupShortcut = [this, &program] {
+        const Drive* drive = program.Drives.Find(program.State.DataDrive[0]);
+        const auto error = CreateStartupShortcut(m_install.ProgramFile, program.State.DataDrive,
+                                                 drive != nullptr ? drive->Root : "/");
+        if (error)
+            m_display.ShowMessage(QString::fromStdString(*error), program.State.Settings.InfoOnTop);
     };
     hooks.LoadProxySettings = [&program] {
         LoadProxySettings(program.State.DataFolder, program.State.Proxy);

@@ -1,0 +1,65 @@
+#include "sharing/startup_shortcut.h"
+#include "tests/support/temp_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace vm {
+namespace {
+
+// Points XDG_CONFIG_HOME at a folder of the test for its lifetime.
+class ConfigHome {
+public:
+    explicit ConfigHome(const std::filesystem::path& folder) {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            m_old = old;
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ConfigHome() {
+        if (m_old.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
+    }
+    ConfigHome(const ConfigHome&) = delete;
+    ConfigHome& operator=(const ConfigHome&) = delete;
+
+private:
+    std::string m_old;
+};
+
+TEST(StartupShortcut, StartsTheProgramOnItsDataDriveFromTheDriveRoot) {
+    test::TempStore store;
+    ConfigHome config(store.Root() / "config");
+    ASSERT_FALSE(CreateStartupShortcut("/opt/Vellumark 1/vellumark", "E:", "/media/sam/STICK"));
+
+    const auto path = store.Root() / "config" / "autostart" / "Vellumark.desktop";
+    EXPECT_EQ(ShortcutPath(), path);
+    const std::string entry = test::ReadBytes(path);
+    EXPECT_NE(entry.find("\nExec=\"/opt/Vellumark 1/vellumark\" Dir:E:\n"), std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nPath=/media/sam/STICK\n"), std::string::npos) << entry;
+    EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
+}
+
+TEST(StartupShortcut, QuotesWhatTheDesktopWouldOtherwiseRead) {
+    const std::string entry = StartupEntryText("/home/a$b/100%/\"x\"/vm", "F:", "/mnt/f");
+    // $ and " escaped inside the quotes, % doubled, then the entry's own backslash escaping.
+    EXPECT_NE(entry.find("Exec=\"/home/a\\\\$b/100%%/\\\\\"x\\\\\"/vm\" Dir:F:\n"),
+              std::string::npos)
+        << entry;
+}
+
+TEST(StartupShortcut, AFailureIsReportedWithItsMessage) {
+    test::TempStore store;
+    test::WriteBytes(store.Root() / "config", "a file where the folder should be");
+    ConfigHome config(store.Root() / "config");
+    EXPECT_EQ(CreateStartupShortcut("/usr/bin/vellumark", "C:", "/home/sam/.local/share"),
+              "An error occured during the creation of the shortcut");
+}
+
+} // namespace
+} // namespace vm
