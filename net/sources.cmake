@@ -1,13 +1,22 @@
 target_sources(vm_net PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/credentials_prompt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/credentials_prompt.h
     ${CMAKE_CURRENT_LIST_DIR}/download.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/download.h
     ${CMAKE_CURRENT_LIST_DIR}/frm_proxy_auth.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frm_proxy_auth.h
     ${CMAKE_CURRENT_LIST_DIR}/http_client.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/http_client.h
     ${CMAKE_CURRENT_LIST_DIR}/link_import.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/link_import.h
     ${CMAKE_CURRENT_LIST_DIR}/platform_download.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_download.h
     ${CMAKE_CURRENT_LIST_DIR}/update_check.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/update_check.h
     ${CMAKE_CURRENT_LIST_DIR}/update_install.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/update_install.h
     ${CMAKE_CURRENT_LIST_DIR}/update_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/update_windows.h
 )
 
 # The Ed25519 public key (64 hex digits) that update files must be signed with; empty
