@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/web_link.h"
+
 namespace vm {
 
 namespace {
@@ -21,16 +23,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Longest size or trailer line accepted inside a chunked body.
@@ -86,7 +78,7 @@ ChunkedDecoder::State ChunkedDecoder::Decode(std::string_view bytes, BodySink& s
         const char c = bytes[i];
         switch (m_step) {
         case Step::Size: {
-            const int digit = HexValue(c);
+            const int digit = HexDigit(c);
             if (digit >= 0) {
                 if (++m_sizeDigits > 15)
                     return fail();

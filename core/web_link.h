@@ -5,6 +5,9 @@
 
 namespace vm {
 
+// The value of a hexadecimal digit of either case, or -1.
+int HexDigit(char c);
+
 // T with its %-escapes decoded; empty when a "%" is not followed by two hexadecimal digits.
 // "+" stays as it is.
 std::string DecodeURL(std::string_view text);
