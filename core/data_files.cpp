@@ -295,6 +295,22 @@ private:
     std::unordered_map<std::int32_t, std::size_t> m_firstWithID;
 };
 
+// Hands every entry of the lines left in reader to keep; blank lines are skipped, and the
+// first line that parse refuses ends the reading. Gives back that line's index, if any.
+template <typename Parse, typename Keep>
+std::optional<std::size_t> ReadEntries(LineReader& reader, std::size_t index, Parse parse,
+                                       Keep keep) {
+    for (std::string_view line; reader.Next(line); ++index) {
+        if (IsBlankLine(line))
+            continue;
+        auto entry = parse(line);
+        if (!entry)
+            return index;
+        keep(std::move(*entry));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
@@ -307,17 +323,10 @@ LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
 
     std::vector<SubjectRecord> subjects;
     LineReader reader(*text);
-    std::size_t index = 0;
-    for (std::string_view line; reader.Next(line); ++index) {
-        if (IsBlankLine(line))
-            continue;
-        auto subject = ParseSubjectLine(line);
-        if (!subject) {
-            result.Damage = Damaged(file, index, subjects.size(), options);
-            break;
-        }
-        subjects.push_back(std::move(*subject));
-    }
+    if (const auto damaged = ReadEntries(reader, 0, ParseSubjectLine, [&](SubjectRecord subject) {
+            subjects.push_back(std::move(subject));
+        }))
+        result.Damage = Damaged(file, *damaged, subjects.size(), options);
     KeepHiddenFlags(state.SubjectList, subjects);
     SortSubjects(subjects);
     state.SubjectList = std::move(subjects);
@@ -351,16 +360,10 @@ LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
 
     std::vector<ProjectRecord> projects;
     projects.reserve(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
-    for (++index; reader.Next(line); ++index) {
-        if (IsBlankLine(line))
-            continue;
-        auto project = ParseProjectLine(line);
-        if (!project) {
-            result.Damage = Damaged(file, index, projects.size(), options);
-            break;
-        }
-        projects.push_back(std::move(*project));
-    }
+    if (const auto damaged =
+            ReadEntries(reader, index + 1, ParseProjectLine,
+                        [&](ProjectRecord project) { projects.push_back(std::move(project)); }))
+        result.Damage = Damaged(file, *damaged, projects.size(), options);
     state.NextProjectID = *nextID;
     state.ProjectList = std::move(projects);
 
@@ -379,22 +382,15 @@ LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
     result.Opened = true;
 
     const ProjectLookup lookup(state.ProjectList, !text->empty());
-
     std::size_t applied = 0;
     LineReader reader(*text);
-    std::size_t index = 0;
-    for (std::string_view line; reader.Next(line); ++index) {
-        if (IsBlankLine(line))
-            continue;
-        const auto pair = ParseRecurrenceLine(line);
-        if (!pair) {
-            result.Damage = Damaged(file, index, applied, options);
-            break;
-        }
+    const auto apply = [&](std::pair<std::int32_t, std::int32_t> pair) {
         ++applied;
-        if (const auto found = lookup.Find(pair->first))
-            state.ProjectList[*found].Recurrence = pair->second;
-    }
+        if (const auto found = lookup.Find(pair.first))
+            state.ProjectList[*found].Recurrence = pair.second;
+    };
+    if (const auto damaged = ReadEntries(reader, 0, ParseRecurrenceLine, apply))
+        result.Damage = Damaged(file, *damaged, applied, options);
     return result;
 }
 
