@@ -70,18 +70,21 @@ ProgramWindows::ProgramWindows(Program& program)
     const auto reload = [&program] {
         LoadDataStore(program, true);
     };
-    const auto showMessage = [this](const QString& message, int critical) {
-        m_display.ShowMessage(message, critical);
-    };
     m_editingContext.RefreshDisplay = refresh;
     m_editingContext.ReloadStore = reload;
-    m_editingContext.ShowMessage = showMessage;
+    m_editingContext.ShowMessage = InfoMessages();
     m_sharing.RefreshDisplay = refresh;
     m_sharing.ReloadStore = reload;
-    m_sharing.ShowMessage = showMessage;
+    m_sharing.ShowMessage = InfoMessages();
 
     ConnectStartup(program);
     ConnectUpdates(program);
+}
+
+std::function<void(const QString& message, int critical)> ProgramWindows::InfoMessages() {
+    return [this](const QString& message, int critical) {
+        m_display.ShowMessage(message, critical);
+    };
 }
 
 void ProgramWindows::ConnectUpdates(Program& program) {
@@ -102,9 +105,7 @@ void ProgramWindows::ConnectUpdates(Program& program) {
         services.DataFolder = program.State.DataFolder;
         services.ProgramFolder = m_install.ProgramFile.parent_path();
         services.Download = m_install.Download;
-        services.ShowInfo = [this](const QString& message, int critical) {
-            m_display.ShowMessage(message, critical);
-        };
+        services.ShowInfo = InfoMessages();
         services.InstallUpdate = [this](const std::string& url) {
             return InstallUpdate(url, m_install);
         };
@@ -121,9 +122,7 @@ void ProgramWindows::ConnectStartup(Program& program) {
     hooks.CloseListScrollBar = [this] {
         m_display.CloseScrollBar();
     };
-    hooks.ShowInfo = [this](const QString& message, int critical) {
-        m_display.ShowMessage(message, critical);
-    };
+    hooks.ShowInfo = InfoMessages();
     hooks.FetchBackupData = [this, &program] {
         FetchBackupData(m_sharing, program.CommandLine);
     };
@@ -143,9 +142,7 @@ void ProgramWindows::ConnectStartup(Program& program) {
     hooks.HandleLinkArgument = [this, &program] {
         LinkServices services;
         services.Prompts = program.Prompts;
-        services.Download = [this](const std::string& url, const std::filesystem::path& path) {
-            return m_downloader.DownloadToFile(url, path);
-        };
+        services.Download = m_install.Download;
         services.ImportTransferFile = [this](const std::filesystem::path& file) {
             return ImportTransferFile(m_sharing, QString::fromStdString(file.string()), false);
         };

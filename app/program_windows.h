@@ -13,6 +13,7 @@
 #include "net/update_install.h"
 #include "sharing/sharing_context.h"
 
+#include <functional>
 #include <memory>
 
 namespace vm {
@@ -40,6 +41,8 @@ public:
     UpdateChecker* Updates() { return m_updates.get(); }
 
 private:
+    // The information window's ShowMessage, for the services that send it messages.
+    std::function<void(const QString& message, int critical)> InfoMessages();
     void ConnectStartup(Program& program);
     void ConnectUpdates(Program& program);
 

@@ -25,33 +25,6 @@ bool IsBlankLine(std::string_view line) {
     return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
-// The readers take a quoted text up to the next double quote and a line up to its line
-// end, so a text that slipped past the editors with either would damage the file. Store
-// it the way the editors would have: a double quote as two apostrophes, breaks as "|".
-std::string StoredText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            out += "''";
-        } else if (c == '\r') {
-            out += '|';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            out += '|';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string Quoted(std::string_view text) {
-    return "\"" + StoredText(text) + "\"";
-}
-
 // A number as a numeric print item: the sign or a blank, the digits, a blank.
 std::string NumericPrintItem(std::int32_t value) {
     return (value >= 0 ? " " : "") + std::to_string(value) + " ";
@@ -418,14 +391,41 @@ std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
     return project;
 }
 
+// The readers take a quoted text up to the next double quote and a line up to its line
+// end, so a text that slipped past the editors with either would damage the file. Store
+// it the way the editors would have: a double quote as two apostrophes, breaks as "|".
+std::string StoredText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            out += "''";
+        } else if (c == '\r') {
+            out += '|';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            out += '|';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string QuotedStoredText(std::string_view text) {
+    return "\"" + StoredText(text) + "\"";
+}
+
 std::string ProjectLine(const ProjectRecord& project) {
     std::string line = std::to_string(project.ID);
-    line += ',' + Quoted(project.Title);
-    line += ',' + Quoted(project.Subject);
+    line += ',' + QuotedStoredText(project.Title);
+    line += ',' + QuotedStoredText(project.Subject);
     line += ',' + std::to_string(project.DueDate);
     line += ',' + std::to_string(project.Class);
     line += ',' + std::to_string(project.Weighting);
-    line += ',' + Quoted(project.Notes);
+    line += ',' + QuotedStoredText(project.Notes);
     return line;
 }
 
@@ -474,7 +474,7 @@ std::optional<FileError> SaveSubjects(const AppState& state) {
     for (const auto& subject : state.SubjectList) {
         if (subject.Name.empty())
             continue;
-        text += Quoted(subject.Name) + "," + std::to_string(subject.Colour);
+        text += QuotedStoredText(subject.Name) + "," + std::to_string(subject.Colour);
         text += LineEnd;
     }
     return WriteFileAtomically(FindFileNoCase(state.DataFolder, SubjectsFileName), text);

@@ -54,6 +54,11 @@ SubjectRecord FindSubject(const AppState& state, std::string_view name);
 std::int32_t FindProjectByID(const AppState& state, std::int32_t id);
 void RepairProjectIDs(AppState& state);
 
+// A text as the data files store it: a double quote as two apostrophes and line breaks as
+// "|", so that it can never end its field or its line; the second form stands in quotes.
+std::string StoredText(std::string_view text);
+std::string QuotedStoredText(std::string_view text);
+
 // One project line of Projects.txt and Completed.txt, without its line end, and back
 // (nothing for a line that is not seven fields with numbers and quoted texts in place).
 std::string ProjectLine(const ProjectRecord& project);

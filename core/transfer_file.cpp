@@ -34,21 +34,6 @@ bool IsStoredText(const FieldView& field) {
            });
 }
 
-// The readers take a quoted text up to the next double quote, so a double quote typed as
-// the export name would make the file unreadable. It is stored as the editors store one.
-std::string QuotedName(std::string_view name) {
-    std::string out = "\"";
-    for (const char c : name) {
-        if (c == '"')
-            out += "''";
-        else if (c == '\r' || c == '\n')
-            out += '|';
-        else
-            out += c;
-    }
-    return out + "\"";
-}
-
 std::optional<TransferFile> ParseSubjectLine(std::string_view line) {
     FieldView f[2];
     if (SplitFieldViews(line, f, 2) != 2 || !IsStoredText(f[0]))
@@ -101,7 +86,7 @@ std::int32_t NextID(std::int32_t id) {
 std::string TransferFileText(const AppState& state, std::size_t subjectIndex,
                              std::string_view exportName) {
     const SubjectRecord& subject = state.SubjectList.at(subjectIndex);
-    std::string text = QuotedName(exportName) + "," + std::to_string(subject.Colour);
+    std::string text = QuotedStoredText(exportName) + "," + std::to_string(subject.Colour);
     text += LineEnd;
     for (const ProjectRecord& project : state.ProjectList) {
         if (project.Subject != subject.Name || project.Class == ClassDelivered)

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "core/colour.h"
+
 namespace vm {
 
 namespace {
@@ -46,15 +48,12 @@ QColor MenuTextColour() {
 }
 
 QColor FromStoredColour(std::int32_t colour) {
-    const auto value = static_cast<std::uint32_t>(colour);
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
+    const ColourParts parts = SplitColour(colour);
+    return QColor(parts.Red, parts.Green, parts.Blue);
 }
 
 std::int32_t ToStoredColour(const QColor& colour) {
-    return static_cast<std::int32_t>((static_cast<std::uint32_t>(colour.blue()) << 16) |
-                                     (static_cast<std::uint32_t>(colour.green()) << 8) |
-                                     static_cast<std::uint32_t>(colour.red()));
+    return JoinColour({colour.red(), colour.green(), colour.blue()});
 }
 
 } // namespace vm
