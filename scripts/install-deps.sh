@@ -12,6 +12,9 @@ xvfb xauth xdotool x11-utils x11-apps imagemagick
 faketime fonts-liberation
 tinyproxy-bin curl
 libsodium-dev
+openbox x11-xserver-utils
+poppler-utils cups printer-driver-cups-pdf
+xdg-utils shared-mime-info desktop-file-utils appstream lintian dpkg-dev file
 "
 
 missing=""
