@@ -9,9 +9,17 @@ set -eu
 build=$1
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
+    [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
     exit 1
 }
 
@@ -56,6 +64,43 @@ diff -u "$work/expected" "$work/files" || fail "the package holds other files th
 got=$("$root/usr/bin/vellumark" --version) || fail "the unpacked program did not run"
 [ "$got" = "Vellumark $version" ] || fail "--version printed '$got', the package is $version"
 "$root/usr/bin/vellumark" --help | grep -q -- "--list" || fail "--help does not name --list"
+
+# Its windows carry the application icon, in the sizes of the theme.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+exec 3>&-
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM
+export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
+export XDG_RUNTIME_DIR="$work/runtime"
+store="$XDG_DATA_HOME/Harrowmere/Vellumark"
+mkdir -p "$store" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+for name in Projects Subjects Completed "Recuring projects"; do
+    : >"$store/$name.txt"
+done
+(cd "$HOME" && exec "$root/usr/bin/vellumark") >"$work/app.log" 2>&1 &
+app_pid=$!
+menubar=""
+for _ in $(seq 1 100); do
+    menubar=$(xdotool search --onlyvisible --name "^Vellumark Menu Bar\$" 2>/dev/null | head -1) ||
+        true
+    [ -n "$menubar" ] && break
+    sleep 0.1
+done
+[ -n "$menubar" ] || fail "the unpacked program showed no menu bar"
+xprop -id "$menubar" _NET_WM_ICON >"$work/icon.txt" || fail "xprop could not read the icon"
+for size in 16 32 48 64; do
+    grep -q "Icon ($size x $size)" "$work/icon.txt" || fail "the window has no $size px icon"
+done
+kill "$app_pid"
+app_pid=""
 
 # The version stands the same in every file that names it.
 zcat "$root/usr/share/doc/vellumark/changelog.gz" | head -1 | grep -qF "vellumark ($version)" ||
