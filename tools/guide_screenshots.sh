@@ -2,6 +2,8 @@
 # Takes the README's pictures: runs the program under Xvfb with openbox on a sample store
 # and saves each window that a student meets as a PNG in the given folder.
 #   tools/guide_screenshots.sh <vellumark binary> <output folder>
+# geometry_of prints four numbers that "set --" takes apart on purpose.
+# shellcheck disable=SC2046
 set -eu
 program=$(realpath "$1")
 out=$2
@@ -35,7 +37,8 @@ for _ in $(seq 1 100); do
 done
 exec 3>&-
 [ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 unset QT_QPA_PLATFORM
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
@@ -80,18 +83,18 @@ geometry_of() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
         /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
-# No time stamps in the files, so that unchanged pictures stay unchanged in git.
-png_options="-define png:exclude-chunks=date,time"
+# No time stamps in the files (png:exclude-chunks), so that unchanged pictures stay
+# unchanged in git.
 # A window with its frame as the window manager draws it.
 shoot() {
     sleep 0.6
-    import -window "$1" -frame $png_options "$out/$2" 2>/dev/null ||
-        import -window "$1" $png_options "$out/$2"
+    import -window "$1" -frame -define png:exclude-chunks=date,time "$out/$2" 2>/dev/null ||
+        import -window "$1" -define png:exclude-chunks=date,time "$out/$2"
     echo "saved $out/$2"
 }
 
 menubar=$(window_of "Vellumark Menu Bar") || fail "the menu bar did not appear"
-panel=$(window_of "Vellumark List") || fail "the list did not appear"
+window_of "Vellumark List" >/dev/null || fail "the list did not appear"
 handle=$(window_of "Vellumark Handle") || fail "the handle did not appear"
 sleep 1
 # The column with its handle and menu bar, and the information window's greeting.
@@ -106,7 +109,7 @@ if [ -n "$info" ]; then
 fi
 left=$((mx - 8))
 [ "$top" -ge 8 ] && top=$((top - 8))
-import -window root $png_options -crop "$((1280 - left))x$((my + mh - top + 8))+$left+$top" \
+import -window root -define png:exclude-chunks=date,time -crop "$((1280 - left))x$((my + mh - top + 8))+$left+$top" \
     "$out/column.png"
 echo "saved $out/column.png"
 
