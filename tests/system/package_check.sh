@@ -133,6 +133,13 @@ for size in 16 22 24 32 48 64 128 256; do
     file "$png" | grep -q "PNG image data, $size x $size," || fail "no $size px icon '$icon'"
 done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon"
+# The desktop's own index of handlers, as the system builds it after an install.
+cp -r "$root/usr/share/applications" "$work/applications"
+update-desktop-database "$work/applications" || fail "update-desktop-database failed"
+for type in application/x-vellumark-transfer x-scheme-handler/vellink; do
+    grep -qx "$type=org.vellumark.Vellumark.desktop;" "$work/applications/mimeinfo.cache" ||
+        fail "the desktop's index does not give $type to Vellumark"
+done
 
 # AppStream: the metadata and its links to the desktop entry.
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.vellumark.Vellumark.metainfo.xml" ||
