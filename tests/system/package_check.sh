@@ -132,7 +132,15 @@ for size in 16 22 24 32 48 64 128 256; do
     png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
     file "$png" | grep -q "PNG image data, $size x $size," || fail "no $size px icon '$icon'"
 done
-[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon"
+svg=$root/usr/share/icons/hicolor/scalable/apps/$icon.svg
+[ -f "$svg" ] || fail "no scalable icon"
+# The PNG sizes are renderings of the SVG (packaging/icons/render.sh), not older drawings.
+for size in 16 22 24 32 48 64 128 256; do
+    rsvg-convert -w "$size" -h "$size" "$svg" -o "$work/icon-$size.png"
+    compare -metric AE -fuzz 2% "$work/icon-$size.png" \
+        "$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" null: 2>/dev/null ||
+        fail "the $size px icon is not the SVG's rendering; run packaging/icons/render.sh"
+done
 # The desktop's own index of handlers, as the system builds it after an install.
 cp -r "$root/usr/share/applications" "$work/applications"
 update-desktop-database "$work/applications" || fail "update-desktop-database failed"
