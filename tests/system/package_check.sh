@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds the Debian package from a configured build tree with CPack, unpacks it into a
 # temporary folder (it is never installed on this machine) and checks what it holds: the
-# exact file list, the program's --version run from there, the dependencies found by
-# dpkg-shlibdeps, the desktop entry, AppStream metadata, MIME type, icons and manual page
-# through their own validators, and lintian without errors.
+# exact file list, the program's --version run from there and its window icon under Xvfb,
+# the dependencies found by dpkg-shlibdeps, the desktop entry, AppStream metadata, MIME
+# type, icons and manual page through their own validators, and lintian without errors.
 #   package_check.sh <build tree>
 set -eu
 build=$1
