@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 namespace {
@@ -70,6 +71,14 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumark"));
     QApplication::setApplicationVersion(QStringLiteral(VELLUMARK_VERSION));
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(
+            QStringLiteral(":/icons/hicolor/%1x%1/apps/org.vellumark.Vellumark.png").arg(size),
+            QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    // Ties the windows to the installed desktop entry (its name and icon in the shell).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vellumark.Vellumark"));
     // The program lives in tool windows; it ends through its own exit sequence.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -8,7 +8,7 @@ build-essential cmake ninja-build ccache pkg-config git
 qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang clang-format libclang-rt-14-dev
-xvfb xauth xdotool x11-utils x11-apps imagemagick
+xvfb xauth xdotool x11-utils x11-apps imagemagick librsvg2-bin
 faketime fonts-liberation
 tinyproxy-bin curl
 libsodium-dev

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs what the build needs, builds a release build with Debian's hardening flags and
+# makes the Debian package build/package/vellumark_<version>_<arch>.deb from it.
+# Install it with: sudo apt install ./build/package/vellumark_*.deb
+set -eu
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DVELLUMARK_BUILD_TESTS=OFF -DVELLUMARK_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+cmake --build build/package
+cd build/package
+cpack -G DEB
+ls "$PWD"/vellumark_*.deb

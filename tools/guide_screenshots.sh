@@ -1,0 +1,150 @@
+#!/bin/sh
+# Takes the README's pictures: runs the program under Xvfb with openbox on a sample store
+# and saves each window that a student meets as a PNG in the given folder.
+#   tools/guide_screenshots.sh <vellumark binary> <output folder>
+# geometry_of prints four numbers that "set --" takes apart on purpose.
+# shellcheck disable=SC2046
+set -eu
+program=$(realpath "$1")
+out=$2
+mkdir -p "$out"
+out=$(realpath "$out")
+
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
+    exit 1
+}
+
+# A display of our own: Xvfb picks a free number and writes it to the descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+exec 3>&-
+[ -s "$work/display" ] || fail "Xvfb did not start"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+unset QT_QPA_PLATFORM
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+xsetroot -solid "#3b4a5a"
+
+# A sample store on drive C (the user's own data folder).
+export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+store="$XDG_DATA_HOME/Harrowmere/Vellumark"
+mkdir -p "$store"
+today=$(($(date +%s) / 86400 + 25569))
+# Colours are 0x00BBGGRR.
+printf '"Biology",5287756\r\n"History",3368652\r\n"Maths",13395507\r\n"Chemistry",10053324\r\n' \
+    >"$store/Subjects.txt"
+printf ' 7 \r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n' \
+    "1,\"Photosynthesis lab report\",\"Biology\",$((today + 2)),2,20,\"\"" \
+    "2,\"Essay: the Corn Laws\",\"History\",$((today + 9)),1,35,\"\"" \
+    "3,\"Problem sheet 4\",\"Maths\",$((today + 4)),0,-1,\"\"" \
+    "4,\"Titration write-up\",\"Chemistry\",$((today + 16)),0,15,\"\"" \
+    "5,\"Revision quiz\",\"Maths\",$((today)),3,-2,\"\"" \
+    "6,\"Source analysis\",\"History\",$((today + 23)),0,10,\"\"" >"$store/Projects.txt"
+: >"$store/Completed.txt"
+: >"$store/Recuring projects.txt"
+printf '"https://updates.vellumark.org/updates/vm_update",0,0,0,30\r\n' >"$store/Update.ini"
+
+cd "$HOME"
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window_of() {
+    for _ in $(seq 1 50); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+geometry_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+# No time stamps in the files (png:exclude-chunks), so that unchanged pictures stay
+# unchanged in git.
+# A window with its frame as the window manager draws it.
+shoot() {
+    sleep 0.6
+    import -window "$1" -frame -define png:exclude-chunks=date,time "$out/$2" 2>/dev/null ||
+        import -window "$1" -define png:exclude-chunks=date,time "$out/$2"
+    echo "saved $out/$2"
+}
+
+menubar=$(window_of "Vellumark Menu Bar") || fail "the menu bar did not appear"
+window_of "Vellumark List" >/dev/null || fail "the list did not appear"
+handle=$(window_of "Vellumark Handle") || fail "the handle did not appear"
+sleep 1
+# The column with its handle and menu bar, and the information window's greeting.
+set -- $(geometry_of "$handle")
+top=$2
+set -- $(geometry_of "$menubar")
+mx=$1 my=$2 mh=$4
+info=$(window_of "Information") || info=""
+if [ -n "$info" ]; then
+    set -- $(geometry_of "$info")
+    shoot "$info" info-window.png
+fi
+left=$((mx - 8))
+[ "$top" -ge 8 ] && top=$((top - 8))
+import -window root -define png:exclude-chunks=date,time -crop "$((1280 - left))x$((my + mh - top + 8))+$left+$top" \
+    "$out/column.png"
+echo "saved $out/column.png"
+
+# Escape, as the user would press it, in the window that has the focus.
+close_window() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    xdotool key Escape
+    for _ in $(seq 1 20); do
+        xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the window $2 did not close on Escape"
+}
+
+# The buttons of the menu bar, at their places in twips (15 to a pixel).
+click_menu_bar() {
+    xdotool mousemove $((mx + $1 / 15 + 8)) $((my + 8)) click 1
+}
+click_menu_bar 0 # Add Project
+dialog=$(window_of "Project") || fail "the project dialog did not open"
+xdotool type --window "$dialog" --delay 40 "Field trip notes" 2>/dev/null || true
+shoot "$dialog" project-dialog.png
+set -- $(geometry_of "$dialog")
+# The date button stands at 2910,390 twips inside the dialog.
+xdotool mousemove $(($1 + 2910 / 15 + 9)) $(($2 + 390 / 15 + 9)) click 1
+selector=$(window_of "Date Selection") || fail "the date selector did not open"
+shoot "$selector" date-selector.png
+close_window "$selector" "Date Selection"
+close_window "$dialog" "Project"
+
+click_menu_bar 1020 # Add Subject
+creator=$(window_of "Create Subject") || fail "the subject creator did not open"
+shoot "$creator" subject-creator.png
+close_window "$creator" "Create Subject"
+
+click_menu_bar 2040 # Manage Subjects
+manager=$(window_of "Manage Subjects") || fail "the subject manager did not open"
+shoot "$manager" subject-manager.png
