@@ -111,10 +111,16 @@ DateF::DateF(QWidget* parent)
 }
 
 std::int32_t DateF::Select(QWidget* parent, std::int32_t start) {
+    // Cancel gives back the starting date.
+    return Choose(parent, start).value_or(start);
+}
+
+std::optional<std::int32_t> DateF::Choose(QWidget* parent, std::int32_t start) {
     DateF selector(parent);
     selector.selDate = start;
     selector.showMonth = start;
-    selector.exec();
+    if (selector.exec() != QDialog::Accepted)
+        return std::nullopt;
     return selector.selDate;
 }
 

@@ -53,6 +53,10 @@ public:
     void SlideOutTick();
     void RetrWaitTimeTick();
 
+protected:
+    // The wheel over the column scrolls it as over its scroll bar.
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     void SetGeometryTwips(std::int32_t left, std::int32_t top, std::int32_t width,
                           std::int32_t height);
