@@ -261,9 +261,13 @@ void Backing::PlaceMenuBar(std::int32_t left, std::int32_t top, bool show) {
     }
 }
 
-void Backing::wheelEvent(QWheelEvent* event) {
+void Backing::Wheel(int angleDelta) {
     if (ScrollBar* scrollBar = m_display.ScrollBarWindow())
-        scrollBar->Wheel(event->angleDelta().y());
+        scrollBar->Wheel(angleDelta);
+}
+
+void Backing::wheelEvent(QWheelEvent* event) {
+    Wheel(event->angleDelta().y());
     event->accept();
 }
 

@@ -53,8 +53,10 @@ public:
     void SlideOutTick();
     void RetrWaitTimeTick();
 
+    // The mouse wheel over the column or one of its bars: scrolls as over the scroll bar.
+    void Wheel(int angleDelta);
+
 protected:
-    // The wheel over the column scrolls it as over its scroll bar.
     void wheelEvent(QWheelEvent* event) override;
 
 private:

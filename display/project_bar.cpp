@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "core/list_texts.h"
@@ -257,6 +258,12 @@ void Projectf::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (click && m_allowClick && m_display.PrepareShowProjProp)
         m_display.PrepareShowProjProp(m_projectIndex);
+}
+
+void Projectf::wheelEvent(QWheelEvent* event) {
+    // Also while the bar is a window of its own, before it joins the panel.
+    m_display.Panel().Wheel(event->angleDelta().y());
+    event->accept();
 }
 
 void Projectf::mouseMoveEvent(QMouseEvent* event) {

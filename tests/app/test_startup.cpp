@@ -263,7 +263,8 @@ TEST_F(StartupTest, AStartHandedToTheRunningInstanceEndsBeforeTheStore) {
     bool asked = false;
     program.Hooks.HandOverToRunningInstance = [&] {
         // The data folder is known by then: the hand-over is per store.
-        EXPECT_EQ(program.State.DataFolder, store.Folder());
+        EXPECT_EQ((program.State.DataFolder / "").lexically_normal(),
+                  (store.Folder() / "").lexically_normal());
         asked = true;
         return true;
     };

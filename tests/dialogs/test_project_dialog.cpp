@@ -265,7 +265,7 @@ TEST_F(ProjectDialogTest, EnterPressesTheFocusedButton) {
     m_editing.SetDateSelector([](QWidget*, std::int32_t) { return DayNumber(2009, 6, 30); });
     ASSERT_TRUE(m_editing.OpenAddProject());
     StopTimer();
-    Dialog().activateWindow();
+    QApplication::setActiveWindow(&Dialog());
     Edit("DueTxt")->setText(QStringLiteral("2/2/2008"));
 
     auto* date = Control<QToolButton>("DateBut");

@@ -190,8 +190,11 @@ TEST_F(ListScrollBarTest, WheelScrollsOneBarANotchOverTheColumnAndTheScrollBar) 
     for (int i = 0; i < 20; ++i)
         wheel(&Bar(), -120);
     EXPECT_EQ(Bar().ThumbTop(), ArrowLimit());
-    // The last bar's bottom stands at the panel's bottom or above: the end is reachable.
-    EXPECT_LE(Display().BarOf(9)->geometry().bottom(), Display().Panel().height());
+    // The wheel reaches the same end as the arrows.
+    const int end = firstBarTop();
+    HoldArrow("Uplbl");
+    HoldArrow("Downlbl");
+    EXPECT_EQ(firstBarTop(), end);
     for (int i = 0; i < 20; ++i)
         wheel(&Bar(), 120);
     EXPECT_EQ(Bar().ThumbTop(), ThumbTrackTop);
