@@ -37,7 +37,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(SansFont(9.75));
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
+    // Enter presses a focused button; OK is the default while no other button has focus.
+    button->setAutoDefault(true);
     return button;
 }
 

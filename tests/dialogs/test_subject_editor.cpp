@@ -349,5 +349,26 @@ TEST(SubjectEditor, KeepingTheNameAsksNothing) {
               "\"Maths\"," + std::to_string(Rgb(parts.Red, 255, parts.Blue)) + "\r\n");
 }
 
+// Enter on the focused Cancel cancels; Done is the default only while no button has focus.
+TEST(SubjectCreator, EnterPressesTheFocusedButton) {
+    for (const bool onCancel : {true, false}) {
+        SubjectStore store;
+        WhenShown<SubjectCreator>([onCancel](SubjectCreator& creator) {
+            QApplication::setActiveWindow(&creator);
+            auto* name = Child<QLineEdit>(creator, "SNameTxt");
+            name->setText(QStringLiteral("Maths"));
+            QWidget* target = name;
+            if (onCancel) {
+                target = Child<QPushButton>(creator, "CancelBut");
+                target->setFocus();
+            }
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+        });
+        ShowSubjectCreator(store.Context());
+        EXPECT_EQ(store.SubjectNames(), onCancel ? Names{} : Names{"Maths"}) << onCancel;
+    }
+}
+
 } // namespace
 } // namespace vm
