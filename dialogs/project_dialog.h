@@ -46,7 +46,6 @@ public:
     void WaitWhileVisible();
 
     bool DoneClicked() const { return m_doneClicked; }
-    bool Cancelled() const { return m_cancelled; }
     std::int32_t FlashPhase() const { return m_flashPhase; }
     void SetDateSelector(DateSelector selector) { m_dateSelector = std::move(selector); }
 

@@ -6,6 +6,9 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <filesystem>
+#include <system_error>
+
 #include <unistd.h>
 
 namespace vm {
@@ -41,8 +44,13 @@ QString PrivateRuntimeFolder() {
 }
 
 QString InstanceKey(const QString& dataFolder) {
-    QString folder = QFileInfo(dataFolder).canonicalFilePath();
-    if (folder.isEmpty())
+    // The first start may make the folder, so the part that exists is resolved and the rest
+    // kept: one store gets one key before and after, whatever links lead to it.
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(
+        std::filesystem::absolute(dataFolder.toStdString(), error), error);
+    QString folder = QDir::cleanPath(QString::fromStdString(resolved.string()));
+    if (error || folder.isEmpty())
         folder = QDir::cleanPath(QDir(dataFolder).absolutePath());
     const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256);
     return KeyPrefix + QString::fromLatin1(hash.left(10).toHex());

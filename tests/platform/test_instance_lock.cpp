@@ -68,6 +68,14 @@ TEST_F(InstanceLockTest, FirstInstanceHoldsTheLockUntilItEnds) {
 
 TEST_F(InstanceLockTest, OneStoreReachedByTwoSpellingsHasOneLock) {
     EXPECT_EQ(InstanceKey(m_data.path()), InstanceKey(m_data.path() + u"/./"_s));
+    // Through a link, and before the store's folder exists (the first start makes it).
+    const QString link = m_otherData.path() + u"/link"_s;
+    ASSERT_TRUE(QFile::link(m_data.path(), link));
+    const QString store = u"/Harrowmere/Vellumark"_s;
+    const QString before = InstanceKey(link + store);
+    ASSERT_TRUE(QDir().mkpath(m_data.path() + store));
+    EXPECT_EQ(InstanceKey(link + store), before);
+    EXPECT_EQ(InstanceKey(m_data.path() + store), before);
     EXPECT_NE(InstanceKey(m_data.path()), InstanceKey(m_otherData.path()));
     EXPECT_NE(InstanceLockPath(m_data.path()), InstanceSocketPath(m_data.path()));
 }
