@@ -1,10 +1,11 @@
 #include "app/list_command.h"
 #include "app/program.h"
 #include "app/program_windows.h"
+#include "app/single_instance.h"
 #include "app/startup.h"
 #include "core/command_line.h"
 #include "platform/drive_table.h"
-#include "platform/instance_lock.h"
+#include "platform/fonts.h"
 #include "platform/key_state.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(icon);
     // Ties the windows to the installed desktop entry (its name and icon in the shell).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vellumark.Vellumark"));
+    // Message boxes and any window without a font of its own: the dialog font.
+    QApplication::setFont(vm::SansFont(8.25));
     // The program lives in tool windows; it ends through its own exit sequence.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -94,16 +97,21 @@ int main(int argc, char** argv) {
     program.Prompts = &prompts;
     program.EscapeHeld = vm::EscapeKeyHeld;
     program.State.Screen = vm::ReadScreenMeasures();
-    std::unique_ptr<vm::InstanceLock> instanceLock;
-    // Taken once, when first asked (the data folder is known by then), and held until exit.
+    // The data folder's lock is taken once the folder is known and held until exit.
+    vm::SingleInstance instance;
     program.AnotherInstanceRunning = [&] {
-        if (!instanceLock)
-            instanceLock = std::make_unique<vm::InstanceLock>(
-                QString::fromStdString(program.State.DataFolder.string()));
-        return instanceLock->AnotherInstanceRunning();
+        return instance.AnotherInstanceRunning(program.State.DataFolder);
     };
 
     vm::ProgramWindows windows(program);
+    program.Hooks.HandOverToRunningInstance = [&] {
+        const auto outcome = instance.HandOverOrListen(
+            program.State.DataFolder, program.Arguments, program.WorkingDirectory,
+            [&](const QStringList& handed) { windows.TakeHandedOverStart(program, handed); });
+        if (outcome == vm::SingleInstance::Outcome::NoAnswer)
+            prompts.ShowMessage(QStringLiteral("Already Running"));
+        return outcome != vm::SingleInstance::Outcome::Listening;
+    };
     if (vm::Main(program) == vm::StartupResult::Ended)
         return 0;
     return QApplication::exec();

@@ -19,6 +19,9 @@ class PromptService;
 struct ProgramHooks {
     // Update hand-over on the command line; returns false when the process must end.
     std::function<bool()> HandleUpdateOptions;
+    // Once the data folder is known: true when another instance runs on it and was handed
+    // this start's arguments; this start then ends.
+    std::function<bool()> HandOverToRunningInstance;
     std::function<void()> FetchBackupData;   // "getdata"/"getfiles"
     std::function<void()> LoadProxySettings; // "proxy.ini"
     // A link or transfer file to import; false when this instance must end afterwards.

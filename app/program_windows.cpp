@@ -2,10 +2,10 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "core/command_line.h"
 #include "dialogs/subject_editor.h"
 #include "display/list_handle.h"
 #include "display/list_panel.h"
-#include "net/link_import.h"
 #include "platform/prompt_service.h"
 #include "sharing/backup_sync.h"
 #include "sharing/startup_shortcut.h"
@@ -140,17 +140,35 @@ void ProgramWindows::ConnectStartup(Program& program) {
         LoadProxySettings(program.State.DataFolder, program.State.Proxy);
     };
     hooks.HandleLinkArgument = [this, &program] {
-        LinkServices services;
-        services.Prompts = program.Prompts;
-        services.Download = m_install.Download;
-        services.ImportTransferFile = [this](const std::filesystem::path& file) {
-            return ImportTransferFile(m_sharing, QString::fromStdString(file.string()), false);
-        };
-        services.DataFolder = program.State.DataFolder;
-        services.DataDrive = program.State.DataDrive;
-        services.AnotherInstanceRunning = program.AnotherInstanceRunning;
-        return HandleLinkArgument(program.CommandLine, services) == LinkOutcome::Continue;
+        return HandleLinkArgument(program.CommandLine, LinkServicesFor(program)) ==
+               LinkOutcome::Continue;
     };
+}
+
+LinkServices ProgramWindows::LinkServicesFor(Program& program) {
+    LinkServices services;
+    services.Prompts = program.Prompts;
+    services.Download = m_install.Download;
+    services.ImportTransferFile = [this](const std::filesystem::path& file) {
+        return ImportTransferFile(m_sharing, QString::fromStdString(file.string()), false);
+    };
+    services.DataFolder = program.State.DataFolder;
+    services.DataDrive = program.State.DataDrive;
+    services.AnotherInstanceRunning = program.AnotherInstanceRunning;
+    return services;
+}
+
+void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& arguments) {
+    std::vector<std::string> handed;
+    for (const QString& argument : arguments)
+        handed.push_back(argument.toStdString());
+    m_display.ShowMessage(QStringLiteral("Already Running"), 0);
+    LinkServices services = LinkServicesFor(program);
+    services.AnotherInstanceRunning = {}; // this is the instance that keeps running
+    HandleLinkArgument(JoinCommandLine(handed), services);
+    program.State.BringToFront = true;
+    RefreshDisplay(program);
+    m_display.Panel().activateWindow();
 }
 
 } // namespace vm

@@ -9,6 +9,7 @@
 #include "display/popup_menu.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
+#include "net/link_import.h"
 #include "net/update_check.h"
 #include "net/update_install.h"
 #include "sharing/sharing_context.h"
@@ -40,11 +41,16 @@ public:
     // Made at the end of the start-up, once the data folder is known.
     UpdateChecker* Updates() { return m_updates.get(); }
 
+    // A later start on this store handed over its arguments: imports its link or transfer
+    // file, says "Already Running" and brings the list to the front.
+    void TakeHandedOverStart(Program& program, const QStringList& arguments);
+
 private:
     // The information window's ShowMessage, for the services that send it messages.
     std::function<void(const QString& message, int critical)> InfoMessages();
     void ConnectStartup(Program& program);
     void ConnectUpdates(Program& program);
+    LinkServices LinkServicesFor(Program& program);
 
     ListDisplay m_display;
     OldMenuBut m_menuBar;

@@ -163,6 +163,9 @@ StartupResult Main(Program& program) {
         program.Prompts->ShowMessage(*invalid);
         return StartupResult::Ended;
     }
+    // Before anything is loaded or written: the running instance owns this store.
+    if (hooks.HandOverToRunningInstance && hooks.HandOverToRunningInstance())
+        return StartupResult::Ended;
 
     const int count = LoadDataStore(program, false);
     RepairProjectIDs(state);
@@ -173,8 +176,12 @@ StartupResult Main(Program& program) {
         hooks.OpenViewBar();
 
     if (hooks.ShowInfo) {
-        hooks.ShowInfo(QStringLiteral("Running from ") + FromUtf8(state.DataDrive),
-                       state.Settings.InfoOnTop);
+        // The letter alone says nothing on this system; the folder behind it does.
+        QString running = QStringLiteral("Running from ") + FromUtf8(state.DataDrive);
+        const std::string folder = DriveFolderText(program.Drives, state.DataDrive[0]);
+        if (!folder.empty())
+            running += QStringLiteral(" (") + FromUtf8(folder) + QStringLiteral(")");
+        hooks.ShowInfo(running, state.Settings.InfoOnTop);
         if (program.AnotherInstanceRunning && program.AnotherInstanceRunning())
             hooks.ShowInfo(QStringLiteral("Already Running"), 0);
     }

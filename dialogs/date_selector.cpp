@@ -37,7 +37,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(SansFont(9.75));
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
+    // Enter presses a focused button; OK is the default while no other button has focus.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -111,10 +112,16 @@ DateF::DateF(QWidget* parent)
 }
 
 std::int32_t DateF::Select(QWidget* parent, std::int32_t start) {
+    // Cancel gives back the starting date.
+    return Choose(parent, start).value_or(start);
+}
+
+std::optional<std::int32_t> DateF::Choose(QWidget* parent, std::int32_t start) {
     DateF selector(parent);
     selector.selDate = start;
     selector.showMonth = start;
-    selector.exec();
+    if (selector.exec() != QDialog::Accepted)
+        return std::nullopt;
     return selector.selDate;
 }
 

@@ -50,6 +50,8 @@ public:
 
     // Runs the selector modally from the given day and gives the chosen one.
     static std::int32_t Select(QWidget* parent, std::int32_t start);
+    // The same, with nothing when the user cancelled.
+    static std::optional<std::int32_t> Choose(QWidget* parent, std::int32_t start);
 
     void DrawMonth(std::int32_t theMonth, std::int32_t selected);
     std::int32_t ParseClick(std::int32_t mX, std::int32_t mY) const;

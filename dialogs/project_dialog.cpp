@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -166,13 +167,14 @@ ProjPropF::ProjPropF(const AppState& state, QWidget* parent)
 
     m_cancelBut = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancelBut->setObjectName(QStringLiteral("CancelBut"));
-    m_cancelBut->setAutoDefault(false);
+    // Enter presses a focused button; Done is the default while no other button has focus.
+    m_cancelBut->setAutoDefault(true);
     m_cancelBut->setGeometry(TwipRect(2940, 2520, 1335, 375));
     m_cancelBut->hide();
 
     m_doneBut = new QPushButton(QStringLiteral("Done"), this);
     m_doneBut->setObjectName(QStringLiteral("DoneBut"));
-    m_doneBut->setAutoDefault(false);
+    m_doneBut->setAutoDefault(true);
     m_doneBut->setDefault(true);
     m_doneBut->setGeometry(TwipRect(4500, 2520, 1335, 375));
 
@@ -209,6 +211,8 @@ void ProjPropF::Fill(const ProjectRecord& project, const std::vector<SubjectReco
 }
 
 std::optional<ProjectRecord> ProjPropF::ReadRecord(const ProjectRecord& base) const {
+    if (m_cancelled)
+        return std::nullopt;
     ProjectRecord project = base;
     project.Title = EscapeQuotes(SingleLineText(m_pNameTxt->text().toStdString()));
     const auto due = ReadTypedDate(m_dueTxt->text());
@@ -289,6 +293,7 @@ void ProjPropF::DoneButClick() {
 }
 
 void ProjPropF::CancelButClick() {
+    m_cancelled = true;
     m_dueTxt->setText(DateBoxText(TodayDayNumber()));
     m_classCmb->setCurrentIndex(ClassDelivered);
     hide();
@@ -297,14 +302,29 @@ void ProjPropF::CancelButClick() {
 void ProjPropF::DateButClick() {
     const auto typed = ReadTypedDate(m_dueTxt->text());
     const std::int32_t start = !typed || *typed < DayNumber(1901, 1, 1) ? TodayDayNumber() : *typed;
-    const std::int32_t chosen =
-        m_dateSelector ? m_dateSelector(this, start) : DateF::Select(this, start);
-    m_dueTxt->setText(DateBoxText(chosen));
+    const std::optional<std::int32_t> chosen =
+        m_dateSelector ? m_dateSelector(this, start) : DateF::Choose(this, start);
+    // The selector's Cancel leaves the box as it was.
+    if (chosen)
+        m_dueTxt->setText(DateBoxText(*chosen));
 }
 
 void ProjPropF::reject() {
-    if (!m_cancelBut->isHidden())
+    // Escape, the close box and the window manager's close leave without saving, in adding
+    // and editing alike.
+    if (!isHidden())
         CancelButClick();
+}
+
+void ProjPropF::keyPressEvent(QKeyEvent* event) {
+    // The date button takes no Enter of its own; pressed on it, Enter opens the selector
+    // instead of pressing Done.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && focusWidget() == m_dateBut) {
+        m_dateBut->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ProjPropF::hideEvent(QHideEvent* event) {
@@ -314,8 +334,8 @@ void ProjPropF::hideEvent(QHideEvent* event) {
 }
 
 void ProjPropF::closeEvent(QCloseEvent* event) {
-    // No control box: the dialog ends through Done or Cancel only.
     event->ignore();
+    reject();
 }
 
 bool ProjPropF::eventFilter(QObject* watched, QEvent* event) {

@@ -28,15 +28,17 @@ class ProjPropF final : public QDialog {
     Q_OBJECT
 public:
     // Picks a day starting from the given one; the default runs the date selector modally.
-    using DateSelector = std::function<std::int32_t(QWidget* parent, std::int32_t start)>;
+    // Nothing when the selector was cancelled.
+    using DateSelector =
+        std::function<std::optional<std::int32_t>(QWidget* parent, std::int32_t start)>;
 
     explicit ProjPropF(const AppState& state, QWidget* parent = nullptr);
 
     // Fills the controls from a stored record; Cancel shows only for a new project.
     void Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
               bool cancelFlag);
-    // The record with the controls' values over base; nothing when the due date or the
-    // weighting cannot be read.
+    // The record with the controls' values over base; nothing when the dialog was cancelled
+    // or the due date or the weighting cannot be read.
     std::optional<ProjectRecord> ReadRecord(const ProjectRecord& base) const;
 
     void ShowAndWait();
@@ -53,7 +55,7 @@ public:
     void CancelButClick();
     void DateButClick();
 
-    void reject() override; // Escape is Cancel, where Cancel is offered
+    void reject() override; // Escape and closing the window are Cancel
 
 Q_SIGNALS:
     void Hidden();
@@ -61,6 +63,7 @@ Q_SIGNALS:
 protected:
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -79,6 +82,7 @@ private:
     QTimer m_classCmbTimer;
     std::int32_t m_flashPhase = 0;
     bool m_doneClicked = false;
+    bool m_cancelled = false;
     DateSelector m_dateSelector;
 };
 

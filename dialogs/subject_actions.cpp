@@ -27,6 +27,25 @@ QString VisibilityErrorText(int number) {
            QStringLiteral(")");
 }
 
+bool AcceptSubjectName(EditingContext& context, std::string_view typedName, int exceptIndex) {
+    switch (CheckSubjectName(context.State, typedName, exceptIndex)) {
+    case SubjectNameProblem::None:
+        return true;
+    case SubjectNameProblem::Empty:
+        context.Prompts.ShowMessage(QStringLiteral("Please type a name for the subject."),
+                                    QStringLiteral("Subject Name"));
+        return false;
+    case SubjectNameProblem::Taken:
+        context.Prompts.ShowMessage(
+            QStringLiteral("There is already a subject called ") +
+                QString::fromStdString(StoredSubjectName(typedName)).trimmed() +
+                QStringLiteral(". Please choose another name."),
+            QStringLiteral("Subject Name"));
+        return false;
+    }
+    return false;
+}
+
 bool SaveSubjectsReporting(EditingContext& context) {
     const auto error = SaveSubjects(context.State);
     if (!error)

@@ -26,6 +26,10 @@ QString VisibilityErrorText(int number);
 // reloaded under the manager): the classic "subscript out of range".
 inline constexpr int SubjectIndexError = 9;
 
+// Shows why the typed name cannot be used and returns false; true when it can.
+// exceptIndex is the subject being edited, -1 for a new one.
+bool AcceptSubjectName(EditingContext& context, std::string_view typedName, int exceptIndex);
+
 // Save and report a failure in a message box; true when saved.
 bool SaveSubjectsReporting(EditingContext& context);
 bool SaveProjectsReporting(EditingContext& context);

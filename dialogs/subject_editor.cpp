@@ -50,7 +50,8 @@ SubjectDialog::SubjectDialog(const QString& objectName, const QString& caption, 
     setFixedSize(TwipsToPixels(2655), TwipsToPixels(3015));
 
     auto* nameLabel = new QLabel(QStringLiteral("Subject name:"), this);
-    nameLabel->setGeometry(TwipsRect(60, 60, 1035, 255));
+    // 15 twips wider than laid out: the caption needs one pixel more in Liberation Sans.
+    nameLabel->setGeometry(TwipsRect(60, 60, 1050, 255));
     m_nameTxt = new QLineEdit(this);
     m_nameTxt->setObjectName(QStringLiteral("SNameTxt"));
     m_nameTxt->setGeometry(TwipsRect(1200, 60, 1395, 285));
@@ -128,12 +129,14 @@ SubjectDialog::SubjectDialog(const QString& objectName, const QString& caption, 
         m_cancelBut = new QPushButton(QStringLiteral("Cancel"), this);
         m_cancelBut->setObjectName(QStringLiteral("CancelBut"));
         m_cancelBut->setGeometry(TwipsRect(0, 2640, 1095, 375));
-        m_cancelBut->setAutoDefault(false);
+        // Enter presses a focused button; Done is the default while no other has focus.
+        m_cancelBut->setAutoDefault(true);
         connect(m_cancelBut, &QPushButton::clicked, this, &QDialog::reject);
     }
     m_doneBut = new QPushButton(QStringLiteral("Done"), this);
     m_doneBut->setObjectName(QStringLiteral("DoneBut"));
     m_doneBut->setGeometry(TwipsRect(1560, 2640, 1095, 375));
+    m_doneBut->setAutoDefault(true);
     m_doneBut->setDefault(true);
 
     ShowPalette(PalettePage);
@@ -208,6 +211,10 @@ SubjectCreator::SubjectCreator(EditingContext& context, QWidget* parent)
 }
 
 void SubjectCreator::Done() {
+    if (!AcceptSubjectName(m_context, TypedName(), -1)) {
+        NameBox()->setFocus();
+        return;
+    }
     CreateSubject(m_context, TypedName(), ChosenColour());
     accept();
 }
@@ -215,7 +222,15 @@ void SubjectCreator::Done() {
 SubjectEditor::SubjectEditor(QWidget* parent)
     : SubjectDialog(QStringLiteral("SubjectEditor"), QStringLiteral("Edit Subject"), false,
                     parent) {
-    connect(DoneButton(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(DoneButton(), &QPushButton::clicked, this, &SubjectEditor::Done);
+}
+
+void SubjectEditor::Done() {
+    if (m_acceptName && !m_acceptName(TypedName())) {
+        NameBox()->setFocus();
+        return;
+    }
+    accept();
 }
 
 void SubjectEditor::LoadSubject(const std::string& name, std::int32_t colour) {
@@ -223,8 +238,6 @@ void SubjectEditor::LoadSubject(const std::string& name, std::int32_t colour) {
     SetSliderColour(colour);
     ShowPalette(DrawPalette(colour) ? PalettePage : CustomPage);
 }
-
-void SubjectEditor::reject() {}
 
 void ShowSubjectCreator(EditingContext& context, QWidget* parent) {
     SubjectCreator creator(context, parent);
@@ -237,7 +250,12 @@ void EditSubject(EditingContext& context, int index, QWidget* parent) {
     const SubjectRecord subject = GetSubject(context.State, index);
     SubjectEditor editor(parent);
     editor.LoadSubject(subject.Name, subject.Colour);
-    editor.exec();
+    editor.SetNameCheck([&context, index](const std::string& typed) {
+        return AcceptSubjectName(context, typed, index);
+    });
+    // Escape and closing the window leave without saving.
+    if (editor.exec() != QDialog::Accepted)
+        return;
     // A backup synchronisation may have reloaded the store meanwhile; never write the edit
     // over another subject.
     if (GetSubject(context.State, index).Name != subject.Name)

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QGroupBox;
@@ -77,17 +78,25 @@ private:
 };
 
 // "Edit Subject": Done only hides it; EditSubject stores the result. It has no Cancel
-// button, and Escape or the window manager's close do nothing.
+// button; Escape and the window manager's close leave it without storing anything.
 class SubjectEditor final : public SubjectDialog {
     Q_OBJECT
 public:
     explicit SubjectEditor(QWidget* parent = nullptr);
 
+    // Done asks check first and stays open when it refuses the typed name.
+    void SetNameCheck(std::function<bool(const std::string& typed)> check) {
+        m_acceptName = std::move(check);
+    }
+
     // Fills the name and the colour of a subject: the palette page when the colour is a
     // palette colour (with its square framed), else the custom page.
     void LoadSubject(const std::string& name, std::int32_t colour);
 
-    void reject() override;
+private:
+    void Done();
+
+    std::function<bool(const std::string& typed)> m_acceptName;
 };
 
 // The menu bar's "Add Subject": shows the creator modally.

@@ -3,6 +3,8 @@
 #include "core/data_files.h"
 #include "dialogs/project_fields.h"
 
+#include <QString>
+
 namespace vm {
 
 std::string StoredSubjectName(std::string_view typed) {
@@ -63,6 +65,21 @@ std::string StoreEditedSubject(AppState& state, int index, std::string_view type
 bool ShouldOfferProjectRename(const AppState& state, std::string_view oldName,
                               std::string_view newName) {
     return newName != oldName && SubjectHasProjects(state, oldName);
+}
+
+SubjectNameProblem CheckSubjectName(const AppState& state, std::string_view typedName,
+                                    int exceptIndex) {
+    const QString name = QString::fromStdString(StoredSubjectName(typedName)).trimmed();
+    if (name.isEmpty())
+        return SubjectNameProblem::Empty;
+    for (std::size_t i = 0; i < state.SubjectList.size(); ++i) {
+        if (static_cast<int>(i) == exceptIndex)
+            continue;
+        const QString other = QString::fromStdString(state.SubjectList[i].Name).trimmed();
+        if (QString::compare(other, name, Qt::CaseInsensitive) == 0)
+            return SubjectNameProblem::Taken;
+    }
+    return SubjectNameProblem::None;
 }
 
 void ClearSubject(AppState& state, int index) {

@@ -37,6 +37,13 @@ std::string StoreEditedSubject(AppState& state, int index, std::string_view type
 bool ShouldOfferProjectRename(const AppState& state, std::string_view oldName,
                               std::string_view newName);
 
+// Why a typed name cannot name a subject: blank, or the name of another subject with letter
+// case ignored (two such subjects could not be told apart by name). exceptIndex is the
+// subject being edited, -1 for a new one.
+enum class SubjectNameProblem { None, Empty, Taken };
+SubjectNameProblem CheckSubjectName(const AppState& state, std::string_view typedName,
+                                    int exceptIndex);
+
 // A deleted subject keeps its place with an empty name, which the next save leaves out.
 void ClearSubject(AppState& state, int index);
 

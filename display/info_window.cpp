@@ -53,6 +53,8 @@ UpdateNotifier::UpdateNotifier(ListDisplay& display)
     setObjectName(QStringLiteral("UpdateNotifier"));
     setWindowTitle(QStringLiteral("Information"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Tool windows show their tips also while another window of the program is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFixedSize(TwipsToPixels(InfoWidth), TwipsToPixels(InfoHeight));
 
     m_messageLbl = new QLabel(this);

@@ -20,6 +20,8 @@ BackingHandle::BackingHandle(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("BackingHandle"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Tool windows show their tips also while another window of the program is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(TwipsToPixels(HandleWidth), TwipsToPixels(HandleHeight));
     setCursor(Qt::SizeAllCursor);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCursor>
+#include <QWheelEvent>
 
 #include "core/data_files.h"
 #include "core/list_texts.h"
@@ -20,6 +21,8 @@ Backing::Backing(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("Backing"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Tool windows show their tips also while another window of the program is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ButtonFaceColour());
@@ -256,6 +259,16 @@ void Backing::PlaceMenuBar(std::int32_t left, std::int32_t top, bool show) {
         if (show)
             ShowWindow(*menuBar);
     }
+}
+
+void Backing::Wheel(int angleDelta) {
+    if (ScrollBar* scrollBar = m_display.ScrollBarWindow())
+        scrollBar->Wheel(angleDelta);
+}
+
+void Backing::wheelEvent(QWheelEvent* event) {
+    Wheel(event->angleDelta().y());
+    event->accept();
 }
 
 void Backing::ShowWindow(QWidget& window) const {

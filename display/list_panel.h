@@ -53,6 +53,12 @@ public:
     void SlideOutTick();
     void RetrWaitTimeTick();
 
+    // The mouse wheel over the column or one of its bars: scrolls as over the scroll bar.
+    void Wheel(int angleDelta);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     void SetGeometryTwips(std::int32_t left, std::int32_t top, std::int32_t width,
                           std::int32_t height);

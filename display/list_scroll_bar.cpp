@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "display/list_display.h"
 #include "display/list_geometry.h"
@@ -41,6 +42,8 @@ ScrollBar::ScrollBar(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("ScrollBar"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Tool windows show their tips also while another window of the program is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 
@@ -106,6 +109,16 @@ void ScrollBar::ScrollProjects(std::int32_t offset) {
             bar->MoveTo(0, offset + bar->Origin());
     }
     m_display.Panel().update();
+}
+
+void ScrollBar::Wheel(int angleDelta) {
+    constexpr int Notch = 120; // QWheelEvent's eighths of a degree in one notch
+    m_wheelRest += angleDelta;
+    const int notches = m_wheelRest / Notch;
+    m_wheelRest -= notches * Notch;
+    if (notches != 0)
+        ApplyThumbTop(WheelThumbTop(m_thumbTop, m_k, -notches, BarHeight, m_thumbHeight,
+                                    DownArrowTopTwips()));
 }
 
 void ScrollBar::SetRightBorderVisible(bool visible) {
@@ -277,6 +290,11 @@ void ScrollBar::mousePressEvent(QMouseEvent* event) {
 
 void ScrollBar::mouseMoveEvent(QMouseEvent* /*event*/) {
     m_display.Movement();
+}
+
+void ScrollBar::wheelEvent(QWheelEvent* event) {
+    Wheel(event->angleDelta().y());
+    event->accept();
 }
 
 } // namespace vm

@@ -24,6 +24,9 @@ public:
     // Moves the bars after the thumb.
     void Scroll();
     void ScrollProjects(std::int32_t offset);
+    // The mouse wheel over the column or the scroll bar: one bar a notch, with the share of
+    // a notch that finer wheels send kept for the next event.
+    void Wheel(int angleDelta);
 
     bool RightBorderVisible() const { return m_rightBorderVisible; }
     void SetRightBorderVisible(bool visible);
@@ -57,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void PaintThumb();
@@ -79,6 +83,7 @@ private:
     bool m_downHeld = false;
     bool m_thumbDragged = false;
     std::int32_t m_grabOffset = 0;
+    int m_wheelRest = 0;
     std::int32_t m_lastTop = 0;
     bool m_lastTopRecorded = false;
 };

@@ -33,6 +33,8 @@ QTimer* AddTimer(QObject* owner, const char* name, int interval) {
 OldMenuBut::OldMenuBut(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("OldMenuBut"));
+    // Tool windows show their tips also while another window of the program is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFixedSize(TwipsToPixels(MenuBarWidth), TwipsToPixels(MenuBarHeight));
 
     const DisplayActions& actions = display.Actions();

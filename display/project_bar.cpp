@@ -1,8 +1,12 @@
 #include "display/project_bar.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "core/list_texts.h"
 #include "core/records.h"
@@ -45,6 +49,19 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& pixels, double
     return label;
 }
 
+// The text, shortened with an ellipsis where it is wider than width pixels.
+QString FittedText(const QLabel& label, const QString& text, int width) {
+    return QFontMetrics(label.font()).elidedText(text, Qt::ElideRight, std::max(width, 0));
+}
+
+// The room for the name: its own box, ending a small gap before the weighting's text.
+int NameWidthBeside(const QLabel& name, const QLabel& weight) {
+    const int weightText = QFontMetrics(weight.font()).horizontalAdvance(weight.text());
+    const int weightLeft = weight.text().isEmpty() ? weight.geometry().right() + 1
+                                                   : weight.geometry().right() + 1 - weightText;
+    return std::min(name.width(), weightLeft - TwipsToPixels(60) - name.x());
+}
+
 void SetTextColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -57,13 +74,16 @@ Projectf::Projectf(ListDisplay& display)
     : QWidget(&display.Panel(), Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("Projectf"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The notes and due-date tips show also while another window of the program is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFixedSize(TwipsToPixels(BarWidth), TwipsToPixels(BarHeight));
 
-    // Created bottom first: the watermark lies under the texts.
+    // Created bottom first: the watermark lies under the texts. Its box starts at the bar's
+    // top rather than above it, so that the whole text stays inside the bar.
     m_background =
-        MakeLabel(this, "Background", PixelRect(60, -30, 2640, 465), 18.0, Qt::AlignRight);
+        MakeLabel(this, "Background", PixelRect(60, 0, 2640, BarHeight), 18.0, Qt::AlignRight);
     m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_weight = MakeLabel(this, "Weight", PixelRect(2640, 60, 495, 315), 9.75, Qt::AlignRight);
     m_days = MakeLabel(this, "PDays", PixelRect(3060, 60, 975, 315), 9.75, Qt::AlignRight);
@@ -95,11 +115,12 @@ void Projectf::Display(const QString& title, std::int32_t daysToGo, std::int32_t
     AppState& state = m_display.State();
     Backing& panel = m_display.Panel();
 
-    m_name->setText(title);
+    m_weight->setText(QString::fromStdString(WeightText(weighting)));
+    // A long title ends in an ellipsis before the weighting instead of running into it.
+    m_name->setText(FittedText(*m_name, title, NameWidthBeside(*m_name, *m_weight)));
+    m_name->setToolTip(notesTip);
     m_days->setText(QString::fromStdString(TimeRemainingText(daysToGo, state.Settings)));
     m_days->setToolTip(tooltip);
-    m_name->setToolTip(notesTip);
-    m_weight->setText(QString::fromStdString(WeightText(weighting)));
     m_baseColour = colour;
     m_classValue = classV;
     SetColour(FromStoredColour(colour));
@@ -120,7 +141,7 @@ void Projectf::Display(const QString& title, std::int32_t daysToGo, std::int32_t
     SetTextColour(m_weight, text);
     SetTextColour(m_days, text);
     SetTextColour(m_background, FromStoredColour(WatermarkColour(colour)));
-    m_background->setText(subjectS);
+    m_background->setText(FittedText(*m_background, subjectS, m_background->width()));
 
     if (const auto mark = ClassMarkColour(state, classV)) {
         QPalette palette = m_classShape->palette();
@@ -237,6 +258,12 @@ void Projectf::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (click && m_allowClick && m_display.PrepareShowProjProp)
         m_display.PrepareShowProjProp(m_projectIndex);
+}
+
+void Projectf::wheelEvent(QWheelEvent* event) {
+    // Also while the bar is a window of its own, before it joins the panel.
+    m_display.Panel().Wheel(event->angleDelta().y());
+    event->accept();
 }
 
 void Projectf::mouseMoveEvent(QMouseEvent* event) {

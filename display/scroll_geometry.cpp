@@ -46,6 +46,15 @@ std::int32_t ScrollOffset(std::int32_t thumbTop, double k) {
     return static_cast<std::int32_t>(std::floor(-(thumbTop - ThumbTrackTop) * k));
 }
 
+std::int32_t WheelThumbTop(std::int32_t thumbTop, double k, std::int32_t bars,
+                           std::int32_t barHeight, std::int32_t thumbHeight, std::int32_t downTop) {
+    if (k <= 0)
+        return thumbTop;
+    const double target = ScrollOffset(thumbTop, k) - static_cast<double>(bars) * barHeight;
+    const auto wanted = ThumbTrackTop + static_cast<std::int32_t>(std::lround(-target / k));
+    return thumbTop + LimitDrag(thumbTop, wanted - thumbTop, thumbHeight, ArrowHeight, downTop);
+}
+
 std::int32_t DownArrowTop(std::int32_t innerHeight) {
     return innerHeight - ArrowHeight;
 }

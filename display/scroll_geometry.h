@@ -30,6 +30,10 @@ std::int32_t ArrowUpTop(std::int32_t thumbTop, double k, std::int32_t upHeight =
 // The distance a drag may move the thumb.
 std::int32_t LimitDrag(std::int32_t thumbTop, std::int32_t delta, std::int32_t thumbHeight,
                        std::int32_t upHeight, std::int32_t downTop);
+// The thumb top that moves the list by `bars` bars of barHeight (down for positive), held
+// inside the track.
+std::int32_t WheelThumbTop(std::int32_t thumbTop, double k, std::int32_t bars,
+                           std::int32_t barHeight, std::int32_t thumbHeight, std::int32_t downTop);
 std::int32_t PageDownTop(std::int32_t thumbTop, std::int32_t thumbHeight, std::int32_t innerHeight,
                          std::int32_t downHeight);
 std::int32_t PageUpTop(std::int32_t thumbTop, std::int32_t thumbHeight,

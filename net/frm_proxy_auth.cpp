@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/fonts.h"
 #include "platform/screen_measures.h"
 
 namespace vm {
@@ -23,6 +24,7 @@ frmProxyAuth::frmProxyAuth(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setWindowTitle(QStringLiteral("Credentials"));
+    setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(5625), TwipsToPixels(1800));
     setModal(true);
 

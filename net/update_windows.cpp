@@ -59,6 +59,7 @@ constexpr Qt::WindowFlags FixedDialogFlags =
 UpdateDialog::UpdateDialog(QWidget* parent) : QDialog(parent, FixedDialogFlags) {
     setObjectName(QStringLiteral("UpdateDialog"));
     setWindowTitle(QStringLiteral("Check For Updates?"));
+    setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(6000), TwipsToPixels(4500));
     setModal(true);
 
@@ -67,7 +68,7 @@ UpdateDialog::UpdateDialog(QWidget* parent) : QDialog(parent, FixedDialogFlags) 
     Label1 = MakeLabel(this, "Label1",
                        QStringLiteral("Vellumark can periodically check for updates, which can "
                                       "add new features or fix faults. "),
-                       120, 60, 5760, 375);
+                       120, 60, 5760, 390);
     Label2 = MakeLabel(this, "Label2",
                        QStringLiteral("How would you like the program to check for updates?"), 120,
                        435, 5760, 255);
@@ -133,6 +134,7 @@ frmUpdatePrompt::frmUpdatePrompt(QWidget* parent)
     : QDialog(parent, FixedDialogFlags | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmUpdatePrompt"));
     setWindowTitle(QStringLiteral("Update Available"));
+    setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(5745), TwipsToPixels(1665));
     setModal(true);
 
@@ -142,13 +144,14 @@ frmUpdatePrompt::frmUpdatePrompt(QWidget* parent)
     Label1 = MakeLabel(this, "Label1",
                        QStringLiteral("Downloading the update will take about two mintues on a "
                                       "dial-up connection."),
-                       120, 840, 5505, 255);
+                       120, 840, 5595, 255); // 90 twips wider than laid out, for its one line
     const char* captions[] = {"Do Nothing", "View Available Versions", "Update Now"};
     const int lefts[] = {3870, 1995, 120};
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(QString::fromLatin1(captions[i]), this);
         button->setObjectName(QStringLiteral("cmdUpdate(%1)").arg(i));
-        Place(*button, lefts[i], 1170, 1755, 375);
+        // 15 twips wider than laid out: "View Available Versions" needs one pixel more.
+        Place(*button, lefts[i], 1170, 1770, 375);
         connect(button, &QPushButton::clicked, this, [this, i] { Choose(i); });
         cmdUpdate[static_cast<std::size_t>(i)] = button;
     }
@@ -220,6 +223,7 @@ UpdateScreen::UpdateScreen(std::function<void(const std::string& url)> install,
       m_install(std::move(install)), m_openLink(std::move(openLink)) {
     setObjectName(QStringLiteral("UpdateScreen"));
     setWindowTitle(QStringLiteral("Versions Available"));
+    setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(9075), TwipsToPixels(4215));
 
     QFrame* panel = MakeFilledPanel(this, "Shape1", WindowColour());

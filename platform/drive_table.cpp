@@ -510,4 +510,23 @@ fs::path DriveTable::DataFolderOn(char letter) const {
     return drive->Root / "Harrowmere" / "Vellumark" / "";
 }
 
+std::string DriveFolderText(const DriveTable& drives, char letter) {
+    const Drive* drive = drives.Find(letter);
+    if (drive == nullptr)
+        return {};
+    const std::string root = drive->Root.lexically_normal().string();
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        std::string prefix = std::filesystem::path(home).lexically_normal().string();
+        while (prefix.size() > 1 && prefix.back() == '/')
+            prefix.pop_back();
+        if (root == prefix)
+            return "~";
+        if (root.size() > prefix.size() && root.compare(0, prefix.size(), prefix) == 0 &&
+            root[prefix.size()] == '/')
+            return "~" + root.substr(prefix.size());
+    }
+    return root;
+}
+
 } // namespace vm

@@ -65,6 +65,10 @@ private:
     std::vector<Drive> m_drives;
 };
 
+// A drive's folder as messages name it: the root, with the home folder shown as "~"
+// ("~/.local/share"); empty when the letter names no drive.
+std::string DriveFolderText(const DriveTable& drives, char letter);
+
 // Parses the mount table text of /proc/self/mounts (octal escapes such as \040 decoded).
 std::vector<MountEntry> ParseMountTable(std::string_view text);
 

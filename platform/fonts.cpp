@@ -1,11 +1,12 @@
 #include "platform/fonts.h"
 
-#include <QFontDatabase>
-
 namespace vm {
 
 QFont SansFont(double points) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // The windows' boxes are laid out for the widths of the classic dialog fonts; Liberation
+    // Sans has those widths, the desktop's default sans-serif font is wider and clips them.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     return font;
 }

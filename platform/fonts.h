@@ -5,8 +5,8 @@
 
 namespace vm {
 
-// "MS Sans Serif" and "Small Fonts" become the desktop's default sans-serif font at the
-// given size in points.
+// "MS Sans Serif", "Small Fonts" and "Arial" become Liberation Sans at the given size in
+// points (the desktop's sans-serif font where Liberation Sans is missing).
 QFont SansFont(double points);
 
 // Unicode stand-ins for the arrow and cross glyphs of the classic symbol font.

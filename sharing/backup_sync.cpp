@@ -79,16 +79,25 @@ bool PrepareBackupStore(SharingContext& context, char drive) {
     return true;
 }
 
+QString BackupDriveMissingText(char drive) {
+    QString text = QStringLiteral("Backup drive (") + QString(QLatin1Char(drive)) +
+                   QStringLiteral(") not found");
+    // A is where the settings start; no system here has a drive A of its own.
+    if (drive == Settings{}.BackupDrive)
+        text += QStringLiteral(
+            ": no backup drive has been chosen yet. To choose one, start Vellumark with "
+            "\"getdata X:\", X being the drive's letter; if that drive already holds Vellumark "
+            "data, that data replaces the data here.");
+    return text;
+}
+
 void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
     const char drive = context.State.Settings.BackupDrive;
     PrepareBackupStore(context, drive);
     if (context.State.Settings.ShowAllMessages != 0)
         Inform(context, QStringLiteral("Synchronising Backup Data..."), InfoOnTop(context));
     if (context.Drives.Find(drive) == nullptr) {
-        Inform(context,
-               QStringLiteral("Backup drive (") + QString(QLatin1Char(drive)) +
-                   QStringLiteral(") not found"),
-               InfoOnTop(context));
+        Inform(context, BackupDriveMissingText(drive), InfoOnTop(context));
         return;
     }
     const fs::path store = context.Drives.DataFolderOn(drive);

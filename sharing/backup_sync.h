@@ -14,6 +14,10 @@ namespace vm {
 // missing ones from the data folder. False when the drive does not exist or a step failed.
 bool PrepareBackupStore(SharingContext& context, char drive);
 
+// "Backup drive (X) not found", and for the drive the settings start with, that none has
+// been chosen yet and how to choose one.
+QString BackupDriveMissingText(char drive);
+
 // The whole synchronisation with the backup drive Settings.BackupDrive. Called with Norm at
 // start (SyncMode 1), at exit (SyncMode > 0), on the menu bar's timer (SyncMode 2)
 // and by the menu command " Check Backup Drive Now"; with Get by FetchBackupData.

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "core/app_state.h"
+#include "platform/fonts.h"
 #include "platform/screen_measures.h"
 
 namespace vm {
@@ -27,6 +28,7 @@ SubjChooseF::SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* pa
       m_subjects(subjects) {
     setObjectName(QStringLiteral("SubjChooseF"));
     setWindowTitle(QStringLiteral("Select Subject To Export"));
+    setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(4080), TwipsToPixels(1455));
 
     auto* label =
@@ -43,7 +45,8 @@ SubjChooseF::SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* pa
 
     m_chNameChk = new QCheckBox(QStringLiteral("Change name of subject to"), this);
     m_chNameChk->setObjectName(QStringLiteral("ChNameChk"));
-    m_chNameChk->setGeometry(TwipsRect(60, 720, 2235, 255));
+    // 45 twips wider than laid out, up to the name box, for the caption in Liberation Sans.
+    m_chNameChk->setGeometry(TwipsRect(60, 720, 2280, 255));
 
     m_chNameTxt = new QLineEdit(this);
     m_chNameTxt->setObjectName(QStringLiteral("ChNameTxt"));

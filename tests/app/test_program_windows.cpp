@@ -58,5 +58,26 @@ TEST_F(ProgramWindowsTest, TheStartUpBuildsTheColumnAndGreets) {
               -1);
 }
 
+// A later start on this store handed over a transfer file: the running program imports it
+// itself, keeps its own projects and says "Already Running".
+TEST_F(ProgramWindowsTest, AHandedOverStartIsImportedByTheRunningProgram) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    const auto file = home.Root() / "maths.vmst";
+    test::WriteBytes(file, "\"Maths\",65280\r\n7,\"Quadratics\",\"Maths\",90010,0,-1,\"\"\r\n");
+
+    windows.TakeHandedOverStart(program,
+                                {QStringLiteral("dir:E"), QString::fromStdString(file.string())});
+    ASSERT_EQ(program.State.ProjectList.size(), 2u);
+    EXPECT_NE(store.Read("Projects.txt").find("Quadratics"), std::string::npos);
+    EXPECT_NE(store.Read("Projects.txt").find("Essay"), std::string::npos);
+    EXPECT_EQ(windows.Display().BarCount, 2);
+    EXPECT_NE(windows.Info()
+                  .findChild<QLabel*>(QStringLiteral("MessageLbl"))
+                  ->text()
+                  .indexOf(QStringLiteral("Already Running")),
+              -1);
+}
+
 } // namespace
 } // namespace vm

@@ -206,6 +206,10 @@ TEST_F(StartupTest, MainRunsItsStepsInOrder) {
         steps.emplace_back("update options");
         return true;
     };
+    hooks.HandOverToRunningInstance = [&] {
+        steps.emplace_back("hand-over");
+        return false;
+    };
     hooks.LoadProxySettings = record("proxy");
     hooks.HandleLinkArgument = [&] {
         steps.emplace_back("link");
@@ -231,12 +235,14 @@ TEST_F(StartupTest, MainRunsItsStepsInOrder) {
     Start();
 
     const std::vector<std::string> expected = {"update options",
+                                               "hand-over",
                                                "proxy",
                                                "link",
                                                "close scroll bar",
                                                "list",
                                                "view bar",
-                                               "info Running from E: 0",
+                                               "info Running from E: (" +
+                                                   store.Root().lexically_normal().string() + ") 0",
                                                "info Already Running 0",
                                                "sync",
                                                "update check"};
@@ -249,6 +255,21 @@ TEST_F(StartupTest, AnUpdateStepThatEndsTheProcessStopsBeforeTheStore) {
         return false;
     };
     Start();
+    EXPECT_EQ(result, StartupResult::Ended);
+    EXPECT_FALSE(fs::exists(store.Root() / "Harrowmere"));
+}
+
+TEST_F(StartupTest, AStartHandedToTheRunningInstanceEndsBeforeTheStore) {
+    bool asked = false;
+    program.Hooks.HandOverToRunningInstance = [&] {
+        // The data folder is known by then: the hand-over is per store.
+        EXPECT_EQ((program.State.DataFolder / "").lexically_normal(),
+                  (store.Folder() / "").lexically_normal());
+        asked = true;
+        return true;
+    };
+    Start();
+    EXPECT_TRUE(asked);
     EXPECT_EQ(result, StartupResult::Ended);
     EXPECT_FALSE(fs::exists(store.Root() / "Harrowmere"));
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -213,14 +215,83 @@ TEST_F(ProjectDialogTest, EditShowsTheStoredRecord) {
     EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("first\nsecond \"quoted\""));
     EXPECT_FALSE(Button("CancelBut")->isVisible());
 
-    Dialog().reject(); // Escape does nothing without Cancel
-    EXPECT_TRUE(Dialog().isVisible());
-    Dialog().close(); // nor does the title bar
-    EXPECT_TRUE(Dialog().isVisible());
     Button("DoneBut")->click();
     EXPECT_TRUE(m_editing.FinishEditProject());
     EXPECT_EQ(State().ProjectList[0].Notes, "first|second 'quoted'");
     EXPECT_EQ(State().ProjectList[0].Weighting, WeightingUnknown);
+}
+
+// Escape, the close box and Alt+F4 (a close from the window manager) leave without saving,
+// when adding and when editing, also after the fields were changed.
+TEST_F(ProjectDialogTest, EscapeAndClosingLeaveWithoutSaving) {
+    enum class Way { Escape, CloseBox };
+    for (const bool adding : {true, false}) {
+        for (const Way way : {Way::Escape, Way::CloseBox}) {
+            const ProjectRecord stored = StoredProject();
+            State().ProjectList = {stored};
+            m_store.Write("Projects.txt", "untouched");
+            ASSERT_TRUE(adding ? m_editing.OpenAddProject()
+                               : m_editing.OpenEditProject(0, 1, false));
+            StopTimer();
+            Edit("PNameTxt")->setText(QStringLiteral("Changed"));
+            Edit("DueTxt")->setText(QStringLiteral("3/3/2008"));
+            if (way == Way::Escape) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&Dialog(), &escape);
+            } else {
+                QCloseEvent close;
+                QApplication::sendEvent(&Dialog(), &close);
+            }
+            EXPECT_FALSE(Dialog().isVisible());
+            if (adding)
+                m_editing.FinishAddProject();
+            else
+                EXPECT_FALSE(m_editing.FinishEditProject());
+            ASSERT_EQ(State().ProjectList.size(), 1u) << adding;
+            EXPECT_EQ(State().ProjectList[0].Title, stored.Title) << adding;
+            EXPECT_EQ(State().ProjectList[0].DueDate, stored.DueDate) << adding;
+            EXPECT_EQ(State().ProjectList[0].Class, stored.Class) << adding;
+            EXPECT_EQ(m_store.Read("Projects.txt"), "untouched") << adding;
+        }
+    }
+}
+
+// Enter presses the button that has the focus; Done only while no other button has it.
+TEST_F(ProjectDialogTest, EnterPressesTheFocusedButton) {
+    const auto pressEnter = [this](QWidget* target) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+    };
+    m_editing.SetDateSelector([](QWidget*, std::int32_t) { return DayNumber(2009, 6, 30); });
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    StopTimer();
+    QApplication::setActiveWindow(&Dialog());
+    Edit("DueTxt")->setText(QStringLiteral("2/2/2008"));
+
+    auto* date = Control<QToolButton>("DateBut");
+    date->setFocus();
+    pressEnter(date);
+    EXPECT_EQ(Edit("DueTxt")->text(), QStringLiteral("30/06/2009"));
+    EXPECT_TRUE(Dialog().isVisible());
+
+    Button("CancelBut")->setFocus();
+    EXPECT_FALSE(Button("DoneBut")->isDefault());
+    pressEnter(Button("CancelBut"));
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_FALSE(Dialog().DoneClicked());
+    m_editing.FinishAddProject();
+    EXPECT_TRUE(State().ProjectList.empty());
+
+    // From a text box Enter is Done.
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    StopTimer();
+    Edit("DueTxt")->setText(QStringLiteral("2/2/2008"));
+    Edit("PNameTxt")->setFocus();
+    EXPECT_TRUE(Button("DoneBut")->isDefault());
+    pressEnter(Edit("PNameTxt"));
+    EXPECT_TRUE(Dialog().DoneClicked());
+    m_editing.FinishAddProject();
+    EXPECT_EQ(State().ProjectList.size(), 1u);
 }
 
 TEST_F(ProjectDialogTest, EditedFieldsAreStoredAndSaved) {
@@ -452,8 +523,10 @@ TEST_F(ProjectDialogTest, DateButtonStartsTheSelectorAndWritesItsDay) {
 TEST_F(ProjectDialogTest, DateButtonRunsTheRealSelector) {
     State().ProjectList = {StoredProject()};
     ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
-    for (const bool cancel : {false, true}) {
-        Edit("DueTxt")->setText(QStringLiteral("14/03/2008"));
+    // Cancel leaves the box as it was, also when it held no date.
+    for (const auto& [cancel, typed] :
+         {std::pair{false, "14/03/2008"}, {true, "14/03/2008"}, {true, ""}}) {
+        Edit("DueTxt")->setText(QString::fromLatin1(typed));
         QTimer::singleShot(0, [this, cancel] {
             auto* selector = Dialog().findChild<DateF*>();
             if (selector == nullptr) {
@@ -470,7 +543,7 @@ TEST_F(ProjectDialogTest, DateButtonRunsTheRealSelector) {
         });
         Control<QToolButton>("DateBut")->click();
         EXPECT_EQ(Edit("DueTxt")->text(),
-                  cancel ? QStringLiteral("14/03/2008") : QStringLiteral("04/03/2008"));
+                  cancel ? QString::fromLatin1(typed) : QStringLiteral("04/03/2008"));
         EXPECT_EQ(Dialog().findChild<DateF*>(), nullptr); // unloaded again
     }
     Button("DoneBut")->click();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -11,9 +12,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "dialogs/editing_context.h"
 #include "dialogs/subject_actions.h"
 #include "dialogs/subject_palette.h"
 #include "dialogs/subject_widgets.h"
+#include "platform/prompt_service.h"
 #include "tests/dialogs/subject_fixture.h"
 
 namespace vm {
@@ -177,15 +180,104 @@ TEST(SubjectCreator, CancelAndEscapeStoreNothing) {
     }
 }
 
-TEST(SubjectEditor, HasNoCancelAndIgnoresEscape) {
+TEST(SubjectEditor, HasNoCancelButEscapeAndClosingLeaveWithoutStoring) {
     SubjectEditor editor;
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Subject"));
     EXPECT_EQ(editor.findChild<QPushButton*>(QStringLiteral("CancelBut")), nullptr);
-    editor.show();
-    editor.reject();
-    EXPECT_TRUE(editor.isVisible());
-    Child<QPushButton>(editor, "DoneBut")->click();
-    EXPECT_FALSE(editor.isVisible());
+
+    for (const bool escape : {true, false}) {
+        SubjectStore store;
+        store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}});
+        store.AddProject(1, "Essay", "Maths");
+        store.SaveAll();
+        const std::string before = store.Store().Read("Subjects.txt");
+        store.Prompts().QueueAnswer(true);
+        WhenShown<SubjectEditor>([escape](SubjectEditor& shown) {
+            Child<QLineEdit>(shown, "SNameTxt")->setText(QStringLiteral("Algebra"));
+            ClickSquare(shown, 6, 6);
+            if (escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&shown, &key);
+            } else {
+                shown.close(); // the close box and Alt+F4
+            }
+        });
+        EditSubject(store.Context(), 1);
+        EXPECT_EQ(store.SubjectNames(), (Names{"Art", "Maths"})) << escape;
+        EXPECT_EQ(store.State().SubjectList[1].Colour, 2) << escape;
+        EXPECT_EQ(store.Store().Read("Subjects.txt"), before) << escape;
+        EXPECT_TRUE(store.Prompts().Prompts().empty()) << escape;
+        EXPECT_EQ(store.ProjectSubjects(), Names{"Maths"}) << escape;
+    }
+}
+
+// A name that is empty or names another subject (letter case ignored) is refused with a
+// message; the dialog stays open until a usable name is typed.
+TEST(SubjectCreator, EmptyAndTakenNamesAreRefused) {
+    SubjectStore store;
+    store.AddSubjects({{"Biology", 1, false}, {"Maths", 2, false}});
+    WhenShown<SubjectCreator>([](SubjectCreator& creator) {
+        auto* name = Child<QLineEdit>(creator, "SNameTxt");
+        auto* done = Child<QPushButton>(creator, "DoneBut");
+        for (const char* refused : {"", "   ", "maths", "BIOLOGY", " Maths "}) {
+            name->setText(QString::fromLatin1(refused));
+            done->click();
+            EXPECT_TRUE(creator.isVisible()) << refused;
+        }
+        name->setText(QStringLiteral("Physics"));
+        done->click();
+    });
+    ShowSubjectCreator(store.Context());
+    EXPECT_EQ(store.SubjectNames(), (Names{"Biology", "Maths", "Physics"}));
+    const auto messages = store.Prompts().Messages();
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[0], QStringLiteral("Please type a name for the subject."));
+    EXPECT_EQ(messages[1], QStringLiteral("Please type a name for the subject."));
+    EXPECT_EQ(
+        messages[2],
+        QStringLiteral("There is already a subject called maths. Please choose another name."));
+}
+
+TEST(SubjectEditor, EmptyAndTakenNamesAreRefusedButTheOwnNameIsKept) {
+    SubjectStore store;
+    store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}});
+    store.SaveAll();
+    WhenShown<SubjectEditor>([](SubjectEditor& editor) {
+        auto* name = Child<QLineEdit>(editor, "SNameTxt");
+        auto* done = Child<QPushButton>(editor, "DoneBut");
+        for (const char* refused : {"", "ART", "art"}) {
+            name->setText(QString::fromLatin1(refused));
+            done->click();
+            EXPECT_TRUE(editor.isVisible()) << refused;
+        }
+        name->setText(QStringLiteral("MATHS")); // its own name in other letters
+        done->click();
+    });
+    EditSubject(store.Context(), 1);
+    EXPECT_EQ(store.SubjectNames(), (Names{"Art", "MATHS"}));
+    EXPECT_EQ(store.Prompts().Messages().size(), 3u);
+}
+
+// "Update Projects?" after a rename answers Yes to Enter, so the projects keep their subject.
+TEST(SubjectEditor, EnterOnUpdateProjectsKeepsTheProjectsWithTheirSubject) {
+    SubjectStore store;
+    store.AddSubjects({{"Maths", 2, false}});
+    store.AddProject(1, "Essay", "Maths");
+    store.SaveAll();
+    QtPromptService realPrompts;
+    EditingContext context{store.State(), realPrompts, {}, {}, {}};
+    QTimer enter;
+    enter.setInterval(20);
+    QObject::connect(&enter, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &key);
+        }
+    });
+    enter.start();
+    FinishEditSubject(context, 0, "Algebra", 2);
+    enter.stop();
+    EXPECT_EQ(store.ProjectSubjects(), Names{"Algebra"});
 }
 
 TEST(SubjectEditor, OpensOnThePageThatHoldsTheColour) {
@@ -255,6 +347,27 @@ TEST(SubjectEditor, KeepingTheNameAsksNothing) {
     EXPECT_TRUE(store.Prompts().Prompts().empty());
     EXPECT_EQ(store.Store().Read("Subjects.txt"),
               "\"Maths\"," + std::to_string(Rgb(parts.Red, 255, parts.Blue)) + "\r\n");
+}
+
+// Enter on the focused Cancel cancels; Done is the default only while no button has focus.
+TEST(SubjectCreator, EnterPressesTheFocusedButton) {
+    for (const bool onCancel : {true, false}) {
+        SubjectStore store;
+        WhenShown<SubjectCreator>([onCancel](SubjectCreator& creator) {
+            QApplication::setActiveWindow(&creator);
+            auto* name = Child<QLineEdit>(creator, "SNameTxt");
+            name->setText(QStringLiteral("Maths"));
+            QWidget* target = name;
+            if (onCancel) {
+                target = Child<QPushButton>(creator, "CancelBut");
+                target->setFocus();
+            }
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+        });
+        ShowSubjectCreator(store.Context());
+        EXPECT_EQ(store.SubjectNames(), onCancel ? Names{} : Names{"Maths"}) << onCancel;
+    }
 }
 
 } // namespace

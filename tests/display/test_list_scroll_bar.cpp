@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "column_fixture.h"
 #include "display/list_panel.h"
@@ -158,6 +159,46 @@ TEST_F(ListScrollBarTest, MouseOverAnyPartKeepsTheColumnFromLeaving) {
         Send(target, QEvent::MouseMove, {3, 3});
         EXPECT_TRUE(slideOut->isActive()) << part;
     }
+}
+
+// The wheel over the scroll bar or over any bar of the column moves the list one bar a
+// notch, and never past either end.
+TEST_F(ListScrollBarTest, WheelScrollsOneBarANotchOverTheColumnAndTheScrollBar) {
+    const auto wheel = [](QWidget* target, int delta) {
+        const QPointF at(5, 5);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    const auto firstBarTop = [this] {
+        return Display().BarOf(0)->y();
+    };
+    ASSERT_EQ(firstBarTop(), 0);
+
+    wheel(&Bar(), -120); // one notch down
+    EXPECT_NEAR(firstBarTop(), -27, 1);
+    wheel(Display().BarOf(3), -120); // over a bar: the same
+    EXPECT_NEAR(firstBarTop(), -54, 1);
+    wheel(&Display().Panel(), 120);
+    EXPECT_NEAR(firstBarTop(), -27, 1);
+    // Half notches add up.
+    wheel(&Bar(), -60);
+    EXPECT_NEAR(firstBarTop(), -27, 1);
+    wheel(&Bar(), -60);
+    EXPECT_NEAR(firstBarTop(), -54, 1);
+
+    for (int i = 0; i < 20; ++i)
+        wheel(&Bar(), -120);
+    EXPECT_EQ(Bar().ThumbTop(), ArrowLimit());
+    // The wheel reaches the same end as the arrows.
+    const int end = firstBarTop();
+    HoldArrow("Uplbl");
+    HoldArrow("Downlbl");
+    EXPECT_EQ(firstBarTop(), end);
+    for (int i = 0; i < 20; ++i)
+        wheel(&Bar(), 120);
+    EXPECT_EQ(Bar().ThumbTop(), ThumbTrackTop);
+    EXPECT_EQ(firstBarTop(), 0);
 }
 
 } // namespace

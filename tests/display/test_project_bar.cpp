@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
+#include <QToolTip>
+#include <QtTest/QTest>
 
 #include "column_fixture.h"
 #include "core/records.h"
@@ -233,6 +237,61 @@ TEST_F(ProjectBarTest, MouseOverABarBringsAHiddenColumnBack) {
     ASSERT_EQ(panel.LeftTwips(), W - 15);
     Send(Label(LiveBars().front(), "PName"), QEvent::MouseMove, {10, 10});
     EXPECT_TRUE(panel.findChild<QTimer*>(QStringLiteral("SlideOutTimer"))->isActive());
+}
+
+// A long title ends in an ellipsis before the weighting; the subject's watermark stays
+// inside its bar.
+TEST_F(ProjectBarTest, LongTextsStayInTheirOwnBoxes) {
+    Projectf* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    const QString title = QStringLiteral("Lab report: enzyme kinetics and the Michaelis constant");
+    bar->Display(title, 3, Yellow, 0, {}, QStringLiteral("Biology and Biochemistry of Plants"), 15,
+                 ClassNormal, false, true, {});
+    QLabel* name = Label(bar, "PName");
+    QLabel* weight = Label(bar, "Weight");
+    QLabel* watermark = Label(bar, "Background");
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+    EXPECT_TRUE(title.startsWith(name->text().chopped(1)));
+    const int nameRight = name->x() + QFontMetrics(name->font()).horizontalAdvance(name->text());
+    const int weightLeft = weight->geometry().right() + 1 -
+                           QFontMetrics(weight->font()).horizontalAdvance(weight->text());
+    EXPECT_LT(nameRight, weightLeft);
+
+    EXPECT_TRUE(bar->rect().contains(watermark->geometry()));
+    const QFontMetrics marks(watermark->font());
+    EXPECT_LE(marks.height(), watermark->height());
+    EXPECT_LE(marks.horizontalAdvance(watermark->text()), watermark->width());
+    EXPECT_TRUE(watermark->text().endsWith(QChar(0x2026)));
+
+    // A short title is shown whole.
+    bar->Display(QStringLiteral("Essay"), 3, Yellow, 0, {}, QStringLiteral("Maths"), 15,
+                 ClassNormal, false, true, {});
+    EXPECT_EQ(name->text(), QStringLiteral("Essay"));
+    EXPECT_EQ(watermark->text(), QStringLiteral("Maths"));
+}
+
+// The tips of a bar show while another window of the program is the active one, as after
+// using any dialog.
+TEST_F(ProjectBarTest, TooltipsShowWhileAnotherWindowIsActive) {
+    Projectf* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    Display().Panel().show();
+    QWidget dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    ASSERT_FALSE(Display().Panel().isActiveWindow());
+
+    // The pointer comes to rest over the time left, as the window system reports it.
+    QLabel* days = Label(bar, "PDays");
+    QTest::mouseMove(days, days->rect().center());
+    // The tip appears after the style's wake-up delay.
+    for (int i = 0; i < 300 && !QToolTip::isVisible(); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("due tip"));
+    QToolTip::hideText();
 }
 
 } // namespace

@@ -1,0 +1,178 @@
+// Every caption of every window fits the box that shows it, in the program's own fonts.
+#include "app/program.h"
+#include "app/program_windows.h"
+#include "app/startup.h"
+#include "core/day_number.h"
+#include "dialogs/date_selector.h"
+#include "dialogs/project_dialog.h"
+#include "dialogs/subject_editor.h"
+#include "dialogs/subject_manager.h"
+#include "display/list_panel.h"
+#include "display/popup_menu.h"
+#include "display/project_bar.h"
+#include "net/frm_proxy_auth.h"
+#include "net/update_windows.h"
+#include "platform/fonts.h"
+#include "platform/scripted_prompts.h"
+#include "sharing/subject_chooser.h"
+#include "tests/support/temp_store.h"
+#include "tests/support/text_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace vm {
+namespace {
+
+// With VELLUMARK_SCREENSHOTS set to a folder, each window checked is also shown and the
+// whole screen saved there, to look at the windows as the user sees them.
+void SaveScreenshot(QWidget& window) {
+    const QString folder = qEnvironmentVariable("VELLUMARK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    const bool wasHidden = window.isHidden();
+    window.show();
+    window.raise();
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 400)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QString name = window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/") + name +
+                                                         QStringLiteral(".png"));
+    if (wasHidden)
+        window.hide();
+}
+
+void ExpectAllFit(QWidget& window) {
+    const auto clipped = test::FindClippedTexts(window);
+    EXPECT_TRUE(clipped.empty()) << test::DescribeClippedTexts(clipped).toStdString();
+    SaveScreenshot(window);
+}
+
+// The program as main() makes it, on a store with a few subjects and projects.
+class TextFitTest : public ::testing::Test {
+protected:
+    TextFitTest() {
+        DriveSources sources;
+        sources.UserDataHome = home.Root();
+        sources.DrivesVariable = "E=" + store.Root().string();
+        program.Drives = DriveTable::Build(sources);
+        program.WorkingDirectory = store.Root();
+        program.Prompts = &prompts;
+        // Long titles, subjects of everyday names, a year and more to go. (A subject name
+        // longer than a subject box, like "Religious Education", is cut in the boxes.)
+        const std::string soon = std::to_string(TodayDayNumber() + 9);
+        const std::string late = std::to_string(TodayDayNumber() + 400);
+        store.Write("Projects.txt",
+                    " 4 \r\n1,\"Essay on the causes of the First World War\",\"History\"," + soon +
+                        ",15,1,\"Read chapter 4\"\r\n2,\"Lab report: enzyme kinetics\","
+                        "\"Biology\"," +
+                        late + ",100,2,\"\"\r\n3,\"Reading\",\"Mathematics\"," + soon +
+                        ",-1,0,\"\"\r\n");
+        store.Write("Subjects.txt", "\"Biology\",65280\r\n\"Mathematics\","
+                                    "16711680\r\n\"History\",255\r\n");
+        store.Write("Completed.txt", "");
+    }
+
+    test::TempStore store;
+    test::TempStore home;
+    ScriptedPromptService prompts;
+    Program program;
+};
+
+TEST(ProgramFontTest, WindowsUseLiberationSans) {
+    EXPECT_EQ(QFontInfo(SansFont(8.25)).family(), QStringLiteral("Liberation Sans"));
+}
+
+TEST_F(TextFitTest, ListWindowsMenuBarsAndInformation) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    ExpectAllFit(windows.MenuBar());
+    ExpectAllFit(windows.Info());
+    ExpectAllFit(windows.Display().Panel());
+    windows.MenuBar().OpenMenu();
+    ASSERT_NE(windows.MenuBar().Menu(), nullptr);
+    ExpectAllFit(*windows.MenuBar().Menu());
+    const auto bars = windows.Display().Panel().findChildren<Projectf*>();
+    ASSERT_EQ(bars.size(), 3);
+    for (Projectf* bar : bars)
+        ExpectAllFit(*bar);
+}
+
+TEST_F(TextFitTest, EditingDialogs) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    auto& state = program.State;
+
+    ProjPropF project(state);
+    project.Fill(state.ProjectList[0], state.SubjectList, true);
+    ExpectAllFit(project);
+
+    DateF date;
+    date.selDate = date.showMonth = 80000;
+    date.LoadedTimerTick();
+    ExpectAllFit(date);
+
+    SubjectCreator creator(windows.EditingWindows());
+    ExpectAllFit(creator);
+    SubjectEditor editor;
+    editor.LoadSubject("History", 255);
+    ExpectAllFit(editor);
+
+    Subject_Manage& manager = windows.SubjectManager();
+    manager.Open();
+    ExpectAllFit(manager);
+    manager.hide();
+
+    SubjChooseF chooser(state.SubjectList);
+    ExpectAllFit(chooser);
+}
+
+TEST_F(TextFitTest, UpdateAndCredentialWindows) {
+    UpdateDialog dialog;
+    ExpectAllFit(dialog);
+
+    frmUpdatePrompt prompt;
+    prompt.Prepare(QStringLiteral("Vellumark 10.4.2 for Linux"));
+    ExpectAllFit(prompt);
+
+    UpdateItem item;
+    item.Title = "Vellumark 10.4";
+    item.Text = "Fixes the date selector.\r\n";
+    item.Major = 10;
+    item.Minor = 4;
+    item.Platform = "Linux";
+    item.DownloadURL = "http://example.org/vellumark.dld";
+    UpdateScreen screen({}, {});
+    screen.Display({item}, 0, false);
+    ExpectAllFit(screen);
+
+    UpdateProgressWindow progress;
+    progress.ShowText(QStringLiteral("Downloading update information from the update server..."));
+    ExpectAllFit(progress);
+
+    frmProxyAuth credentials;
+    credentials.Prepare(true);
+    ExpectAllFit(credentials);
+}
+
+// The checker itself finds a clipped caption.
+TEST(TextFitCheckerTest, FindsALabelTooNarrowForItsText) {
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("Subject name:"), &window);
+    label->setFont(SansFont(8.25));
+    label->setGeometry(0, 0, 40, 17);
+    EXPECT_EQ(test::FindClippedTexts(window).size(), 1U);
+    label->setGeometry(0, 0, 80, 17);
+    EXPECT_TRUE(test::FindClippedTexts(window).empty());
+}
+
+} // namespace
+} // namespace vm
