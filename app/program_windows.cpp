@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "core/command_line.h"
 #include "dialogs/subject_editor.h"
 #include "display/list_handle.h"
 #include "display/list_panel.h"
@@ -89,8 +90,9 @@ std::function<void(const QString& message, int critical)> ProgramWindows::InfoMe
 
 void ProgramWindows::ConnectUpdates(Program& program) {
     m_install.Prompts = program.Prompts;
-    m_install.Download = [this](const std::string& url, const std::filesystem::path& path) {
-        return m_downloader.DownloadToFile(url, path);
+    m_install.Download = [this](const std::string& url, const std::filesystem::path& path,
+                                std::uintmax_t limit) {
+        return m_downloader.DownloadToFile(url, path, limit);
     };
     m_install.ProgramFile = RunningProgramFile();
     m_install.AnotherInstanceRunning = program.AnotherInstanceRunning;
@@ -106,11 +108,11 @@ void ProgramWindows::ConnectUpdates(Program& program) {
         services.ProgramFolder = m_install.ProgramFile.parent_path();
         services.Download = m_install.Download;
         services.ShowInfo = InfoMessages();
-        services.InstallUpdate = [this](const std::string& url) {
-            return InstallUpdate(url, m_install);
+        services.InstallUpdate = [this](const UpdateItem& item) {
+            return InstallUpdate(item.DownloadURL, VersionOf(item), m_install);
         };
         m_updates = std::make_unique<UpdateChecker>(std::move(services));
-        m_updates->CheckForUpdatesAtStart();
+        return m_updates->CheckForUpdatesAtStart();
     };
 }
 
@@ -124,7 +126,7 @@ void ProgramWindows::ConnectStartup(Program& program) {
     };
     hooks.ShowInfo = InfoMessages();
     hooks.FetchBackupData = [this, &program] {
-        FetchBackupData(m_sharing, program.CommandLine);
+        FetchBackupData(m_sharing, program.Arguments);
     };
     hooks.StartupSynchronise = [this] {
         SynchroniseBackup(m_sharing, SyncDirection::Norm);
@@ -149,7 +151,7 @@ void ProgramWindows::ConnectStartup(Program& program) {
         services.DataFolder = program.State.DataFolder;
         services.DataDrive = program.State.DataDrive;
         services.AnotherInstanceRunning = program.AnotherInstanceRunning;
-        return HandleLinkArgument(program.CommandLine, services) == LinkOutcome::Continue;
+        return HandleLinkArgument(NonOptionText(program.Arguments), services) == LinkOutcome::Continue;
     };
 }
 

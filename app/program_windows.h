@@ -39,6 +39,8 @@ public:
     Downloader& Downloads() { return m_downloader; }
     // Made at the end of the start-up, once the data folder is known.
     UpdateChecker* Updates() { return m_updates.get(); }
+    // Where an update is installed and the key it must be signed with.
+    InstallServices& Install() { return m_install; }
 
 private:
     // The information window's ShowMessage, for the services that send it messages.

@@ -23,7 +23,7 @@ struct Attempt {
 
 Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
               const ProxyCredentials& credentials, const std::string& userAgent,
-              std::chrono::milliseconds timeout) {
+              std::chrono::milliseconds timeout, std::uintmax_t limit) {
     Attempt attempt;
     QNetworkAccessManager manager;
     if (settings.ThroughProxy())
@@ -48,9 +48,21 @@ Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
     output.resize(0);
     QNetworkReply* reply = manager.get(request);
     bool written = true;
+    std::uintmax_t received = 0;
+    // Writes what arrived; false (and the transfer ends) past the limit or on a write error.
+    const auto take = [&](const QByteArray& bytes) {
+        received += static_cast<std::uintmax_t>(bytes.size());
+        return received <= limit && output.write(bytes) == bytes.size();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toULongLong() > limit) {
+            written = false;
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, [&] {
-        const QByteArray bytes = reply->readAll();
-        if (output.write(bytes) != bytes.size()) {
+        if (written && !take(reply->readAll())) {
             written = false;
             reply->abort();
         }
@@ -59,8 +71,7 @@ Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
-    const QByteArray rest = reply->readAll();
-    written = written && output.write(rest) == rest.size();
+    written = written && take(reply->readAll());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Some proxies (tinyproxy) refuse wrong credentials with 401 rather than 407.
     if (status == 401 && settings.ThroughProxy() && offered)
@@ -69,6 +80,13 @@ Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
         written && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
     delete reply;
     return attempt;
+}
+
+// A failed download leaves no partial file behind.
+bool Discard(QFile& output) {
+    output.close();
+    output.remove();
+    return false;
 }
 
 } // namespace
@@ -90,16 +108,18 @@ bool PlatformDownload(const std::string& url, const std::filesystem::path& path,
         return false;
 
     for (;;) {
-        const Attempt attempt = Fetch(address, output, settings, credentials, userAgent, timeout);
+        const Attempt attempt =
+            Fetch(address, output, settings, credentials, userAgent, timeout, limit);
         if (attempt.Ok) {
             output.close();
-            return output.error() == QFileDevice::NoError;
+            if (output.error() == QFileDevice::NoError)
+                return true;
         }
-        if (!attempt.CredentialsWanted)
-            return false;
+        if (attempt.Ok || !attempt.CredentialsWanted)
+            return Discard(output);
         const CredentialsAnswer answer = prompt.GetCredentials(credentials.UserName.empty());
         if (answer.Result != 1)
-            return false;
+            return Discard(output);
         credentials.UserName = answer.UserName.toStdString();
         credentials.Password = answer.Password.toStdString();
     }
