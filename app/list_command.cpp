@@ -34,7 +34,8 @@ std::string OneLine(std::string text) {
 } // namespace
 
 int RunListCommand(const DriveTable& drives, const std::filesystem::path& workingDirectory,
-                   const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+                   const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
     AppState state;
     char letter = drives.DriveOfPath(workingDirectory);
     if (const auto given = DirOption(arguments))

@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     const auto workingDirectory = std::filesystem::current_path(ignored);
     if (vm::HasWholeArgument(arguments, "--list"))
-        return vm::RunListCommand(vm::DriveTable::FromSystem(), workingDirectory,
-                                  arguments, std::cout, std::cerr);
+        return vm::RunListCommand(vm::DriveTable::FromSystem(), workingDirectory, arguments,
+                                  std::cout, std::cerr);
 
     PreferX11();
     QApplication application(argc, argv);

@@ -151,7 +151,8 @@ void ProgramWindows::ConnectStartup(Program& program) {
         services.DataFolder = program.State.DataFolder;
         services.DataDrive = program.State.DataDrive;
         services.AnotherInstanceRunning = program.AnotherInstanceRunning;
-        return HandleLinkArgument(NonOptionText(program.Arguments), services) == LinkOutcome::Continue;
+        return HandleLinkArgument(NonOptionText(program.Arguments), services) ==
+               LinkOutcome::Continue;
     };
 }
 

@@ -106,8 +106,7 @@ int LoadDataStore(Program& program, bool refresh) {
 
     OfferSettingsReset(program);
 
-    if (HasGetDataOption(program.Arguments) &&
-        program.Hooks.FetchBackupData)
+    if (HasGetDataOption(program.Arguments) && program.Hooks.FetchBackupData)
         program.Hooks.FetchBackupData();
 
     SetClassMarkColours(state);

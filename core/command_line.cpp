@@ -94,7 +94,8 @@ std::optional<char> GetDataDriveOption(const std::vector<std::string>& arguments
             if (i + 1 < arguments.size())
                 if (const auto drive = DriveArgument(arguments[i + 1]))
                     return drive;
-        } else if (const auto drive = DriveArgument(std::string_view(arguments[i]).substr(word.size()))) {
+        } else if (const auto drive =
+                       DriveArgument(std::string_view(arguments[i]).substr(word.size()))) {
             return drive;
         }
     }

@@ -232,7 +232,8 @@ ResponseReader::State ResponseReader::TakeBody(std::string_view bytes, BodySink&
         if (static_cast<std::int64_t>(bytes.size()) > wanted)
             bytes = bytes.substr(0, static_cast<std::size_t>(wanted));
     }
-    if (static_cast<std::int64_t>(bytes.size()) > m_bodyLimit - m_bodyBytes || !sink.WriteBody(bytes))
+    if (static_cast<std::int64_t>(bytes.size()) > m_bodyLimit - m_bodyBytes ||
+        !sink.WriteBody(bytes))
         return State::Failed;
     m_bodyBytes += static_cast<std::int64_t>(bytes.size());
     if (m_header.ContentLength >= 0 && m_bodyBytes >= m_header.ContentLength)

@@ -62,8 +62,7 @@ std::string SignStatement(const UpdateStatement& statement, const SecretKey& key
     const std::string body = StatementBody(statement);
     const std::string signature = SignBytes(body, key);
     return body + std::string(SignatureKey) +
-           ToHex(reinterpret_cast<const unsigned char*>(signature.data()), signature.size()) +
-           "\n";
+           ToHex(reinterpret_cast<const unsigned char*>(signature.data()), signature.size()) + "\n";
 }
 
 std::optional<UpdateStatement> ReadSignedStatement(std::string_view text, const PublicKey& key) {

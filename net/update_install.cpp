@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include "core/command_line.h"
-#include "core/update_package.h"
 #include "core/download_limits.h"
+#include "core/update_package.h"
 #include "core/update_signature.h"
 #include "core/update_statement.h"
 #include "net/update_windows.h"
@@ -133,8 +133,9 @@ bool ExtractAndVerify(const std::string& url, const std::optional<UpdateVersion>
     // A new file is only ever named ".new" once its signature has verified.
     RemoveQuietly(newFile);
     const auto key = PublicKeyFromHex(services.PublicKeyHex);
-    const bool ok = key && services.Download(url + ".sig", sig, MaxSignatureFileBytes) && Descramble(dld, eec) &&
-                    Unpack(eec, part) && IsAnnouncedVersion(part, sig, *key, announced, services) &&
+    const bool ok = key && services.Download(url + ".sig", sig, MaxSignatureFileBytes) &&
+                    Descramble(dld, eec) && Unpack(eec, part) &&
+                    IsAnnouncedVersion(part, sig, *key, announced, services) &&
                     MakeExecutableLike(part, services.ProgramFile);
     std::error_code error;
     if (ok)
@@ -214,7 +215,8 @@ UpdateOptionsResult HandleUpdateOptions(const std::vector<std::string>& argument
     const std::filesystem::path newFile = folder / (own + ".new");
     Progress progress(services);
 
-    if (const auto url = UpdateOption(arguments); url && InstallUpdate(*url, std::nullopt, services))
+    if (const auto url = UpdateOption(arguments);
+        url && InstallUpdate(*url, std::nullopt, services))
         return UpdateOptionsResult::EndProcess;
 
     // Only a file named like a new program may put itself in the program's place.

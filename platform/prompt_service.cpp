@@ -22,9 +22,9 @@ std::optional<QString> Chosen(const QString& name) {
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, const QString& title,
                                             bool question) {
-    auto box = std::make_unique<QMessageBox>(
-        QMessageBox::NoIcon, TitleOrDefault(title), text,
-        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, TitleOrDefault(title), text,
+                                             question ? QMessageBox::Yes | QMessageBox::No
+                                                      : QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
     if (question) {
         box->setDefaultButton(QMessageBox::Yes);

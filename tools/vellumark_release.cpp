@@ -150,12 +150,11 @@ int Build(const std::map<std::string, std::string>& options, bool beta) {
     const auto readBack = ReadFile(signatureFile);
     const auto signedStatement =
         readBack ? vm::ReadSignedStatement(*readBack, publicKey) : std::nullopt;
-    const bool roundTrip = vm::Descramble(out, packed) && vm::Unpack(packed, check) &&
-                           ReadFile(check) == bytes && signedStatement &&
-                           signedStatement->Platform == platform &&
-                           vm::VersionValue(signedStatement->Version) ==
-                               vm::VersionValue(statement.Version) &&
-                           vm::FileSha256Hex(check) == signedStatement->Sha256Hex;
+    const bool roundTrip =
+        vm::Descramble(out, packed) && vm::Unpack(packed, check) && ReadFile(check) == bytes &&
+        signedStatement && signedStatement->Platform == platform &&
+        vm::VersionValue(signedStatement->Version) == vm::VersionValue(statement.Version) &&
+        vm::FileSha256Hex(check) == signedStatement->Sha256Hex;
     std::filesystem::remove(packed);
     std::filesystem::remove(check);
     if (!roundTrip)
@@ -163,8 +162,8 @@ int Build(const std::map<std::string, std::string>& options, bool beta) {
 
     const std::string versionText = options.at("--version");
     const std::string item =
-        "<ITEM>\r\nPlatform=" + platform +
-        "\r\nVersion=" + versionText + "\r\nBeta=" + (beta ? "True" : "False") +
+        "<ITEM>\r\nPlatform=" + platform + "\r\nVersion=" + versionText +
+        "\r\nBeta=" + (beta ? "True" : "False") +
         "\r\nNews=False\r\nTitle=" + OneLine(option("--title", "Vellumark " + versionText)) +
         "\r\nText=" + OneLine(option("--text", "")) + "\r\nURL=" + options.at("--url") +
         "\r\n<END>\r\n";

@@ -78,9 +78,10 @@ TEST_F(ProgramWindowsTest, UpdateNowAtTheStartUpCheckEndsTheProgramBeforeTheEven
     server.Put("/v.dld.sig",
                SignStatement({"Linux", {9, 0, 0, 0}, Sha256Hex(newProgram)}, key.Secret));
     server.Put("/vm_update", "<ITEM>\r\nPlatform=Linux\r\nVersion=9.0\r\nTitle=Vellumark 9\r\n"
-                             "URL=" + server.Url("/v.dld") + "\r\n<END>\r\n");
-    ASSERT_FALSE(SaveUpdateSettings(
-        store.Folder(), {server.Url("/vm_update"), 2, TodayDayNumber() - 30, 0, 30}));
+                             "URL=" +
+                                 server.Url("/v.dld") + "\r\n<END>\r\n");
+    ASSERT_FALSE(SaveUpdateSettings(store.Folder(),
+                                    {server.Url("/vm_update"), 2, TodayDayNumber() - 30, 0, 30}));
 
     ProgramWindows windows(program);
     const std::filesystem::path folder = home.Root() / "program";
@@ -88,13 +89,15 @@ TEST_F(ProgramWindowsTest, UpdateNowAtTheStartUpCheckEndsTheProgramBeforeTheEven
     windows.Install().ProgramFile = folder / "vellumark";
     test::WriteBytes(windows.Install().ProgramFile, "the old program");
     windows.Install().PublicKeyHex = ToHex(key.Public.data(), key.Public.size());
-    windows.Install().ShowProgress = [](const QString&) {};
+    windows.Install().ShowProgress = [](const QString&) {
+    };
 
     // Answers the real update prompt with "Update Now" once it shows.
     QTimer clicker;
     QObject::connect(&clicker, &QTimer::timeout, [] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* prompt = dynamic_cast<frmUpdatePrompt*>(widget); prompt && prompt->isVisible())
+            if (auto* prompt = dynamic_cast<frmUpdatePrompt*>(widget);
+                prompt && prompt->isVisible())
                 prompt->cmdUpdate[2]->click();
     });
     clicker.start(10);

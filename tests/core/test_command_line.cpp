@@ -21,17 +21,16 @@ struct Reading {
 };
 
 Reading Read(const Arguments& arguments) {
-    return {HasOption(arguments, "copy"),       HasOption(arguments, "delupd"),
-            DirOption(arguments),               GetDataDriveOption(arguments),
-            HasGetDataOption(arguments),        UpdateOption(arguments),
+    return {HasOption(arguments, "copy"),  HasOption(arguments, "delupd"), DirOption(arguments),
+            GetDataDriveOption(arguments), HasGetDataOption(arguments),    UpdateOption(arguments),
             NonOptionText(arguments)};
 }
 
 std::ostream& operator<<(std::ostream& out, const Reading& r) {
     return out << "copy=" << r.Copy << " delupd=" << r.DeleteUpdate
                << " dir=" << r.Dir.value_or('-') << " getdata=" << r.GetData.value_or('-')
-               << " asked=" << r.GetDataAsked << " update=" << r.Update.value_or("-")
-               << " rest=[" << r.Rest << "]";
+               << " asked=" << r.GetDataAsked << " update=" << r.Update.value_or("-") << " rest=["
+               << r.Rest << "]";
 }
 
 // Each option as a whole argument is obeyed; the same text inside a link or a file path is

@@ -31,7 +31,7 @@ struct CollectingSink final : vm::BodySink {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
-    const std::size_t piece = 1 + data[0] % 64;        // how the bytes arrive
+    const std::size_t piece = 1 + data[0] % 64;         // how the bytes arrive
     const std::int64_t limit = 16 * (1 + data[1] % 64); // 16 .. 1024 body bytes
     const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <unistd.h>
 
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto folder = vm::fuzz::EmptyStoreFolder();
     // The first third goes to the subjects, the rest to the projects and recurrences.

@@ -111,7 +111,8 @@ TEST_F(HttpClientTest, StoresTheBodyTheResponseFrames) {
             if (!c.CloseAfter)
                 connection.WaitForClientClose();
         });
-        EXPECT_EQ(m_downloader.DownloadToFile(server.Url("/file.dat"), Target(), AnySize), c.Ok) << c.Name;
+        EXPECT_EQ(m_downloader.DownloadToFile(server.Url("/file.dat"), Target(), AnySize), c.Ok)
+            << c.Name;
         EXPECT_EQ(Downloaded(), c.File) << c.Name;
         EXPECT_FALSE(m_downloader.Client().DownloadBusy()) << c.Name;
     }
@@ -269,7 +270,8 @@ TEST_F(HttpClientTest, RefusesASecondDownloadWhileOneRuns) {
     TestServer server([](ServerConnection& c, const std::string&) { c.WaitForClientClose(); });
     DownloadRoute route;
     ASSERT_TRUE(m_downloader.Client().StartDownload(server.Url("/a"), Target(), route, AnySize));
-    EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/b"), m_store.Folder() / "b.dat", AnySize));
+    EXPECT_FALSE(
+        m_downloader.DownloadToFile(server.Url("/b"), m_store.Folder() / "b.dat", AnySize));
     EXPECT_FALSE(m_downloader.Client().StartDownload(server.Url("/c"), Target(), route, AnySize));
     while (m_downloader.Client().DownloadBusy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

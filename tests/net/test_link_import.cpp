@@ -108,9 +108,10 @@ TEST_F(LinkTest, ALinkedFileOverSixteenMebibytesIsNotKept) {
             std::filesystem::remove(m_store.Folder() / "big.vmst");
         } else {
             EXPECT_TRUE(m_imported.empty());
-            EXPECT_EQ(prompts.Messages(),
-                      std::vector<QString>{QStringLiteral("The file could not be downloaded from ") +
-                                           QString::fromStdString(big.Url("/big.vmst"))});
+            EXPECT_EQ(
+                prompts.Messages(),
+                std::vector<QString>{QStringLiteral("The file could not be downloaded from ") +
+                                     QString::fromStdString(big.Url("/big.vmst"))});
             EXPECT_FALSE(m_store.Exists("big.vmst"));
         }
     }

@@ -100,7 +100,8 @@ TEST_F(TinyproxyTest, DownloadsAfterWrongThenRightCredentials) {
 TEST_F(TinyproxyTest, CancelledCredentialsFailTheDownload) {
     TestServer origin(Origin());
     Downloader downloader(m_settings, m_prompt);
-    EXPECT_FALSE(downloader.DownloadToFile(origin.Url("/maths.vmst"), m_store.Folder() / "m.vmst", AnySize));
+    EXPECT_FALSE(
+        downloader.DownloadToFile(origin.Url("/maths.vmst"), m_store.Folder() / "m.vmst", AnySize));
     EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true}));
     origin.Stop();
     EXPECT_TRUE(origin.Requests().empty());

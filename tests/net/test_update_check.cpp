@@ -460,8 +460,8 @@ TEST_F(UpdateScreenTest, TheButtonInstallsOurVersionsAndOpensOtherLinks) {
 // them is shown as written, never rendered (no links, no pictures, no hidden text).
 TEST_F(UpdateScreenTest, OutsideTextIsShownAsPlainText) {
     const std::string markup = "<b>Vellumark</b> <a href=\"http://evil\">2.0</a>";
-    UpdateItem item = MakeItem(markup.c_str(), "<img src=x>", false, false,
-                               "http://h/<i>v</i>.dld");
+    UpdateItem item =
+        MakeItem(markup.c_str(), "<img src=x>", false, false, "http://h/<i>v</i>.dld");
     item.Platform = "Linux";
     m_screen.Display({item}, 0, false);
     for (QLabel* label : {m_screen.lblTitle, m_screen.lblPlatform, m_screen.lblURL}) {

@@ -499,9 +499,9 @@ TEST(UpdateStatement, ChecksFileVersionAndPlatform) {
     EXPECT_EQ(check({"Linux", {1, 13, 0, 0}, Sha256Hex("program")}, v),
               StatementCheck::OtherVersion);
     store.Write("p.sig", "");
-    EXPECT_EQ(CheckUpdateStatement(store.Folder() / "p.new", store.Folder() / "p.sig", key.Public,
-                                   v),
-              StatementCheck::Unreadable);
+    EXPECT_EQ(
+        CheckUpdateStatement(store.Folder() / "p.new", store.Folder() / "p.sig", key.Public, v),
+        StatementCheck::Unreadable);
 }
 
 } // namespace

@@ -113,19 +113,13 @@ TEST(GetDataDriveOption, TakesTheLetterBeforeTheColonAfterTheOption) {
         std::vector<std::string> Arguments;
         std::optional<char> Expected;
     } cases[] = {
-        {{"GetData", "C:"}, 'C'},
-        {{"getfiles", "e:"}, 'E'},
+        {{"GetData", "C:"}, 'C'},          {{"getfiles", "e:"}, 'E'},
         {{"dir:E", "getdata", "F:"}, 'F'}, // the colon of dir: is not the backup drive
-        {{"getdata", "F:", "dir:E"}, 'F'},
-        {{"getdataF:"}, 'F'},
-        {{"getdata", "F:\\"}, 'F'},
-        {{"GETDATA"}, std::nullopt},
-        {{"getdata", ":"}, std::nullopt},
-        {{"getdata:"}, std::nullopt},
-        {{"getdata", "1:"}, std::nullopt},
-        {{"getdata", "F:/home/x.vmst"}, std::nullopt},
-        {{"dir:E"}, std::nullopt},
-        {{}, std::nullopt},
+        {{"getdata", "F:", "dir:E"}, 'F'}, {{"getdataF:"}, 'F'},
+        {{"getdata", "F:\\"}, 'F'},        {{"GETDATA"}, std::nullopt},
+        {{"getdata", ":"}, std::nullopt},  {{"getdata:"}, std::nullopt},
+        {{"getdata", "1:"}, std::nullopt}, {{"getdata", "F:/home/x.vmst"}, std::nullopt},
+        {{"dir:E"}, std::nullopt},         {{}, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetDataDriveOption(c.Arguments), c.Expected) << JoinCommandLine(c.Arguments);
