@@ -22,10 +22,6 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 } // namespace
 
 SyncDirection SyncDirectionOf(std::string_view text) {

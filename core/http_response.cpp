@@ -190,8 +190,10 @@ ResponseReader::State ResponseReader::ReceiveBytes(std::string_view bytes, BodyS
         }
         m_header = ParseResponseHeader(m_headerText);
         m_state = State::Body;
-        if (m_header.ContentLength > m_bodyLimit)
+        if (m_header.ContentLength > m_bodyLimit) {
+            m_limitPassed = true;
             return m_state = State::Failed;
+        }
         if (m_header.ContentLength == 0)
             return m_state = State::Complete;
         bytes.remove_prefix(i);
@@ -208,15 +210,18 @@ ResponseReader::State ResponseReader::TakeBody(std::string_view bytes, BodySink&
             BodySink& Target;
             std::int64_t& Count;
             std::int64_t Limit;
-            CountingSink(BodySink& target, std::int64_t& count, std::int64_t limit)
-                : Target(target), Count(count), Limit(limit) {}
+            bool& Passed;
+            CountingSink(BodySink& target, std::int64_t& count, std::int64_t limit, bool& passed)
+                : Target(target), Count(count), Limit(limit), Passed(passed) {}
             bool WriteBody(std::string_view piece) override {
-                if (static_cast<std::int64_t>(piece.size()) > Limit - Count)
+                if (static_cast<std::int64_t>(piece.size()) > Limit - Count) {
+                    Passed = true;
                     return false;
+                }
                 Count += static_cast<std::int64_t>(piece.size());
                 return Target.WriteBody(piece);
             }
-        } counting(sink, m_bodyBytes, m_bodyLimit);
+        } counting(sink, m_bodyBytes, m_bodyLimit, m_limitPassed);
         switch (m_chunks.Decode(bytes, counting, used)) {
         case ChunkedDecoder::State::More:
             return State::Body;
@@ -232,8 +237,11 @@ ResponseReader::State ResponseReader::TakeBody(std::string_view bytes, BodySink&
         if (static_cast<std::int64_t>(bytes.size()) > wanted)
             bytes = bytes.substr(0, static_cast<std::size_t>(wanted));
     }
-    if (static_cast<std::int64_t>(bytes.size()) > m_bodyLimit - m_bodyBytes ||
-        !sink.WriteBody(bytes))
+    if (static_cast<std::int64_t>(bytes.size()) > m_bodyLimit - m_bodyBytes) {
+        m_limitPassed = true;
+        return State::Failed;
+    }
+    if (!sink.WriteBody(bytes))
         return State::Failed;
     m_bodyBytes += static_cast<std::int64_t>(bytes.size());
     if (m_header.ContentLength >= 0 && m_bodyBytes >= m_header.ContentLength)

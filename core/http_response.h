@@ -60,6 +60,7 @@ public:
     const ResponseHeader& Header() const { return m_header; }
     const std::string& HeaderText() const { return m_headerText; }
     std::int64_t BodyBytes() const { return m_bodyBytes; }
+    bool BodyLimitPassed() const { return m_limitPassed; }
 
 private:
     State TakeBody(std::string_view bytes, BodySink& sink);
@@ -71,6 +72,7 @@ private:
     ResponseHeader m_header;
     std::int64_t m_bodyBytes = 0;
     std::int64_t m_bodyLimit = INT64_MAX;
+    bool m_limitPassed = false;
     ChunkedDecoder m_chunks;
 };
 

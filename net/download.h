@@ -31,7 +31,7 @@ public:
     // Fetches url ("http://" is put in front of an address without a scheme) into path,
     // keeping the event loop running meanwhile. True when the server answered with success
     // and the whole body was stored. False at once while another download runs, and when the
-    // body is longer than limit bytes; a failed download leaves no file at path.
+    // body is longer than limit bytes (no file is left at path then).
     bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
                         std::uintmax_t limit);
 

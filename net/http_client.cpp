@@ -82,7 +82,6 @@ bool HttpClient::StartDownload(const std::string& url, const std::filesystem::pa
     if (!opened) {
         CloseSocket();
         ::close(m_outputFile);
-        ::unlink(m_outputPath.c_str());
         m_outputFile = -1;
         m_busy = false;
         return false;
@@ -226,7 +225,8 @@ void HttpClient::FinishDownload(bool complete) {
     const bool closed = ::close(m_outputFile) == 0;
     m_outputFile = -1;
     m_ok = success && closed;
-    if (!m_ok)
+    // A body cut off at its limit is not kept; other failures keep what came (an error page).
+    if (!m_ok && m_reader.BodyLimitPassed())
         ::unlink(m_outputPath.c_str());
     m_busy = false;
     Q_EMIT Finished();

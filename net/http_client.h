@@ -41,7 +41,7 @@ public:
 
     // Starts fetching url into path (a file there is replaced). False when another download
     // runs, the URL cannot be split, the file cannot be made or no connection can be begun.
-    // A body of more than limit bytes fails the download; a failed download leaves no file.
+    // A body of more than limit bytes fails the download and leaves no file at path.
     bool StartDownload(const std::string& url, const std::filesystem::path& path,
                        const DownloadRoute& route, std::uintmax_t limit);
 

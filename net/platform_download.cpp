@@ -19,6 +19,7 @@ namespace {
 struct Attempt {
     bool Ok = false;
     bool CredentialsWanted = false; // the proxy refused the request for want of credentials
+    bool TooLarge = false;          // the body passed the limit
 };
 
 Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
@@ -47,16 +48,20 @@ Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(userAgent));
     output.resize(0);
     QNetworkReply* reply = manager.get(request);
+    // Without a bound Qt reads ahead into memory as fast as the server sends, past any limit.
+    reply->setReadBufferSize(256 * 1024);
     bool written = true;
     std::uintmax_t received = 0;
     // Writes what arrived; false (and the transfer ends) past the limit or on a write error.
     const auto take = [&](const QByteArray& bytes) {
         received += static_cast<std::uintmax_t>(bytes.size());
-        return received <= limit && output.write(bytes) == bytes.size();
+        attempt.TooLarge = attempt.TooLarge || received > limit;
+        return !attempt.TooLarge && output.write(bytes) == bytes.size();
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toULongLong() > limit) {
+            attempt.TooLarge = true;
             written = false;
             reply->abort();
         }
@@ -82,7 +87,7 @@ Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
     return attempt;
 }
 
-// A failed download leaves no partial file behind.
+// A download cut off at its limit leaves no partial file behind.
 bool Discard(QFile& output) {
     output.close();
     output.remove();
@@ -94,7 +99,7 @@ bool Discard(QFile& output) {
 bool PlatformDownload(const std::string& url, const std::filesystem::path& path,
                       const ProxySettings& settings, ProxyCredentials& credentials,
                       CredentialsPrompt& prompt, const std::string& userAgent,
-                      std::chrono::milliseconds timeout) {
+                      std::chrono::milliseconds timeout, std::uintmax_t limit) {
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() ||
@@ -112,14 +117,15 @@ bool PlatformDownload(const std::string& url, const std::filesystem::path& path,
             Fetch(address, output, settings, credentials, userAgent, timeout, limit);
         if (attempt.Ok) {
             output.close();
-            if (output.error() == QFileDevice::NoError)
-                return true;
+            return output.error() == QFileDevice::NoError;
         }
-        if (attempt.Ok || !attempt.CredentialsWanted)
+        if (attempt.TooLarge)
             return Discard(output);
+        if (!attempt.CredentialsWanted)
+            return false;
         const CredentialsAnswer answer = prompt.GetCredentials(credentials.UserName.empty());
         if (answer.Result != 1)
-            return Discard(output);
+            return false;
         credentials.UserName = answer.UserName.toStdString();
         credentials.Password = answer.Password.toStdString();
     }

@@ -11,11 +11,11 @@ using Arguments = std::vector<std::string>;
 struct Reading {
     bool Copy = false;
     bool DeleteUpdate = false;
-    std::optional<char> Dir;
-    std::optional<char> GetData;
+    std::optional<char> Dir{};
+    std::optional<char> GetData{};
     bool GetDataAsked = false;
-    std::optional<std::string> Update;
-    std::string Rest;
+    std::optional<std::string> Update{};
+    std::string Rest{};
 
     bool operator==(const Reading&) const = default;
 };

@@ -216,8 +216,9 @@ TEST_F(HttpClientTest, ABodyOverTheLimitStopsTheDownloadAndLeavesNoFile) {
             EXPECT_EQ(m_downloader.DownloadToFile(server.Url("/big"), Target(), Limit), c.Ok)
                 << name;
             EXPECT_EQ(std::filesystem::exists(Target()), c.Ok) << name;
-            if (c.Ok)
+            if (c.Ok) {
                 EXPECT_EQ(std::filesystem::file_size(Target()), Limit) << name;
+            }
             server.Stop();
             EXPECT_LT(sentPieces.load(), EndlessPieces) << name; // it stopped reading
         }

@@ -262,6 +262,7 @@ TEST(ResponseReader, FailsABodyOverItsLimit) {
             state = reader.ServerClosed();
         EXPECT_EQ(state, c.Expected) << c.Name;
         EXPECT_EQ(sink.Body, c.Body) << c.Name;
+        EXPECT_EQ(reader.BodyLimitPassed(), c.Expected == S::Failed) << c.Name;
     }
 }
 

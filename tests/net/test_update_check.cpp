@@ -265,7 +265,8 @@ TEST(PackagedProgramFolder, BelowUsrOrNotWritableMeansAPackage) {
     EXPECT_TRUE(IsPackagedProgramFolder("/usr/local/lib/vellumark"));
     EXPECT_TRUE(IsPackagedProgramFolder(store.Root() / "missing")); // access() refuses it
     EXPECT_FALSE(IsPackagedProgramFolder(store.Root()));
-    EXPECT_FALSE(IsPackagedProgramFolder("/home/ann/usr"));
+    std::filesystem::create_directories(store.Root() / "usr" / "bin");
+    EXPECT_FALSE(IsPackagedProgramFolder(store.Root() / "usr" / "bin")); // not /usr itself
 }
 
 // A program the package manager installed tells of the new version and downloads nothing
