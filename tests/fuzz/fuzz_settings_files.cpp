@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings readers as Local Settings, Portable Settings and an
-// old Settings file. Nothing may crash, and settings once read and saved read back the same:
-// saving them again writes the same bytes.
+// old Settings file. Nothing may crash, and the settings settle: the first save may still
+// change them (a list stored near the right edge is docked when read, and a docked list is
+// stored at the top), but from the second save on, reading and saving writes the same bytes.
 #include "core/app_state.h"
 #include "core/settings_file.h"
 #include "tests/fuzz/store_folder.h"
@@ -43,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vm::ConvertOldSettings(state);
     vm::LoadSettings(state);
     if (!SaveBoth(state))
+        return 0;
+    vm::AppState settled;
+    settled.DataFolder = folder;
+    vm::LoadSettings(settled);
+    if (!SaveBoth(settled))
         return 0;
     const auto localBytes = Bytes(folder / "Local Settings");
     const auto portableBytes = Bytes(folder / "Portable Settings");

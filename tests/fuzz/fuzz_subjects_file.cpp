@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the reader of Subjects.txt. Nothing may crash, and what was read
-// saves and reads back unchanged: the second save writes the same bytes as the first.
+// Feeds arbitrary bytes to the reader of Subjects.txt. Nothing may crash, and what was saved
+// reads back whole and unchanged: the second save writes the same bytes as the first. (The
+// first save may hold fewer subjects than were read: one without a name is not written.)
 #include "core/app_state.h"
 #include "core/data_files.h"
 #include "core/text_file.h"
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vm::AppState again;
     again.DataFolder = folder;
     const vm::LoadResult reread = vm::LoadSubjects(again, options);
-    if (reread.Damage || again.SubjectList.size() != state.SubjectList.size() ||
+    if (reread.Damage || again.SubjectList.size() > state.SubjectList.size() ||
         vm::SaveSubjects(again) || vm::ReadText(folder / "Subjects.txt") != first)
         std::abort();
     return 0;
