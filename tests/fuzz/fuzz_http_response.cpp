@@ -3,6 +3,7 @@
 // limit is handed on, a framed body that completes is exactly as long as announced, and the
 // body bytes counted are the bytes handed on.
 #include "core/http_response.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,10 +14,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using vm::fuzz::Check;
 
 struct CollectingSink final : vm::BodySink {
     std::string Body;

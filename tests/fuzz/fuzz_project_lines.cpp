@@ -3,7 +3,7 @@
 // must come back unchanged from its own save.
 #include "core/app_state.h"
 #include "core/data_files.h"
-#include "tests/fuzz/store_folder.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>

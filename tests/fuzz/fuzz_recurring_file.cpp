@@ -5,7 +5,7 @@
 #include "core/app_state.h"
 #include "core/data_files.h"
 #include "core/recurrence.h"
-#include "tests/fuzz/store_folder.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 // stored at the top), but from the second save on, reading and saving writes the same bytes.
 #include "core/app_state.h"
 #include "core/settings_file.h"
-#include "tests/fuzz/store_folder.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstdlib>
 #include <optional>

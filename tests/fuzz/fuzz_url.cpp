@@ -3,6 +3,7 @@
 // stray line break, and decoding never lengthens a text.
 #include "core/http_request.h"
 #include "core/web_link.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +13,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using vm::fuzz::Check;
 
 } // namespace
 

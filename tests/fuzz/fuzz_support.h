@@ -1,9 +1,10 @@
 #pragma once
 
-// A scratch data folder for the fuzz targets that read store files: one per process, emptied
-// before every input.
+// What the fuzz targets share: a failed check aborts (libFuzzer reports the input), and a
+// scratch data folder for the targets that read store files.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,12 @@
 
 namespace vm::fuzz {
 
+inline void Check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+// One folder per process, emptied before every input.
 inline std::filesystem::path EmptyStoreFolder() {
     static const std::filesystem::path folder = [] {
         auto path = std::filesystem::temp_directory_path() /
