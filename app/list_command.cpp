@@ -34,10 +34,11 @@ std::string OneLine(std::string text) {
 } // namespace
 
 int RunListCommand(const DriveTable& drives, const std::filesystem::path& workingDirectory,
-                   const std::string& commandLine, std::ostream& out, std::ostream& err) {
+                   const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
     AppState state;
     char letter = drives.DriveOfPath(workingDirectory);
-    if (const auto given = DirOption(commandLine))
+    if (const auto given = DirOption(arguments))
         letter = *given;
     state.DataDrive = std::string(1, letter) + ":";
     if (drives.Find(letter) == nullptr) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace vm {
 
@@ -12,6 +13,6 @@ class DriveTable;
 // separated by a tab: time remaining, title, subject, due date (yyyy-mm-dd), weighting.
 // Reads the store without changing any file and needs no display. Returns the exit code.
 int RunListCommand(const DriveTable& drives, const std::filesystem::path& workingDirectory,
-                   const std::string& commandLine, std::ostream& out, std::ostream& err);
+                   const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 } // namespace vm

@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     const auto workingDirectory = std::filesystem::current_path(ignored);
     if (vm::HasWholeArgument(arguments, "--list"))
-        return vm::RunListCommand(vm::DriveTable::FromSystem(), workingDirectory,
-                                  vm::JoinCommandLine(arguments), std::cout, std::cerr);
+        return vm::RunListCommand(vm::DriveTable::FromSystem(), workingDirectory, arguments,
+                                  std::cout, std::cerr);
 
     PreferX11();
     QApplication application(argc, argv);
@@ -91,7 +91,6 @@ int main(int argc, char** argv) {
     vm::QtPromptService prompts;
     vm::Program program;
     program.Arguments = arguments;
-    program.CommandLine = vm::JoinCommandLine(arguments);
     program.WorkingDirectory = workingDirectory;
     program.Drives = vm::DriveTable::FromSystem();
     program.Prompts = &prompts;

@@ -33,7 +33,9 @@ struct ProgramHooks {
     std::function<void()> PlayBasicTutorial;
     std::function<void()> CreateStartupShortcut;
     std::function<void()> OfferAssociation;
-    std::function<void()> CheckForUpdatesAtStart;
+    // The update check at the end of start-up; false when it installed an update and the
+    // process must end.
+    std::function<bool()> CheckForUpdatesAtStart;
 
     // The list display
     std::function<void()> CloseListScrollBar;
@@ -45,7 +47,6 @@ struct ProgramHooks {
 struct Program {
     AppState State;
     std::vector<std::string> Arguments;
-    std::string CommandLine; // the arguments joined by blanks
     std::filesystem::path WorkingDirectory;
     DriveTable Drives;
     PromptService* Prompts = nullptr;

@@ -89,8 +89,9 @@ std::function<void(const QString& message, int critical)> ProgramWindows::InfoMe
 
 void ProgramWindows::ConnectUpdates(Program& program) {
     m_install.Prompts = program.Prompts;
-    m_install.Download = [this](const std::string& url, const std::filesystem::path& path) {
-        return m_downloader.DownloadToFile(url, path);
+    m_install.Download = [this](const std::string& url, const std::filesystem::path& path,
+                                std::uintmax_t limit) {
+        return m_downloader.DownloadToFile(url, path, limit);
     };
     m_install.ProgramFile = RunningProgramFile();
     m_install.AnotherInstanceRunning = program.AnotherInstanceRunning;
@@ -106,11 +107,11 @@ void ProgramWindows::ConnectUpdates(Program& program) {
         services.ProgramFolder = m_install.ProgramFile.parent_path();
         services.Download = m_install.Download;
         services.ShowInfo = InfoMessages();
-        services.InstallUpdate = [this](const std::string& url) {
-            return InstallUpdate(url, m_install);
+        services.InstallUpdate = [this](const UpdateItem& item) {
+            return InstallUpdate(item.DownloadURL, VersionOf(item), m_install);
         };
         m_updates = std::make_unique<UpdateChecker>(std::move(services));
-        m_updates->CheckForUpdatesAtStart();
+        return m_updates->CheckForUpdatesAtStart();
     };
 }
 
@@ -124,7 +125,7 @@ void ProgramWindows::ConnectStartup(Program& program) {
     };
     hooks.ShowInfo = InfoMessages();
     hooks.FetchBackupData = [this, &program] {
-        FetchBackupData(m_sharing, program.CommandLine);
+        FetchBackupData(m_sharing, program.Arguments);
     };
     hooks.StartupSynchronise = [this] {
         SynchroniseBackup(m_sharing, SyncDirection::Norm);
@@ -140,7 +141,7 @@ void ProgramWindows::ConnectStartup(Program& program) {
         LoadProxySettings(program.State.DataFolder, program.State.Proxy);
     };
     hooks.HandleLinkArgument = [this, &program] {
-        return HandleLinkArgument(program.CommandLine, LinkServicesFor(program)) ==
+        return HandleLinkArgument(NonOptionText(program.Arguments), LinkServicesFor(program)) ==
                LinkOutcome::Continue;
     };
 }
@@ -165,7 +166,7 @@ void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& ar
     m_display.ShowMessage(QStringLiteral("Already Running"), 0);
     LinkServices services = LinkServicesFor(program);
     services.AnotherInstanceRunning = {}; // this is the instance that keeps running
-    HandleLinkArgument(JoinCommandLine(handed), services);
+    HandleLinkArgument(NonOptionText(handed), services);
     program.State.BringToFront = true;
     RefreshDisplay(program);
     m_display.Panel().activateWindow();

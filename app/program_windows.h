@@ -40,6 +40,8 @@ public:
     Downloader& Downloads() { return m_downloader; }
     // Made at the end of the start-up, once the data folder is known.
     UpdateChecker* Updates() { return m_updates.get(); }
+    // Where an update is installed and the key it must be signed with.
+    InstallServices& Install() { return m_install; }
 
     // A later start on this store handed over its arguments: imports its link or transfer
     // file, says "Already Running" and brings the list to the front.

@@ -80,7 +80,7 @@ std::optional<QString> CheckDataDrive(Program& program) {
     auto& state = program.State;
     const char workingDrive = program.Drives.DriveOfPath(program.WorkingDirectory);
     state.DataDrive = std::string(1, workingDrive) + ":";
-    if (const auto letter = DirOption(program.CommandLine))
+    if (const auto letter = DirOption(program.Arguments))
         state.DataDrive = std::string(1, *letter) + ":";
 
     const char letter = state.DataDrive[0];
@@ -106,8 +106,7 @@ int LoadDataStore(Program& program, bool refresh) {
 
     OfferSettingsReset(program);
 
-    if ((HasOption(program.CommandLine, "getdata") || HasOption(program.CommandLine, "getfiles")) &&
-        program.Hooks.FetchBackupData)
+    if (HasGetDataOption(program.Arguments) && program.Hooks.FetchBackupData)
         program.Hooks.FetchBackupData();
 
     SetClassMarkColours(state);
@@ -192,8 +191,8 @@ StartupResult Main(Program& program) {
 
     if (count > 3)
         RunFirstStartWelcome(program);
-    if (hooks.CheckForUpdatesAtStart)
-        hooks.CheckForUpdatesAtStart();
+    if (hooks.CheckForUpdatesAtStart && !hooks.CheckForUpdatesAtStart())
+        return StartupResult::Ended;
     return StartupResult::Running;
 }
 

@@ -24,6 +24,9 @@
 
 namespace {
 
+// These downloads are not about size limits.
+constexpr std::uintmax_t AnySize = UINTMAX_MAX;
+
 constexpr std::size_t BodyBytes = 100 * 1000 * 1000;
 constexpr int Rounds = 3;
 
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
     std::vector<double> own, curl;
     for (int round = 0; round < Rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
-        const bool ok = downloader.DownloadToFile(server.Url(), target);
+        const bool ok = downloader.DownloadToFile(server.Url(), target, AnySize);
         own.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!ok || std::filesystem::file_size(target) != BodyBytes) {

@@ -22,10 +22,6 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 } // namespace
 
 SyncDirection SyncDirectionOf(std::string_view text) {
@@ -59,27 +55,6 @@ std::filesystem::file_time_type FileTimeOfUnixSeconds(std::int64_t seconds) {
 
 bool IsProjectsFile(const std::filesystem::path& file) {
     return LowerAscii(file.filename().string()) == LowerAscii(SyncedFiles[0].FileName);
-}
-
-std::optional<char> GetDataDriveOption(std::string_view commandLine) {
-    const std::string lower = LowerAscii(commandLine);
-    std::size_t optionEnd = std::string::npos;
-    std::size_t firstAt = std::string::npos;
-    for (const std::string_view option :
-         {std::string_view("getdata"), std::string_view("getfiles")}) {
-        const std::size_t at = lower.find(option);
-        if (at < firstAt) {
-            firstAt = at;
-            optionEnd = at + option.size();
-        }
-    }
-    if (optionEnd == std::string::npos)
-        return std::nullopt;
-    // "dir:E getdata F:" names F: a colon before the option belongs to another option.
-    const std::size_t colon = lower.find(':', optionEnd);
-    if (colon == std::string::npos || colon == optionEnd || !IsAsciiLetter(commandLine[colon - 1]))
-        return std::nullopt;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(commandLine[colon - 1])));
 }
 
 } // namespace vm

@@ -55,8 +55,4 @@ std::filesystem::file_time_type FileTimeOfUnixSeconds(std::int64_t seconds);
 // last component without regard to case.
 bool IsProjectsFile(const std::filesystem::path& file);
 
-// The drive letter named by the "getdata X:" / "getfiles X:" option: the character before the
-// first ":" that follows the option. Nothing when the option is absent or names no letter.
-std::optional<char> GetDataDriveOption(std::string_view commandLine);
-
 } // namespace vm

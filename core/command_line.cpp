@@ -11,13 +11,53 @@ char Lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-// Position of needle in haystack without regard to case, or npos.
-std::size_t FindNoCase(std::string_view haystack, std::string_view needle) {
-    auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
-                          [](char a, char b) { return Lower(a) == Lower(b); });
-    return it == haystack.end() && !needle.empty()
-               ? std::string_view::npos
-               : static_cast<std::size_t>(it - haystack.begin());
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return Lower(a) == Lower(b); });
+}
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// "F:", optionally with the root's separator ("F:\", "F:/").
+std::optional<char> DriveArgument(std::string_view text) {
+    if (text.size() < 2 || text.size() > 3 || !IsLetter(text[0]) || text[1] != ':')
+        return std::nullopt;
+    if (text.size() == 3 && text[2] != '\\' && text[2] != '/')
+        return std::nullopt;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+}
+
+constexpr std::string_view GetDataWords[] = {"getdata", "getfiles"};
+
+// The "getdata"/"getfiles" word an argument starts with, or empty.
+std::string_view GetDataWord(std::string_view argument) {
+    for (const std::string_view word : GetDataWords)
+        if (StartsWithNoCase(argument, word))
+            return word;
+    return {};
+}
+
+// How many arguments from index on make up one option: 0 for none, 2 for "getdata F:".
+std::size_t OptionLength(const std::vector<std::string>& arguments, std::size_t index) {
+    const std::string_view argument = arguments[index];
+    if (StartsWithNoCase(argument, "dir:") && argument.size() <= 5)
+        return 1;
+    if (StartsWithNoCase(argument, "update:") && argument.size() > 7)
+        return 1;
+    if (HasOption({arguments[index]}, "copy") || HasOption({arguments[index]}, "delupd"))
+        return 1;
+    const std::string_view word = GetDataWord(argument);
+    if (word.empty())
+        return 0;
+    if (argument.size() == word.size()) {
+        const bool driveFollows =
+            index + 1 < arguments.size() && DriveArgument(arguments[index + 1]);
+        return driveFollows ? 2 : 1;
+    }
+    return DriveArgument(argument.substr(word.size())) ? 1 : 0;
 }
 
 } // namespace
@@ -32,16 +72,59 @@ std::string JoinCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-bool HasOption(std::string_view commandLine, std::string_view option) {
-    return FindNoCase(commandLine, option) != std::string_view::npos;
+bool HasOption(const std::vector<std::string>& arguments, std::string_view option) {
+    return std::any_of(arguments.begin(), arguments.end(), [&](const std::string& argument) {
+        return argument.size() == option.size() && StartsWithNoCase(argument, option);
+    });
 }
 
-std::optional<char> DirOption(std::string_view commandLine) {
-    constexpr std::string_view marker = "dir:";
-    const auto at = FindNoCase(commandLine, marker);
-    if (at == std::string_view::npos || at + marker.size() >= commandLine.size())
-        return std::nullopt;
-    return commandLine[at + marker.size()];
+std::optional<char> DirOption(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments)
+        if (argument.size() == 5 && StartsWithNoCase(argument, "dir:"))
+            return argument[4];
+    return std::nullopt;
+}
+
+std::optional<char> GetDataDriveOption(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view word = GetDataWord(arguments[i]);
+        if (word.empty())
+            continue;
+        if (arguments[i].size() == word.size()) {
+            if (i + 1 < arguments.size())
+                if (const auto drive = DriveArgument(arguments[i + 1]))
+                    return drive;
+        } else if (const auto drive =
+                       DriveArgument(std::string_view(arguments[i]).substr(word.size()))) {
+            return drive;
+        }
+    }
+    return std::nullopt;
+}
+
+bool HasGetDataOption(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        if (!GetDataWord(arguments[i]).empty() && OptionLength(arguments, i) > 0)
+            return true;
+    return false;
+}
+
+std::optional<std::string> UpdateOption(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments)
+        if (argument.size() > 7 && StartsWithNoCase(argument, "update:"))
+            return argument.substr(7);
+    return std::nullopt;
+}
+
+std::string NonOptionText(const std::vector<std::string>& arguments) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size();) {
+        const std::size_t length = OptionLength(arguments, i);
+        if (length == 0)
+            rest.push_back(arguments[i]);
+        i += std::max<std::size_t>(length, 1);
+    }
+    return JoinCommandLine(rest);
 }
 
 bool HasWholeArgument(const std::vector<std::string>& arguments, std::string_view word) {

@@ -7,14 +7,29 @@
 
 namespace vm {
 
+// Options are read from whole arguments only, so that nothing inside a link or a file name
+// ("vellink:http://host/update:...", "delupd.vmst") can act as an option.
+
 // The program's command line as one text, the arguments joined by blanks.
 std::string JoinCommandLine(const std::vector<std::string>& arguments);
 
-// True when option occurs anywhere in the command line, without regard to case.
-bool HasOption(std::string_view commandLine, std::string_view option);
+// True when option stands as a whole argument, without regard to case ("copy", "delupd").
+bool HasOption(const std::vector<std::string>& arguments, std::string_view option);
 
-// The character that follows "dir:", when the command line has one.
-std::optional<char> DirOption(std::string_view commandLine);
+// The letter of a "dir:X" argument. A bare "dir:" names nothing: the working directory's
+// drive stays.
+std::optional<char> DirOption(const std::vector<std::string>& arguments);
+
+// The backup drive of "getdata X:" (two arguments) or "getdataX:" ("getfiles" alike).
+std::optional<char> GetDataDriveOption(const std::vector<std::string>& arguments);
+// True when the arguments hold "getdata" or "getfiles" in either form, with or without a drive.
+bool HasGetDataOption(const std::vector<std::string>& arguments);
+
+// The address of an "update:<url>" argument.
+std::optional<std::string> UpdateOption(const std::vector<std::string>& arguments);
+
+// The arguments that are no option, joined by blanks: the link or file to import.
+std::string NonOptionText(const std::vector<std::string>& arguments);
 
 // True when word stands in arguments as a whole argument ("--list", "--help").
 bool HasWholeArgument(const std::vector<std::string>& arguments, std::string_view word);

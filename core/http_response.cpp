@@ -190,6 +190,10 @@ ResponseReader::State ResponseReader::ReceiveBytes(std::string_view bytes, BodyS
         }
         m_header = ParseResponseHeader(m_headerText);
         m_state = State::Body;
+        if (m_header.ContentLength > m_bodyLimit) {
+            m_limitPassed = true;
+            return m_state = State::Failed;
+        }
         if (m_header.ContentLength == 0)
             return m_state = State::Complete;
         bytes.remove_prefix(i);
@@ -205,12 +209,19 @@ ResponseReader::State ResponseReader::TakeBody(std::string_view bytes, BodySink&
         struct CountingSink final : BodySink {
             BodySink& Target;
             std::int64_t& Count;
-            CountingSink(BodySink& target, std::int64_t& count) : Target(target), Count(count) {}
+            std::int64_t Limit;
+            bool& Passed;
+            CountingSink(BodySink& target, std::int64_t& count, std::int64_t limit, bool& passed)
+                : Target(target), Count(count), Limit(limit), Passed(passed) {}
             bool WriteBody(std::string_view piece) override {
+                if (static_cast<std::int64_t>(piece.size()) > Limit - Count) {
+                    Passed = true;
+                    return false;
+                }
                 Count += static_cast<std::int64_t>(piece.size());
                 return Target.WriteBody(piece);
             }
-        } counting(sink, m_bodyBytes);
+        } counting(sink, m_bodyBytes, m_bodyLimit, m_limitPassed);
         switch (m_chunks.Decode(bytes, counting, used)) {
         case ChunkedDecoder::State::More:
             return State::Body;
@@ -225,6 +236,10 @@ ResponseReader::State ResponseReader::TakeBody(std::string_view bytes, BodySink&
         const std::int64_t wanted = m_header.ContentLength - m_bodyBytes;
         if (static_cast<std::int64_t>(bytes.size()) > wanted)
             bytes = bytes.substr(0, static_cast<std::size_t>(wanted));
+    }
+    if (static_cast<std::int64_t>(bytes.size()) > m_bodyLimit - m_bodyBytes) {
+        m_limitPassed = true;
+        return State::Failed;
     }
     if (!sink.WriteBody(bytes))
         return State::Failed;

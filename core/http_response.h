@@ -47,6 +47,10 @@ class ResponseReader {
 public:
     enum class State { Header, Body, Complete, Failed };
 
+    // A body longer than limit bytes fails the response as soon as that shows: at an
+    // announced Content-Length, or at the first byte beyond it.
+    void SetBodyLimit(std::int64_t limit) { m_bodyLimit = limit; }
+
     State ReceiveBytes(std::string_view bytes, BodySink& sink);
     // The server closed the connection; gives the final state (Failed when the body was cut).
     State ServerClosed();
@@ -56,6 +60,7 @@ public:
     const ResponseHeader& Header() const { return m_header; }
     const std::string& HeaderText() const { return m_headerText; }
     std::int64_t BodyBytes() const { return m_bodyBytes; }
+    bool BodyLimitPassed() const { return m_limitPassed; }
 
 private:
     State TakeBody(std::string_view bytes, BodySink& sink);
@@ -66,6 +71,8 @@ private:
     bool m_lineEmpty = true; // no byte but CR since the last LF
     ResponseHeader m_header;
     std::int64_t m_bodyBytes = 0;
+    std::int64_t m_bodyLimit = INT64_MAX;
+    bool m_limitPassed = false;
     ChunkedDecoder m_chunks;
 };
 

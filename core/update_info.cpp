@@ -1,5 +1,6 @@
 #include "core/update_info.h"
 
+#include "core/download_limits.h"
 #include "core/text_file.h"
 
 #include <algorithm>
@@ -132,10 +133,10 @@ UpdateInfo ReadUpdateInfo(std::string_view text) {
 }
 
 std::optional<UpdateInfo> ReadUpdateInfoFile(const std::filesystem::path& file) {
-    const auto text = ReadText(file);
-    if (!text)
+    const auto bytes = ReadFileBounded(file, MaxUpdateInfoBytes);
+    if (!bytes)
         return std::nullopt;
-    return ReadUpdateInfo(*text);
+    return ReadUpdateInfo(DecodeStoredText(*bytes));
 }
 
 UpdateVersion RunningVersion() {

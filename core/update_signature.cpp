@@ -39,7 +39,10 @@ std::optional<std::array<unsigned char, Size>> FromHex(std::string_view hex) {
     return bytes;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::uintmax_t limit) {
+} // namespace
+
+std::optional<std::string> ReadFileBounded(const std::filesystem::path& file,
+                                           std::uintmax_t limit) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size > limit)
@@ -53,6 +56,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std:
         return std::nullopt;
     return bytes;
 }
+
+namespace {
 
 const unsigned char* Bytes(std::string_view text) {
     return reinterpret_cast<const unsigned char*>(text.data());
@@ -111,10 +116,10 @@ bool VerifySignature(std::string_view message, std::string_view signature, const
 
 bool VerifyFileSignature(const std::filesystem::path& file,
                          const std::filesystem::path& signatureFile, const PublicKey& key) {
-    const auto signature = ReadWholeFile(signatureFile, SignatureSize);
+    const auto signature = ReadFileBounded(signatureFile, SignatureSize);
     if (!signature)
         return false;
-    const auto message = ReadWholeFile(file, MaxSignedFileSize);
+    const auto message = ReadFileBounded(file, MaxSignedFileSize);
     return message && VerifySignature(*message, *signature, key);
 }
 

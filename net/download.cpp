@@ -23,20 +23,22 @@ void Downloader::SetNoProgressTimeout(std::chrono::milliseconds timeout) {
     m_client.SetNoProgressTimeout(timeout);
 }
 
-bool Downloader::DownloadToFile(const std::string& url, const std::filesystem::path& path) {
+bool Downloader::DownloadToFile(const std::string& url, const std::filesystem::path& path,
+                                std::uintmax_t limit) {
     if (m_busy)
         return false;
     m_busy = true;
     const std::string address = AddHttpScheme(url);
     const bool result = m_settings.OldDownloadSystem || HasHttpsScheme(address)
                             ? PlatformDownload(address, path, m_settings, m_credentials, m_prompt,
-                                               m_userAgent, m_timeout)
-                            : SocketDownload(address, path);
+                                               m_userAgent, m_timeout, limit)
+                            : SocketDownload(address, path, limit);
     m_busy = false;
     return result;
 }
 
-bool Downloader::SocketDownload(const std::string& url, const std::filesystem::path& path) {
+bool Downloader::SocketDownload(const std::string& url, const std::filesystem::path& path,
+                                std::uintmax_t limit) {
     const bool throughProxy = m_settings.ThroughProxy();
     for (;;) {
         DownloadRoute route;
@@ -46,7 +48,7 @@ bool Downloader::SocketDownload(const std::string& url, const std::filesystem::p
         route.Proxy.UserName = m_credentials.UserName;
         route.Proxy.Password = m_credentials.Password;
         route.UserAgent = m_userAgent;
-        if (!m_client.StartDownload(url, path, route))
+        if (!m_client.StartDownload(url, path, route, limit))
             return false;
         while (m_client.DownloadBusy())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -30,8 +30,10 @@ public:
 
     // Fetches url ("http://" is put in front of an address without a scheme) into path,
     // keeping the event loop running meanwhile. True when the server answered with success
-    // and the whole body was stored. False at once while another download runs.
-    bool DownloadToFile(const std::string& url, const std::filesystem::path& path);
+    // and the whole body was stored. False at once while another download runs, and when the
+    // body is longer than limit bytes (no file is left at path then).
+    bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
+                        std::uintmax_t limit);
 
     bool DownloadBusy() const { return m_busy; }
     const ProxyCredentials& Credentials() const { return m_credentials; }
@@ -41,7 +43,8 @@ public:
     void SetUserAgent(std::string agent) { m_userAgent = std::move(agent); }
 
 private:
-    bool SocketDownload(const std::string& url, const std::filesystem::path& path);
+    bool SocketDownload(const std::string& url, const std::filesystem::path& path,
+                        std::uintmax_t limit);
 
     const ProxySettings& m_settings;
     CredentialsPrompt& m_prompt;

@@ -1,5 +1,6 @@
 #include "net/http_client.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -49,7 +50,7 @@ void HttpClient::SetNoProgressTimeout(std::chrono::milliseconds timeout) {
 }
 
 bool HttpClient::StartDownload(const std::string& url, const std::filesystem::path& path,
-                               const DownloadRoute& route) {
+                               const DownloadRoute& route, std::uintmax_t limit) {
     if (m_busy)
         return false;
     const std::string address = AddHttpScheme(url);
@@ -61,6 +62,8 @@ bool HttpClient::StartDownload(const std::string& url, const std::filesystem::pa
     m_headerDone = false;
     m_statusCode.clear();
     m_reader = ResponseReader();
+    m_reader.SetBodyLimit(static_cast<std::int64_t>(
+        std::min<std::uintmax_t>(limit, static_cast<std::uintmax_t>(INT64_MAX))));
     m_requestText = BuildRequest(*parts, route.Proxy, route.UserAgent);
     m_requestSent = 0;
 
@@ -71,6 +74,7 @@ bool HttpClient::StartDownload(const std::string& url, const std::filesystem::pa
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (m_outputFile < 0)
         return false;
+    m_outputPath = path;
     m_busy = true;
 
     const bool opened = route.Proxy.ThroughProxy ? OpenConnection(route.ProxyHost, route.ProxyPort)
@@ -221,6 +225,9 @@ void HttpClient::FinishDownload(bool complete) {
     const bool closed = ::close(m_outputFile) == 0;
     m_outputFile = -1;
     m_ok = success && closed;
+    // A body cut off at its limit is not kept; other failures keep what came (an error page).
+    if (!m_ok && m_reader.BodyLimitPassed())
+        ::unlink(m_outputPath.c_str());
     m_busy = false;
     Q_EMIT Finished();
 }

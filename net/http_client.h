@@ -41,8 +41,9 @@ public:
 
     // Starts fetching url into path (a file there is replaced). False when another download
     // runs, the URL cannot be split, the file cannot be made or no connection can be begun.
+    // A body of more than limit bytes fails the download and leaves no file at path.
     bool StartDownload(const std::string& url, const std::filesystem::path& path,
-                       const DownloadRoute& route);
+                       const DownloadRoute& route, std::uintmax_t limit);
 
     bool DownloadBusy() const { return m_busy; }
     bool DownloadOK() const { return m_ok; }         // of the last download
@@ -79,6 +80,7 @@ private:
     std::size_t m_requestSent = 0;
     int m_socket = -1;
     int m_outputFile = -1;
+    std::filesystem::path m_outputPath;
     addrinfo* m_addresses = nullptr;
     addrinfo* m_nextAddress = nullptr;
     ResponseReader m_reader;

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "core/download_limits.h"
 #include "core/web_link.h"
 #include "platform/prompt_service.h"
 
@@ -49,7 +50,7 @@ void DownloadAndImportLink(const std::string& url, const LinkServices& services)
         return;
     }
     const std::filesystem::path path = services.DataFolder / name;
-    if (!services.Download || !services.Download(EncodeBlanks(url), path)) {
+    if (!services.Download || !services.Download(EncodeBlanks(url), path, MaxLinkFileBytes)) {
         ShowFailedDownload(url, services);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,8 +15,11 @@ class PromptService;
 // What a start-up link needs from the rest of the program.
 struct LinkServices {
     PromptService* Prompts = nullptr;
-    // Fetches a URL into a file; true on success (Downloader::DownloadToFile).
-    std::function<bool(const std::string& url, const std::filesystem::path& path)> Download;
+    // Fetches a URL into a file of at most limit bytes; true on success
+    // (Downloader::DownloadToFile).
+    std::function<bool(const std::string& url, const std::filesystem::path& path,
+                       std::uintmax_t limit)>
+        Download;
     // Imports a subject transfer file; both link imports happen before the list is first shown.
     std::function<bool(const std::filesystem::path& file)> ImportTransferFile;
     std::filesystem::path DataFolder;

@@ -19,11 +19,12 @@ namespace {
 struct Attempt {
     bool Ok = false;
     bool CredentialsWanted = false; // the proxy refused the request for want of credentials
+    bool TooLarge = false;          // the body passed the limit
 };
 
 Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
               const ProxyCredentials& credentials, const std::string& userAgent,
-              std::chrono::milliseconds timeout) {
+              std::chrono::milliseconds timeout, std::uintmax_t limit) {
     Attempt attempt;
     QNetworkAccessManager manager;
     if (settings.ThroughProxy())
@@ -47,10 +48,26 @@ Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(userAgent));
     output.resize(0);
     QNetworkReply* reply = manager.get(request);
+    // Without a bound Qt reads ahead into memory as fast as the server sends, past any limit.
+    reply->setReadBufferSize(256 * 1024);
     bool written = true;
+    std::uintmax_t received = 0;
+    // Writes what arrived; false (and the transfer ends) past the limit or on a write error.
+    const auto take = [&](const QByteArray& bytes) {
+        received += static_cast<std::uintmax_t>(bytes.size());
+        attempt.TooLarge = attempt.TooLarge || received > limit;
+        return !attempt.TooLarge && output.write(bytes) == bytes.size();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toULongLong() > limit) {
+            attempt.TooLarge = true;
+            written = false;
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, [&] {
-        const QByteArray bytes = reply->readAll();
-        if (output.write(bytes) != bytes.size()) {
+        if (written && !take(reply->readAll())) {
             written = false;
             reply->abort();
         }
@@ -59,8 +76,7 @@ Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
-    const QByteArray rest = reply->readAll();
-    written = written && output.write(rest) == rest.size();
+    written = written && take(reply->readAll());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Some proxies (tinyproxy) refuse wrong credentials with 401 rather than 407.
     if (status == 401 && settings.ThroughProxy() && offered)
@@ -71,12 +87,19 @@ Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
     return attempt;
 }
 
+// A download cut off at its limit leaves no partial file behind.
+bool Discard(QFile& output) {
+    output.close();
+    output.remove();
+    return false;
+}
+
 } // namespace
 
 bool PlatformDownload(const std::string& url, const std::filesystem::path& path,
                       const ProxySettings& settings, ProxyCredentials& credentials,
                       CredentialsPrompt& prompt, const std::string& userAgent,
-                      std::chrono::milliseconds timeout) {
+                      std::chrono::milliseconds timeout, std::uintmax_t limit) {
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() ||
@@ -90,11 +113,14 @@ bool PlatformDownload(const std::string& url, const std::filesystem::path& path,
         return false;
 
     for (;;) {
-        const Attempt attempt = Fetch(address, output, settings, credentials, userAgent, timeout);
+        const Attempt attempt =
+            Fetch(address, output, settings, credentials, userAgent, timeout, limit);
         if (attempt.Ok) {
             output.close();
             return output.error() == QFileDevice::NoError;
         }
+        if (attempt.TooLarge)
+            return Discard(output);
         if (!attempt.CredentialsWanted)
             return false;
         const CredentialsAnswer answer = prompt.GetCredentials(credentials.UserName.empty());

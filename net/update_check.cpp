@@ -1,11 +1,14 @@
 #include "net/update_check.h"
 
 #include <system_error>
+#include <unistd.h>
 
 #include <QCoreApplication>
 
 #include "core/day_number.h"
+#include "core/download_limits.h"
 #include "core/http_request.h"
+#include "core/update_statement.h"
 #include "net/link_import.h"
 #include "net/update_windows.h"
 #include "platform/prompt_service.h"
@@ -33,9 +36,22 @@ bool UpdateChecker::SaveUpdateSettings() {
     return false;
 }
 
-void UpdateChecker::CheckForUpdatesAtStart() {
+bool IsPackagedProgramFolder(const std::filesystem::path& folder) {
+    const std::filesystem::path normal = folder.lexically_normal();
+    auto part = normal.begin();
+    if (normal.is_absolute() && part != normal.end() && ++part != normal.end() && *part == "usr")
+        return true;
+    return ::access(folder.c_str(), W_OK) != 0;
+}
+
+bool UpdateChecker::CheckForUpdatesAtStart() {
     if (m_checkDone)
-        return;
+        return !m_endRequested;
+    RunStartCheck();
+    return !m_endRequested;
+}
+
+void UpdateChecker::RunStartCheck() {
     m_checkDone = true;
     if (!UpdateSettingsExist(m_services.DataFolder)) {
         m_settings = UpdateSettings{};
@@ -89,9 +105,11 @@ void UpdateChecker::CheckForUpdatesAtStart() {
 bool UpdateChecker::RunUpdateCheck(bool viewOnly) {
     Settings();
     Info("Retrieving online update info...", 0);
-    const std::filesystem::path file = m_services.ProgramFolder / UpdateInfoFileName;
+    // A packaged program's folder is not ours to write: the information goes to the data folder.
+    const std::filesystem::path file =
+        (Packaged() ? m_services.DataFolder : m_services.ProgramFolder) / UpdateInfoFileName;
     const std::string url = m_settings.UpdateURL;
-    const bool downloaded = m_services.Download(url, file);
+    const bool downloaded = m_services.Download(url, file, MaxUpdateInfoBytes);
     m_settings.UpdateURL = AddHttpScheme(url);
     std::optional<UpdateInfo> info;
     if (downloaded)
@@ -125,6 +143,8 @@ void UpdateChecker::EvaluateUpdate(const std::vector<UpdateItem>& items) {
         return;
     }
     const UpdateItem& item = items[static_cast<std::size_t>(best)];
+    if (TellPackagedUpdate(item))
+        return;
     const QString title = QString::fromStdString(item.Title);
     int value = 0;
     if (m_services.AskToUpdate) {
@@ -137,7 +157,40 @@ void UpdateChecker::EvaluateUpdate(const std::vector<UpdateItem>& items) {
     if (value == 1)
         ShowVersions(items, best);
     else if (value == 2)
-        Install(item.DownloadURL);
+        Install(item);
+}
+
+bool UpdateChecker::Packaged() const {
+    return m_services.PackagedProgram ? m_services.PackagedProgram()
+                                      : IsPackagedProgramFolder(m_services.ProgramFolder);
+}
+
+bool UpdateChecker::TellPackagedUpdate(const UpdateItem& item) {
+    if (!Packaged())
+        return false;
+    m_services.Prompts->ShowMessage(
+        QStringLiteral("A newer version of Vellumark is available, namely \r\n") +
+            QString::fromStdString(item.Title) +
+            QStringLiteral("\r\nThis copy of Vellumark was installed by your system's package "
+                           "manager, so the new version comes through it. Nothing has been "
+                           "downloaded."),
+        QStringLiteral("Update Available"));
+    return true;
+}
+
+void UpdateChecker::InstallChosenVersion(const UpdateItem& item) {
+    if (TellPackagedUpdate(item))
+        return;
+    if (VersionValue(VersionOf(item)) <= VersionValue(m_services.Running) &&
+        !m_services.Prompts->AskYesNo(
+            QStringLiteral("Version ") + QString::fromStdString(VersionText(VersionOf(item))) +
+                QStringLiteral(" is not newer than the version running now (") +
+                QString::fromStdString(VersionText(m_services.Running)) +
+                QStringLiteral("). Installing it goes back to an older version of Vellumark. "
+                               "Would you like to install it anyway?"),
+            QStringLiteral("Older Version")))
+        return;
+    Install(item);
 }
 
 void UpdateChecker::ShowVersions(const std::vector<UpdateItem>& items, int bestItem) {
@@ -150,19 +203,20 @@ void UpdateChecker::ShowVersions(const std::vector<UpdateItem>& items, int bestI
         auto openLink = m_services.OpenLink ? m_services.OpenLink : [](const QString& url) {
             vm::OpenLink(url);
         };
-        m_screen = std::make_unique<UpdateScreen>([this](const std::string& url) { Install(url); },
-                                                  std::move(openLink));
+        m_screen = std::make_unique<UpdateScreen>(
+            [this](const UpdateItem& item) { InstallChosenVersion(item); }, std::move(openLink));
     }
     m_screen->Display(items, bestItem, includePreRelease);
 }
 
-void UpdateChecker::Install(const std::string& url) {
-    if (!m_services.InstallUpdate || !m_services.InstallUpdate(url))
+void UpdateChecker::Install(const UpdateItem& item) {
+    if (!m_services.InstallUpdate || !m_services.InstallUpdate(item))
         return;
+    m_endRequested = true;
     if (m_services.EndProgram)
         m_services.EndProgram();
     else
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(0); // a start-up before the event loop ends through the result
 }
 
 void UpdateChecker::Info(const char* message, int critical) {

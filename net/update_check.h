@@ -22,14 +22,22 @@ struct UpdateServices {
     PromptService* Prompts = nullptr;
     std::filesystem::path DataFolder;    // holds "Update.ini"
     std::filesystem::path ProgramFolder; // the information file is downloaded here
-    // Fetches a URL into a file; true on success (Downloader::DownloadToFile).
-    std::function<bool(const std::string& url, const std::filesystem::path& path)> Download;
+    // Fetches a URL into a file of at most limit bytes; true on success
+    // (Downloader::DownloadToFile).
+    std::function<bool(const std::string& url, const std::filesystem::path& path,
+                       std::uintmax_t limit)>
+        Download;
     // UpdateNotifier::ShowMessage(message, critical).
     std::function<void(const QString& message, int critical)> ShowInfo;
-    // InstallUpdate with the program's install services; true when the program must end.
-    std::function<bool(const std::string& url)> InstallUpdate;
-    // Ends the program after an installed update; empty: QCoreApplication::exit(0).
+    // InstallUpdate of an item's file, announced as the item's version, with the program's
+    // install services; true when the program must end.
+    std::function<bool(const UpdateItem& item)> InstallUpdate;
+    // Ends the program after an installed update; empty: the running event loop is left, and
+    // a start-up that has not reached it yet ends (CheckForUpdatesAtStart gives false).
     std::function<void()> EndProgram;
+    // Whether the program was installed by the system's package manager, which then brings
+    // its updates; empty: IsPackagedProgramFolder(ProgramFolder).
+    std::function<bool()> PackagedProgram;
     // DayNumber of today; empty: TodayDayNumber.
     std::function<std::int32_t()> Today;
     UpdateVersion Running = RunningVersion();
@@ -47,6 +55,11 @@ struct UpdateServices {
 
 inline constexpr const char* UpdateInfoFileName = "VM Update Info.dat";
 
+// True when the user cannot replace the program in folder: it lies below /usr (where the
+// system's packages live) or the user may not write to it. Such a program is updated by the
+// package manager, never by itself.
+bool IsPackagedProgramFolder(const std::filesystem::path& folder);
+
 // The online update check: "Update.ini", the start-up check and the check on demand.
 // Create it once the data folder is known.
 class UpdateChecker {
@@ -56,8 +69,9 @@ public:
     UpdateChecker(const UpdateChecker&) = delete;
     UpdateChecker& operator=(const UpdateChecker&) = delete;
 
-    // The check at the end of start-up; does its work once per run.
-    void CheckForUpdatesAtStart();
+    // The check at the end of start-up; does its work once per run. False when an update
+    // was installed and the program must end now.
+    bool CheckForUpdatesAtStart();
     // Downloads the update information and offers the best newer version ("Check Now"), or
     // only lists the versions ("View Versions"). False when the download failed.
     bool RunUpdateCheck(bool viewOnly);
@@ -69,11 +83,20 @@ public:
     bool SaveUpdateSettings();
 
     bool UpdateCheckDone() const { return m_checkDone; }
+    // An update was installed and the program is to end.
+    bool EndRequested() const { return m_endRequested; }
+
+    // The version list's "Update" button: a version that is not newer than the running one
+    // is installed only after the user confirms going back.
+    void InstallChosenVersion(const UpdateItem& item);
 
 private:
     void EvaluateUpdate(const std::vector<UpdateItem>& items);
     void ShowVersions(const std::vector<UpdateItem>& items, int bestItem);
-    void Install(const std::string& url);
+    void Install(const UpdateItem& item);
+    bool TellPackagedUpdate(const UpdateItem& item);
+    bool Packaged() const;
+    void RunStartCheck();
     void Info(const char* message, int critical);
     std::int32_t Today() const;
 
@@ -81,6 +104,7 @@ private:
     UpdateSettings m_settings;
     bool m_loaded = false;
     bool m_checkDone = false;
+    bool m_endRequested = false;
     std::unique_ptr<UpdateScreen> m_screen;
 };
 

@@ -12,8 +12,10 @@
 #include <QTimer>
 
 #include "core/command_line.h"
+#include "core/download_limits.h"
 #include "core/update_package.h"
 #include "core/update_signature.h"
+#include "core/update_statement.h"
 #include "net/update_windows.h"
 #include "platform/prompt_service.h"
 
@@ -72,22 +74,13 @@ bool StartProgram(const InstallServices& services, const std::filesystem::path& 
     return QProcess::startDetached(path, arguments);
 }
 
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
-}
-
-// The arguments that are no step of the hand-over (a data drive, a link), so that the
-// program started at the end of the hand-over runs as the user started it.
+// The arguments that are no step of the hand-over (a data drive, a link, a file), each
+// whole, so that the program started at the end of the hand-over runs as the user started it.
 QStringList PassedOnArguments(const std::vector<std::string>& arguments) {
     QStringList passed;
     for (const std::string& argument : arguments) {
-        const std::string lowered = Lowered(argument);
-        if (lowered.find("update:") == std::string::npos &&
-            lowered.find("copy") == std::string::npos &&
-            lowered.find("delupd") == std::string::npos)
+        const std::vector<std::string> one{argument};
+        if (!UpdateOption(one) && !HasOption(one, "copy") && !HasOption(one, "delupd"))
             passed.append(QString::fromStdString(argument));
     }
     return passed;
@@ -117,8 +110,21 @@ std::error_code ReplaceFile(const std::filesystem::path& source,
     return error;
 }
 
-bool ExtractAndVerify(const std::string& url, const InstallServices& services,
-                      const std::filesystem::path& base) {
+// The signed statement must name the version the chosen item announced; without an item (an
+// "update:" argument) only a version newer than the running one is taken.
+bool IsAnnouncedVersion(const std::filesystem::path& file, const std::filesystem::path& sig,
+                        const PublicKey& key, const std::optional<UpdateVersion>& announced,
+                        const InstallServices& services) {
+    if (announced)
+        return CheckUpdateStatement(file, sig, key, *announced) == StatementCheck::Good;
+    const auto text = ReadFileBounded(sig, MaxSignatureFileBytes);
+    const auto statement = text ? ReadSignedStatement(*text, key) : std::nullopt;
+    return statement && VersionValue(statement->Version) > VersionValue(services.Running) &&
+           CheckUpdateStatement(file, sig, key, statement->Version) == StatementCheck::Good;
+}
+
+bool ExtractAndVerify(const std::string& url, const std::optional<UpdateVersion>& announced,
+                      const InstallServices& services, const std::filesystem::path& base) {
     const auto dld = WithSuffix(base, ".dld");
     const auto eec = WithSuffix(base, ".eec");
     const auto sig = WithSuffix(base, ".sig");
@@ -127,8 +133,9 @@ bool ExtractAndVerify(const std::string& url, const InstallServices& services,
     // A new file is only ever named ".new" once its signature has verified.
     RemoveQuietly(newFile);
     const auto key = PublicKeyFromHex(services.PublicKeyHex);
-    const bool ok = key && services.Download(url + ".sig", sig) && Descramble(dld, eec) &&
-                    Unpack(eec, part) && VerifyFileSignature(part, sig, *key) &&
+    const bool ok = key && services.Download(url + ".sig", sig, MaxSignatureFileBytes) &&
+                    Descramble(dld, eec) && Unpack(eec, part) &&
+                    IsAnnouncedVersion(part, sig, *key, announced, services) &&
                     MakeExecutableLike(part, services.ProgramFile);
     std::error_code error;
     if (ok)
@@ -172,12 +179,13 @@ std::filesystem::path RunningProgramFile() {
         QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath().toStdString());
 }
 
-bool InstallUpdate(const std::string& url, const InstallServices& services) {
+bool InstallUpdate(const std::string& url, const std::optional<UpdateVersion>& announced,
+                   const InstallServices& services) {
     Progress progress(services);
     progress.Show(QStringLiteral("Downloading update.This may take a couple of minutes..."));
     const std::filesystem::path base =
         services.ProgramFile.parent_path() / OwnFileName(services.ProgramFile);
-    if (!services.Download(url, WithSuffix(base, ".dld"))) {
+    if (!services.Download(url, WithSuffix(base, ".dld"), MaxProgramFileBytes)) {
         RemoveQuietly(WithSuffix(base, ".dld"));
         services.Prompts->ShowMessage(
             QStringLiteral("The software download failed. If you would like to try downloading "
@@ -189,7 +197,7 @@ bool InstallUpdate(const std::string& url, const InstallServices& services) {
         return false;
     }
     progress.Show(QStringLiteral("Extracting update..."));
-    if (!ExtractAndVerify(url, services, base)) {
+    if (!ExtractAndVerify(url, announced, services, base)) {
         services.Prompts->ShowMessage(UpdateErrorText, QStringLiteral("Update Error"));
         return false;
     }
@@ -202,31 +210,23 @@ bool InstallUpdate(const std::string& url, const InstallServices& services) {
 
 UpdateOptionsResult HandleUpdateOptions(const std::vector<std::string>& arguments,
                                         const InstallServices& services) {
-    const std::string commandLine = JoinCommandLine(arguments);
-    const std::string lowered = Lowered(commandLine);
     const std::filesystem::path folder = services.ProgramFile.parent_path();
     const std::string own = OwnFileName(services.ProgramFile);
     const std::filesystem::path newFile = folder / (own + ".new");
     Progress progress(services);
 
-    if (const std::size_t at = lowered.find("update:"); at != std::string::npos) {
-        // The address runs to the next blank: later arguments are other options.
-        std::string_view url = std::string_view(commandLine).substr(at + 7);
-        while (!url.empty() && url.front() == ' ')
-            url.remove_prefix(1);
-        url = url.substr(0, url.find(' '));
-        if (!url.empty() && InstallUpdate(std::string(url), services))
-            return UpdateOptionsResult::EndProcess;
-    }
+    if (const auto url = UpdateOption(arguments);
+        url && InstallUpdate(*url, std::nullopt, services))
+        return UpdateOptionsResult::EndProcess;
 
     // Only a file named like a new program may put itself in the program's place.
-    if (HasOption(commandLine, "copy") && own.size() > 4 &&
+    if (HasOption(arguments, "copy") && own.size() > 4 &&
         own.compare(own.size() - 4, 4, ".new") == 0) {
         RunCopyStep(arguments, services, progress);
         return UpdateOptionsResult::EndProcess;
     }
 
-    const bool deleteUpdate = HasOption(commandLine, "delupd");
+    const bool deleteUpdate = HasOption(arguments, "delupd");
     if (deleteUpdate) {
         WaitLettingEventsRun(services.HandOverWait);
         RemoveQuietly(newFile);

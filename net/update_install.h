@@ -3,11 +3,15 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/update_info.h"
 
 namespace vm {
 
@@ -23,8 +27,11 @@ std::filesystem::path RunningProgramFile();
 // What installing an update needs from the rest of the program.
 struct InstallServices {
     PromptService* Prompts = nullptr;
-    // Fetches a URL into a file; true on success (Downloader::DownloadToFile).
-    std::function<bool(const std::string& url, const std::filesystem::path& path)> Download;
+    // Fetches a URL into a file of at most limit bytes; true on success
+    // (Downloader::DownloadToFile).
+    std::function<bool(const std::string& url, const std::filesystem::path& path,
+                       std::uintmax_t limit)>
+        Download;
     // The update files are named after this file and stand beside it.
     std::filesystem::path ProgramFile;
     // The key a new program file's signature must verify against.
@@ -38,13 +45,16 @@ struct InstallServices {
     std::chrono::milliseconds HandOverWait{5000};
     // Starts a program in the background; empty: QProcess::startDetached.
     std::function<bool(const QString& program, const QStringList& arguments)> StartProcess;
+    UpdateVersion Running = RunningVersion();
 };
 
-// Downloads the update file at url and its signature (url + ".sig"), descrambles and unpacks
-// it, and keeps it as the own file name + ".new" beside the program only when the signature
-// verifies. True when the new file is in place and the program must end now; false after a
-// failure that was reported to the user (the program goes on).
-bool InstallUpdate(const std::string& url, const InstallServices& services);
+// Downloads the update file at url and its signed statement (url + ".sig"), descrambles and
+// unpacks it, and keeps it as the own file name + ".new" beside the program only when the
+// statement verifies, names this file and platform, and names the announced version (without
+// one: a version newer than the running one). True when the new file is in place and the
+// program must end now; false after a failure that was reported to the user.
+bool InstallUpdate(const std::string& url, const std::optional<UpdateVersion>& announced,
+                   const InstallServices& services);
 
 enum class UpdateOptionsResult { Continue, EndProcess };
 

@@ -30,6 +30,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
                   int width, int height) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
+    // Titles, platforms and addresses come from the update server: never rich text.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(*label, left, top, width, height);
@@ -216,7 +218,7 @@ void UpdateMenuPicture::mouseReleaseEvent(QMouseEvent* event) {
         MouseReleased(PixelsToTwips(static_cast<int>(event->position().y())));
 }
 
-UpdateScreen::UpdateScreen(std::function<void(const std::string& url)> install,
+UpdateScreen::UpdateScreen(std::function<void(const UpdateItem& item)> install,
                            std::function<void(const QString& url)> openLink, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
@@ -330,7 +332,7 @@ void UpdateScreen::Download() {
     if (InstallsOnThisPlatform(item)) {
         hide();
         if (m_install)
-            m_install(item.DownloadURL);
+            m_install(item);
     } else if (m_openLink) {
         m_openLink(QString::fromStdString(item.DownloadURL));
     }

@@ -89,7 +89,7 @@ class UpdateScreen final : public QWidget {
 public:
     // install fetches and installs a version of this program; openLink opens other items'
     // addresses in the browser.
-    UpdateScreen(std::function<void(const std::string& url)> install,
+    UpdateScreen(std::function<void(const UpdateItem& item)> install,
                  std::function<void(const QString& url)> openLink, QWidget* parent = nullptr);
 
     // Keeps the list, selects bestItem (or the first shown item when it is not shown) and
@@ -112,7 +112,7 @@ private:
     void Redraw();
     void Download();
 
-    std::function<void(const std::string& url)> m_install;
+    std::function<void(const UpdateItem& item)> m_install;
     std::function<void(const QString& url)> m_openLink;
     std::vector<UpdateItem> m_items;
     std::vector<int> m_shown;

@@ -20,18 +20,26 @@ std::optional<QString> Chosen(const QString& name) {
 
 } // namespace
 
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, const QString& title,
+                                            bool question) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, TitleOrDefault(title), text,
+                                             question ? QMessageBox::Yes | QMessageBox::No
+                                                      : QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    if (question) {
+        box->setDefaultButton(QMessageBox::Yes);
+        // Closing the box or pressing Escape answers No.
+        box->setEscapeButton(QMessageBox::No);
+    }
+    return box;
+}
+
 void QtPromptService::ShowMessage(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, TitleOrDefault(title), text, QMessageBox::Ok);
-    box.exec();
+    MakeMessageBox(text, title, false)->exec();
 }
 
 bool QtPromptService::AskYesNo(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, TitleOrDefault(title), text,
-                    QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    // Closing the box or pressing Escape answers No.
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return MakeMessageBox(text, title, true)->exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPromptService::OpenFileName(const QString& title, const QString& folder,

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QMessageBox;
 
 namespace vm {
 
@@ -22,6 +25,11 @@ public:
     virtual std::optional<QString> SaveFileName(const QString& title, const QString& folder,
                                                 const QString& filter) = 0;
 };
+
+// The box QtPromptService shows: a question (Yes, No) or a message (OK). The text is plain
+// text, since messages carry addresses and file names from outside.
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, const QString& title,
+                                            bool question);
 
 // The real dialogs.
 class QtPromptService final : public PromptService {

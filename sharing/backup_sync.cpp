@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/backup_copy.h"
+#include "core/command_line.h"
 #include "core/data_files.h"
 #include "core/settings_file.h"
 #include "core/text_file.h"
@@ -150,8 +151,8 @@ void SyncFile(SharingContext& context, const fs::path& localPath, const fs::path
     }
 }
 
-void FetchBackupData(SharingContext& context, std::string_view commandLine) {
-    const auto drive = GetDataDriveOption(commandLine);
+void FetchBackupData(SharingContext& context, const std::vector<std::string>& arguments) {
+    const auto drive = GetDataDriveOption(arguments);
     if (!drive)
         return;
     AppState& state = context.State;

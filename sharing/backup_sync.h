@@ -6,7 +6,9 @@
 #include <QString>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vm {
 
@@ -32,6 +34,6 @@ void SyncFile(SharingContext& context, const std::filesystem::path& localPath,
 // The "getdata X:" / "getfiles X:" step of loading the store: makes X the backup drive,
 // switches synchronisation on in Local Settings and, unless a file was fetched already,
 // takes the backup's files whatever their age.
-void FetchBackupData(SharingContext& context, std::string_view commandLine);
+void FetchBackupData(SharingContext& context, const std::vector<std::string>& arguments);
 
 } // namespace vm

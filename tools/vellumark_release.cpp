@@ -5,9 +5,10 @@
 //                           --url DOWNLOAD_URL --out UPDATE_FILE [--title TEXT] [--text TEXT]
 //                           [--platform NAME] [--beta] [--info INFO_FILE]
 //
-// "build" writes UPDATE_FILE (packed and scrambled), UPDATE_FILE.sig (the Ed25519 signature
-// of the program file itself) and the update information item, appended to INFO_FILE or
-// printed. Serve UPDATE_FILE at DOWNLOAD_URL and the signature at DOWNLOAD_URL + ".sig".
+// "build" writes UPDATE_FILE (packed and scrambled), UPDATE_FILE.sig (the signed statement
+// that the program file, by its SHA-256, is this version for this platform) and the update
+// information item, appended to INFO_FILE or printed. Serve UPDATE_FILE at DOWNLOAD_URL and
+// the statement at DOWNLOAD_URL + ".sig".
 
 #include <algorithm>
 #include <cstdio>
@@ -21,9 +22,11 @@
 #include <system_error>
 #include <vector>
 
+#include "core/download_limits.h"
 #include "core/update_info.h"
 #include "core/update_package.h"
 #include "core/update_signature.h"
+#include "core/update_statement.h"
 
 namespace {
 
@@ -120,9 +123,17 @@ int Build(const std::map<std::string, std::string>& options, bool beta) {
     const auto bytes = ReadFile(program);
     if (!bytes)
         return Fail("cannot read " + program.string());
-    const std::string signature = vm::SignBytes(*bytes, *secret);
+    const auto option = [&](const char* name, std::string fallback) {
+        const auto found = options.find(name);
+        return found == options.end() ? fallback : found->second;
+    };
+    const std::string platform = option("--platform", std::string(vm::OwnPlatformName));
+    const vm::UpdateStatement statement{platform, vm::VersionOf(*version), vm::Sha256Hex(*bytes)};
+    const std::string signature = vm::SignStatement(statement, *secret);
     const vm::PublicKey publicKey = vm::PublicKeyOf(*secret);
     vm::WipeSecret(*secret);
+    if (signature.size() > vm::MaxSignatureFileBytes)
+        return Fail("the platform name makes the signed statement too long");
 
     const std::filesystem::path out = options.at("--out");
     const std::filesystem::path packed = out.string() + ".packing";
@@ -136,22 +147,23 @@ int Build(const std::map<std::string, std::string>& options, bool beta) {
 
     // Read the result back the way the program will, before anyone is offered it.
     const std::filesystem::path check = out.string() + ".checking";
-    const bool roundTrip = vm::Descramble(out, packed) && vm::Unpack(packed, check) &&
-                           ReadFile(check) == bytes &&
-                           vm::VerifyFileSignature(check, signatureFile, publicKey);
+    const auto readBack = ReadFile(signatureFile);
+    const auto signedStatement =
+        readBack ? vm::ReadSignedStatement(*readBack, publicKey) : std::nullopt;
+    const bool roundTrip =
+        vm::Descramble(out, packed) && vm::Unpack(packed, check) && ReadFile(check) == bytes &&
+        signedStatement && signedStatement->Platform == platform &&
+        vm::VersionValue(signedStatement->Version) == vm::VersionValue(statement.Version) &&
+        vm::FileSha256Hex(check) == signedStatement->Sha256Hex;
     std::filesystem::remove(packed);
     std::filesystem::remove(check);
     if (!roundTrip)
         return Fail("the written update file does not read back as the program");
 
-    const auto option = [&](const char* name, std::string fallback) {
-        const auto found = options.find(name);
-        return found == options.end() ? fallback : found->second;
-    };
     const std::string versionText = options.at("--version");
     const std::string item =
-        "<ITEM>\r\nPlatform=" + option("--platform", std::string(vm::OwnPlatformName)) +
-        "\r\nVersion=" + versionText + "\r\nBeta=" + (beta ? "True" : "False") +
+        "<ITEM>\r\nPlatform=" + platform + "\r\nVersion=" + versionText +
+        "\r\nBeta=" + (beta ? "True" : "False") +
         "\r\nNews=False\r\nTitle=" + OneLine(option("--title", "Vellumark " + versionText)) +
         "\r\nText=" + OneLine(option("--text", "")) + "\r\nURL=" + options.at("--url") +
         "\r\n<END>\r\n";

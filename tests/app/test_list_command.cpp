@@ -35,7 +35,11 @@ protected:
     int Run(const std::string& commandLine, const fs::path& workingDirectory) {
         out.str({});
         err.str({});
-        return RunListCommand(drives, workingDirectory, commandLine, out, err);
+        std::vector<std::string> arguments;
+        std::istringstream words(commandLine);
+        for (std::string word; words >> word;)
+            arguments.push_back(word);
+        return RunListCommand(drives, workingDirectory, arguments, out, err);
     }
 
     test::TempStore store;

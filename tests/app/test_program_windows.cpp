@@ -1,13 +1,21 @@
 #include "app/program.h"
 #include "app/program_windows.h"
 #include "app/startup.h"
+#include "core/day_number.h"
+#include "core/update_package.h"
+#include "core/update_settings.h"
+#include "core/update_statement.h"
+#include "net/update_windows.h"
 #include "platform/scripted_prompts.h"
+#include "tests/net/update_test_support.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace vm {
 namespace {
@@ -77,6 +85,48 @@ TEST_F(ProgramWindowsTest, AHandedOverStartIsImportedByTheRunningProgram) {
                   ->text()
                   .indexOf(QStringLiteral("Already Running")),
               -1);
+}
+
+// "Update Now" in the check at the end of the start-up ends the program although the event
+// loop has not started yet: the start-up reports the end, so main() returns.
+TEST_F(ProgramWindowsTest, UpdateNowAtTheStartUpCheckEndsTheProgramBeforeTheEventLoop) {
+    const KeyPair key = *GenerateKeyPair();
+    const std::string newProgram = "the new program";
+    std::string packed = PackBytes(newProgram);
+    ScrambleBytes(packed, 1);
+    test::FileServer server;
+    server.Put("/v.dld", packed);
+    server.Put("/v.dld.sig",
+               SignStatement({"Linux", {9, 0, 0, 0}, Sha256Hex(newProgram)}, key.Secret));
+    server.Put("/vm_update", "<ITEM>\r\nPlatform=Linux\r\nVersion=9.0\r\nTitle=Vellumark 9\r\n"
+                             "URL=" +
+                                 server.Url("/v.dld") + "\r\n<END>\r\n");
+    ASSERT_FALSE(SaveUpdateSettings(store.Folder(),
+                                    {server.Url("/vm_update"), 2, TodayDayNumber() - 30, 0, 30}));
+
+    ProgramWindows windows(program);
+    const std::filesystem::path folder = home.Root() / "program";
+    std::filesystem::create_directories(folder);
+    windows.Install().ProgramFile = folder / "vellumark";
+    test::WriteBytes(windows.Install().ProgramFile, "the old program");
+    windows.Install().PublicKeyHex = ToHex(key.Public.data(), key.Public.size());
+    windows.Install().ShowProgress = [](const QString&) {
+    };
+
+    // Answers the real update prompt with "Update Now" once it shows.
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* prompt = dynamic_cast<frmUpdatePrompt*>(widget);
+                prompt && prompt->isVisible())
+                prompt->cmdUpdate[2]->click();
+    });
+    clicker.start(10);
+
+    EXPECT_EQ(Main(program), StartupResult::Ended);
+    EXPECT_EQ(test::ReadBytes(folder / "vellumark.new"), newProgram);
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_EQ(prompts.Prompts().back().Title, QStringLiteral("Download Complete"));
 }
 
 } // namespace

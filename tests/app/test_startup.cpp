@@ -37,8 +37,6 @@ protected:
 
     void Start(std::vector<std::string> arguments = {}) {
         program.Arguments = arguments;
-        for (const auto& argument : arguments)
-            program.CommandLine += (program.CommandLine.empty() ? "" : " ") + argument;
         result = Main(program);
     }
 
@@ -135,7 +133,7 @@ TEST_F(StartupTest, AnUnusableDataDriveEndsTheProgramWithTheDriveNamed) {
     for (const auto& c : cases) {
         ScriptedPromptService local;
         program.Prompts = &local;
-        program.CommandLine = c.option;
+        program.Arguments = {c.option};
         EXPECT_EQ(Main(program), StartupResult::Ended) << c.option;
         ASSERT_EQ(local.Messages().size(), 1u) << c.option;
         EXPECT_EQ(local.Messages()[0], QString::fromUtf8(c.message));
@@ -222,7 +220,10 @@ TEST_F(StartupTest, MainRunsItsStepsInOrder) {
         steps.push_back("info " + message.toStdString() + " " + std::to_string(critical));
     };
     hooks.StartupSynchronise = record("sync");
-    hooks.CheckForUpdatesAtStart = record("update check");
+    hooks.CheckForUpdatesAtStart = [&] {
+        steps.emplace_back("update check");
+        return true;
+    };
     program.AnotherInstanceRunning = [] {
         return true;
     };

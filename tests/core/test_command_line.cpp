@@ -5,24 +5,78 @@
 namespace vm {
 namespace {
 
-TEST(CommandLine, OptionsAreFoundAnywhereWithoutRegardToCase) {
-    EXPECT_TRUE(HasOption("dir:E GetData F:", "getdata"));
-    EXPECT_TRUE(HasOption("xgetfilesx", "getfiles"));
-    EXPECT_FALSE(HasOption("get data", "getdata"));
-    EXPECT_FALSE(HasOption("", "copy"));
+using Arguments = std::vector<std::string>;
+
+// What the options of an argument list say, for comparing whole results.
+struct Reading {
+    bool Copy = false;
+    bool DeleteUpdate = false;
+    std::optional<char> Dir{};
+    std::optional<char> GetData{};
+    bool GetDataAsked = false;
+    std::optional<std::string> Update{};
+    std::string Rest{};
+
+    bool operator==(const Reading&) const = default;
+};
+
+Reading Read(const Arguments& arguments) {
+    return {HasOption(arguments, "copy"),  HasOption(arguments, "delupd"), DirOption(arguments),
+            GetDataDriveOption(arguments), HasGetDataOption(arguments),    UpdateOption(arguments),
+            NonOptionText(arguments)};
 }
 
-TEST(CommandLine, DirTakesTheCharacterAfterTheColon) {
+std::ostream& operator<<(std::ostream& out, const Reading& r) {
+    return out << "copy=" << r.Copy << " delupd=" << r.DeleteUpdate
+               << " dir=" << r.Dir.value_or('-') << " getdata=" << r.GetData.value_or('-')
+               << " asked=" << r.GetDataAsked << " update=" << r.Update.value_or("-") << " rest=["
+               << r.Rest << "]";
+}
+
+// Each option as a whole argument is obeyed; the same text inside a link or a file path is
+// part of that argument and nothing else.
+TEST(CommandLine, OptionsCountOnlyAsWholeArguments) {
+    const std::string link = "vellink:http://host.example/";
+    const std::string path = "/home/ann/";
     const struct {
-        const char* line;
-        std::optional<char> letter;
+        Arguments Given;
+        Reading Expected;
     } cases[] = {
-        {"dir:f", 'f'},         {"vellink:x DIR:G", 'G'},
-        {"dir:", std::nullopt}, {"no option", std::nullopt},
-        {"dir:Efoo", 'E'},
+        // update:<url>
+        {{"update:https://u.example/old-build"},
+         {.Update = "https://u.example/old-build", .Rest = ""}},
+        {{link + "update:https://u.example/old-build"},
+         {.Rest = link + "update:https://u.example/old-build"}},
+        {{path + "update:x.vmst"}, {.Rest = path + "update:x.vmst"}},
+        // copy
+        {{"COPY"}, {.Copy = true}},
+        {{link + "copy.vmst"}, {.Rest = link + "copy.vmst"}},
+        {{path + "Copy of maths.vmst"}, {.Rest = path + "Copy of maths.vmst"}},
+        // delupd
+        {{"delupd"}, {.DeleteUpdate = true}},
+        {{link + "delupd.vmst"}, {.Rest = link + "delupd.vmst"}},
+        {{path + "delupd.vmst"}, {.Rest = path + "delupd.vmst"}},
+        // dir:X
+        {{"DIR:G"}, {.Dir = 'G'}},
+        {{"dir:"}, {}}, // no letter: the working directory's drive stays
+        {{link + "dir:Z"}, {.Rest = link + "dir:Z"}},
+        {{path + "dir:Z.vmst"}, {.Rest = path + "dir:Z.vmst"}},
+        {{"dir:Efoo"}, {.Rest = "dir:Efoo"}},
+        // getdata X: and getdataX:
+        {{"getdata", "F:"}, {.GetData = 'F', .GetDataAsked = true}},
+        {{"GetFilesF:"}, {.GetData = 'F', .GetDataAsked = true}},
+        {{"getdata"}, {.GetDataAsked = true}},
+        {{link + "getdataD:"}, {.Rest = link + "getdataD:"}},
+        {{path + "getdataD:.vmst"}, {.Rest = path + "getdataD:.vmst"}},
+        {{path + "getdata", "D:"}, {.Rest = path + "getdata D:"}},
+        // together, in any order, around a file
+        {{"dir:E", "/tmp/a b.vmst", "delupd"},
+         {.DeleteUpdate = true, .Dir = 'E', .Rest = "/tmp/a b.vmst"}},
+        {{"delupd", "dir:E", "/tmp/a.vmst"},
+         {.DeleteUpdate = true, .Dir = 'E', .Rest = "/tmp/a.vmst"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DirOption(c.line), c.letter) << c.line;
+        EXPECT_EQ(Read(c.Given), c.Expected) << JoinCommandLine(c.Given);
 }
 
 TEST(CommandLine, WholeArgumentsDoNotMatchInsideLinksOrPaths) {

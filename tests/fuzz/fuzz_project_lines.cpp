@@ -3,6 +3,7 @@
 // must come back unchanged from its own save.
 #include "core/app_state.h"
 #include "core/data_files.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,34 +13,13 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-std::filesystem::path Folder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("vellumark-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
-void Write(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto folder = Folder();
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        std::filesystem::remove(entry.path());
+    const auto folder = vm::fuzz::EmptyStoreFolder();
     // The first third goes to the subjects, the rest to the projects and recurrences.
     const std::size_t cut = size / 3;
-    Write(folder / "Subjects.txt", data, cut);
-    Write(folder / "Projects.txt", data + cut, size - cut);
-    Write(folder / "Recuring projects.txt", data + cut, (size - cut) / 2);
+    vm::fuzz::WriteBytes(folder / "Subjects.txt", data, cut);
+    vm::fuzz::WriteBytes(folder / "Projects.txt", data + cut, size - cut);
+    vm::fuzz::WriteBytes(folder / "Recuring projects.txt", data + cut, (size - cut) / 2);
 
     vm::AppState state;
     state.DataFolder = folder;

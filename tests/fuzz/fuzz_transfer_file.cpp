@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/text_file.h"
 #include "core/transfer_file.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +14,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using vm::fuzz::Check;
 
 } // namespace
 

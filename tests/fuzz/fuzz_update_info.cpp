@@ -2,6 +2,7 @@
 // Nothing may crash; the list stays bounded and the best choice is one of its own items.
 #include "core/text_file.h"
 #include "core/update_info.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +12,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using vm::fuzz::Check;
 
 } // namespace
 

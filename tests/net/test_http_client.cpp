@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +20,9 @@
 
 namespace vm {
 namespace {
+
+// These downloads are not about size limits.
+constexpr std::uintmax_t AnySize = UINTMAX_MAX;
 
 using namespace std::chrono_literals;
 using test::ServerConnection;
@@ -52,7 +58,7 @@ TEST_F(HttpClientTest, SendsTheDirectRequestForAnAddressWithoutScheme) {
     TestServer server(
         [](ServerConnection& c, const std::string&) { c.Send(Response("200 OK", "x")); });
     const std::string address = "127.0.0.1:" + std::to_string(server.Port()) + "/files/a.dat";
-    EXPECT_TRUE(m_downloader.DownloadToFile(address, Target()));
+    EXPECT_TRUE(m_downloader.DownloadToFile(address, Target(), AnySize));
     server.Stop();
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0], "GET /files/a.dat HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: " +
@@ -105,7 +111,8 @@ TEST_F(HttpClientTest, StoresTheBodyTheResponseFrames) {
             if (!c.CloseAfter)
                 connection.WaitForClientClose();
         });
-        EXPECT_EQ(m_downloader.DownloadToFile(server.Url("/file.dat"), Target()), c.Ok) << c.Name;
+        EXPECT_EQ(m_downloader.DownloadToFile(server.Url("/file.dat"), Target(), AnySize), c.Ok)
+            << c.Name;
         EXPECT_EQ(Downloaded(), c.File) << c.Name;
         EXPECT_FALSE(m_downloader.Client().DownloadBusy()) << c.Name;
     }
@@ -118,7 +125,7 @@ TEST_F(HttpClientTest, ClosesItsSideAfterTheAnnouncedBody) {
         if (c.WaitForClientClose())
             server.Record("client closed");
     });
-    EXPECT_TRUE(m_downloader.DownloadToFile(server.Url("/five"), Target()));
+    EXPECT_TRUE(m_downloader.DownloadToFile(server.Url("/five"), Target(), AnySize));
     EXPECT_EQ(Downloaded(), "hello");
     EXPECT_EQ(m_downloader.Client().BodyBytes(), 5);
     server.Stop();
@@ -131,7 +138,7 @@ TEST_F(HttpClientTest, KeepsLargeBodiesIntact) {
         c.Send(Response("200 OK", body));
         c.WaitForClientClose();
     });
-    ASSERT_TRUE(m_downloader.DownloadToFile(plain.Url("/big"), Target()));
+    ASSERT_TRUE(m_downloader.DownloadToFile(plain.Url("/big"), Target(), AnySize));
     EXPECT_TRUE(Downloaded() == body);
 
     TestServer chunked([&](ServerConnection& c, const std::string&) {
@@ -148,8 +155,74 @@ TEST_F(HttpClientTest, KeepsLargeBodiesIntact) {
         c.Send("0\r\n\r\n");
         c.WaitForClientClose();
     });
-    ASSERT_TRUE(m_downloader.DownloadToFile(chunked.Url("/big"), Target()));
+    ASSERT_TRUE(m_downloader.DownloadToFile(chunked.Url("/big"), Target(), AnySize));
     EXPECT_TRUE(Downloaded() == body);
+}
+
+// A body longer than the limit ends the download as soon as it shows, through the own client
+// and the platform download alike, and leaves no partial file; a body of exactly the limit is
+// taken.
+TEST_F(HttpClientTest, ABodyOverTheLimitStopsTheDownloadAndLeavesNoFile) {
+    constexpr std::uintmax_t Limit = 64 * 1024;
+    const std::string piece(16 * 1024, 'x');
+    // Far more than the limit; the server stops when the client has gone.
+    constexpr int EndlessPieces = 4096;
+    enum class Framing { Length, Close, Chunked };
+    struct Case {
+        const char* Name;
+        Framing Framed;
+        std::size_t Bytes; // 0: endless
+        bool Ok;
+    };
+    const Case cases[] = {
+        {"exactly the limit", Framing::Length, Limit, true},
+        {"one byte over, announced", Framing::Length, Limit + 1, false},
+        {"endless, announced huge", Framing::Length, 0, false},
+        {"endless, ended by closing", Framing::Close, 0, false},
+        {"endless, chunked", Framing::Chunked, 0, false},
+        {"one byte over, chunked", Framing::Chunked, Limit + 1, false},
+        {"exactly the limit, chunked", Framing::Chunked, Limit, true},
+    };
+    for (const bool platform : {false, true}) {
+        m_settings.OldDownloadSystem = platform;
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.Name) + (platform ? " (platform)" : "");
+            std::atomic<int> sentPieces{0};
+            TestServer server([&](ServerConnection& connection, const std::string&) {
+                std::string header = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+                if (c.Framed == Framing::Length)
+                    header += "Content-Length: " +
+                              std::to_string(c.Bytes ? c.Bytes : std::size_t{1} << 40) + "\r\n";
+                if (c.Framed == Framing::Chunked)
+                    header += "Transfer-Encoding: chunked\r\n";
+                if (!connection.Send(header + "\r\n"))
+                    return;
+                const auto send = [&](const std::string& bytes) {
+                    if (c.Framed != Framing::Chunked)
+                        return connection.Send(bytes);
+                    char size[32];
+                    std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+                    return connection.Send(size + bytes + "\r\n");
+                };
+                if (c.Bytes) {
+                    send(std::string(c.Bytes, 'y'));
+                } else {
+                    for (int i = 0; i < EndlessPieces && send(piece); ++i)
+                        ++sentPieces;
+                }
+                if (c.Framed == Framing::Chunked && c.Bytes)
+                    connection.Send("0\r\n\r\n");
+            });
+            EXPECT_EQ(m_downloader.DownloadToFile(server.Url("/big"), Target(), Limit), c.Ok)
+                << name;
+            EXPECT_EQ(std::filesystem::exists(Target()), c.Ok) << name;
+            if (c.Ok) {
+                EXPECT_EQ(std::filesystem::file_size(Target()), Limit) << name;
+            }
+            server.Stop();
+            EXPECT_LT(sentPieces.load(), EndlessPieces) << name; // it stopped reading
+        }
+    }
 }
 
 TEST_F(HttpClientTest, EndsADownloadThatMakesNoProgress) {
@@ -161,7 +234,7 @@ TEST_F(HttpClientTest, EndsADownloadThatMakesNoProgress) {
             c.Send(sent);
             c.WaitForClientClose();
         });
-        EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/stall"), Target())) << sent;
+        EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/stall"), Target(), AnySize)) << sent;
         EXPECT_FALSE(m_downloader.Client().DownloadBusy());
     }
 }
@@ -177,7 +250,7 @@ TEST_F(HttpClientTest, RefusesAHeaderThatNeverEnds) {
         c.Send("\r\nhello");
         c.WaitForClientClose();
     });
-    EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/endless"), Target()));
+    EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/endless"), Target(), AnySize));
     EXPECT_FALSE(m_downloader.Client().HeaderDone());
 }
 
@@ -185,21 +258,22 @@ TEST_F(HttpClientTest, FailsWithoutConnectingWhenTheAddressCannotBeSplit) {
     TestServer server(
         [](ServerConnection& c, const std::string&) { c.Send(Response("200 OK", "x")); });
     const std::string noSlash = "http://127.0.0.1:" + std::to_string(server.Port());
-    EXPECT_FALSE(m_downloader.DownloadToFile(noSlash, Target()));
-    EXPECT_FALSE(m_downloader.DownloadToFile("http://127.0.0.1:0/x", Target()));
+    EXPECT_FALSE(m_downloader.DownloadToFile(noSlash, Target(), AnySize));
+    EXPECT_FALSE(m_downloader.DownloadToFile("http://127.0.0.1:0/x", Target(), AnySize));
     server.Stop();
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_FALSE(m_downloader.DownloadToFile(
-        "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/x", Target()));
+        "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/x", Target(), AnySize));
 }
 
 TEST_F(HttpClientTest, RefusesASecondDownloadWhileOneRuns) {
     m_downloader.SetNoProgressTimeout(ShortTimeout);
     TestServer server([](ServerConnection& c, const std::string&) { c.WaitForClientClose(); });
     DownloadRoute route;
-    ASSERT_TRUE(m_downloader.Client().StartDownload(server.Url("/a"), Target(), route));
-    EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/b"), m_store.Folder() / "b.dat"));
-    EXPECT_FALSE(m_downloader.Client().StartDownload(server.Url("/c"), Target(), route));
+    ASSERT_TRUE(m_downloader.Client().StartDownload(server.Url("/a"), Target(), route, AnySize));
+    EXPECT_FALSE(
+        m_downloader.DownloadToFile(server.Url("/b"), m_store.Folder() / "b.dat", AnySize));
+    EXPECT_FALSE(m_downloader.Client().StartDownload(server.Url("/c"), Target(), route, AnySize));
     while (m_downloader.Client().DownloadBusy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_FALSE(m_downloader.Client().DownloadOK());
@@ -236,12 +310,12 @@ std::string Credentials(const std::string& userAndPassword) {
 TEST_F(FakeProxyTest, AsksAgainAfterRefusedCredentialsAndKeepsTheAcceptedOnes) {
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("wrong"));
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("right"));
-    ASSERT_TRUE(m_downloader.DownloadToFile("http://files.example:8080/f.dat", Target()));
+    ASSERT_TRUE(m_downloader.DownloadToFile("http://files.example:8080/f.dat", Target(), AnySize));
     EXPECT_EQ(Downloaded(), "subject data");
     EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true, false}));
 
     // The accepted credentials go with the next download at once, without asking.
-    ASSERT_TRUE(m_downloader.DownloadToFile("http://files.example/g.dat", Target()));
+    ASSERT_TRUE(m_downloader.DownloadToFile("http://files.example/g.dat", Target(), AnySize));
     EXPECT_EQ(m_prompt.FirstTimeFlags().size(), 2u);
 
     const std::string agent = "User-Agent: " + SystemUserAgent() + "\r\n\r\n";
@@ -260,7 +334,7 @@ TEST_F(FakeProxyTest, AsksAgainAfterRefusedCredentialsAndKeepsTheAcceptedOnes) {
 TEST_F(FakeProxyTest, AnEmptyUserNameSendsNoCredentialsAndAsksAsTheFirstTime) {
     m_prompt.QueueCredentials(QString(), QStringLiteral("secret"));
     // Nothing more queued: the second window is cancelled.
-    EXPECT_FALSE(m_downloader.DownloadToFile("http://files.example/f.dat", Target()));
+    EXPECT_FALSE(m_downloader.DownloadToFile("http://files.example/f.dat", Target(), AnySize));
     EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true, true}));
     const auto requests = Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -270,7 +344,7 @@ TEST_F(FakeProxyTest, AnEmptyUserNameSendsNoCredentialsAndAsksAsTheFirstTime) {
 
 TEST_F(FakeProxyTest, ClosingTheWindowEndsTheDownload) {
     m_prompt.QueueAnswer({0, QStringLiteral("student"), QStringLiteral("right")});
-    EXPECT_FALSE(m_downloader.DownloadToFile("http://files.example/f.dat", Target()));
+    EXPECT_FALSE(m_downloader.DownloadToFile("http://files.example/f.dat", Target(), AnySize));
     EXPECT_EQ(Requests().size(), 1u);
     EXPECT_TRUE(m_downloader.Credentials().UserName.empty());
 }
@@ -278,7 +352,7 @@ TEST_F(FakeProxyTest, ClosingTheWindowEndsTheDownload) {
 TEST_F(FakeProxyTest, ThePlatformDownloadUsesTheSameProxyAndCredentials) {
     m_settings.OldDownloadSystem = true;
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("right"));
-    ASSERT_TRUE(m_downloader.DownloadToFile("http://files.example/f.dat", Target()));
+    ASSERT_TRUE(m_downloader.DownloadToFile("http://files.example/f.dat", Target(), AnySize));
     EXPECT_EQ(Downloaded(), "subject data");
     EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true}));
     const auto requests = Requests();
@@ -292,7 +366,7 @@ TEST_F(HttpClientTest, AServerThatIsNoProxyGetsNoCredentialsPrompt) {
         c.Send(Response("407 Proxy Authentication Required", ""));
     });
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("right"));
-    EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/f.dat"), Target()));
+    EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/f.dat"), Target(), AnySize));
     EXPECT_TRUE(m_prompt.FirstTimeFlags().empty());
 }
 
@@ -301,7 +375,7 @@ TEST_F(HttpClientTest, ThePlatformDownloadFetchesPlainHttp) {
     TestServer server([](ServerConnection& c, const std::string&) {
         c.Send(Response("200 OK", "via the platform"));
     });
-    ASSERT_TRUE(m_downloader.DownloadToFile(server.Url("/p.dat"), Target()));
+    ASSERT_TRUE(m_downloader.DownloadToFile(server.Url("/p.dat"), Target(), AnySize));
     EXPECT_EQ(Downloaded(), "via the platform");
 }
 
@@ -311,7 +385,7 @@ TEST_F(HttpClientTest, AnHttpsAddressIsSpokenWithTls) {
         server.Record(c.Unread().substr(0, 1)); // 0x16 opens a TLS handshake
     });
     const std::string address = "https://127.0.0.1:" + std::to_string(server.Port()) + "/s.dat";
-    EXPECT_FALSE(m_downloader.DownloadToFile(address, Target()));
+    EXPECT_FALSE(m_downloader.DownloadToFile(address, Target(), AnySize));
     server.Stop();
     EXPECT_EQ(server.Notes(), (std::vector<std::string>{"\x16"}));
 }

@@ -231,6 +231,41 @@ TEST(ResponseReader, RefusesAHeaderBeyondItsBound) {
     EXPECT_FALSE(reader.HeaderDone());
 }
 
+// A body limit fails the response at an announced length over it, or at the first body byte
+// beyond it, however the body is framed; nothing past the limit reaches the sink.
+TEST(ResponseReader, FailsABodyOverItsLimit) {
+    using S = ResponseReader::State;
+    const struct {
+        const char* Name;
+        std::string Response;
+        S Expected;
+        std::string Body;
+    } cases[] = {
+        {"length at the limit", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nabcd", S::Complete,
+         "abcd"},
+        {"length over the limit, failed before any body",
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nabcde", S::Failed, ""},
+        {"unframed body over the limit", "HTTP/1.0 200 OK\r\n\r\nabcdefgh", S::Failed, ""},
+        {"chunks over the limit",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n",
+         S::Failed, "abc"},
+        {"chunks at the limit",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n1\r\nd\r\n0\r\n\r\n",
+         S::Complete, "abcd"},
+    };
+    for (const auto& c : cases) {
+        ResponseReader reader;
+        reader.SetBodyLimit(4);
+        StringSink sink;
+        S state = reader.ReceiveBytes(c.Response, sink);
+        if (state == S::Body)
+            state = reader.ServerClosed();
+        EXPECT_EQ(state, c.Expected) << c.Name;
+        EXPECT_EQ(sink.Body, c.Body) << c.Name;
+        EXPECT_EQ(reader.BodyLimitPassed(), c.Expected == S::Failed) << c.Name;
+    }
+}
+
 TEST(ResponseReader, StopsWhenTheSinkCannotStore) {
     struct FullSink final : BodySink {
         bool WriteBody(std::string_view) override { return false; }

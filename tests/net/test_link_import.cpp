@@ -32,8 +32,9 @@ class LinkTest : public ::testing::Test {
 protected:
     LinkTest() : m_server([](ServerConnection& c, const std::string&) { c.Send(Ok(Transfer)); }) {
         m_services.Prompts = &m_prompts;
-        m_services.Download = [this](const std::string& url, const std::filesystem::path& path) {
-            return m_downloader.DownloadToFile(url, path);
+        m_services.Download = [this](const std::string& url, const std::filesystem::path& path,
+                                     std::uintmax_t limit) {
+            return m_downloader.DownloadToFile(url, path, limit);
         };
         m_services.ImportTransferFile = [this](const std::filesystem::path& file) {
             m_imported.push_back(file);
@@ -89,6 +90,31 @@ TEST_F(LinkTest, StoresAnEscapedNameDecodedAndRequestsItEscaped) {
     const auto requests = Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].rfind("GET /my%20file.vmst HTTP/1.1\r\n", 0), 0u);
+}
+
+// A link's transfer file may be as large as the import takes (16 MiB) and no larger: a
+// larger one fails as a download and leaves nothing in the data folder.
+TEST_F(LinkTest, ALinkedFileOverSixteenMebibytesIsNotKept) {
+    for (const std::size_t extra : {std::size_t{0}, std::size_t{1}}) {
+        const std::string body(16 * 1024 * 1024 + extra, 'x');
+        TestServer big([&](ServerConnection& c, const std::string&) { c.Send(Ok(body)); });
+        ScriptedPromptService prompts;
+        m_services.Prompts = &prompts;
+        m_imported.clear();
+        DownloadAndImportLink(big.Url("/big.vmst"), m_services);
+        if (extra == 0) {
+            EXPECT_EQ(m_imported, (std::vector{m_store.Folder() / "big.vmst"}));
+            EXPECT_TRUE(prompts.Messages().empty());
+            std::filesystem::remove(m_store.Folder() / "big.vmst");
+        } else {
+            EXPECT_TRUE(m_imported.empty());
+            EXPECT_EQ(
+                prompts.Messages(),
+                std::vector<QString>{QStringLiteral("The file could not be downloaded from ") +
+                                     QString::fromStdString(big.Url("/big.vmst"))});
+            EXPECT_FALSE(m_store.Exists("big.vmst"));
+        }
+    }
 }
 
 TEST_F(LinkTest, RefusesNamesThatCouldWriteOutsideTheStoreOrOverItsFiles) {

@@ -22,6 +22,9 @@
 namespace vm {
 namespace {
 
+// These downloads are not about size limits.
+constexpr std::uintmax_t AnySize = UINTMAX_MAX;
+
 using test::ServerConnection;
 using test::TestServer;
 
@@ -86,7 +89,7 @@ TEST_F(TinyproxyTest, DownloadsAfterWrongThenRightCredentials) {
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("wrong"));
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("right"));
     const std::filesystem::path target = m_store.Folder() / "maths.vmst";
-    ASSERT_TRUE(downloader.DownloadToFile(origin.Url("/maths.vmst"), target));
+    ASSERT_TRUE(downloader.DownloadToFile(origin.Url("/maths.vmst"), target, AnySize));
     EXPECT_EQ(test::ReadBytes(target), "\"Maths\",255\r\n\r\n");
     EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true, false}));
     origin.Stop();
@@ -97,7 +100,8 @@ TEST_F(TinyproxyTest, DownloadsAfterWrongThenRightCredentials) {
 TEST_F(TinyproxyTest, CancelledCredentialsFailTheDownload) {
     TestServer origin(Origin());
     Downloader downloader(m_settings, m_prompt);
-    EXPECT_FALSE(downloader.DownloadToFile(origin.Url("/maths.vmst"), m_store.Folder() / "m.vmst"));
+    EXPECT_FALSE(
+        downloader.DownloadToFile(origin.Url("/maths.vmst"), m_store.Folder() / "m.vmst", AnySize));
     EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true}));
     origin.Stop();
     EXPECT_TRUE(origin.Requests().empty());
@@ -110,7 +114,7 @@ TEST_F(TinyproxyTest, ThePlatformDownloadAuthenticatesToo) {
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("wrong"));
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("right"));
     const std::filesystem::path target = m_store.Folder() / "maths.vmst";
-    ASSERT_TRUE(downloader.DownloadToFile(origin.Url("/maths.vmst"), target));
+    ASSERT_TRUE(downloader.DownloadToFile(origin.Url("/maths.vmst"), target, AnySize));
     EXPECT_EQ(test::ReadBytes(target), "\"Maths\",255\r\n\r\n");
     EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true, false}));
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "net/download.h"
 #include "net/update_check.h"
 #include "net/update_windows.h"
+#include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 #include "platform/scripted_prompts.h"
 #include "platform/system_colours.h"
@@ -43,15 +45,16 @@ protected:
         m_services.Prompts = &m_prompts;
         m_services.DataFolder = m_store.Folder();
         m_services.ProgramFolder = m_store.Root();
-        m_services.Download = [this](const std::string& url, const std::filesystem::path& path) {
+        m_services.Download = [this](const std::string& url, const std::filesystem::path& path,
+                                     std::uintmax_t limit) {
             m_downloads.push_back(url);
-            return m_downloader.DownloadToFile(url, path);
+            return m_downloader.DownloadToFile(url, path, limit);
         };
         m_services.ShowInfo = [this](const QString& message, int critical) {
             m_info.push_back({message, critical});
         };
-        m_services.InstallUpdate = [this](const std::string& url) {
-            m_installed.push_back(url);
+        m_services.InstallUpdate = [this](const UpdateItem& item) {
+            m_installed.push_back(item.DownloadURL);
             return true;
         };
         m_services.EndProgram = [this] {
@@ -184,7 +187,8 @@ TEST_F(UpdateCheckTest, OldAddressesAreRewrittenAtStart) {
     EXPECT_EQ(StoredSettings().UpdateURL, "http://h/files/vm_update");
 
     WriteSettings({"http://www.harrowmere.net/vellumark/update.dat", 2, Today - 30, 0, 30});
-    m_services.Download = [this](const std::string& url, const std::filesystem::path&) {
+    m_services.Download = [this](const std::string& url, const std::filesystem::path&,
+                                 std::uintmax_t) {
         m_downloads.push_back(url);
         return false;
     };
@@ -204,6 +208,98 @@ TEST_F(UpdateCheckTest, ANewerVersionIsOfferedAndInstalledOnUpdateNow) {
     EXPECT_EQ(InfoTexts(),
               std::vector<QString>{QStringLiteral("Retrieving online update info...")});
     EXPECT_FALSE(std::filesystem::exists(m_store.Root() / UpdateInfoFileName));
+}
+
+TEST_F(UpdateCheckTest, UpdateNowAtStartEndsTheStartUp) {
+    WriteSettings(Due(2));
+    m_server.Put("/updates/vm_update", OneUpdate);
+    m_services.EndProgram = nullptr; // the program's own ending, before any event loop runs
+    UpdateChecker checker(m_services);
+    EXPECT_FALSE(checker.CheckForUpdatesAtStart());
+    EXPECT_TRUE(checker.EndRequested());
+    EXPECT_EQ(m_installed, std::vector<std::string>{"http://host/v114.dld"});
+
+    m_promptValue = 0;
+    UpdateChecker declined(m_services);
+    EXPECT_TRUE(declined.CheckForUpdatesAtStart());
+    EXPECT_FALSE(declined.EndRequested());
+}
+
+// The version list installs an older version (or the running one again) only after a
+// question that says so; a newer one needs no question.
+TEST_F(UpdateCheckTest, TheVersionListAsksBeforeGoingBack) {
+    const auto item = [](std::uint8_t minor, std::uint8_t revision, std::uint8_t release) {
+        UpdateItem made;
+        made.Platform = "Linux";
+        made.Major = 1;
+        made.Minor = minor;
+        made.Revision = revision;
+        made.Release = release;
+        made.DownloadURL = "http://host/v" + std::to_string(minor) + std::to_string(revision);
+        return made;
+    };
+    UpdateChecker checker(m_services);
+    m_prompts.QueueAnswer(false);
+    checker.InstallChosenVersion(item(12, 0, 0));
+    EXPECT_TRUE(m_installed.empty());
+    ASSERT_EQ(m_prompts.Questions().size(), 1u);
+    EXPECT_EQ(m_prompts.Questions()[0],
+              QStringLiteral("Version 1.12.0.0 is not newer than the version running now "
+                             "(1.13.1.3). Installing it goes back to an older version of "
+                             "Vellumark. Would you like to install it anyway?"));
+    EXPECT_EQ(m_prompts.Prompts()[0].Title, QStringLiteral("Older Version"));
+
+    m_prompts.QueueAnswer(true);
+    checker.InstallChosenVersion(item(13, 1, 3)); // the running version is not newer either
+    EXPECT_EQ(m_installed, std::vector<std::string>{"http://host/v131"});
+    EXPECT_EQ(m_prompts.Questions().size(), 2u);
+
+    checker.InstallChosenVersion(item(13, 2, 0));
+    EXPECT_EQ(m_installed, (std::vector<std::string>{"http://host/v131", "http://host/v132"}));
+    EXPECT_EQ(m_prompts.Questions().size(), 2u);
+}
+
+TEST(PackagedProgramFolder, BelowUsrOrNotWritableMeansAPackage) {
+    test::TempStore store;
+    EXPECT_TRUE(IsPackagedProgramFolder("/usr/bin"));
+    EXPECT_TRUE(IsPackagedProgramFolder("/usr/local/lib/vellumark"));
+    EXPECT_TRUE(IsPackagedProgramFolder(store.Root() / "missing")); // access() refuses it
+    EXPECT_FALSE(IsPackagedProgramFolder(store.Root()));
+    std::filesystem::create_directories(store.Root() / "usr" / "bin");
+    EXPECT_FALSE(IsPackagedProgramFolder(store.Root() / "usr" / "bin")); // not /usr itself
+}
+
+// A program the package manager installed tells of the new version and downloads nothing
+// but the information, which goes to the data folder.
+TEST_F(UpdateCheckTest, APackagedProgramTellsOfTheNewVersionAndDownloadsNothing) {
+    WriteSettings(Due(2));
+    m_server.Put("/updates/vm_update", OneUpdate);
+    m_services.ProgramFolder = "/usr/lib/vellumark-test-missing";
+    UpdateChecker checker(m_services);
+    EXPECT_TRUE(checker.CheckForUpdatesAtStart());
+    EXPECT_TRUE(m_offered.empty());
+    EXPECT_TRUE(m_installed.empty());
+    EXPECT_EQ(m_server.RequestedPaths(), std::vector<std::string>{"/updates/vm_update"});
+    ASSERT_EQ(m_prompts.Messages().size(), 1u);
+    EXPECT_EQ(m_prompts.Messages()[0],
+              QStringLiteral("A newer version of Vellumark is available, namely \r\nVellumark "
+                             "1.14\r\nThis copy of Vellumark was installed by your system's "
+                             "package manager, so the new version comes through it. Nothing has "
+                             "been downloaded."));
+    EXPECT_FALSE(std::filesystem::exists(m_store.Folder() / UpdateInfoFileName));
+
+    // The version list's button says the same.
+    m_services.PackagedProgram = [] {
+        return true;
+    };
+    UpdateChecker listing(m_services);
+    UpdateItem item;
+    item.Platform = "Linux";
+    item.Major = 2;
+    item.Title = "Vellumark 2";
+    listing.InstallChosenVersion(item);
+    EXPECT_TRUE(m_installed.empty());
+    EXPECT_EQ(m_prompts.Messages().size(), 2u);
 }
 
 TEST_F(UpdateCheckTest, ThePromptsOtherAnswers) {
@@ -289,7 +385,7 @@ UpdateItem MakeItem(const char* title, const char* platform, bool preRelease, bo
 class UpdateScreenTest : public ::testing::Test {
 protected:
     UpdateScreenTest()
-        : m_screen([this](const std::string& url) { m_installed.push_back(url); },
+        : m_screen([this](const UpdateItem& item) { m_installed.push_back(item.DownloadURL); },
                    [this](const QString& url) { m_opened.push_back(url); }) {
         m_items = {MakeItem("Beta", "Linux", true, false, "http://h/beta.dld"),
                    MakeItem("Stable", "Linux", false, false, "http://h/v.dld"),
@@ -359,6 +455,36 @@ TEST_F(UpdateScreenTest, TheButtonInstallsOurVersionsAndOpensOtherLinks) {
     m_screen.cmdDownload->click();
     EXPECT_EQ(m_opened, std::vector<QString>{QStringLiteral("http://h/mac.dmg")});
     EXPECT_EQ(m_installed.size(), 1u);
+}
+
+// Titles, platforms, texts and addresses come from the update server or a link: markup in
+// them is shown as written, never rendered (no links, no pictures, no hidden text).
+TEST_F(UpdateScreenTest, OutsideTextIsShownAsPlainText) {
+    const std::string markup = "<b>Vellumark</b> <a href=\"http://evil\">2.0</a>";
+    UpdateItem item =
+        MakeItem(markup.c_str(), "<img src=x>", false, false, "http://h/<i>v</i>.dld");
+    item.Platform = "Linux";
+    m_screen.Display({item}, 0, false);
+    for (QLabel* label : {m_screen.lblTitle, m_screen.lblPlatform, m_screen.lblURL}) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        EXPECT_FALSE(label->openExternalLinks());
+    }
+    EXPECT_EQ(m_screen.lblTitle->text(), QString::fromStdString(markup));
+
+    frmUpdatePrompt prompt;
+    prompt.Prepare(QString::fromStdString(markup));
+    EXPECT_EQ(prompt.lblWelcome->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(prompt.lblWelcome->text().contains(QString::fromStdString(markup)));
+
+    UpdateProgressWindow progress;
+    EXPECT_EQ(progress.MessageLbl->textFormat(), Qt::PlainText);
+
+    for (const bool question : {false, true}) {
+        const auto box = MakeMessageBox(QStringLiteral("The file could not be downloaded from "
+                                                       "http://h/<b>x</b>.vmst"),
+                                        QStringLiteral("Download Error"), question);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText) << question;
+    }
 }
 
 TEST_F(UpdateScreenTest, AnEmptyListShowsNoItem) {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/download_limits.h"
 #include "core/update_info.h"
 #include "core/update_package.h"
 #include "core/update_settings.h"
 #include "core/update_signature.h"
+#include "core/update_statement.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -191,6 +193,18 @@ TEST(ReadUpdateInfo, ReadsAFileThatIsNotUtf8AsWindows1252) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info->Items.at(0).Title, "Caf\xC3\xA9");
     EXPECT_FALSE(ReadUpdateInfoFile(store.Folder() / "missing.dat"));
+}
+
+TEST(ReadUpdateInfo, AFileOverOneMebibyteIsNotRead) {
+    test::TempStore store;
+    const std::string item = "<ITEM>\r\nPlatform=Linux\r\nVersion=2.0\r\n<END>\r\n";
+    std::string text = item + std::string(MaxUpdateInfoBytes - item.size(), ' ');
+    store.Write("info.dat", text);
+    const auto atLimit = ReadUpdateInfoFile(store.Folder() / "info.dat");
+    ASSERT_TRUE(atLimit);
+    EXPECT_EQ(atLimit->Items.size(), 1u);
+    store.Write("info.dat", text + " ");
+    EXPECT_FALSE(ReadUpdateInfoFile(store.Folder() / "info.dat"));
 }
 
 // --- The best update ------------------------------------------------------------------------
@@ -429,6 +443,65 @@ TEST(Signature, FilesAndHexKeys) {
         VerifyFileSignature(store.Folder() / "p.new", store.Folder() / "p.sig", pair->Public));
     EXPECT_FALSE(
         VerifyFileSignature(store.Folder() / "p.new", store.Folder() / "none.sig", pair->Public));
+}
+
+// --- The signed statement ------------------------------------------------------------------
+
+TEST(UpdateStatement, ReadsBackOnlyWhatTheKeySignedUnchanged) {
+    const KeyPair key = *GenerateKeyPair();
+    const KeyPair other = *GenerateKeyPair();
+    const UpdateStatement statement{"Linux", {1, 14, 2, 7}, Sha256Hex("program")};
+    const std::string signedText = SignStatement(statement, key.Secret);
+    EXPECT_EQ(signedText.rfind("Vellumark update statement\nPlatform=Linux\nVersion=1.14.2.7\n"
+                               "SHA256=",
+                               0),
+              0u);
+    const auto read = ReadSignedStatement(signedText, key.Public);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Platform, "Linux");
+    EXPECT_EQ(VersionValue(read->Version), VersionValue({1, 14, 2, 7}));
+    EXPECT_EQ(read->Sha256Hex, statement.Sha256Hex);
+
+    std::string changedVersion = signedText;
+    changedVersion.replace(changedVersion.find("1.14.2.7"), 8, "9.14.2.7");
+    std::string extraLine = signedText;
+    extraLine.insert(extraLine.find("SHA256="), "Platform=Other\n");
+    const struct {
+        const char* Name;
+        std::string Text;
+        const PublicKey& Key;
+    } refused[] = {
+        {"another key", signedText, other.Public},
+        {"version changed", changedVersion, key.Public},
+        {"a line added", extraLine, key.Public},
+        {"no signature line", signedText.substr(0, signedText.find("Signature=")), key.Public},
+        {"bytes after the signature", signedText + "x", key.Public},
+        {"bare signature", SignBytes("program", key.Secret), key.Public},
+        {"empty", "", key.Public},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(ReadSignedStatement(c.Text, c.Key)) << c.Name;
+}
+
+TEST(UpdateStatement, ChecksFileVersionAndPlatform) {
+    test::TempStore store;
+    const KeyPair key = *GenerateKeyPair();
+    store.Write("p.new", "program");
+    const auto check = [&](const UpdateStatement& statement, UpdateVersion expected) {
+        store.Write("p.sig", SignStatement(statement, key.Secret));
+        return CheckUpdateStatement(store.Folder() / "p.new", store.Folder() / "p.sig", key.Public,
+                                    expected);
+    };
+    const UpdateVersion v{1, 14, 0, 0};
+    EXPECT_EQ(check({"Linux", v, Sha256Hex("program")}, v), StatementCheck::Good);
+    EXPECT_EQ(check({"Linux", v, Sha256Hex("other")}, v), StatementCheck::OtherFile);
+    EXPECT_EQ(check({"Windows", v, Sha256Hex("program")}, v), StatementCheck::OtherPlatform);
+    EXPECT_EQ(check({"Linux", {1, 13, 0, 0}, Sha256Hex("program")}, v),
+              StatementCheck::OtherVersion);
+    store.Write("p.sig", "");
+    EXPECT_EQ(
+        CheckUpdateStatement(store.Folder() / "p.new", store.Folder() / "p.sig", key.Public, v),
+        StatementCheck::Unreadable);
 }
 
 } // namespace

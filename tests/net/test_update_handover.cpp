@@ -51,7 +51,8 @@ protected:
     }
 
     // Builds the update with the release tool and serves it with its information file.
-    void Publish(const std::string& key) {
+    void Publish(const std::string& key, const char* program = STANDIN_NEW,
+                 const char* version = "1.13.2") {
         const fs::path out = m_store.Root() / "site" / "vellumark-1.13.2";
         fs::create_directories(out.parent_path());
         const QStringList arguments = {
@@ -59,9 +60,9 @@ protected:
             QStringLiteral("--key"),
             QString::fromStdString(key),
             QStringLiteral("--program"),
-            QStringLiteral(STANDIN_NEW),
+            QString::fromUtf8(program),
             QStringLiteral("--version"),
-            QStringLiteral("1.13.2"),
+            QString::fromUtf8(version),
             QStringLiteral("--url"),
             QString::fromStdString(m_server.Url("/files/vellumark-1.13.2")),
             QStringLiteral("--out"),
@@ -134,6 +135,47 @@ TEST_F(HandOverTest, ASignedUpdateIsDownloadedVerifiedAndHandedOverUntilTheNewBu
     ASSERT_NE(copy, std::string::npos) << log;
     EXPECT_LT(copy, delupd) << log;
     EXPECT_EQ(log.find("message"), log.find("message [Download Complete]")) << log;
+}
+
+// A transfer file the user opened with the program survives the hand-over whole (blanks and
+// "Copy" in its name, behind a data drive) and is imported by the new build.
+TEST_F(HandOverTest, AFileArgumentIsImportedByTheNewBuildAfterTheHandOver) {
+    Publish(TEST_SECRET_KEY);
+    ASSERT_EQ(Check(), 0) << Log();
+    ASSERT_TRUE(fs::exists(m_folder / "vellumark.new")) << Log();
+    const fs::path file = m_store.Root() / "Copy of maths.vmst";
+    test::WriteBytes(file, "transfer");
+
+    ASSERT_EQ(Run(QString::fromStdString(m_program.string()),
+                  {QStringLiteral("dir:E"), QString::fromStdString(file.string())}),
+              0);
+    ASSERT_TRUE(WaitForLog("imported " + file.string())) << Log();
+    const std::string log = Log();
+    EXPECT_NE(log.find("running 1.13.2 delupd dir:E " + file.string()), std::string::npos) << log;
+    // Only the new build imports: the old one and the copy step hand over first.
+    EXPECT_EQ(log.find("imported"), log.rfind("imported")) << log;
+    EXPECT_EQ(test::ReadBytes(m_program), m_newBytes);
+}
+
+// An older signed release offered under a newer version number is refused: the signed
+// statement names the version it really is.
+TEST_F(HandOverTest, AnOlderSignedReleaseOfferedAsNewerIsNeverInstalled) {
+    Publish(TEST_SECRET_KEY, STANDIN_OLD, "1.13.0");
+    std::string info = test::ReadBytes(m_store.Root() / "site" / "vm_update");
+    const std::size_t at = info.find("Version=1.13.0");
+    ASSERT_NE(at, std::string::npos);
+    info.replace(at, 14, "Version=9.9");
+    m_server.Put("/updates/vm_update", info);
+
+    ASSERT_EQ(Check(), 0) << Log();
+    EXPECT_NE(Log().find("offered Vellumark "), std::string::npos) << Log();
+    EXPECT_NE(Log().find("message [Update Error] There was an error processing the new "
+                         "program for installation."),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(Log().find("end program"), std::string::npos) << Log();
+    EXPECT_EQ(FilesBesideTheProgram(),
+              (std::vector<std::string>{"data", "standin.log", "vellumark"}));
 }
 
 TEST_F(HandOverTest, ATamperedOrForeignSignedUpdateIsNeverInstalled) {

@@ -9,6 +9,7 @@
 #include "core/proxy_settings.h"
 #include "core/update_package.h"
 #include "core/update_signature.h"
+#include "core/update_statement.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/update_install.h"
@@ -40,6 +41,15 @@ std::string UpdateFile(const std::string& program) {
     return bytes;
 }
 
+const UpdateVersion Running{1, 13, 1, 3};
+const UpdateVersion Announced{1, 13, 2, 0};
+
+// The ".sig" file a release of program as version for platform carries.
+std::string Statement(const std::string& program, const SecretKey& key,
+                      UpdateVersion version = Announced, std::string platform = "Linux") {
+    return SignStatement({std::move(platform), version, Sha256Hex(program)}, key);
+}
+
 struct Started {
     QString Program;
     QStringList Arguments;
@@ -53,9 +63,11 @@ protected:
         test::WriteBytes(m_program, "old program");
         std::filesystem::permissions(m_program, std::filesystem::perms::owner_all);
         m_services.Prompts = &m_prompts;
-        m_services.Download = [this](const std::string& url, const std::filesystem::path& path) {
-            return m_downloader.DownloadToFile(url, path);
+        m_services.Download = [this](const std::string& url, const std::filesystem::path& path,
+                                     std::uintmax_t limit) {
+            return m_downloader.DownloadToFile(url, path, limit);
         };
+        m_services.Running = Running;
         m_services.ProgramFile = m_program;
         m_services.PublicKeyHex = ToHex(m_key.Public.data(), m_key.Public.size());
         m_services.ShowProgress = [this](const QString& text) {
@@ -102,8 +114,8 @@ protected:
 };
 
 TEST_F(InstallTest, ASignedUpdateBecomesTheNewFileBesideTheProgram) {
-    Serve(NewProgram, SignBytes(NewProgram, m_key.Secret));
-    ASSERT_TRUE(InstallUpdate(Url(), m_services));
+    Serve(NewProgram, Statement(NewProgram, m_key.Secret));
+    ASSERT_TRUE(InstallUpdate(Url(), Announced, m_services));
     EXPECT_EQ(test::ReadBytes(Beside("vellumark.new")), NewProgram);
     EXPECT_NE(std::filesystem::status(Beside("vellumark.new")).permissions() &
                   std::filesystem::perms::owner_exec,
@@ -123,7 +135,7 @@ TEST_F(InstallTest, ASignedUpdateBecomesTheNewFileBesideTheProgram) {
 
 TEST_F(InstallTest, NothingIsInstalledWithoutAGoodSignature) {
     const KeyPair other = *GenerateKeyPair();
-    const std::string good = SignBytes(NewProgram, m_key.Secret);
+    const std::string good = Statement(NewProgram, m_key.Secret);
     struct Case {
         const char* Name;
         std::string UpdateBytes;
@@ -138,12 +150,23 @@ TEST_F(InstallTest, NothingIsInstalledWithoutAGoodSignature) {
     const std::vector<Case> cases = {
         {"tampered file", tampered, good, key},
         {"no signature", UpdateFile(NewProgram), std::nullopt, key},
-        {"another key's signature", UpdateFile(NewProgram), SignBytes(NewProgram, other.Secret),
+        {"another key's signature", UpdateFile(NewProgram), Statement(NewProgram, other.Secret),
          key},
-        {"short signature", UpdateFile(NewProgram), good.substr(0, 63), key},
+        {"short signature", UpdateFile(NewProgram), good.substr(0, good.size() - 3) + "\n", key},
         {"long signature", UpdateFile(NewProgram), good + "\n", key},
-        {"damaged packing", truncated, SignBytes(NewProgram + "]", m_key.Secret), key},
+        {"damaged packing", truncated, Statement(NewProgram + "]", m_key.Secret), key},
         {"no key built in", UpdateFile(NewProgram), good, ""},
+        // The signature over the bytes alone no longer vouches for anything.
+        {"bare signature of the file", UpdateFile(NewProgram), SignBytes(NewProgram, m_key.Secret),
+         key},
+        // An older signed release offered as the announced version.
+        {"older version announced as newer", UpdateFile(NewProgram),
+         Statement(NewProgram, m_key.Secret, {1, 13, 0, 0}), key},
+        {"another platform's file", UpdateFile(NewProgram),
+         Statement(NewProgram, m_key.Secret, Announced, "Windows"), key},
+        {"statement of another file", UpdateFile(NewProgram), Statement("other", m_key.Secret),
+         key},
+        {"signature file over 1 KiB", UpdateFile(NewProgram), good + std::string(1024, ' '), key},
     };
     for (const Case& c : cases) {
         m_server.Put("/v.dld", c.UpdateBytes);
@@ -156,7 +179,7 @@ TEST_F(InstallTest, NothingIsInstalledWithoutAGoodSignature) {
         test::WriteBytes(Beside("vellumark.new"), "earlier");
         ScriptedPromptService prompts;
         m_services.Prompts = &prompts;
-        EXPECT_FALSE(InstallUpdate(Url(), m_services)) << c.Name;
+        EXPECT_FALSE(InstallUpdate(Url(), Announced, m_services)) << c.Name;
         EXPECT_EQ(FilesBesideTheProgram(), std::vector<std::string>{"vellumark"}) << c.Name;
         ASSERT_EQ(prompts.Prompts().size(), 1u) << c.Name;
         EXPECT_EQ(prompts.Prompts()[0].Text, UpdateError) << c.Name;
@@ -166,14 +189,26 @@ TEST_F(InstallTest, NothingIsInstalledWithoutAGoodSignature) {
 }
 
 TEST_F(InstallTest, AFailedDownloadSaysSoAndLeavesNothing) {
-    EXPECT_FALSE(InstallUpdate(m_server.Url("/missing.dld"), m_services));
+    EXPECT_FALSE(InstallUpdate(m_server.Url("/missing.dld"), Announced, m_services));
     EXPECT_EQ(m_prompts.Messages(), std::vector<QString>{DownloadError});
     EXPECT_EQ(m_prompts.Prompts()[0].Title, QStringLiteral("Download Error"));
     EXPECT_EQ(FilesBesideTheProgram(), std::vector<std::string>{"vellumark"});
 }
 
+TEST_F(InstallTest, UpdateOptionInstallsOnlyANewerVersion) {
+    for (const UpdateVersion version : {Running, UpdateVersion{1, 12, 0, 0}}) {
+        Serve(NewProgram, Statement(NewProgram, m_key.Secret, version));
+        ScriptedPromptService prompts;
+        m_services.Prompts = &prompts;
+        EXPECT_EQ(HandleUpdateOptions({"update:" + Url()}, m_services),
+                  UpdateOptionsResult::Continue);
+        EXPECT_EQ(prompts.Messages(), std::vector<QString>{UpdateError});
+        EXPECT_EQ(FilesBesideTheProgram(), std::vector<std::string>{"vellumark"});
+    }
+}
+
 TEST_F(InstallTest, UpdateOptionInstallsAndEndsOrFailsAndGoesOn) {
-    Serve(NewProgram, SignBytes(NewProgram, m_key.Secret));
+    Serve(NewProgram, Statement(NewProgram, m_key.Secret));
     EXPECT_EQ(HandleUpdateOptions({"dir:E", "UPDATE:" + Url()}, m_services),
               UpdateOptionsResult::EndProcess);
     EXPECT_EQ(test::ReadBytes(Beside("vellumark.new")), NewProgram);

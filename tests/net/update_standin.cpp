@@ -2,6 +2,10 @@
 // code and carries the throw-away test key. It logs to "standin.log" beside itself.
 //   update_standin                      start-up: the update options, then "running"
 //   update_standin check:<info URL>     start-up, then a "Check Now" that answers Update Now
+// A transfer file named on the command line is imported (logged as "imported <path>") after
+// the update options, as the program does.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "core/proxy_settings.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
+#include "net/link_import.h"
 #include "net/update_check.h"
 #include "net/update_install.h"
 #include "platform/instance_lock.h"
@@ -68,8 +73,9 @@ int main(int argc, char** argv) {
 
     vm::InstallServices install;
     install.Prompts = &prompts;
-    install.Download = [&](const std::string& url, const std::filesystem::path& path) {
-        return downloader.DownloadToFile(url, path);
+    install.Download = [&](const std::string& url, const std::filesystem::path& path,
+                           std::uintmax_t limit) {
+        return downloader.DownloadToFile(url, path, limit);
     };
     install.ProgramFile = programFile;
     install.PublicKeyHex = VM_TEST_PUBLIC_KEY;
@@ -90,6 +96,22 @@ int main(int argc, char** argv) {
     }
     Log("running " STANDIN_VERSION " " + vm::JoinCommandLine(arguments));
 
+    vm::LinkServices link;
+    link.Prompts = &prompts;
+    link.Download = install.Download;
+    link.ImportTransferFile = [](const std::filesystem::path& file) {
+        Log("imported " + file.string());
+        return true;
+    };
+    link.DataFolder = programFile.parent_path() / "data";
+    link.DataDrive = "E:";
+    link.SecondInstanceWait = std::chrono::milliseconds(0);
+    const bool checking = std::any_of(arguments.begin(), arguments.end(), [](const auto& argument) {
+        return argument.rfind("check:", 0) == 0;
+    });
+    if (!checking)
+        vm::HandleLinkArgument(vm::NonOptionText(arguments), link);
+
     for (const std::string& argument : arguments) {
         if (argument.rfind("check:", 0) != 0)
             continue;
@@ -103,8 +125,8 @@ int main(int argc, char** argv) {
         services.ShowInfo = [](const QString& text, int) {
             Log("info " + OneLine(text));
         };
-        services.InstallUpdate = [&](const std::string& url) {
-            return vm::InstallUpdate(url, install);
+        services.InstallUpdate = [&](const vm::UpdateItem& item) {
+            return vm::InstallUpdate(item.DownloadURL, vm::VersionOf(item), install);
         };
         services.EndProgram = [] {
             Log("end program");

@@ -417,7 +417,7 @@ TEST_F(BackupSyncTest, GetDataTakesTheBackupsFilesWhateverTheirAge) {
     m_local.State().Settings.BackupDrive = 'A';
 
     SharingContext context = Context();
-    FetchBackupData(context, "dir:E GetData f:");
+    FetchBackupData(context, {"dir:E", "GetData", "f:"});
 
     for (const SyncedFile& file : SyncedFiles)
         EXPECT_EQ(ReadBytes(Local(file.FileName)), ReadBytes(Backup(file.FileName)));
@@ -434,13 +434,13 @@ TEST_F(BackupSyncTest, GetDataLeavesASmallBackupFileAndSkipsWhenAlreadyFetched) 
     PutBothStores(Base);
     Put(Backup("Projects.txt"), "01\r\n", Base + 3600);
     SharingContext context = Context();
-    FetchBackupData(context, "getfiles F:");
+    FetchBackupData(context, {"getfiles", "F:"});
     EXPECT_EQ(ReadBytes(Local("Projects.txt")), LocalProjects);
     EXPECT_EQ(Changes().size(), 3U);
 
     // A reload after a fetch runs the option again: it must not synchronise again.
     m_messages.clear();
-    FetchBackupData(context, "getfiles F:");
+    FetchBackupData(context, {"getfiles", "F:"});
     EXPECT_TRUE(m_messages.empty());
 }
 
@@ -449,7 +449,7 @@ TEST_F(BackupSyncTest, GetDataCreatesAnEmptyPortableSettingsWhenMissing) {
     fs::remove(Local("Portable Settings"));
     fs::remove(Backup("Portable Settings"));
     SharingContext context = Context();
-    FetchBackupData(context, "getdata F:");
+    FetchBackupData(context, {"getdata", "F:"});
     EXPECT_TRUE(fs::exists(Local("Portable Settings")));
     EXPECT_EQ(fs::file_size(Local("Portable Settings")), 0U);
     EXPECT_EQ(m_beeps, 0);
@@ -459,7 +459,7 @@ TEST_F(BackupSyncTest, GetDataWithoutADriveLetterChangesNothing) {
     PutBothStores();
     m_local.Write("Local Settings", std::string{'\0', 'A'});
     SharingContext context = Context();
-    FetchBackupData(context, "getdata");
+    FetchBackupData(context, {"getdata"});
     EXPECT_EQ(m_local.Read("Local Settings"), (std::string{'\0', 'A'}));
     EXPECT_TRUE(m_messages.empty());
 }

@@ -1,4 +1,5 @@
 #include "core/backup_sync_rules.h"
+#include "core/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -109,18 +110,19 @@ TEST(SyncDirectionOf, OnlyGetTakesTheBackupsCopies) {
 
 TEST(GetDataDriveOption, TakesTheLetterBeforeTheColonAfterTheOption) {
     const struct {
-        const char* CommandLine;
+        std::vector<std::string> Arguments;
         std::optional<char> Expected;
     } cases[] = {
-        {"GetData C:", 'C'},          {"getfiles e:", 'E'},
-        {"dir:E getdata F:", 'F'}, // the colon of dir: is not the backup drive
-        {"getdata F: dir:E", 'F'},    {"GETDATA", std::nullopt},
-        {"getdata :", std::nullopt},  {"getdata:", std::nullopt},
-        {"getdata 1:", std::nullopt}, {"dir:E", std::nullopt},
-        {"", std::nullopt},
+        {{"GetData", "C:"}, 'C'},          {{"getfiles", "e:"}, 'E'},
+        {{"dir:E", "getdata", "F:"}, 'F'}, // the colon of dir: is not the backup drive
+        {{"getdata", "F:", "dir:E"}, 'F'}, {{"getdataF:"}, 'F'},
+        {{"getdata", "F:\\"}, 'F'},        {{"GETDATA"}, std::nullopt},
+        {{"getdata", ":"}, std::nullopt},  {{"getdata:"}, std::nullopt},
+        {{"getdata", "1:"}, std::nullopt}, {{"getdata", "F:/home/x.vmst"}, std::nullopt},
+        {{"dir:E"}, std::nullopt},         {{}, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetDataDriveOption(c.CommandLine), c.Expected) << c.CommandLine;
+        EXPECT_EQ(GetDataDriveOption(c.Arguments), c.Expected) << JoinCommandLine(c.Arguments);
 }
 
 } // namespace
