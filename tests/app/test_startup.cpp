@@ -186,6 +186,7 @@ TEST_F(StartupTest, EscapeNotHeldAsksNothing) {
     program.EscapeHeld = [] {
         return false;
     };
+    program.State.DataFolder = store.Folder();
     fs::create_directories(store.Folder());
     store.Write("Projects.txt", "01\r\n");
     store.Write("Subjects.txt", "");
