@@ -269,7 +269,8 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
         return;
     }
     bool complete = true;
-    if (prepareFailure) {
+    // A drive without its medium is skipped file by file, as before.
+    if (prepareFailure && context.Drives.IsReady(drive)) {
         ReportSyncFailure(context, QStringLiteral("Could not prepare the backup drive."),
                           *prepareFailure);
         complete = false;
