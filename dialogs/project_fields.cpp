@@ -1,5 +1,7 @@
 #include "dialogs/project_fields.h"
 
+#include "core/data_files.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
