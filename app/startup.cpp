@@ -11,9 +11,9 @@
 #include "platform/prompt_service.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <chrono>
 #include <vector>
-#include <QThread>
 
 namespace vm {
 

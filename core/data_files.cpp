@@ -653,8 +653,7 @@ std::int32_t FindProjectByID(const AppState& state, std::int32_t id) {
     return -1;
 }
 
-std::int32_t TakeFreeProjectID(AppState& state,
-                                const std::unordered_set<std::int32_t>& taken) {
+std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::int32_t>& taken) {
     auto advance = [&state] {
         state.NextProjectID =
             state.NextProjectID >= MaxRoutineProjectID ? 0 : state.NextProjectID + 1;

@@ -66,7 +66,8 @@ SyncState LoadSyncState(const std::filesystem::path& folder) {
     return state;
 }
 
-std::optional<FileError> SaveSyncState(const std::filesystem::path& folder, const SyncState& state) {
+std::optional<FileError> SaveSyncState(const std::filesystem::path& folder,
+                                       const SyncState& state) {
     std::string text = "\"Store\",\"" + state.StoreID + "\"\r\n";
     for (const auto& [peer, files] : state.Peers)
         for (const auto& [name, record] : files)
@@ -160,8 +161,8 @@ SyncDecision DecideSync(const SyncSide& local, const SyncSide& backup,
     localFacts.Modified = WithoutFutureTime(localFacts.Modified, now);
     backupFacts.Modified = WithoutFutureTime(backupFacts.Modified, now);
     const SyncAction action = DecideSyncAction(localFacts, backupFacts, minSize, direction);
-    return {action, last.has_value() && localChanged && backupChanged &&
-                        action != SyncAction::Nothing};
+    return {action,
+            last.has_value() && localChanged && backupChanged && action != SyncAction::Nothing};
 }
 
 } // namespace vm

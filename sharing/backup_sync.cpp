@@ -72,9 +72,8 @@ std::optional<PairSide> SideOf(const fs::path& file, FileError& failure) {
 }
 
 double NowSerial(const SharingContext& context) {
-    return DateSerialOfFileTime(
-        std::chrono::time_point_cast<fs::file_time_type::duration>(
-            std::chrono::file_clock::from_sys(CurrentTime(context))));
+    return DateSerialOfFileTime(std::chrono::time_point_cast<fs::file_time_type::duration>(
+        std::chrono::file_clock::from_sys(CurrentTime(context))));
 }
 
 // The recurring-project file follows the projects file, and only when the side copied from
@@ -140,7 +139,8 @@ bool SyncPair(SharingContext& context, const fs::path& localPath, const fs::path
             record(*local);
         return true;
     case SyncAction::CopyToBackup:
-        if (auto failed = CopyOverKeepingReplaced(localPath, backupPath, CurrentTime(context), &kept)) {
+        if (auto failed =
+                CopyOverKeepingReplaced(localPath, backupPath, CurrentTime(context), &kept)) {
             ReportSyncFailure(context,
                               QStringLiteral("Could not copy ") + label +
                                   QStringLiteral(" to backup drive."),
@@ -161,14 +161,16 @@ bool SyncPair(SharingContext& context, const fs::path& localPath, const fs::path
                InfoOnTop(context));
         if (decision.BothChanged && !kept.empty())
             Inform(context,
-                   label + QStringLiteral(" had changed here and on the backup drive. The backup "
-                                          "drive's copy is kept there as \"") +
+                   label +
+                       QStringLiteral(" had changed here and on the backup drive. The backup "
+                                      "drive's copy is kept there as \"") +
                        KeptCopyText(kept) + QStringLiteral("\"."),
                    InfoOnTop(context));
         record(*local);
         return true;
     case SyncAction::TakeFromBackup:
-        if (auto failed = CopyOverKeepingReplaced(backupPath, localPath, CurrentTime(context), &kept)) {
+        if (auto failed =
+                CopyOverKeepingReplaced(backupPath, localPath, CurrentTime(context), &kept)) {
             ReportSyncFailure(context,
                               QStringLiteral("Could not get ") + label +
                                   QStringLiteral(" from backup drive."),
@@ -195,8 +197,9 @@ bool SyncPair(SharingContext& context, const fs::path& localPath, const fs::path
                InfoOnTop(context));
         if (decision.BothChanged && !kept.empty())
             Inform(context,
-                   label + QStringLiteral(" had changed here and on the backup drive. This "
-                                          "computer's copy is kept as \"") +
+                   label +
+                       QStringLiteral(" had changed here and on the backup drive. This "
+                                      "computer's copy is kept as \"") +
                        KeptCopyText(kept) + QStringLiteral("\" in the data folder."),
                    InfoOnTop(context));
         record(*backup);
@@ -292,8 +295,7 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
 bool SyncFile(SharingContext& context, const fs::path& localPath, const fs::path& backupPath,
               std::uintmax_t minSize, const QString& label, SyncDirection direction) {
     SyncStates states = LoadStates(context, backupPath.parent_path());
-    const bool done =
-        SyncPair(context, localPath, backupPath, minSize, label, direction, states);
+    const bool done = SyncPair(context, localPath, backupPath, minSize, label, direction, states);
     SaveStates(context, backupPath.parent_path(), states);
     return done;
 }

@@ -232,7 +232,8 @@ TEST(LoadProjects, DamagedFileWithoutACopyIsNeverSavedOver) {
     auto& state = store.State();
     std::string bytes = " 900 \r\n1,\"a\",\"s\",1,0,0,\"\"\r\nbroken line\r\n";
     for (int id = 2; id < 60; ++id)
-        bytes += std::to_string(id) + ",\"Project " + std::to_string(id) + "\",\"s\",1,0,0,\"\"\r\n";
+        bytes +=
+            std::to_string(id) + ",\"Project " + std::to_string(id) + "\",\"s\",1,0,0,\"\"\r\n";
     store.Write("Projects.txt", bytes);
     {
         // Room for the small list that was read, not for a copy of the whole file.

@@ -53,13 +53,13 @@ TEST(ReadTextLines, SplitsAndDecodesLines) {
                      "1\x00\r\x00\n\x00\xE9\x00\xAC\x20\x3D\xD8\x00\xDE",
                      18),
          {"01", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"}},
-        {"UTF-16 big-endian", std::string("\xFE\xFF\x00"
-                                          "a\x00\r\x00"
-                                          "b",
-                                          8),
+        {"UTF-16 big-endian",
+         std::string("\xFE\xFF\x00"
+                     "a\x00\r\x00"
+                     "b",
+                     8),
          {"a", "b"}},
-        {"UTF-16 lone surrogate", std::string("\xFF\xFE\x00\xD8x\x00", 6),
-         {"\xEF\xBF\xBDx"}},
+        {"UTF-16 lone surrogate", std::string("\xFF\xFE\x00\xD8x\x00", 6), {"\xEF\xBF\xBDx"}},
         {"UTF-8 kept", "caf\xC3\xA9 \xE2\x82\xAC\r\n", {"caf\xC3\xA9 \xE2\x82\xAC"}},
         {"byte order mark dropped",
          "\xEF\xBB\xBF"

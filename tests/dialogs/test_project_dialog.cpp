@@ -636,8 +636,8 @@ TEST_F(ProjectDialogTest, ALongerListReloadedUnderTheAddDialogIsLeftAlone) {
     State().ProjectList = longer;
     Button("CancelBut")->click();
     m_editing.FinishAddProject();
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Fetched 1", "Fetched 2", "Fetched 3",
-                                                  "Fetched 4"}));
+    EXPECT_EQ(titles(),
+              (std::vector<std::string>{"Fetched 1", "Fetched 2", "Fetched 3", "Fetched 4"}));
 }
 
 TEST_F(ProjectDialogTest, TheBlankOfAnOpenAddDialogIsNeverSavedByAnotherSave) {

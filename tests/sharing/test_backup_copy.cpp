@@ -198,7 +198,8 @@ TEST_F(BackupCopyTest, CopyToNewFileIsWholeOrAbsent) {
     const auto again = CopyToNewFile(m_source, copy);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->Number, EEXIST);
-    EXPECT_EQ(Names(m_to.Folder()), (std::vector<std::string>{"Projects (damaged).txt", "Projects.txt"}));
+    EXPECT_EQ(Names(m_to.Folder()),
+              (std::vector<std::string>{"Projects (damaged).txt", "Projects.txt"}));
 }
 
 TEST(LeftoverTemporaryFiles, OnlyTheProgramsOwnOlderThanAMinuteAreRemoved) {
@@ -212,12 +213,12 @@ TEST(LeftoverTemporaryFiles, OnlyTheProgramsOwnOlderThanAMinuteAreRemoved) {
                                 std::chrono::file_clock::from_sys(now - age)));
     };
     using std::chrono::seconds;
-    put(".Projects.txt.tmp-4242-0", seconds(120));       // a save interrupted long ago
-    put(".Portable Settings.tmp-17-12", seconds(3600));  // also old
-    put(".Subjects.txt.tmp-4242-1", seconds(10));        // a save that may still run
-    put("Projects.txt", seconds(3600));                  // data
-    put(".Projects.txt.tmp-x-1", seconds(3600));         // not a name of ours
-    put("Projects.txt.tmp-1-1", seconds(3600));          // nor this
+    put(".Projects.txt.tmp-4242-0", seconds(120));      // a save interrupted long ago
+    put(".Portable Settings.tmp-17-12", seconds(3600)); // also old
+    put(".Subjects.txt.tmp-4242-1", seconds(10));       // a save that may still run
+    put("Projects.txt", seconds(3600));                 // data
+    put(".Projects.txt.tmp-x-1", seconds(3600));        // not a name of ours
+    put("Projects.txt.tmp-1-1", seconds(3600));         // nor this
     fs::create_directory(store.Folder() / ".Completed.txt.tmp-1-1");
 
     EXPECT_EQ(RemoveLeftoverTemporaryFiles(store.Folder(), now), 2);

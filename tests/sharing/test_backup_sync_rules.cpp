@@ -141,8 +141,8 @@ TEST(DecideSync, TheSideThatChangedWinsAndTheTimesDecideOnlyWhenBothDid) {
         SyncAction Expected;
         bool BothChanged;
     } cases[] = {
-        {"equal contents", side(Base, 100, 7), side(Base - 9000, 100, 7), last,
-         SyncDirection::Norm, SyncAction::Nothing, false},
+        {"equal contents", side(Base, 100, 7), side(Base - 9000, 100, 7), last, SyncDirection::Norm,
+         SyncAction::Nothing, false},
         {"local changed, backup newer", side(Base - 300, 120, 2), side(Base + 86400, 100, 1), last,
          SyncDirection::Norm, SyncAction::CopyToBackup, false},
         {"backup changed, local newer", side(Base, 100, 1), side(Base - 9000, 120, 2), last,
@@ -153,10 +153,9 @@ TEST(DecideSync, TheSideThatChangedWinsAndTheTimesDecideOnlyWhenBothDid) {
          SyncDirection::Norm, SyncAction::CopyToBackup, true},
         // More than a day ahead counts as now; half a day ahead stands.
         {"both changed, backup far ahead", side(Base + 43200, 120, 2),
-         side(Base + 2 * 86400, 130, 3), last, SyncDirection::Norm, SyncAction::CopyToBackup,
-         true},
-        {"nothing recorded: newer wins", side(Base, 120, 2), side(Base - 60, 130, 3),
-         std::nullopt, SyncDirection::Norm, SyncAction::CopyToBackup, false},
+         side(Base + 2 * 86400, 130, 3), last, SyncDirection::Norm, SyncAction::CopyToBackup, true},
+        {"nothing recorded: newer wins", side(Base, 120, 2), side(Base - 60, 130, 3), std::nullopt,
+         SyncDirection::Norm, SyncAction::CopyToBackup, false},
         {"an emptied side does not win by change", side(Base, 4, 9), side(Base - 60, 100, 1),
          SyncRecord{100, Base - 600, 1}, SyncDirection::Norm, SyncAction::TakeFromBackup, false},
         {"Get takes the backup", side(Base, 120, 2), side(Base - 60, 100, 1), last,

@@ -98,9 +98,12 @@ void FillVersion(AppState& state, int v) {
     ScriptedPromptService prompts;
     const DriveTable table = drives.Table();
     SharingContext context{state, prompts, table};
-    context.Beep = [] {};
-    context.ShowMessage = [](const QString&, int) {};
-    context.ShowErrorMessage = [](const FileError&) {};
+    context.Beep = [] {
+    };
+    context.ShowMessage = [](const QString&, int) {
+    };
+    context.ShowErrorMessage = [](const FileError&) {
+    };
     context.ReloadStore = [&state] {
         LoadSubjects(state);
         LoadProjects(state);
@@ -218,8 +221,7 @@ std::vector<fs::path> TemporaryFiles(const Drives& drives) {
 // start-up sequence, without windows.
 void StartProgram(const Drives& drives, const std::string& where) {
     for (const fs::path& leftover : TemporaryFiles(drives))
-        fs::last_write_time(leftover,
-                            fs::file_time_type::clock::now() - std::chrono::minutes(2));
+        fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(2));
     ScriptedPromptService prompts;
     Program program;
     program.Drives = drives.Table();
@@ -263,8 +265,8 @@ bool WaitForTemporaryFiles(int inotify, int nth, std::chrono::milliseconds timeo
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 100;
-    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10))
-                                   : 20261213U;
+    const unsigned seed =
+        argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 20261213U;
     std::mt19937 random(seed);
     test::TempStore work;
     Drives drives;
@@ -344,7 +346,7 @@ int main(int argc, char** argv) {
                              std::chrono::steady_clock::now() - started)
                              .count() /
                          1000.0;
-    std::printf("%d kills (%d at a temporary file), %d versions, %.1f s\n", rounds,
-                atTemporaryFile, done, seconds);
+    std::printf("%d kills (%d at a temporary file), %d versions, %.1f s\n", rounds, atTemporaryFile,
+                done, seconds);
     return 0;
 }
