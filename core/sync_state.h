@@ -29,6 +29,8 @@ struct SyncState {
     std::string StoreID; // this store's own name for itself; made at the first synchronisation
     // Per other store's ID, per file name (lower-cased): the record of the last synchronisation.
     std::map<std::string, std::map<std::string, SyncRecord>> Peers;
+
+    bool operator==(const SyncState&) const = default;
 };
 
 // The state file of the store in folder; an empty state when it is missing or unreadable.

@@ -31,6 +31,8 @@ int InfoOnTop(const SharingContext& context) {
 struct SyncStates {
     SyncState Local;
     SyncState Backup;
+    SyncState LoadedLocal; // as read, to write only what changed
+    SyncState LoadedBackup;
 };
 
 // One side of a pair: the projects file and its recurring file count as one unit, so that a
@@ -209,16 +211,22 @@ bool SyncPair(SharingContext& context, const fs::path& localPath, const fs::path
 }
 
 SyncStates LoadStates(const SharingContext& context, const fs::path& backupStore) {
-    return {LoadSyncState(context.State.DataFolder), LoadSyncState(backupStore)};
+    SyncStates states{LoadSyncState(context.State.DataFolder), LoadSyncState(backupStore), {}, {}};
+    states.LoadedLocal = states.Local;
+    states.LoadedBackup = states.Backup;
+    return states;
 }
 
-// A state that cannot be written only makes the next decision fall back to the times.
+// A state that cannot be written only makes the next decision fall back to the times; an
+// unchanged one is not written again (a stick is written no more than needed).
 void SaveStates(const SharingContext& context, const fs::path& backupStore,
                 const SyncStates& states) {
-    if (!states.Local.StoreID.empty() && !states.Backup.StoreID.empty()) {
+    if (states.Local.StoreID.empty() || states.Backup.StoreID.empty())
+        return;
+    if (states.Local != states.LoadedLocal)
         SaveSyncState(context.State.DataFolder, states.Local);
+    if (states.Backup != states.LoadedBackup)
         SaveSyncState(backupStore, states.Backup);
-    }
 }
 
 } // namespace

@@ -13,6 +13,10 @@
 
 #include <sys/resource.h>
 
+#include "core/proxy_settings.h"
+#include "core/settings_file.h"
+#include "core/store_setup.h"
+#include "core/update_settings.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_store.h"
 
@@ -287,7 +291,15 @@ TEST(DataFolder, EmptyOrRelativeFolderIsRefusedNotTheWorkingDirectory) {
         ASSERT_TRUE(projects.has_value());
         EXPECT_EQ(projects->Number, EINVAL);
         EXPECT_TRUE(SaveSubjects(state).has_value());
+        EXPECT_TRUE(SaveSettings(state, "Portable").has_value());
+        EXPECT_TRUE(SaveProxySettings(state.DataFolder, state.Proxy).has_value());
+        EXPECT_TRUE(SaveUpdateSettings(state.DataFolder, UpdateSettings{}).has_value());
+        EXPECT_TRUE(CreateMissingDataFiles(state).Error.has_value());
+        EXPECT_TRUE(CreateMissingSettingsFiles(state).Error.has_value());
     }
+    EXPECT_FALSE(fs::exists(work.Folder() / "Portable Settings"));
+    EXPECT_FALSE(fs::exists(work.Folder() / "proxy.ini"));
+    EXPECT_FALSE(fs::exists(work.Folder() / "Completed.txt"));
     EXPECT_EQ(test::ReadBytes(work.Folder() / "Subjects.txt"), "\"Here\",1\r\n");
     EXPECT_EQ(test::ReadBytes(work.Folder() / "Projects.txt"),
               " 5 \r\n1,\"here\",\"s\",1,0,0,\"\"\r\n");
