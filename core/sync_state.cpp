@@ -14,14 +14,6 @@ namespace vm {
 
 namespace {
 
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 template <typename Number> std::optional<Number> NumberOf(std::string_view text, int base = 10) {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
@@ -61,7 +53,7 @@ SyncState LoadSyncState(const std::filesystem::path& folder) {
         const auto hash = NumberOf<std::uint64_t>(f[4].Text, 16);
         if (!size || !time || !hash)
             continue;
-        state.Peers[f[0].Text][LowerAscii(f[1].Text)] = SyncRecord{*size, *time, *hash};
+        state.Peers[f[0].Text][f[1].Text] = SyncRecord{*size, *time, *hash};
     }
     return state;
 }
@@ -88,7 +80,7 @@ void EnsureStoreID(SyncState& state) {
 
 std::optional<SyncRecord> LastSynchronised(const SyncState& local, const SyncState& backup,
                                            std::string_view fileName) {
-    const std::string name = LowerAscii(fileName);
+    const std::string name(fileName);
     for (const auto& [self, other] : {std::pair{&local, &backup}, std::pair{&backup, &local}}) {
         if (other->StoreID.empty())
             continue;
@@ -106,7 +98,7 @@ void RecordSynchronised(SyncState& local, SyncState& backup, std::string_view fi
                         const SyncRecord& record) {
     EnsureStoreID(local);
     EnsureStoreID(backup);
-    const std::string name = LowerAscii(fileName);
+    const std::string name(fileName);
     local.Peers[backup.StoreID][name] = record;
     backup.Peers[local.StoreID][name] = record;
 }

@@ -27,7 +27,8 @@ struct SyncRecord {
 
 struct SyncState {
     std::string StoreID; // this store's own name for itself; made at the first synchronisation
-    // Per other store's ID, per file name (lower-cased): the record of the last synchronisation.
+    // Per other store's ID, per file name (the program's spelling): the record of the last
+    // synchronisation.
     std::map<std::string, std::map<std::string, SyncRecord>> Peers;
 
     bool operator==(const SyncState&) const = default;

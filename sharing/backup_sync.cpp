@@ -103,9 +103,9 @@ QString KeptCopyText(const fs::path& kept) {
 
 // Compares one pair and copies the winner over the other. False when the pair could not be
 // compared or copied (the user has been told why).
-bool SyncPair(SharingContext& context, const fs::path& localPath, const fs::path& backupPath,
-              std::uintmax_t minSize, const QString& label, SyncDirection direction,
-              SyncStates& states) {
+bool SyncPair(SharingContext& context, std::string_view fileName, const fs::path& localPath,
+              const fs::path& backupPath, std::uintmax_t minSize, const QString& label,
+              SyncDirection direction, SyncStates& states) {
     if (!context.Drives.IsReady(context.Drives.DriveOfPath(backupPath)))
         return true;
     FileError failure;
@@ -124,7 +124,6 @@ bool SyncPair(SharingContext& context, const fs::path& localPath, const fs::path
         return false;
     }
 
-    const std::string fileName = localPath.filename().string();
     const auto last = LastSynchronised(states.Local, states.Backup, fileName);
     const SyncDecision decision =
         DecideSync(local->Side, backup->Side, last, minSize, direction, NowSerial(context));
@@ -289,7 +288,8 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
     const fs::path store = context.Drives.DataFolderOn(drive);
     SyncStates states = LoadStates(context, store);
     for (const SyncedFile& file : SyncedFiles) {
-        if (!SyncPair(context, FindFileNoCase(context.State.DataFolder, file.FileName),
+        if (!SyncPair(context, file.FileName,
+                      FindFileNoCase(context.State.DataFolder, file.FileName),
                       FindFileNoCase(store, file.FileName), file.MinSize, FromUtf8(file.Label),
                       direction, states))
             complete = false;
@@ -303,7 +303,8 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
 bool SyncFile(SharingContext& context, const fs::path& localPath, const fs::path& backupPath,
               std::uintmax_t minSize, const QString& label, SyncDirection direction) {
     SyncStates states = LoadStates(context, backupPath.parent_path());
-    const bool done = SyncPair(context, localPath, backupPath, minSize, label, direction, states);
+    const bool done = SyncPair(context, localPath.filename().string(), localPath, backupPath,
+                               minSize, label, direction, states);
     SaveStates(context, backupPath.parent_path(), states);
     return done;
 }

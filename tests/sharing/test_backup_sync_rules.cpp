@@ -181,7 +181,7 @@ TEST(SyncState, ReadsBackWhatItWroteAndSkipsDamagedLines) {
     const SyncState read = LoadSyncState(store.Folder());
     EXPECT_EQ(read.StoreID, local.StoreID);
     EXPECT_EQ(read.Peers, local.Peers);
-    EXPECT_EQ(LastSynchronised(read, backup, "PROJECTS.TXT"),
+    EXPECT_EQ(LastSynchronised(read, backup, "Projects.txt"),
               (SyncRecord{120, Base, 0xFEDCBA9876543210ULL}));
     EXPECT_EQ(LastSynchronised(read, SyncState{"someone else", {}}, "Projects.txt"), std::nullopt);
 
@@ -191,7 +191,7 @@ TEST(SyncState, ReadsBackWhatItWroteAndSkipsDamagedLines) {
     const SyncState damaged = LoadSyncState(store.Folder());
     EXPECT_EQ(damaged.StoreID, "abc");
     ASSERT_EQ(damaged.Peers.at("p").size(), 1U);
-    EXPECT_EQ(damaged.Peers.at("p").at("subjects.txt"), (SyncRecord{3, 4, 0xff}));
+    EXPECT_EQ(damaged.Peers.at("p").at("Subjects.txt"), (SyncRecord{3, 4, 0xff}));
 }
 
 } // namespace
