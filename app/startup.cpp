@@ -1,15 +1,19 @@
 #include "app/startup.h"
 
 #include "app/program.h"
+#include "core/backup_copy.h"
 #include "core/command_line.h"
 #include "core/data_files.h"
 #include "core/display_order.h"
+#include "core/posix_file.h"
 #include "core/settings_file.h"
 #include "core/store_setup.h"
 #include "platform/prompt_service.h"
 
 #include <QCoreApplication>
 #include <QThread>
+#include <chrono>
+#include <vector>
 
 namespace vm {
 
@@ -74,6 +78,20 @@ void RunFirstStartWelcome(Program& program) {
         hooks.OfferAssociation();
 }
 
+// Temporary files that interrupted saves left behind, in the store, on the backup drive and
+// in their "Replaced" folders.
+void RemoveLeftoversAtStart(Program& program) {
+    const auto now = std::chrono::system_clock::now();
+    std::vector<std::filesystem::path> stores{program.State.DataFolder};
+    const char backup = program.State.Settings.BackupDrive;
+    if (program.Drives.Find(backup) != nullptr && program.Drives.IsReady(backup))
+        stores.push_back(program.Drives.DataFolderOn(backup));
+    for (const auto& store : stores) {
+        RemoveLeftoverTemporaryFiles(store, now);
+        RemoveLeftoverTemporaryFiles(store / ReplacedFolderName, now);
+    }
+}
+
 } // namespace
 
 std::optional<QString> CheckDataDrive(Program& program) {
@@ -117,6 +135,10 @@ int LoadDataStore(Program& program, bool refresh) {
         ShowErrorMessage(program, *created.Error);
 
     ReportSettingsNotes(program, LoadSettings(state));
+    // Until the view by due dates exists the list runs in the Normal view, whatever an older
+    // store's settings say; otherwise the column would slide away for good.
+    if (!program.Hooks.BuildDueDateMap)
+        state.ViewMode = 0;
     ReportDamage(program, LoadSubjects(state));
     const LoadResult projects = LoadProjects(state);
     ReportDamage(program, projects);
@@ -167,6 +189,7 @@ StartupResult Main(Program& program) {
         return StartupResult::Ended;
 
     const int count = LoadDataStore(program, false);
+    RemoveLeftoversAtStart(program);
     RepairProjectIDs(state);
     if (hooks.HandleLinkArgument && !hooks.HandleLinkArgument())
         return StartupResult::Ended;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct AppState {
     ScreenMeasures Screen;
 
     bool BackupFetched = false;
+    // Damaged data files of which no copy could be kept: no save replaces them until one is.
+    std::set<std::filesystem::path> DamagedWithoutCopy;
     bool BringToFront = false;
 
     // List display

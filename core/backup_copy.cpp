@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/posix_file.h"
+#include "core/text_file.h"
 
 namespace vm {
 
@@ -144,6 +145,11 @@ void RemoveOldCopies(const fs::path& replacedFolder, const NameParts& parts) {
     std::error_code error;
     for (fs::directory_iterator it(replacedFolder, error), end; !error && it != end;
          it.increment(error)) {
+        // Only real copies count: a folder or a leftover named like one must not push
+        // a kept copy out of the ten.
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored) || it->is_symlink(ignored))
+            continue;
         if (auto key = KeyOfCopy(it->path(), parts))
             copies.push_back(std::move(*key));
     }
@@ -164,7 +170,8 @@ std::string ReplacedCopyName(std::string_view fileName, std::chrono::system_cloc
 }
 
 std::optional<FileError> KeepReplacedCopy(const fs::path& file, const fs::path& replacedFolder,
-                                          std::chrono::system_clock::time_point now) {
+                                          std::chrono::system_clock::time_point now,
+                                          fs::path* keptCopy) {
     std::error_code error;
     fs::create_directories(replacedFolder, error);
     if (error)
@@ -195,11 +202,42 @@ std::optional<FileError> KeepReplacedCopy(const fs::path& file, const fs::path& 
         return FileErrorFromErrno(number);
     }
     RemoveOldCopies(replacedFolder, parts);
+    if (keptCopy != nullptr)
+        *keptCopy = keep;
     return std::nullopt;
 }
 
-std::optional<FileError> CopyOverKeepingReplaced(const fs::path& source, const fs::path& target,
-                                                 std::chrono::system_clock::time_point now) {
+std::optional<FileError> CopyToNewFile(const fs::path& source, const fs::path& target) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    fs::path temp;
+    if (auto failed = WriteTemporaryCopy(source, folder, target.filename().string(), temp))
+        return failed;
+    // A hard link gives the complete copy its name without replacing anything; file systems
+    // without hard links (FAT sticks) take a rename after a check.
+    int result = ::link(temp.c_str(), target.c_str());
+    int error = result == 0 ? 0 : errno;
+    if (error == EPERM || error == ENOTSUP || error == ENOSYS) {
+        std::error_code ignored;
+        if (fs::exists(target, ignored)) {
+            error = EEXIST;
+        } else {
+            result = ::rename(temp.c_str(), target.c_str());
+            error = result == 0 ? 0 : errno;
+        }
+    }
+    ::unlink(temp.c_str());
+    if (error != 0)
+        return FileErrorFromErrno(error);
+    SyncFolder(folder);
+    return std::nullopt;
+}
+
+std::optional<FileError> CopyOverKeepingReplaced(const fs::path& source, const fs::path& link,
+                                                 std::chrono::system_clock::time_point now,
+                                                 fs::path* keptCopy) {
+    // A link stays a link: the copy replaces its target. Replaced copies stay in the store.
+    const fs::path target = SaveTarget(link);
+    const fs::path store = link.parent_path().empty() ? fs::path(".") : link.parent_path();
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     fs::path temp;
     if (auto failed = WriteTemporaryCopy(source, folder, target.filename().string(), temp))
@@ -214,7 +252,7 @@ std::optional<FileError> CopyOverKeepingReplaced(const fs::path& source, const f
     if (fs::is_directory(status))
         return fail(FileErrorFromErrno(EISDIR));
     if (fs::exists(status)) {
-        if (auto failed = KeepReplacedCopy(target, folder / ReplacedFolderName, now))
+        if (auto failed = KeepReplacedCopy(target, store / ReplacedFolderName, now, keptCopy))
             return fail(*failed);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0)

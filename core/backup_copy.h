@@ -20,9 +20,12 @@ inline constexpr std::size_t ReplacedCopiesKept = 10;
 // temporary file beside target, are flushed, given the source's modification time and
 // renamed into place. A target that already exists is first kept in the "Replaced" folder
 // beside it; when that fails nothing is replaced. On failure target is as it was.
+// A target that is a symbolic link keeps being one: its target is replaced. keptCopy, when
+// given, receives the path of the copy kept in "Replaced" (left alone when none was needed).
 std::optional<FileError> CopyOverKeepingReplaced(const std::filesystem::path& source,
                                                  const std::filesystem::path& target,
-                                                 std::chrono::system_clock::time_point now);
+                                                 std::chrono::system_clock::time_point now,
+                                                 std::filesystem::path* keptCopy = nullptr);
 
 // "Projects 2026-12-12 21-06-57.txt", "Portable Settings 2026-12-12 21-06-57": the file's
 // name with the local date and time of the replacement.
@@ -32,6 +35,12 @@ std::string ReplacedCopyName(std::string_view fileName, std::chrono::system_cloc
 // oldest copies of the same file beyond ReplacedCopiesKept.
 std::optional<FileError> KeepReplacedCopy(const std::filesystem::path& file,
                                           const std::filesystem::path& replacedFolder,
-                                          std::chrono::system_clock::time_point now);
+                                          std::chrono::system_clock::time_point now,
+                                          std::filesystem::path* keptCopy = nullptr);
+
+// Copies source to target, which must not exist yet, so that target is either complete or
+// absent: a partial copy (a full disk) is removed. Keeps the source's modification time.
+std::optional<FileError> CopyToNewFile(const std::filesystem::path& source,
+                                       const std::filesystem::path& target);
 
 } // namespace vm

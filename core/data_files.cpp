@@ -1,6 +1,7 @@
 #include "core/data_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/backup_copy.h"
+#include "core/data_folder.h"
 #include "core/field_reader.h"
 #include "core/text_file.h"
 
@@ -66,26 +69,31 @@ std::filesystem::path FindIdenticalCopy(const std::filesystem::path& file,
 }
 
 // Copies a damaged file beside itself, "Projects (damaged 2026-12-12 21-06-57).txt", so
-// that the lines that could not be read survive the next save. Empty when that failed.
-std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file) {
+// that the lines that could not be read survive the next save. A copy is complete or
+// absent: a partial one (a full disk) is removed. Empty, with error set, when that failed.
+std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file,
+                                      std::optional<FileError>* error = nullptr) {
     const std::string stamp = LocalTimeStamp();
     const std::string stem = file.stem().string();
     const std::string extension = file.extension().string();
     // A reload of the same damaged file must not pile up identical copies.
     if (auto existing = FindIdenticalCopy(file, stem + " (damaged ", extension); !existing.empty())
         return existing;
+    std::optional<FileError> failed;
     for (int counter = 1; counter <= 100; ++counter) {
         std::string name = stem + " (damaged " + stamp;
         if (counter > 1)
             name += " " + std::to_string(counter);
         name += ")" + extension;
         const auto copy = file.parent_path() / name;
-        std::error_code error;
-        if (std::filesystem::copy_file(file, copy, std::filesystem::copy_options::none, error))
+        failed = CopyToNewFile(file, copy);
+        if (!failed)
             return copy;
-        if (error != std::errc::file_exists)
+        if (failed->Number != EEXIST)
             break;
     }
+    if (error != nullptr)
+        *error = failed;
     return {};
 }
 
@@ -93,6 +101,40 @@ DamagedFile Damaged(const std::filesystem::path& file, std::size_t lineIndex,
                     std::size_t entriesKept, const LoadOptions& options) {
     return DamagedFile{file, lineIndex + 1, entriesKept,
                        options.KeepDamagedCopy ? KeepDamagedCopy(file) : std::filesystem::path{}};
+}
+
+// Remembers a damaged file that no copy could be kept of, so that no save replaces it;
+// a file that loaded whole, or whose copy exists, may be saved again.
+void NoteDamage(AppState& state, const std::filesystem::path& file, const LoadResult& result,
+                const LoadOptions& options) {
+    if (!options.KeepDamagedCopy)
+        return;
+    if (result.Damage && result.Damage->KeptCopy.empty())
+        state.DamagedWithoutCopy.insert(file);
+    else
+        state.DamagedWithoutCopy.erase(file);
+}
+
+// Before a save replaces file: a damaged file without a kept copy is copied first, and
+// while that fails the save is refused, so that its unread lines are not lost.
+std::optional<FileError> CheckSafeToReplace(AppState& state, const std::filesystem::path& file) {
+    if (state.DamagedWithoutCopy.count(file) == 0)
+        return std::nullopt;
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) {
+        state.DamagedWithoutCopy.erase(file);
+        return std::nullopt;
+    }
+    std::optional<FileError> failed;
+    if (!KeepDamagedCopy(file, &failed).empty()) {
+        state.DamagedWithoutCopy.erase(file);
+        return std::nullopt;
+    }
+    FileError error = failed.value_or(FileErrorFromErrno(EIO));
+    error.Description += ". \"" + file.filename().string() +
+                         "\" is damaged and no copy of it could be kept, so it is not saved "
+                         "over. Make room on its drive; the next save keeps a copy first";
+    return error;
 }
 
 std::optional<SubjectRecord> ParseSubjectLine(std::string_view line) {
@@ -268,6 +310,33 @@ private:
     std::unordered_map<std::int32_t, std::size_t> m_firstWithID;
 };
 
+// The first line of Projects.txt: NextProjectID. A whole number too large for 32 bits is
+// still a header (the value is recomputed from the projects: an empty optional inside).
+std::optional<std::optional<std::int32_t>> ParseHeaderNumber(std::string_view line) {
+    if (const auto number = ParseInteger(FieldView{line, false}))
+        return std::optional<std::int32_t>(*number);
+    std::string_view digits = line;
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
+        digits.remove_prefix(1);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
+        digits.remove_suffix(1);
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+        digits.remove_prefix(1);
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::optional<std::int32_t>();
+}
+
+// A NextProjectID for a header that could not hold one: above the highest ID in use, within
+// the range new IDs are handed out from.
+std::int32_t FirstFreeAfterHighest(const std::vector<ProjectRecord>& projects) {
+    std::int32_t highest = 0;
+    for (const auto& project : projects)
+        highest = std::max(highest, project.ID);
+    return highest < MaxRoutineProjectID ? highest + 1 : 0;
+}
+
 // Hands every entry of the lines left in reader to keep; blank lines are skipped, and the
 // first line that parse refuses ends the reading. Gives back that line's index, if any.
 template <typename Parse, typename Keep>
@@ -287,6 +356,8 @@ std::optional<std::size_t> ReadEntries(LineReader& reader, std::size_t index, Pa
 } // namespace
 
 LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
+    if (CheckDataFolder(state.DataFolder))
+        return {};
     const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);
     const auto text = ReadText(file);
     LoadResult result;
@@ -300,6 +371,7 @@ LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
             subjects.push_back(std::move(subject));
         }))
         result.Damage = Damaged(file, *damaged, subjects.size(), options);
+    NoteDamage(state, file, result, options);
     KeepHiddenFlags(state.SubjectList, subjects);
     SortSubjects(subjects);
     state.SubjectList = std::move(subjects);
@@ -307,6 +379,8 @@ LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
 }
 
 LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
+    if (CheckDataFolder(state.DataFolder))
+        return {};
     const auto file = FindFileNoCase(state.DataFolder, ProjectsFileName);
     const auto text = ReadText(file);
     LoadResult result;
@@ -323,11 +397,14 @@ LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
             haveFirst = true;
             break;
         }
-    if (!haveFirst)
+    if (!haveFirst) {
+        NoteDamage(state, file, result, options);
         return result; // no first line: nothing to load, and nothing to lose
-    const auto nextID = ParseInteger(FieldView{line, false});
+    }
+    const auto nextID = ParseHeaderNumber(line);
     if (!nextID) {
         result.Damage = Damaged(file, index, 0, options);
+        NoteDamage(state, file, result, options);
         return result;
     }
 
@@ -337,7 +414,8 @@ LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
             ReadEntries(reader, index + 1, ParseProjectLine,
                         [&](ProjectRecord project) { projects.push_back(std::move(project)); }))
         result.Damage = Damaged(file, *damaged, projects.size(), options);
-    state.NextProjectID = *nextID;
+    NoteDamage(state, file, result, options);
+    state.NextProjectID = nextID->value_or(FirstFreeAfterHighest(projects));
     state.ProjectList = std::move(projects);
 
     const LoadResult recurrences = LoadRecurrences(state, options);
@@ -347,6 +425,8 @@ LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
 }
 
 LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
+    if (CheckDataFolder(state.DataFolder))
+        return {};
     const auto file = FindFileNoCase(state.DataFolder, RecurringFileName);
     const auto text = ReadText(file);
     LoadResult result;
@@ -364,6 +444,7 @@ LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
     };
     if (const auto damaged = ReadEntries(reader, 0, ParseRecurrenceLine, apply))
         result.Damage = Damaged(file, *damaged, applied, options);
+    NoteDamage(state, file, result, options);
     return result;
 }
 
@@ -430,7 +511,14 @@ std::string ProjectLine(const ProjectRecord& project) {
 }
 
 std::optional<FileError> SaveProjects(AppState& state) {
+    if (auto invalid = CheckDataFolder(state.DataFolder))
+        return invalid;
     const auto& folder = state.DataFolder;
+    const auto projectsFile = FindFileNoCase(folder, ProjectsFileName);
+    const auto recurringFile = FindFileNoCase(folder, RecurringFileName);
+    for (const auto& file : {projectsFile, recurringFile})
+        if (auto unsafe = CheckSafeToReplace(state, file))
+            return unsafe;
 
     // The history is appended before Projects.txt loses the delivered projects, so that a
     // failure or a crash in between can repeat a history line but never lose a project.
@@ -464,12 +552,17 @@ std::optional<FileError> SaveProjects(AppState& state) {
             recurring += LineEnd;
         }
     }
-    if (auto error = WriteFileAtomically(FindFileNoCase(folder, ProjectsFileName), projects))
+    if (auto error = WriteFileAtomically(projectsFile, projects))
         return error;
-    return WriteFileAtomically(FindFileNoCase(folder, RecurringFileName), recurring);
+    return WriteFileAtomically(recurringFile, recurring);
 }
 
-std::optional<FileError> SaveSubjects(const AppState& state) {
+std::optional<FileError> SaveSubjects(AppState& state) {
+    if (auto invalid = CheckDataFolder(state.DataFolder))
+        return invalid;
+    const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);
+    if (auto unsafe = CheckSafeToReplace(state, file))
+        return unsafe;
     std::string text;
     for (const auto& subject : state.SubjectList) {
         if (subject.Name.empty())
@@ -477,7 +570,7 @@ std::optional<FileError> SaveSubjects(const AppState& state) {
         text += QuotedStoredText(subject.Name) + "," + std::to_string(subject.Colour);
         text += LineEnd;
     }
-    return WriteFileAtomically(FindFileNoCase(state.DataFolder, SubjectsFileName), text);
+    return WriteFileAtomically(file, text);
 }
 
 std::string SaveProjectsErrorText(const FileError& error) {
@@ -500,7 +593,8 @@ std::string DamagedFileText(const DamagedFile& damage) {
         text +=
             "The " + std::to_string(damage.EntriesKept) + " entries before that line were loaded.";
     if (damage.KeptCopy.empty())
-        text += " No copy of the file could be kept, so the next save will replace it.";
+        text += " No copy of the file could be kept, so it is not saved over until a copy can "
+                "be made: make room on its drive, and the next save keeps a copy first.";
     else
         text += " The whole file as it was is kept as \"" + damage.KeptCopy.filename().string() +
                 "\" in the same folder.";
@@ -559,6 +653,25 @@ std::int32_t FindProjectByID(const AppState& state, std::int32_t id) {
     return -1;
 }
 
+std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::int32_t>& taken) {
+    auto advance = [&state] {
+        state.NextProjectID =
+            state.NextProjectID >= MaxRoutineProjectID ? 0 : state.NextProjectID + 1;
+    };
+    for (int attempt = 0;
+         attempt <= MaxRoutineProjectID + 1 && taken.count(state.NextProjectID) != 0; ++attempt)
+        advance();
+    if (taken.count(state.NextProjectID) != 0) {
+        // Every ID from 0 to 32767 is in use: go on above them.
+        state.NextProjectID = MaxRoutineProjectID + 1;
+        while (taken.count(state.NextProjectID) != 0)
+            ++state.NextProjectID;
+    }
+    const std::int32_t id = state.NextProjectID;
+    advance();
+    return id;
+}
+
 void RepairProjectIDs(AppState& state) {
     auto& projects = state.ProjectList;
     if (projects.size() < 2)
@@ -571,30 +684,14 @@ void RepairProjectIDs(AppState& state) {
     for (const auto& project : projects)
         taken.insert(project.ID);
 
-    auto advance = [&state] {
-        state.NextProjectID = state.NextProjectID >= 32767 ? 0 : state.NextProjectID + 1;
-    };
-    auto freeID = [&] {
-        for (int attempt = 0; attempt <= 32768 && taken.count(state.NextProjectID) != 0; ++attempt)
-            advance();
-        if (taken.count(state.NextProjectID) == 0)
-            return;
-        // Every ID from 0 to 32767 is in use: go on above them.
-        state.NextProjectID = 32768;
-        while (taken.count(state.NextProjectID) != 0)
-            ++state.NextProjectID;
-    };
-
     std::unordered_set<std::int32_t> seen;
     seen.reserve(projects.size() * 2);
     for (auto& project : projects) {
         if (seen.insert(project.ID).second)
             continue;
-        freeID();
-        project.ID = state.NextProjectID;
+        project.ID = TakeFreeProjectID(state, taken);
         taken.insert(project.ID);
         seen.insert(project.ID);
-        advance();
     }
 }
 

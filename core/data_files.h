@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace vm {
 
@@ -41,7 +42,9 @@ LoadResult LoadProjects(AppState& state, const LoadOptions& options = {}); // an
 LoadResult LoadRecurrences(AppState& state, const LoadOptions& options = {});
 
 std::optional<FileError> SaveProjects(AppState& state);
-std::optional<FileError> SaveSubjects(const AppState& state);
+// Both refuse a data folder that is not a full path, and refuse to replace a damaged file
+// of which no copy could be kept (they try to keep one first).
+std::optional<FileError> SaveSubjects(AppState& state);
 
 // "Unable to save projects due to :Error 28 No space left on device", and the same for subjects.
 std::string SaveProjectsErrorText(const FileError& error);
@@ -53,6 +56,14 @@ void SortSubjects(std::vector<SubjectRecord>& subjects);
 SubjectRecord FindSubject(const AppState& state, std::string_view name);
 std::int32_t FindProjectByID(const AppState& state, std::int32_t id);
 void RepairProjectIDs(AppState& state);
+
+// New IDs are handed out from 0 to MaxRoutineProjectID, wrapping to 0 after it.
+inline constexpr std::int32_t MaxRoutineProjectID = 32767;
+
+// The ID a new project takes: NextProjectID, or the first after it that taken lacks, going
+// round 0..32767 and above that range only when all of it is in use. NextProjectID moves on
+// past the ID given. The project dialog, the import and the repair all take IDs this way.
+std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::int32_t>& taken);
 
 // A text as the data files store it: a double quote as two apostrophes and line breaks as
 // "|", so that it can never end its field or its line; the second form stands in quotes.

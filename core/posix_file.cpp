@@ -1,10 +1,12 @@
 #include "core/posix_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vm {
@@ -32,6 +34,48 @@ int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& 
     }
     errno = EEXIST;
     return -1;
+}
+
+bool IsTemporaryFileName(std::string_view name) {
+    constexpr std::string_view Mark = ".tmp-";
+    if (name.size() < 2 || name[0] != '.')
+        return false;
+    const std::size_t mark = name.rfind(Mark);
+    if (mark == std::string_view::npos || mark < 2)
+        return false;
+    const std::string_view tail = name.substr(mark + Mark.size());
+    const std::size_t dash = tail.find('-');
+    auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string_view::npos && digits(tail.substr(0, dash)) &&
+           digits(tail.substr(dash + 1));
+}
+
+int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder,
+                                 std::chrono::system_clock::time_point now,
+                                 std::chrono::seconds minimumAge) {
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!IsTemporaryFileName(name))
+            continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const auto modified = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(info.st_mtim.tv_sec) +
+                std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+        if (now - modified <= minimumAge)
+            continue;
+        if (::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 int WriteAll(int fd, std::string_view bytes) {

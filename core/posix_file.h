@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +29,16 @@ private:
 // errno set.
 int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& name,
                         std::filesystem::path& path);
+
+// Whether name is one of CreateTemporaryFile's names: ".<name>.tmp-<process>-<n>".
+bool IsTemporaryFileName(std::string_view name);
+
+// Removes the temporary files that interrupted saves left in folder, those last modified
+// more than minimumAge before now; younger ones may belong to a save still running (another
+// instance, another computer on a shared stick). Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder,
+                                 std::chrono::system_clock::time_point now,
+                                 std::chrono::seconds minimumAge = std::chrono::seconds(60));
 
 // Writes all bytes, going on after interruptions; returns errno of a failure, or 0.
 int WriteAll(int fd, std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "core/proxy_settings.h"
 
+#include "core/data_folder.h"
 #include "core/text_file.h"
 
 #include <algorithm>
@@ -77,6 +78,8 @@ std::optional<ProxySettings> ParseProxyLine(std::string_view line) {
 }
 
 void LoadProxySettings(const std::filesystem::path& dataFolder, ProxySettings& settings) {
+    if (CheckDataFolder(dataFolder))
+        return;
     const std::filesystem::path file = FindFileNoCase(dataFolder, ProxyFileName);
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
@@ -95,6 +98,8 @@ void LoadProxySettings(const std::filesystem::path& dataFolder, ProxySettings& s
 
 std::optional<FileError> SaveProxySettings(const std::filesystem::path& dataFolder,
                                            const ProxySettings& settings) {
+    if (auto invalid = CheckDataFolder(dataFolder))
+        return invalid;
     return WriteFileAtomically(FindFileNoCase(dataFolder, ProxyFileName),
                                FormatProxyLine(settings) + "\r\n");
 }

@@ -1,5 +1,7 @@
 #include "core/settings_file.h"
 
+#include "core/data_folder.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -164,6 +166,8 @@ namespace {
 
 SettingsLoadNotes ReadSettings(AppState& state, bool completeFile) {
     SettingsLoadNotes notes;
+    if (CheckDataFolder(state.DataFolder))
+        return notes;
     LoadLocalSettings(state);
 
     const std::filesystem::path path = SettingsPath(state, PortableSettingsFileName);
@@ -236,6 +240,8 @@ void ReadSettingsWithoutWriting(AppState& state) {
 }
 
 std::optional<FileError> SaveSettings(AppState& state, std::string_view which) {
+    if (auto invalid = CheckDataFolder(state.DataFolder))
+        return invalid;
     const char kind = which.empty() ? '\0' : which.front();
     const Settings& settings = state.Settings;
 
@@ -279,6 +285,8 @@ std::optional<FileError> SaveSettings(AppState& state, std::string_view which) {
 }
 
 bool ConvertOldSettings(AppState& state, std::optional<FileError>* writeError) {
+    if (CheckDataFolder(state.DataFolder))
+        return false;
     const std::filesystem::path oldPath = SettingsPath(state, OldSettingsFileName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(oldPath, ec))

@@ -1,6 +1,7 @@
 #include "core/store_setup.h"
 
 #include "core/data_files.h"
+#include "core/data_folder.h"
 #include "core/settings_file.h"
 #include "core/text_file.h"
 
@@ -30,6 +31,8 @@ void Count(CreatedFiles& created, std::optional<FileError> error) {
 
 CreatedFiles CreateMissingDataFiles(const AppState& state) {
     CreatedFiles created;
+    if ((created.Error = CheckDataFolder(state.DataFolder)))
+        return created;
     std::error_code error;
     std::filesystem::create_directories(state.DataFolder, error);
     if (error) {
@@ -47,6 +50,8 @@ CreatedFiles CreateMissingDataFiles(const AppState& state) {
 
 CreatedFiles CreateMissingSettingsFiles(AppState& state) {
     CreatedFiles created;
+    if ((created.Error = CheckDataFolder(state.DataFolder)))
+        return created;
     if (!FileExists(state, LocalSettingsFileName)) {
         state.Settings.BackupDrive = 'A';
         state.Settings.SyncMode = 0;
@@ -66,6 +71,8 @@ void SetClassMarkColours(AppState& state) {
 }
 
 void DeleteSettingsFiles(const AppState& state) {
+    if (CheckDataFolder(state.DataFolder))
+        return;
     std::error_code ignored;
     std::filesystem::remove(FindFileNoCase(state.DataFolder, LocalSettingsFileName), ignored);
     std::filesystem::remove(FindFileNoCase(state.DataFolder, PortableSettingsFileName), ignored);

@@ -88,11 +88,54 @@ void AppendUtf8(std::string& out, char32_t code) {
     } else if (code < 0x800) {
         out += static_cast<char>(0xC0 | (code >> 6));
         out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code >= 0x10000) {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
     } else {
         out += static_cast<char>(0xE0 | (code >> 12));
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+// Text saved as "Unicode" by Windows editors: UTF-16 after a byte order mark, either byte
+// order. Nothing when the bytes do not start with such a mark. A lone surrogate becomes
+// U+FFFD rather than failing the whole file.
+std::optional<std::string> DecodeUtf16WithMark(std::string_view bytes) {
+    if (bytes.size() < 2)
+        return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    bool little = false;
+    if (b0 == 0xFFU && b1 == 0xFEU)
+        little = true;
+    else if (!(b0 == 0xFEU && b1 == 0xFFU))
+        return std::nullopt;
+    auto unit = [&](std::size_t at) -> char32_t {
+        const auto lo = static_cast<unsigned char>(bytes[at + (little ? 0 : 1)]);
+        const auto hi = static_cast<unsigned char>(bytes[at + (little ? 1 : 0)]);
+        return static_cast<char32_t>((hi << 8) | lo);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+        char32_t code = unit(at);
+        if (code >= 0xD800 && code <= 0xDBFF && at + 3 < bytes.size()) {
+            const char32_t low = unit(at + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+            } else {
+                code = 0xFFFD;
+            }
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        AppendUtf8(out, code);
+    }
+    return out;
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& file) {
@@ -167,6 +210,8 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
     }
     bytes.resize(filled);
 
+    if (auto utf16 = DecodeUtf16WithMark(bytes))
+        return utf16;
     // Editors on Windows like to start a UTF-8 file with a byte order mark.
     std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::string_view raw(bytes);
@@ -178,17 +223,28 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
     return DecodeStoredText(raw);
 }
 
-LineReader::LineReader(std::string_view text) : m_text(text) {}
+LineReader::LineReader(std::string_view text, bool crAloneEndsLine)
+    : m_text(text), m_crAloneEndsLine(crAloneEndsLine) {}
 
 bool LineReader::Next(std::string_view& line) {
     if (m_position >= m_text.size())
         return false;
-    const std::size_t end = m_text.find('\n', m_position);
+    if (!m_crAloneEndsLine) {
+        const std::size_t end = m_text.find('\n', m_position);
+        const std::size_t stop = end == std::string_view::npos ? m_text.size() : end;
+        line = m_text.substr(m_position, stop - m_position);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        m_position = stop + 1;
+        return true;
+    }
+    const std::size_t end = m_text.find_first_of("\r\n", m_position);
     const std::size_t stop = end == std::string_view::npos ? m_text.size() : end;
     line = m_text.substr(m_position, stop - m_position);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
     m_position = stop + 1;
+    if (end != std::string_view::npos && m_text[end] == '\r' && m_position < m_text.size() &&
+        m_text[m_position] == '\n')
+        ++m_position;
     return true;
 }
 
@@ -203,8 +259,22 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
     return lines;
 }
 
-std::optional<FileError> WriteFileAtomically(const std::filesystem::path& file,
+std::filesystem::path SaveTarget(const std::filesystem::path& file) {
+    std::filesystem::path target = file;
+    std::error_code error;
+    for (int depth = 0; depth < 40 && std::filesystem::is_symlink(target, error); ++depth) {
+        const auto next = std::filesystem::read_symlink(target, error);
+        if (error)
+            break;
+        target = next.is_absolute() ? next : FolderOf(target) / next;
+    }
+    return target.lexically_normal();
+}
+
+std::optional<FileError> WriteFileAtomically(const std::filesystem::path& link,
                                              std::string_view bytes) {
+    // A link (a store kept in a synced folder) stays a link: its target is replaced.
+    const auto file = SaveTarget(link);
     const auto folder = FolderOf(file);
     std::filesystem::path temp;
     const int fd = CreateTemporaryFile(folder, file.filename().string(), temp);

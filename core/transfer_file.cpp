@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/data_files.h"
 #include "core/field_reader.h"
@@ -77,10 +77,6 @@ std::string ProjectKey(std::string_view title, std::string_view subject, std::in
     return key;
 }
 
-std::int32_t NextID(std::int32_t id) {
-    return id == std::numeric_limits<std::int32_t>::max() ? 0 : id + 1;
-}
-
 } // namespace
 
 std::string TransferFileText(const AppState& state, std::size_t subjectIndex,
@@ -100,7 +96,7 @@ std::string TransferFileText(const AppState& state, std::size_t subjectIndex,
 }
 
 std::optional<TransferFile> ParseTransferFile(std::string_view text) {
-    LineReader reader(text);
+    LineReader reader(text, false);
     std::string_view line;
     bool haveSubject = false;
     while (reader.Next(line)) {
@@ -176,6 +172,12 @@ ImportSummary AddTransferFile(AppState& state, const TransferFile& file) {
         firstProject.try_emplace(ProjectKey(p.Title, p.Subject, p.DueDate), i);
     }
 
+    // New projects take free IDs by the same rule as the project dialog.
+    std::unordered_set<std::int32_t> taken;
+    taken.reserve(state.ProjectList.size() + file.Projects.size());
+    for (const ProjectRecord& project : state.ProjectList)
+        taken.insert(project.ID);
+
     for (const ProjectRecord& line : file.Projects) {
         ++summary.Read;
         const std::string key = ProjectKey(line.Title, line.Subject, line.DueDate);
@@ -183,7 +185,13 @@ ImportSummary AddTransferFile(AppState& state, const TransferFile& file) {
         if (found != firstProject.end() && state.ProjectList[found->second].Class != ClassDelivered)
             continue;
         ProjectRecord project;
-        project.ID = state.NextProjectID;
+        // A Delivered line goes straight to the history and leaves NextProjectID as it was.
+        const std::int32_t next = state.NextProjectID;
+        project.ID = TakeFreeProjectID(state, taken);
+        if (line.Class == ClassDelivered)
+            state.NextProjectID = next;
+        else
+            taken.insert(project.ID);
         project.Title = line.Title;
         project.Subject = line.Subject;
         project.DueDate = line.DueDate;
@@ -193,8 +201,6 @@ ImportSummary AddTransferFile(AppState& state, const TransferFile& file) {
         state.ProjectList.push_back(std::move(project));
         firstProject.try_emplace(key, state.ProjectList.size() - 1);
         ++summary.Added;
-        if (line.Class != ClassDelivered)
-            state.NextProjectID = NextID(state.NextProjectID);
     }
     return summary;
 }

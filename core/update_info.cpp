@@ -86,7 +86,7 @@ bool StartsWith(std::string_view line, std::string_view key) {
 UpdateInfo ReadUpdateInfo(std::string_view text) {
     UpdateInfo info;
     UpdateItem* current = nullptr;
-    LineReader reader(text);
+    LineReader reader(text, false);
     std::string_view line;
     while (reader.Next(line)) {
         if (StartsWith(line, "<ITEM>")) {

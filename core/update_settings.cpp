@@ -1,5 +1,6 @@
 #include "core/update_settings.h"
 
+#include "core/data_folder.h"
 #include "core/field_reader.h"
 #include "core/text_file.h"
 
@@ -44,6 +45,8 @@ bool UpdateSettingsExist(const std::filesystem::path& dataFolder) {
 }
 
 std::optional<UpdateSettings> LoadUpdateSettings(const std::filesystem::path& dataFolder) {
+    if (CheckDataFolder(dataFolder))
+        return std::nullopt;
     const auto lines = ReadTextLines(FindFileNoCase(dataFolder, UpdateSettingsFileName));
     if (!lines || lines->empty())
         return std::nullopt;
@@ -52,6 +55,8 @@ std::optional<UpdateSettings> LoadUpdateSettings(const std::filesystem::path& da
 
 std::optional<FileError> SaveUpdateSettings(const std::filesystem::path& dataFolder,
                                             const UpdateSettings& settings) {
+    if (auto invalid = CheckDataFolder(dataFolder))
+        return invalid;
     return WriteFileAtomically(FindFileNoCase(dataFolder, UpdateSettingsFileName),
                                FormatUpdateLine(settings) + "\r\n");
 }

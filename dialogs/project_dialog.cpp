@@ -380,26 +380,24 @@ bool ProjectEditing::OpenAddProject() {
         }
         return false;
     }
+    // The new project stays out of ProjectList until Done: no other save can write the
+    // blank, and no reload of the list can be confused with it.
     ProjectRecord blank;
     blank.Weighting = 0;
-    auto& projects = m_context.State.ProjectList;
-    projects.push_back(blank);
-    return Open(static_cast<std::int32_t>(projects.size() - 1), 0, true, true);
+    m_busy = true;
+    m_session = {-1, 0, true, 0};
+    ShowProjectDialog(blank, m_context.State.SubjectList, true);
+    return true;
 }
 
 bool ProjectEditing::OpenEditProject(std::int32_t index, std::int32_t refreshFlag,
                                      bool cancelFlag) {
-    return Open(index, refreshFlag, cancelFlag, false);
-}
-
-bool ProjectEditing::Open(std::int32_t index, std::int32_t refreshFlag, bool cancelFlag,
-                          bool isNew) {
     const auto& projects = m_context.State.ProjectList;
     if (m_busy || index < 0 || static_cast<std::size_t>(index) >= projects.size())
         return false;
     m_busy = true;
     const ProjectRecord stored = projects[static_cast<std::size_t>(index)];
-    m_session = {index, refreshFlag, isNew, stored.ID};
+    m_session = {index, refreshFlag, false, stored.ID};
     ShowProjectDialog(stored, m_context.State.SubjectList, cancelFlag);
     return true;
 }
@@ -429,7 +427,7 @@ std::int32_t ProjectEditing::CurrentIndex() const {
     const auto index = m_session.Index;
     const bool inRange = index >= 0 && static_cast<std::size_t>(index) < projects.size();
     if (m_session.IsNew)
-        return inRange ? index : -1;
+        return -1; // not in the list before Done
     if (inRange && projects[static_cast<std::size_t>(index)].ID == m_session.StoredID)
         return index;
     return FindProjectByID(m_context.State, m_session.StoredID);
@@ -476,28 +474,18 @@ void ProjectEditing::FinishAddProject() {
     if (!m_busy || !m_session.IsNew)
         return;
     const auto edited = CloseDialog();
-    std::int32_t index = CurrentIndex();
     m_busy = false;
-    auto& projects = m_context.State.ProjectList;
-
     // Cancel marks the new project Delivered; a new project is never kept as Delivered.
-    if (!edited || edited->Class == ClassDelivered) {
-        if (index >= 0)
-            projects.erase(projects.begin() + index);
+    if (!edited || edited->Class == ClassDelivered)
         return;
-    }
-    if (index < 0) {
-        // The list was reloaded while the dialog was open and lost the new entry.
-        projects.push_back(*edited);
-        index = static_cast<std::int32_t>(projects.size() - 1);
-    }
-    ProjectRecord& project = projects[static_cast<std::size_t>(index)];
-    project = *edited;
+    auto& projects = m_context.State.ProjectList;
+    projects.push_back(*edited);
+    ProjectRecord& project = projects.back();
     if (project.Title.empty())
         project.Title = "NoName";
     if (project.DueDate == 0)
         project.DueDate = TodayDayNumber();
-    TakeNextProjectID(m_context.State, static_cast<std::size_t>(index));
+    TakeNextProjectID(m_context.State, projects.size() - 1);
     RefreshAndSave();
 }
 

@@ -121,13 +121,12 @@ public:
 
 private:
     struct Session {
-        std::int32_t Index = -1;
+        std::int32_t Index = -1; // where the edited project was; -1 for a new one
         std::int32_t RefreshFlag = 0;
         bool IsNew = false;
         std::int32_t StoredID = 0;
     };
 
-    bool Open(std::int32_t index, std::int32_t refreshFlag, bool cancelFlag, bool isNew);
     // Fills a fresh dialog, then starts the game or shows the dialog without waiting.
     void ShowProjectDialog(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
                            bool cancelFlag);

@@ -1,5 +1,7 @@
 #include "dialogs/project_fields.h"
 
+#include "core/data_files.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -232,21 +234,9 @@ std::int32_t TakeNextProjectID(AppState& state, std::size_t newIndex) {
         if (i != newIndex)
             taken.insert(state.ProjectList[i].ID);
     }
-    auto advance = [&state] {
-        state.NextProjectID = state.NextProjectID >= 32767 ? 0 : state.NextProjectID + 1;
-    };
-    for (int attempt = 0; attempt <= 32768 && taken.count(state.NextProjectID) != 0; ++attempt)
-        advance();
-    if (taken.count(state.NextProjectID) != 0) {
-        // Every ID from 0 to 32767 is in use.
-        state.NextProjectID = 32768;
-        while (taken.count(state.NextProjectID) != 0)
-            ++state.NextProjectID;
-    }
-    const std::int32_t id = state.NextProjectID;
+    const std::int32_t id = TakeFreeProjectID(state, taken);
     if (newIndex < state.ProjectList.size())
         state.ProjectList[newIndex].ID = id;
-    advance();
     return id;
 }
 

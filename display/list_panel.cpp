@@ -176,6 +176,11 @@ void Backing::WaitTimerTick() {
 
 void Backing::WaitTimerTick(std::optional<MousePixels> mouse) {
     const Settings& settings = m_display.State().Settings;
+    // Sliding belongs to the Normal view: elsewhere Movement would never bring it back.
+    if (m_display.State().ViewMode != 0) {
+        m_wait.stop();
+        return;
+    }
     if (settings.SlideProjects != 1)
         return;
     switch (DecideWait(mouse, settings.ListDocked, m_left, m_height)) {
@@ -193,7 +198,7 @@ void Backing::WaitTimerTick(std::optional<MousePixels> mouse) {
 
 void Backing::SlideInTick() {
     const AppState& state = m_display.State();
-    if (!state.Settings.ListDocked) {
+    if (!state.Settings.ListDocked || state.ViewMode != 0) {
         m_slideIn.stop();
         return;
     }

@@ -31,8 +31,7 @@ bool UpdateChecker::SaveUpdateSettings() {
     const auto error = vm::SaveUpdateSettings(m_services.DataFolder, Settings());
     if (!error)
         return true;
-    m_services.Prompts->ShowMessage(QString::number(error->Number) +
-                                    QString::fromStdString(error->Description));
+    m_services.Prompts->ShowMessage(QString::fromStdString(ErrorDetails(*error)));
     return false;
 }
 

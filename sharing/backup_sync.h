@@ -7,14 +7,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace vm {
 
 // Makes sure the backup store on drive exists and holds every data file, copying the
-// missing ones from the data folder. False when the drive does not exist or a step failed.
-bool PrepareBackupStore(SharingContext& context, char drive);
+// missing ones from the data folder ("Recuring projects.txt" with the projects). False when
+// the drive does not exist or a step failed; failure then receives the step's error.
+bool PrepareBackupStore(SharingContext& context, char drive,
+                        std::optional<FileError>* failure = nullptr);
 
 // "Backup drive (X) not found", and for the drive the settings start with, that none has
 // been chosen yet and how to choose one.
@@ -25,9 +28,11 @@ QString BackupDriveMissingText(char drive);
 // and by the menu command " Check Backup Drive Now"; with Get by FetchBackupData.
 void SynchroniseBackup(SharingContext& context, SyncDirection direction);
 
-// Compares one pair of files and copies the newer over the older. A file taken from the
-// backup sets BackupFetched and reloads the store.
-void SyncFile(SharingContext& context, const std::filesystem::path& localPath,
+// Compares one pair of files and copies the winner over the other: the side changed since
+// the last synchronisation (both stores' "Sync State"), or the newer when both changed. A
+// file taken from the backup sets BackupFetched and reloads the store before the user is
+// told. False when the pair could not be compared or copied; the user is told why.
+bool SyncFile(SharingContext& context, const std::filesystem::path& localPath,
               const std::filesystem::path& backupPath, std::uintmax_t minSize, const QString& label,
               SyncDirection direction);
 

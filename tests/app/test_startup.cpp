@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -184,12 +186,58 @@ TEST_F(StartupTest, EscapeNotHeldAsksNothing) {
     program.EscapeHeld = [] {
         return false;
     };
+    program.State.DataFolder = store.Folder();
     fs::create_directories(store.Folder());
     store.Write("Projects.txt", "01\r\n");
     store.Write("Subjects.txt", "");
     store.Write("Completed.txt", "");
     LoadDataStore(program, false);
     EXPECT_TRUE(prompts.Questions().empty());
+}
+
+TEST_F(StartupTest, AStoredViewByDueDatesStartsInTheNormalView) {
+    // DefaultView 1 at byte 19: a store from a version with the view by due dates.
+    std::string portable(26, '\0');
+    portable[18] = 1;
+    fs::create_directories(store.Folder());
+    store.Write("Portable Settings", portable);
+    store.Write("Local Settings", std::string{'\0', 'A'});
+    Start();
+    ASSERT_EQ(result, StartupResult::Running);
+    EXPECT_EQ(program.State.Settings.DefaultView, 1);
+    EXPECT_EQ(program.State.ViewMode, 0);
+}
+
+TEST_F(StartupTest, LeftoverTemporaryFilesAreRemovedInBothStores) {
+    const fs::path backupRoot = home.Root() / "stick";
+    const fs::path backupStore = backupRoot / "Harrowmere" / "Vellumark";
+    DriveSources sources;
+    sources.UserDataHome = home.Root();
+    sources.DrivesVariable =
+        "E=" + store.Root().string() + ":removable;F=" + backupRoot.string() + ":removable";
+    program.Drives = DriveTable::Build(sources);
+    fs::create_directories(store.Folder() / "Replaced");
+    fs::create_directories(backupStore / "Replaced");
+    store.Write("Local Settings", std::string{'\0', 'F'});
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    const std::vector<fs::path> leftovers = {
+        store.Folder() / ".Projects.txt.tmp-999-0",
+        store.Folder() / "Replaced" / ".Projects.txt.tmp-999-1",
+        backupStore / ".Subjects.txt.tmp-999-2",
+        backupStore / "Replaced" / ".Completed.txt.tmp-999-3",
+    };
+    for (const auto& file : leftovers) {
+        test::WriteBytes(file, "half");
+        fs::last_write_time(file, old);
+    }
+    const fs::path fresh = store.Folder() / ".Subjects.txt.tmp-999-4";
+    test::WriteBytes(fresh, "a save still running");
+
+    Start();
+    ASSERT_EQ(result, StartupResult::Running);
+    for (const auto& file : leftovers)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_TRUE(fs::exists(fresh));
 }
 
 TEST_F(StartupTest, MainRunsItsStepsInOrder) {

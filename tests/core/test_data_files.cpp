@@ -13,6 +13,10 @@
 
 #include <sys/resource.h>
 
+#include "core/proxy_settings.h"
+#include "core/settings_file.h"
+#include "core/store_setup.h"
+#include "core/update_settings.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_store.h"
 
@@ -149,7 +153,9 @@ TEST(LoadProjects, HandEditedAndDamagedFiles) {
         {"unquoted title", "5\r\n1,Essay,\"s\",1,0,0,\"\"\r\n", 0, 2, 5, ""},
         {"quoted number", "5\r\n\"1\",\"a\",\"s\",1,0,0,\"\"\r\n", 0, 2, 5, ""},
         {"bad first line", "abc\r\n" + good, 0, 1, 99, ""},
-        {"first line too big", "99999999999\r\n" + good, 0, 1, 99, ""},
+        // The first number is recomputed from the IDs anyway: the lines are still read.
+        {"first line too big", "99999999999\r\n" + good, 1, 0, 2, "a"},
+        {"first line too small", "-99999999999\r\n" + good, 1, 0, 2, "a"},
         {"binary garbage", std::string("\x00\xFF\xFE\x01\x80garbage\x1A\r\n\x00", 16), 0, 1, 99,
          ""},
     };
@@ -187,6 +193,120 @@ TEST(LoadProjects, HandEditedAndDamagedFiles) {
     }
 }
 
+TEST(LoadProjects, ReadsCrOnlyAndUtf16FilesWhole) {
+    const std::string lines[] = {" 9 ", "1,\"Caf\xC3\xA9\",\"s\",1,0,0,\"\"",
+                                 "2,\"b\",\"s\",1,0,0,\"\""};
+    auto utf16 = [&](bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const std::string& line : lines) {
+            for (unsigned char c : line + "\r\n") {
+                // Only the é of the title is outside ASCII: U+00E9.
+                if (c == 0xC3)
+                    continue;
+                const char unit = c == 0xA9 ? '\xE9' : static_cast<char>(c);
+                bytes += bigEndian ? std::string{'\0', unit} : std::string{unit, '\0'};
+            }
+        }
+        return bytes;
+    };
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        {"CR alone", lines[0] + "\r" + lines[1] + "\r" + lines[2] + "\r"},
+        {"UTF-16 little-endian", utf16(false)},
+        {"UTF-16 big-endian", utf16(true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::TempStore store;
+        store.Write("Projects.txt", c.Bytes);
+        const auto result = LoadProjects(store.State());
+        EXPECT_FALSE(result.Damage.has_value());
+        EXPECT_EQ(store.State().NextProjectID, 9);
+        ASSERT_EQ(store.State().ProjectList.size(), 2U);
+        EXPECT_EQ(store.State().ProjectList[0].Title, "Caf\xC3\xA9");
+        EXPECT_EQ(store.State().ProjectList[1].Title, "b");
+        EXPECT_TRUE(DamagedCopies(store.Folder()).empty());
+    }
+}
+
+TEST(LoadProjects, DamagedFileWithoutACopyIsNeverSavedOver) {
+    test::TempStore store;
+    auto& state = store.State();
+    std::string bytes = " 900 \r\n1,\"a\",\"s\",1,0,0,\"\"\r\nbroken line\r\n";
+    for (int id = 2; id < 60; ++id)
+        bytes +=
+            std::to_string(id) + ",\"Project " + std::to_string(id) + "\",\"s\",1,0,0,\"\"\r\n";
+    store.Write("Projects.txt", bytes);
+    {
+        // Room for the small list that was read, not for a copy of the whole file.
+        test::FileSizeLimit limit(200);
+        const auto result = LoadProjects(state);
+        ASSERT_TRUE(result.Damage.has_value());
+        EXPECT_TRUE(result.Damage->KeptCopy.empty());
+        EXPECT_TRUE(DamagedCopies(store.Folder()).empty()) << "a partial copy is removed";
+        EXPECT_NE(DamagedFileText(*result.Damage).find("it is not saved over"), std::string::npos);
+
+        const auto refused = SaveProjects(state);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->Number, EFBIG);
+        EXPECT_NE(SaveProjectsErrorText(*refused).find(
+                      "\"Projects.txt\" is damaged and no copy of it could be kept"),
+                  std::string::npos)
+            << SaveProjectsErrorText(*refused);
+        EXPECT_EQ(store.Read("Projects.txt"), bytes);
+    }
+    std::vector<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(store.Folder()))
+        leftovers.push_back(entry.path().filename().string());
+    EXPECT_EQ(leftovers, std::vector<std::string>{"Projects.txt"}) << "no temporary file stays";
+
+    // With room again the save first keeps the copy, then writes.
+    ASSERT_FALSE(SaveProjects(state).has_value());
+    const auto copies = DamagedCopies(store.Folder());
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(test::ReadBytes(store.Folder() / copies[0]), bytes);
+    EXPECT_EQ(store.Read("Projects.txt"), " 900 \r\n1,\"a\",\"s\",1,0,0,\"\"\r\n");
+    EXPECT_TRUE(state.DamagedWithoutCopy.empty());
+}
+
+TEST(DataFolder, EmptyOrRelativeFolderIsRefusedNotTheWorkingDirectory) {
+    test::TempStore work;
+    fs::create_directories(work.Folder());
+    const fs::path before = fs::current_path();
+    fs::current_path(work.Folder());
+    test::WriteBytes(work.Folder() / "Projects.txt", " 5 \r\n1,\"here\",\"s\",1,0,0,\"\"\r\n");
+    test::WriteBytes(work.Folder() / "Subjects.txt", "\"Here\",1\r\n");
+    for (const fs::path& folder : {fs::path(), fs::path("."), fs::path("store")}) {
+        SCOPED_TRACE(folder.string());
+        AppState state;
+        state.DataFolder = folder;
+        state.ProjectList = {Project(1, "mine")};
+        state.SubjectList = {{"Mine", 2, false}};
+        EXPECT_FALSE(LoadProjects(state).Opened);
+        EXPECT_FALSE(LoadSubjects(state).Opened);
+        EXPECT_EQ(state.ProjectList[0].Title, "mine");
+        const auto projects = SaveProjects(state);
+        ASSERT_TRUE(projects.has_value());
+        EXPECT_EQ(projects->Number, EINVAL);
+        EXPECT_TRUE(SaveSubjects(state).has_value());
+        EXPECT_TRUE(SaveSettings(state, "Portable").has_value());
+        EXPECT_TRUE(SaveProxySettings(state.DataFolder, state.Proxy).has_value());
+        EXPECT_TRUE(SaveUpdateSettings(state.DataFolder, UpdateSettings{}).has_value());
+        EXPECT_TRUE(CreateMissingDataFiles(state).Error.has_value());
+        EXPECT_TRUE(CreateMissingSettingsFiles(state).Error.has_value());
+    }
+    EXPECT_FALSE(fs::exists(work.Folder() / "Portable Settings"));
+    EXPECT_FALSE(fs::exists(work.Folder() / "proxy.ini"));
+    EXPECT_FALSE(fs::exists(work.Folder() / "Completed.txt"));
+    EXPECT_EQ(test::ReadBytes(work.Folder() / "Subjects.txt"), "\"Here\",1\r\n");
+    EXPECT_EQ(test::ReadBytes(work.Folder() / "Projects.txt"),
+              " 5 \r\n1,\"here\",\"s\",1,0,0,\"\"\r\n");
+    EXPECT_FALSE(fs::exists(work.Folder() / "store"));
+    fs::current_path(before);
+}
+
 TEST(LoadProjects, DamagedFileKeepsOneCopyPerVersionAndExplainsItself) {
     test::TempStore store;
     const std::string bytes =
@@ -212,8 +332,9 @@ TEST(LoadProjects, DamagedFileKeepsOneCopyPerVersionAndExplainsItself) {
     DamagedFile noCopy{store.Folder() / "Subjects.txt", 1, 0, {}};
     EXPECT_EQ(DamagedFileText(noCopy),
               "The file \"Subjects.txt\" is damaged and could not be read from line 1 on. Nothing "
-              "was loaded from it. No copy of the file could be kept, so the next save will "
-              "replace it.");
+              "was loaded from it. No copy of the file could be kept, so it is not saved over "
+              "until a copy can be made: make room on its drive, and the next save keeps a copy "
+              "first.");
 }
 
 TEST(LoadProjects, LoadsAHundredThousandLinesCompletely) {

@@ -44,7 +44,22 @@ TEST(ReadTextLines, SplitsAndDecodesLines) {
         {"mixed ends", "a\r\nb\nc\r\n", {"a", "b", "c"}},
         {"empty lines kept", "a\r\n\r\nb\r\n", {"a", "", "b"}},
         {"only a line end", "\r\n", {""}},
-        {"CR inside a line", "a\rb\r\n", {"a\rb"}},
+        {"CR alone", "a\rb\rc", {"a", "b", "c"}},
+        {"CR alone, final end", "5\r1,\"x\"\r", {"5", "1,\"x\""}},
+        {"CR and CR LF mixed", "a\rb\r\nc\n", {"a", "b", "c"}},
+        {"UTF-16 little-endian",
+         std::string("\xFF\xFE"
+                     "0\x00"
+                     "1\x00\r\x00\n\x00\xE9\x00\xAC\x20\x3D\xD8\x00\xDE",
+                     18),
+         {"01", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"}},
+        {"UTF-16 big-endian",
+         std::string("\xFE\xFF\x00"
+                     "a\x00\r\x00"
+                     "b",
+                     8),
+         {"a", "b"}},
+        {"UTF-16 lone surrogate", std::string("\xFF\xFE\x00\xD8x\x00", 6), {"\xEF\xBF\xBDx"}},
         {"UTF-8 kept", "caf\xC3\xA9 \xE2\x82\xAC\r\n", {"caf\xC3\xA9 \xE2\x82\xAC"}},
         {"byte order mark dropped",
          "\xEF\xBB\xBF"
@@ -148,6 +163,24 @@ TEST(WriteFileAtomically, ReportsFailuresAndLeavesTheOldFile) {
 
     EXPECT_EQ(FolderEntries(store.Folder()),
               (std::vector<std::string>{"Projects.txt", "Taken", "plain"}));
+}
+
+TEST(WriteFileAtomically, SavesThroughASymbolicLinkAndKeepsTheLink) {
+    test::TempStore store;
+    const fs::path synced = store.Root() / "synced";
+    fs::create_directories(synced);
+    WriteBytes(synced / "Projects.txt", "old");
+    fs::create_directories(store.Folder());
+    fs::create_symlink(fs::path("..") / ".." / "synced" / "Projects.txt",
+                       store.Folder() / "Projects.txt");
+
+    ASSERT_FALSE(WriteFileAtomically(store.Folder() / "Projects.txt", "new").has_value());
+
+    EXPECT_TRUE(fs::is_symlink(store.Folder() / "Projects.txt"));
+    EXPECT_EQ(ReadBytes(synced / "Projects.txt"), "new");
+    // The temporary file went beside the target, and none is left on either side.
+    EXPECT_EQ(FolderEntries(synced), std::vector<std::string>{"Projects.txt"});
+    EXPECT_EQ(FolderEntries(store.Folder()), std::vector<std::string>{"Projects.txt"});
 }
 
 TEST(AppendToFile, CreatesAppendsAndTakesBackAFailedAppend) {

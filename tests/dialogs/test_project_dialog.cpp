@@ -82,7 +82,7 @@ protected:
 TEST_F(ProjectDialogTest, NewProjectOpensBlankAndNeedsADate) {
     ASSERT_TRUE(m_editing.OpenAddProject());
     EXPECT_TRUE(m_editing.ProjectDialogBusy());
-    ASSERT_EQ(State().ProjectList.size(), 1u);
+    EXPECT_TRUE(State().ProjectList.empty()) << "not in the list before Done";
     StopTimer();
     EXPECT_EQ(Dialog().windowTitle(), QStringLiteral("Project"));
     EXPECT_EQ(Edit("PNameTxt")->text(), QString());
@@ -673,6 +673,56 @@ TEST_F(ProjectDialogTest, ReloadWhileOpenStoresIntoTheRightProject) {
     m_editing.FinishAddProject();
     ASSERT_EQ(State().ProjectList.size(), 1u);
     EXPECT_EQ(State().ProjectList[0].Title, "New");
+}
+
+TEST_F(ProjectDialogTest, ALongerListReloadedUnderTheAddDialogIsLeftAlone) {
+    const std::vector<ProjectRecord> before = {StoredProject()};
+    std::vector<ProjectRecord> longer;
+    for (std::int32_t id = 1; id <= 4; ++id) {
+        ProjectRecord project = StoredProject();
+        project.ID = id;
+        project.Title = "Fetched " + std::to_string(id);
+        longer.push_back(project);
+    }
+    auto titles = [this] {
+        std::vector<std::string> list;
+        for (const auto& project : State().ProjectList)
+            list.push_back(project.Title);
+        return list;
+    };
+
+    // Done: the new project is added; the reloaded ones keep what they hold.
+    State().ProjectList = before;
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    State().ProjectList = longer; // the 90-second synchronisation fetched a fuller file
+    Edit("PNameTxt")->setText(QStringLiteral("New"));
+    Edit("DueTxt")->setText(QStringLiteral("2/2/2008"));
+    Button("DoneBut")->click();
+    m_editing.FinishAddProject();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Fetched 1", "Fetched 2", "Fetched 3",
+                                                  "Fetched 4", "New"}));
+    EXPECT_EQ(State().ProjectList.back().ID, 5) << "an ID no project carries";
+
+    // Cancel: nothing is removed.
+    State().ProjectList = before;
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    State().ProjectList = longer;
+    Button("CancelBut")->click();
+    m_editing.FinishAddProject();
+    EXPECT_EQ(titles(),
+              (std::vector<std::string>{"Fetched 1", "Fetched 2", "Fetched 3", "Fetched 4"}));
+}
+
+TEST_F(ProjectDialogTest, TheBlankOfAnOpenAddDialogIsNeverSavedByAnotherSave) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    // An import, a subject renamed or deleted meanwhile: each saves the whole list.
+    ASSERT_FALSE(SaveProjects(State()).has_value());
+    EXPECT_EQ(m_store.Read("Projects.txt"),
+              " 5 \r\n7,\"Essay\",\"Maths\",39480,0,-1,\"first|second\"\r\n");
+    Button("CancelBut")->click();
+    m_editing.FinishAddProject();
+    EXPECT_EQ(State().ProjectList.size(), 1u);
 }
 
 TEST_F(ProjectDialogTest, LineBreaksNeverReachTheProjectLines) {

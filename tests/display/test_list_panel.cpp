@@ -296,6 +296,23 @@ TEST_F(ListPanelTest, NothingSlidesInTheDueDateViewOrWhenFree) {
     EXPECT_FALSE(Timer("SlideInTimer")->isActive());
 }
 
+TEST_F(ListPanelTest, OutsideTheNormalViewTheColumnNeverSlidesAway) {
+    State().Settings.SlideProjects = 1;
+    AddProjects(3);
+    Build();
+    ASSERT_TRUE(Timer("WaitTimer")->isActive());
+    const std::int32_t left = Panel().LeftTwips();
+    State().ViewMode = 1; // Movement would never bring it back from there
+
+    Panel().WaitTimerTick(MousePixels{100, 40});
+    EXPECT_FALSE(Timer("SlideInTimer")->isActive());
+    EXPECT_FALSE(Timer("WaitTimer")->isActive());
+    Timer("SlideInTimer")->start();
+    Panel().SlideInTick();
+    EXPECT_FALSE(Timer("SlideInTimer")->isActive());
+    EXPECT_EQ(Panel().LeftTwips(), left);
+}
+
 TEST_F(ListPanelTest, DraggingStopsTheSlideTimers) {
     State().Settings.SlideProjects = 1;
     AddProjects(3);

@@ -357,12 +357,12 @@ TEST_F(UpdateCheckTest, AnAddressWithoutSchemeKeepsTheAddedHttp) {
     EXPECT_EQ(StoredSettings().UpdateURL, "http://" + bare);
 }
 
-TEST_F(UpdateCheckTest, AFailedSaveIsReportedWithTheErrorNumberAndDescription) {
+TEST_F(UpdateCheckTest, AFailedSaveIsReportedWithTheErrorNumberAndDescriptionApart) {
     m_services.DataFolder = m_store.Folder() / "missing";
     UpdateChecker checker(m_services);
     EXPECT_FALSE(checker.SaveUpdateSettings());
     EXPECT_EQ(m_prompts.Messages(),
-              std::vector<QString>{QStringLiteral("2No such file or directory")});
+              std::vector<QString>{QStringLiteral("Error 2 No such file or directory")});
 }
 
 // --- Windows ------------------------------------------------------------------------------

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/backup_sync_rules.h"
+#include "core/posix_file.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -146,6 +148,84 @@ TEST_F(BackupCopyTest, KeepsTheNewestTenCopiesPerFile) {
     EXPECT_EQ(std::count(contents.begin(), contents.end(), "version 11"), 1);
     // Another file's copies and foreign files are left alone.
     EXPECT_TRUE(fs::exists(replaced / ReplacedCopyName("Subjects.txt", At(Base))));
+}
+
+TEST_F(BackupCopyTest, OnlyRealCopiesCountTowardsTheTen) {
+    const fs::path replaced = m_to.Folder() / "Replaced";
+    for (int i = 0; i < 10; ++i) {
+        WriteBytes(m_target, "version " + std::to_string(i));
+        ASSERT_FALSE(KeepReplacedCopy(m_target, replaced, At(Base + i * 60))) << i;
+    }
+    // Named like the newest copies, but a folder and a link: they hold no version.
+    fs::create_directory(replaced / ReplacedCopyName("Projects.txt", At(Base + 100000)));
+    fs::create_symlink(replaced / "elsewhere",
+                       replaced / ReplacedCopyName("Projects.txt", At(Base + 100060)));
+    WriteBytes(m_target, "version 10");
+    ASSERT_FALSE(KeepReplacedCopy(m_target, replaced, At(Base + 600)));
+
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(replaced))
+        if (fs::is_regular_file(fs::symlink_status(entry.path())))
+            kept.push_back(ReadBytes(entry.path()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept.size(), 10U);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "version 0"), 0) << "the oldest goes";
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "version 1"), 1);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), "version 10"), 1);
+}
+
+TEST_F(BackupCopyTest, CopyOverALinkReplacesItsTargetAndKeepsTheLink) {
+    const fs::path elsewhere = m_to.Root() / "synced" / "Projects.txt";
+    fs::create_directories(elsewhere.parent_path());
+    fs::rename(m_target, elsewhere);
+    fs::create_symlink(elsewhere, m_target);
+
+    fs::path kept;
+    ASSERT_FALSE(CopyOverKeepingReplaced(m_source, m_target, At(Base), &kept));
+
+    EXPECT_TRUE(fs::is_symlink(m_target));
+    EXPECT_EQ(ReadBytes(elsewhere), ReadBytes(m_source));
+    EXPECT_EQ(fs::last_write_time(elsewhere), FileTimeOfUnixSeconds(Base + 100));
+    EXPECT_EQ(kept.parent_path(), m_to.Folder() / "Replaced");
+    EXPECT_EQ(ReadBytes(kept), "old contents");
+    EXPECT_EQ(Names(elsewhere.parent_path()), std::vector<std::string>{"Projects.txt"});
+}
+
+TEST_F(BackupCopyTest, CopyToNewFileIsWholeOrAbsent) {
+    const fs::path copy = m_to.Folder() / "Projects (damaged).txt";
+    ASSERT_FALSE(CopyToNewFile(m_source, copy));
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(m_source));
+    const auto again = CopyToNewFile(m_source, copy);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Number, EEXIST);
+    EXPECT_EQ(Names(m_to.Folder()),
+              (std::vector<std::string>{"Projects (damaged).txt", "Projects.txt"}));
+}
+
+TEST(LeftoverTemporaryFiles, OnlyTheProgramsOwnOlderThanAMinuteAreRemoved) {
+    test::TempStore store;
+    fs::create_directories(store.Folder());
+    const auto now = std::chrono::system_clock::now();
+    const auto put = [&](const std::string& name, std::chrono::seconds age) {
+        WriteBytes(store.Folder() / name, "x");
+        fs::last_write_time(store.Folder() / name,
+                            std::chrono::time_point_cast<fs::file_time_type::duration>(
+                                std::chrono::file_clock::from_sys(now - age)));
+    };
+    using std::chrono::seconds;
+    put(".Projects.txt.tmp-4242-0", seconds(120));      // a save interrupted long ago
+    put(".Portable Settings.tmp-17-12", seconds(3600)); // also old
+    put(".Subjects.txt.tmp-4242-1", seconds(10));       // a save that may still run
+    put("Projects.txt", seconds(3600));                 // data
+    put(".Projects.txt.tmp-x-1", seconds(3600));        // not a name of ours
+    put("Projects.txt.tmp-1-1", seconds(3600));         // nor this
+    fs::create_directory(store.Folder() / ".Completed.txt.tmp-1-1");
+
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(store.Folder(), now), 2);
+    EXPECT_EQ(Names(store.Folder()),
+              (std::vector<std::string>{".Completed.txt.tmp-1-1", ".Projects.txt.tmp-x-1",
+                                        ".Subjects.txt.tmp-4242-1", "Projects.txt",
+                                        "Projects.txt.tmp-1-1"}));
 }
 
 TEST(ReplacedCopyName, KeepsTheExtensionLast) {

@@ -13,6 +13,7 @@
 #include "core/data_files.h"
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -299,6 +300,8 @@ TEST_F(BackupSyncTest, NewEmptyBackupDriveGetsTheFourFilesWithTheirTimes) {
 
     Synchronise();
 
+    // The recurrences go with the projects, or a GetData from this drive would lose them.
+    EXPECT_EQ(ReadBytes(Backup("Recuring projects.txt")), "1,1\r\n");
     for (const SyncedFile& file : SyncedFiles) {
         EXPECT_EQ(ReadBytes(Backup(file.FileName)), ReadBytes(Local(file.FileName)));
         EXPECT_EQ(fs::last_write_time(Backup(file.FileName)),
@@ -396,13 +399,26 @@ TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
     EXPECT_EQ(ReadBytes(Local("Completed.txt")), "local Completed.txt");
     EXPECT_EQ(ReadBytes(Local("Portable Settings")), "local Portable Settings");
     EXPECT_EQ(m_reloads, 0);
-    EXPECT_EQ(Texts().back(), QStringLiteral("Synchronisation complete."));
+    // What could not be done is reported, and the run is not called complete.
+    EXPECT_EQ(Texts().back(),
+              QStringLiteral("Could not read Settings on the backup drive. Error 2 No such file "
+                             "or directory"));
+    const std::vector<QString> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("Synchronisation complete.")),
+              0);
 }
 
 TEST_F(BackupSyncTest, FetchedProjectsReloadTheStore) {
     PutBothStores();
     fs::last_write_time(Backup("Projects.txt"), FileTimeOfUnixSeconds(Base + 3600));
+    // The information window lets events run: by then the list must be the fetched one.
+    int reloadsWhenTold = -1;
+    m_onMessage = [&](const QString& text) {
+        if (text.startsWith(QStringLiteral("Got Projects")))
+            reloadsWhenTold = m_reloads;
+    };
     Synchronise();
+    EXPECT_EQ(reloadsWhenTold, 1);
     EXPECT_TRUE(m_local.State().BackupFetched);
     EXPECT_EQ(m_reloads, 1);
     ASSERT_EQ(m_local.State().ProjectList.size(), 1U);
@@ -477,6 +493,167 @@ TEST_F(BackupSyncTest, PrepareBackupStoreReportsWhetherItSucceeded) {
     fs::remove(Local("Completed.txt"));
     fs::remove(Backup("Completed.txt"));
     EXPECT_FALSE(PrepareBackupStore(context, 'F'));
+}
+
+// ---- Deciding by which side changed ----
+
+const std::string Edited = "3\r\n1,\"Edited essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+const std::string Common = "3\r\n1,\"Common essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+
+TEST_F(BackupSyncTest, AnUnchangedSideNeverWinsWhateverTheClocksSay) {
+    const struct {
+        const char* Name;
+        bool LocalEdited;
+        std::int64_t LocalTime;  // after the edit, or as the clock shows it
+        std::int64_t BackupTime; // likewise
+        const char* Expected;
+    } cases[] = {
+        {"stick a day ahead, local edit", true, Base + 600, Base + 86400,
+         "Copied Projects to backup drive."},
+        {"local clock behind, local edit", true, Base - 3600, Base,
+         "Copied Projects to backup drive."},
+        {"stick edited, its clock behind", false, Base, Base - 3600,
+         "Got Projects from backup drive."},
+        {"stick edited, local a day ahead", false, Base + 86400, Base + 60,
+         "Got Projects from backup drive."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PutBothStores();
+        fs::remove(Local("Sync State"));
+        fs::remove(Backup("Sync State"));
+        Put(Local("Projects.txt"), Common, Base);
+        Put(Backup("Projects.txt"), Common, Base);
+        Synchronise(); // equal: recorded as the common version
+
+        Put(c.LocalEdited ? Local("Projects.txt") : Backup("Projects.txt"), Edited, Base);
+        fs::last_write_time(Local("Projects.txt"), FileTimeOfUnixSeconds(c.LocalTime));
+        fs::last_write_time(Backup("Projects.txt"), FileTimeOfUnixSeconds(c.BackupTime));
+        m_messages.clear();
+        Synchronise();
+
+        EXPECT_EQ(Changes(), std::vector<QString>{QString::fromUtf8(c.Expected)});
+        EXPECT_EQ(ReadBytes(Local("Projects.txt")), Edited);
+        EXPECT_EQ(ReadBytes(Backup("Projects.txt")), Edited);
+    }
+}
+
+TEST_F(BackupSyncTest, TenSyncsWithAStickAheadKeepEveryEdit) {
+    PutBothStores();
+    Put(Local("Projects.txt"), Common, Base);
+    Put(Backup("Projects.txt"), Common, Base);
+    Synchronise();
+    for (int edit = 1; edit <= 11; ++edit) {
+        const std::string text =
+            "3\r\n1,\"Edit " + std::to_string(edit) + "\",\"Maths\",45000,0,-1,\"\"\r\n";
+        Put(Local("Projects.txt"), text, Base + edit * 600);
+        // The stick, read in another time zone, shows its copy a day ahead.
+        fs::last_write_time(Backup("Projects.txt"),
+                            FileTimeOfUnixSeconds(Base + edit * 600 + 86400));
+        Synchronise();
+        ASSERT_EQ(ReadBytes(Local("Projects.txt")), text) << edit;
+    }
+}
+
+TEST_F(BackupSyncTest, BothChangedNewerWinsAndTheUserIsToldWhereTheOtherIsKept) {
+    PutBothStores();
+    Put(Local("Projects.txt"), Common, Base);
+    Put(Backup("Projects.txt"), Common, Base);
+    Synchronise();
+    const std::string theirs = "3\r\n1,\"Stick essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+    Put(Local("Projects.txt"), Edited, Base + 600);
+    Put(Backup("Projects.txt"), theirs, Base + 300);
+    m_messages.clear();
+    Synchronise();
+
+    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), Edited);
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(m_backup.Folder() / "Replaced"))
+        if (ReadBytes(entry.path()) == theirs)
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1U);
+    const QString told = QStringLiteral("Projects had changed here and on the backup drive. The "
+                                        "backup drive's copy is kept there as \"Replaced/") +
+                         QString::fromStdString(kept[0].filename().string()) +
+                         QStringLiteral("\".");
+    const std::vector<QString> texts = Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), told), texts.end())
+        << texts.back().toStdString();
+}
+
+TEST_F(BackupSyncTest, AStickUsedByTwoComputersInTurn) {
+    // Computer A is drive E (this fixture's store), computer B drive G; the stick is F.
+    test::TempStore other;
+    BuildDrives("E=" + m_local.Root().string() + ";F=" + m_backup.Root().string() +
+                ";G=" + other.Root().string());
+    other.State().Settings.BackupDrive = 'F';
+    auto syncB = [&] {
+        SharingContext context{other.State(), m_prompts, m_drives};
+        context.Beep = [this] {
+            ++m_beeps;
+        };
+        SynchroniseBackup(context, SyncDirection::Norm);
+    };
+    auto project = [](const char* title) {
+        return "3\r\n1,\"" + std::string(title) + "\",\"Maths\",45000,0,-1,\"\"\r\n";
+    };
+    for (const SyncedFile& file : SyncedFiles)
+        if (file.FileName != "Projects.txt") {
+            Put(Local(file.FileName), "same", Base);
+            Put(other.Folder() / file.FileName, "same", Base);
+        }
+    Put(Local("Projects.txt"), project("A1"), Base);
+    Put(other.Folder() / "Projects.txt", project("B0"), Base - 3600);
+
+    Synchronise(); // A fills the stick
+    syncB();       // B takes A1: nothing of B's was ever synchronised, and it is older
+    EXPECT_EQ(ReadBytes(other.Folder() / "Projects.txt"), project("A1"));
+
+    Put(Local("Projects.txt"), project("A2"), Base + 200);
+    Synchronise(); // A's edit goes to the stick
+    // The stick, read by B in another time zone, shows an earlier time than B's copy.
+    fs::last_write_time(Backup("Projects.txt"), FileTimeOfUnixSeconds(Base - 7200));
+    syncB(); // B did not change: A's edit must reach B, not be undone on the stick
+    EXPECT_EQ(ReadBytes(other.Folder() / "Projects.txt"), project("A2"));
+    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), project("A2"));
+
+    Put(other.Folder() / "Projects.txt", project("B3"), Base + 400);
+    syncB();
+    Synchronise(); // and B's edit reaches A
+    EXPECT_EQ(ReadBytes(Local("Projects.txt")), project("B3"));
+    EXPECT_EQ(m_beeps, 0);
+}
+
+TEST_F(BackupSyncTest, AFullBackupDriveIsReportedWithItsReasonNotAsComplete) {
+    PutBothStores();
+    std::string many = "9\r\n";
+    for (int id = 1; id < 9; ++id)
+        many += std::to_string(id) + ",\"Essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+    Put(Local("Projects.txt"), many, Base + 3600);
+    {
+        test::FileSizeLimit full(64);
+        Synchronise();
+    }
+    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), BackupProjects);
+    EXPECT_EQ(Texts(), (std::vector<QString>{QStringLiteral("Synchronising Backup Data..."),
+                                             QStringLiteral("Could not copy Projects to backup "
+                                                            "drive. Error 27 File too large")}));
+    EXPECT_EQ(m_beeps, 1);
+}
+
+TEST_F(BackupSyncTest, AFreshBackupStoreThatCannotBeFilledIsReported) {
+    PutBothStores();
+    fs::remove_all(m_backup.Root() / "Harrowmere");
+    Put(Local("Projects.txt"), LocalProjects + std::string(100, ' '), Base);
+    {
+        test::FileSizeLimit full(64);
+        Synchronise();
+    }
+    EXPECT_EQ(Texts().at(1), QStringLiteral("Could not prepare the backup drive. Error 27 File "
+                                            "too large"));
+    const std::vector<QString> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("Synchronisation complete.")),
+              0);
 }
 
 } // namespace

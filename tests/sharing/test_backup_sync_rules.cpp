@@ -1,11 +1,14 @@
 #include "core/backup_sync_rules.h"
 #include "core/command_line.h"
+#include "core/sync_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "tests/support/temp_store.h"
 
 namespace vm {
 namespace {
@@ -123,6 +126,74 @@ TEST(GetDataDriveOption, TakesTheLetterBeforeTheColonAfterTheOption) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetDataDriveOption(c.Arguments), c.Expected) << JoinCommandLine(c.Arguments);
+}
+
+TEST(DecideSync, TheSideThatChangedWinsAndTheTimesDecideOnlyWhenBothDid) {
+    const double now = Serial(Base);
+    const SyncRecord last{100, Base - 600, 1};
+    auto side = [](std::int64_t seconds, std::uintmax_t size, std::uint64_t hash) {
+        return SyncSide{SyncFileFacts{Serial(seconds), size}, hash};
+    };
+    const struct {
+        const char* Name;
+        SyncSide Local;
+        SyncSide Backup;
+        std::optional<SyncRecord> Last;
+        SyncDirection Direction;
+        SyncAction Expected;
+        bool BothChanged;
+    } cases[] = {
+        {"equal contents", side(Base, 100, 7), side(Base - 9000, 100, 7), last, SyncDirection::Norm,
+         SyncAction::Nothing, false},
+        {"local changed, backup newer", side(Base - 300, 120, 2), side(Base + 86400, 100, 1), last,
+         SyncDirection::Norm, SyncAction::CopyToBackup, false},
+        {"backup changed, local newer", side(Base, 100, 1), side(Base - 9000, 120, 2), last,
+         SyncDirection::Norm, SyncAction::TakeFromBackup, false},
+        {"same size, other contents", side(Base - 9000, 100, 3), side(Base, 100, 1), last,
+         SyncDirection::Norm, SyncAction::CopyToBackup, false},
+        {"both changed, local newer", side(Base, 120, 2), side(Base - 60, 130, 3), last,
+         SyncDirection::Norm, SyncAction::CopyToBackup, true},
+        // More than a day ahead counts as now; half a day ahead stands.
+        {"both changed, backup far ahead", side(Base + 43200, 120, 2),
+         side(Base + 2 * 86400, 130, 3), last, SyncDirection::Norm, SyncAction::CopyToBackup, true},
+        {"nothing recorded: newer wins", side(Base, 120, 2), side(Base - 60, 130, 3), std::nullopt,
+         SyncDirection::Norm, SyncAction::CopyToBackup, false},
+        {"an emptied side does not win by change", side(Base, 4, 9), side(Base - 60, 100, 1),
+         SyncRecord{100, Base - 600, 1}, SyncDirection::Norm, SyncAction::TakeFromBackup, false},
+        {"Get takes the backup", side(Base, 120, 2), side(Base - 60, 100, 1), last,
+         SyncDirection::Get, SyncAction::TakeFromBackup, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const SyncDecision decision = DecideSync(c.Local, c.Backup, c.Last, 6, c.Direction, now);
+        EXPECT_EQ(decision.Action, c.Expected);
+        EXPECT_EQ(decision.BothChanged, c.BothChanged);
+    }
+}
+
+TEST(SyncState, ReadsBackWhatItWroteAndSkipsDamagedLines) {
+    test::TempStore store;
+    std::filesystem::create_directories(store.Folder());
+    SyncState local;
+    SyncState backup;
+    RecordSynchronised(local, backup, "Projects.txt", SyncRecord{120, Base, 0xFEDCBA9876543210ULL});
+    RecordSynchronised(local, backup, "Portable Settings", SyncRecord{26, Base - 1, 5});
+    EXPECT_NE(local.StoreID, backup.StoreID);
+    ASSERT_FALSE(SaveSyncState(store.Folder(), local));
+    const SyncState read = LoadSyncState(store.Folder());
+    EXPECT_EQ(read.StoreID, local.StoreID);
+    EXPECT_EQ(read.Peers, local.Peers);
+    EXPECT_EQ(LastSynchronised(read, backup, "Projects.txt"),
+              (SyncRecord{120, Base, 0xFEDCBA9876543210ULL}));
+    EXPECT_EQ(LastSynchronised(read, SyncState{"someone else", {}}, "Projects.txt"), std::nullopt);
+
+    test::WriteBytes(store.Folder() / "Sync State",
+                     "\"Store\",\"abc\"\r\n\"p\",\"Projects.txt\",12,x,\"1\"\r\n"
+                     "\"p\",\"Subjects.txt\",3,4,\"ff\"\r\nrubbish\r\n");
+    const SyncState damaged = LoadSyncState(store.Folder());
+    EXPECT_EQ(damaged.StoreID, "abc");
+    ASSERT_EQ(damaged.Peers.at("p").size(), 1U);
+    EXPECT_EQ(damaged.Peers.at("p").at("Subjects.txt"), (SyncRecord{3, 4, 0xff}));
 }
 
 } // namespace

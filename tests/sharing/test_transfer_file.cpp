@@ -311,6 +311,33 @@ TEST(AddTransferFile, DeliveredLineIsImportedWithoutAdvancingNextProjectID) {
     EXPECT_EQ(state.NextProjectID, 22);
 }
 
+TEST(AddTransferFile, NewProjectsSkipIDsInUseAndNeverWrapNegative) {
+    const struct {
+        const char* Name;
+        std::int32_t NextProjectID;
+        std::vector<std::int32_t> Expected; // the IDs of the two imported projects
+        std::int32_t NextAfter;
+    } cases[] = {
+        {"IDs in use are skipped", 17, {21, 22}, 23},
+        {"the end of the range goes round to 0", 32767, {32767, 0}, 1},
+        {"far above the range goes back to 0", 2147483647, {2147483647, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AppState state = StateWithMaths(); // IDs 17 to 20 in use
+        state.NextProjectID = c.NextProjectID;
+        const auto file = ParseTransferFile("\"Physics\",123\r\n"
+                                            "5,\"Waves\",\"Physics\",45000,1,20,\"n\"\r\n"
+                                            "6,\"Optics\",\"Physics\",45001,0,-2,\"\"\r\n");
+        ASSERT_TRUE(file);
+        AddTransferFile(state, *file);
+        ASSERT_EQ(state.ProjectList.size(), 6U);
+        EXPECT_EQ(state.ProjectList[4].ID, c.Expected[0]);
+        EXPECT_EQ(state.ProjectList[5].ID, c.Expected[1]);
+        EXPECT_EQ(state.NextProjectID, c.NextAfter);
+    }
+}
+
 TEST(AddTransferFile, SameProjectTwiceInOneFileIsAddedOnce) {
     AppState state;
     const auto file = ParseTransferFile(SubjectLine + GoodLine + GoodLine);

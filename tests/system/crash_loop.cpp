@@ -1,0 +1,352 @@
+// Kills a real process with SIGKILL while it saves a store of 2,000 projects and
+// synchronises it with a backup drive, at random moments and right as a temporary file is
+// created; after each kill it checks that every data file, on both drives and among the
+// kept copies, is one complete version, then runs the program's start-up and checks that no
+// temporary file survives it.
+//   crash_loop [rounds] [seed]
+// The seed makes a run repeatable (kills at temporary files exactly, at moments closely).
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/program.h"
+#include "app/startup.h"
+#include "core/backup_copy.h"
+#include "core/data_files.h"
+#include "core/posix_file.h"
+#include "core/sync_state.h"
+#include "platform/drive_table.h"
+#include "platform/scripted_prompts.h"
+#include "sharing/backup_sync.h"
+#include "tests/support/temp_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vm;
+
+constexpr int ProjectCount = 2000;
+constexpr int SubjectCount = 5;
+constexpr std::int32_t FirstHeader = 10000; // NextProjectID of version 0
+
+struct Drives {
+    fs::path LocalRoot, StickRoot, LocalStore, StickStore;
+
+    DriveTable Table() const {
+        DriveSources sources;
+        sources.UserDataHome = LocalRoot;
+        sources.DrivesVariable =
+            "E=" + LocalRoot.string() + ":removable;F=" + StickRoot.string() + ":removable";
+        return DriveTable::Build(sources);
+    }
+    std::vector<fs::path> Folders() const {
+        return {LocalStore, LocalStore / ReplacedFolderName, StickStore,
+                StickStore / ReplacedFolderName};
+    }
+};
+
+// Version v of the store: every title and subject name carries v, and so does the header.
+void FillVersion(AppState& state, int v) {
+    state.NextProjectID = FirstHeader + v;
+    state.SubjectList.clear();
+    for (int k = 0; k < SubjectCount; ++k)
+        state.SubjectList.push_back(
+            {"Subject " + std::to_string(k) + " v" + std::to_string(v), 0x102030 * k, false});
+    state.ProjectList.clear();
+    for (int id = 1; id <= ProjectCount; ++id) {
+        ProjectRecord project;
+        project.ID = id;
+        project.Title = "Project " + std::to_string(id) + " v" + std::to_string(v);
+        project.Subject = state.SubjectList[static_cast<std::size_t>(id % SubjectCount)].Name;
+        project.DueDate = 45000 + id;
+        project.Weighting = id % 100;
+        project.Notes = "line one|line two of v" + std::to_string(v);
+        project.Recurrence = id % 10 == 0 ? v % 3 + 1 : RecurNever;
+        state.ProjectList.push_back(std::move(project));
+    }
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "FAIL: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// The worker: saves version after version, half of them through the other drive as a second
+// computer would, and synchronises after each; reports each finished version on fd.
+[[noreturn]] void Work(const Drives& drives, int firstVersion, int fd) {
+    AppState state;
+    state.DataFolder = drives.LocalStore;
+    state.Settings.BackupDrive = 'F';
+    state.Settings.ShowAllMessages = 1;
+    ScriptedPromptService prompts;
+    const DriveTable table = drives.Table();
+    SharingContext context{state, prompts, table};
+    context.Beep = [] {
+    };
+    context.ShowMessage = [](const QString&, int) {
+    };
+    context.ShowErrorMessage = [](const FileError&) {
+    };
+    context.ReloadStore = [&state] {
+        LoadSubjects(state);
+        LoadProjects(state);
+    };
+    for (int v = firstVersion;; ++v) {
+        if (v % 4 == 3) {
+            AppState other;
+            other.DataFolder = drives.StickStore;
+            FillVersion(other, v);
+            SaveProjects(other);
+        } else {
+            FillVersion(state, v);
+            SaveProjects(state);
+            SaveSubjects(state);
+        }
+        SynchroniseBackup(context, SyncDirection::Norm);
+        if (::write(fd, &v, sizeof v) != static_cast<ssize_t>(sizeof v))
+            ::_exit(3);
+    }
+}
+
+// The exact bytes of each version's files, made by the program's own writers.
+class Versions {
+public:
+    explicit Versions(fs::path scratch) : m_scratch(std::move(scratch)) {}
+
+    const std::string& Bytes(int v, std::string_view file) {
+        auto found = m_bytes.find({v, std::string(file)});
+        if (found != m_bytes.end())
+            return found->second;
+        fs::create_directories(m_scratch);
+        AppState state;
+        state.DataFolder = m_scratch;
+        FillVersion(state, v);
+        if (SaveProjects(state) || SaveSubjects(state))
+            Fail("cannot write the expected files");
+        for (const std::string_view name : {ProjectsFileName, RecurringFileName, SubjectsFileName})
+            m_bytes[{v, std::string(name)}] = test::ReadBytes(m_scratch / name);
+        return m_bytes.at({v, std::string(file)});
+    }
+
+private:
+    fs::path m_scratch;
+    std::map<std::pair<int, std::string>, std::string> m_bytes;
+};
+
+// The version a file names in its first number or first subject, or -1.
+int VersionNamed(const std::string& bytes, std::string_view file) {
+    if (file == ProjectsFileName)
+        return std::atoi(bytes.c_str()) - FirstHeader;
+    const auto at = bytes.find(" v");
+    return at == std::string::npos ? -1 : std::atoi(bytes.c_str() + at + 2);
+}
+
+// Each data file is one complete version no newer than the one being written.
+void CheckComplete(Versions& versions, const fs::path& path, std::string_view file, int newest,
+                   const std::string& where) {
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return; // a kept copy of a file the store does not have yet
+    const std::string bytes = test::ReadBytes(path);
+    if (file == RecurringFileName) {
+        for (int v = 0; v < 3; ++v)
+            if (bytes == versions.Bytes(v, file))
+                return;
+        Fail(where + ": " + path.string() + " is not a complete recurring file");
+    }
+    const int v = VersionNamed(bytes, file);
+    if (v < 0 || v > newest || bytes != versions.Bytes(v, file))
+        Fail(where + ": " + path.string() + " is not one complete version (named " +
+             std::to_string(v) + ", newest possible " + std::to_string(newest) + ")");
+}
+
+void CheckStores(Versions& versions, const Drives& drives, int newest, const std::string& where) {
+    for (const fs::path& store : {drives.LocalStore, drives.StickStore}) {
+        for (const std::string_view file : {ProjectsFileName, RecurringFileName, SubjectsFileName})
+            CheckComplete(versions, store / file, file, newest, where);
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(store / ReplacedFolderName, error)) {
+            const std::string name = entry.path().filename().string();
+            if (IsTemporaryFileName(name))
+                continue;
+            for (const std::string_view file : {ProjectsFileName, SubjectsFileName}) {
+                const std::string stem = fs::path(file).stem().string() + " ";
+                if (name.starts_with(stem) && !name.starts_with("Recuring"))
+                    CheckComplete(versions, entry.path(), file, newest, where);
+            }
+            if (name.starts_with("Recuring projects "))
+                CheckComplete(versions, entry.path(), RecurringFileName, newest, where);
+        }
+        const fs::path state = store / SyncStateFileName;
+        if (fs::exists(state, error)) {
+            const std::string bytes = test::ReadBytes(state);
+            if (!bytes.ends_with("\r\n") || LoadSyncState(store).StoreID.empty())
+                Fail(where + ": " + state.string() + " is cut short");
+        }
+        for (const auto& entry : fs::directory_iterator(store, error))
+            if (entry.path().filename().string().find("(damaged ") != std::string::npos)
+                Fail(where + ": a file was read as damaged: " + entry.path().string());
+    }
+}
+
+std::vector<fs::path> TemporaryFiles(const Drives& drives) {
+    std::vector<fs::path> found;
+    for (const fs::path& folder : drives.Folders()) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            if (IsTemporaryFileName(entry.path().filename().string()))
+                found.push_back(entry.path());
+    }
+    return found;
+}
+
+// The next start of the program, as if a minute had passed since the kill: the real
+// start-up sequence, without windows.
+void StartProgram(const Drives& drives, const std::string& where) {
+    for (const fs::path& leftover : TemporaryFiles(drives))
+        fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    ScriptedPromptService prompts;
+    Program program;
+    program.Drives = drives.Table();
+    program.WorkingDirectory = drives.LocalRoot;
+    program.Prompts = &prompts;
+    if (Main(program) != StartupResult::Running)
+        Fail(where + ": the program did not start");
+    if (!prompts.Prompts().empty())
+        Fail(where + ": the start said: " + prompts.Prompts()[0].Text.toStdString());
+    if (const auto left = TemporaryFiles(drives); !left.empty())
+        Fail(where + ": a temporary file survived the start: " + left[0].string());
+    if (program.State.ProjectList.size() != static_cast<std::size_t>(ProjectCount))
+        Fail(where + ": the start loaded " + std::to_string(program.State.ProjectList.size()) +
+             " projects");
+}
+
+// Waits until the nth temporary file is created in the watched folders; false after timeout.
+bool WaitForTemporaryFiles(int inotify, int nth, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    alignas(inotify_event) char buffer[8192];
+    while (nth > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd ready{inotify, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        const ssize_t got = ::read(inotify, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && IsTemporaryFileName(event->name))
+                --nth;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 100;
+    const unsigned seed =
+        argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 20261213U;
+    std::mt19937 random(seed);
+    test::TempStore work;
+    Drives drives;
+    drives.LocalRoot = work.Root() / "local";
+    drives.StickRoot = work.Root() / "stick";
+    drives.LocalStore = drives.LocalRoot / "Harrowmere" / "Vellumark";
+    drives.StickStore = drives.StickRoot / "Harrowmere" / "Vellumark";
+    for (const fs::path& folder : drives.Folders())
+        fs::create_directories(folder);
+    Versions versions(work.Root() / "expected");
+
+    // Version 0 on both drives, synchronised on exit and every 90 seconds to drive F.
+    {
+        AppState state;
+        state.DataFolder = drives.LocalStore;
+        FillVersion(state, 0);
+        if (SaveProjects(state) || SaveSubjects(state))
+            Fail("cannot make the store");
+        test::WriteBytes(drives.LocalStore / "Completed.txt", "");
+        test::WriteBytes(drives.LocalStore / "Local Settings", std::string{'\0', 'F'});
+    }
+    StartProgram(drives, "first start");
+
+    const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify < 0)
+        Fail("no inotify");
+    for (const fs::path& folder : drives.Folders())
+        ::inotify_add_watch(inotify, folder.c_str(), IN_CREATE);
+
+    int done = 0; // every version up to this one was saved and synchronised whole
+    int atTemporaryFile = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (int round = 1; round <= rounds; ++round) {
+        const int first = done + 1;
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0)
+            Fail("no pipe");
+        // Drain what the previous round left, so the count starts with this worker.
+        for (char buffer[8192]; ::read(inotify, buffer, sizeof buffer) > 0;) {
+        }
+        const pid_t worker = ::fork();
+        if (worker < 0)
+            Fail("cannot fork");
+        if (worker == 0) {
+            ::close(pipe[0]);
+            Work(drives, first, pipe[1]);
+        }
+        ::close(pipe[1]);
+
+        const bool atTemporary = random() % 2 == 0;
+        if (atTemporary) {
+            // A version writes some ten temporary files; kill at one of the first thirty.
+            const int nth = static_cast<int>(random() % 30) + 1;
+            if (WaitForTemporaryFiles(inotify, nth, std::chrono::seconds(10)))
+                ++atTemporaryFile;
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 400000));
+        }
+        ::kill(worker, SIGKILL);
+        int status = 0;
+        ::waitpid(worker, &status, 0);
+        if (!WIFSIGNALED(status))
+            Fail("the worker ended by itself");
+        for (int v = 0; ::read(pipe[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v);)
+            done = v;
+        ::close(pipe[0]);
+
+        const std::string where = "round " + std::to_string(round);
+        // The version being written when the kill came may be there, or the one before it.
+        CheckStores(versions, drives, done + 1, where);
+        StartProgram(drives, where);
+        CheckStores(versions, drives, done + 1, where + " after the start");
+        done += 1; // the next worker writes versions that are surely new
+    }
+    ::close(inotify);
+    const auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - started)
+                             .count() /
+                         1000.0;
+    std::printf("%d kills (%d at a temporary file), %d versions, %.1f s\n", rounds, atTemporaryFile,
+                done, seconds);
+    return 0;
+}
