@@ -3,6 +3,7 @@
 #include "app/program_windows.h"
 #include "app/startup.h"
 #include "core/command_line.h"
+#include "platform/display_server.h"
 #include "platform/drive_table.h"
 #include "platform/instance_lock.h"
 #include "platform/key_state.h"
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
                                   vm::JoinCommandLine(arguments), std::cout, std::cerr);
 
     PreferX11();
+    if (const auto problem = vm::DisplayServerProblem()) {
+        std::cerr << "vellumark: " << *problem << "\n";
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumark"));
     QApplication::setApplicationVersion(QStringLiteral(VELLUMARK_VERSION));
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
     };
 
     vm::ProgramWindows windows(program);
+    prompts.SetOwner(&windows.MenuBar());
     if (vm::Main(program) == vm::StartupResult::Ended)
         return 0;
     return QApplication::exec();

@@ -12,6 +12,7 @@
 #include "net/update_check.h"
 #include "net/update_install.h"
 #include "sharing/sharing_context.h"
+#include "platform/work_area_watcher.h"
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ private:
     Downloader m_downloader;
     InstallServices m_install;
     std::unique_ptr<UpdateChecker> m_updates;
+    std::unique_ptr<WorkAreaWatcher> m_workArea;
 };
 
 } // namespace vm

@@ -29,7 +29,8 @@ bool UpdateChecker::SaveUpdateSettings() {
     if (!error)
         return true;
     m_services.Prompts->ShowMessage(QString::number(error->Number) +
-                                    QString::fromStdString(error->Description));
+                                        QString::fromStdString(error->Description),
+                                    {}, MessageIcon::Stop);
     return false;
 }
 
@@ -74,7 +75,7 @@ void UpdateChecker::CheckForUpdatesAtStart() {
         }
         if (!m_services.Prompts->AskYesNo(
                 QStringLiteral("Would you like to check for updates to Vellumark online now?"),
-                QStringLiteral("Check For Updates?"))) {
+                QStringLiteral("Check For Updates?"), MessageIcon::Question)) {
             m_settings.LastUpdateCheck = Today();
             SaveUpdateSettings();
             return;

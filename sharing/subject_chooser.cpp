@@ -10,20 +10,17 @@
 
 #include "core/app_state.h"
 #include "platform/screen_measures.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
 namespace {
 
-QRect TwipsRect(int left, int top, int width, int height) {
-    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
-}
-
 } // namespace
 
 SubjChooseF::SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)),
       m_subjects(subjects) {
     setObjectName(QStringLiteral("SubjChooseF"));
     setWindowTitle(QStringLiteral("Select Subject To Export"));
@@ -59,10 +56,7 @@ SubjChooseF::SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* pa
     connect(m_chNameTxt, &QLineEdit::textChanged, this, &SubjChooseF::NameEdited);
     connect(m_selectBut, &QPushButton::clicked, this, &SubjChooseF::SelectClicked);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(*this, ScreenArea::Whole);
 }
 
 QString SubjChooseF::ExportName() const {
@@ -90,8 +84,8 @@ void SubjChooseF::SelectClicked() {
     accept();
 }
 
-ExportChoice ChooseExportSubject(const AppState& state) {
-    SubjChooseF window(state.SubjectList);
+ExportChoice ChooseExportSubject(const AppState& state, QWidget* owner) {
+    SubjChooseF window(state.SubjectList, owner);
     window.exec();
     return {window.Choice(), window.ExportName()};
 }

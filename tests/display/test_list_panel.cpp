@@ -125,10 +125,10 @@ TEST_F(ListPanelTest, ColumnCountsFromTheWorkAreasCorner) {
     State().Settings.ListTop = 1500;
     Build();
     EXPECT_EQ(Handle().pos(), QPoint(60 + 200, 30 + 100));
-    DragHandle(-50, 20);
+    DragHandle(-50, -20);
     EXPECT_EQ(State().Settings.ListLeft, 3000 - 50 * 15);
-    EXPECT_EQ(State().Settings.ListTop, 1500 + 20 * 15);
-    EXPECT_EQ(Handle().pos(), QPoint(60 + 150, 30 + 120));
+    EXPECT_EQ(State().Settings.ListTop, 1500 - 20 * 15);
+    EXPECT_EQ(Handle().pos(), QPoint(60 + 150, 30 + 80));
 }
 
 // The work area changes under a running column: a panel moves from the top to the right,
