@@ -28,20 +28,32 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
+    kill -0 "$xvfb_pid" 2>/dev/null || sed 's/^/  Xvfb: /' "$work/xvfb.log" >&2
     exit 1
 }
 
-# start_panel <side> <pixels>: replaces the panel; returns once the work area shows it.
+# place_of <title>: "x y width height", or the test fails. A window being taken on by the
+# window manager is unmapped for a moment, so it is looked for more than once.
+place_of() {
+    wanted_title=$1
+    wait_for 3 'geometry_of "$wanted_title" >/dev/null' || fail "no window \"$1\""
+    geometry_of "$1"
+}
+
+# start_panel <side> <pixels>: replaces the panel; returns once the work area shows it. A
+# panel mapped while openbox is still starting can be missed, so it is mapped again.
 start_panel() {
-    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null && wait "$panel_pid" 2>/dev/null || true
-    "$strut_panel" "$1" "$2" >"$work/panel.log" 2>&1 &
-    panel_pid=$!
     case $1 in
     top) want="0, $2, $width, $((height - $2))" ;;
     right) want="0, 0, $((width - $2)), $height" ;;
     esac
-    wait_for 10 'xprop -root _NET_WORKAREA | grep -q "= $want,"' ||
-        fail "the work area did not become $want: $(xprop -root _NET_WORKAREA)"
+    for _ in 1 2 3; do
+        [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null && wait "$panel_pid" 2>/dev/null || true
+        "$strut_panel" "$1" "$2" >"$work/panel.log" 2>&1 &
+        panel_pid=$!
+        wait_for 5 'xprop -root _NET_WORKAREA | grep -q "= $want,"' && return 0
+    done
+    fail "the work area did not become $want: $(xprop -root _NET_WORKAREA)"
 }
 
 # column_at <right edge> <handle top>: waits until the column stands there.
@@ -51,7 +63,7 @@ column_at() {
         fail "the column stands at $(column_place) (right edge, handle top), not at $wanted"
 }
 column_place() {
-    set -- $(geometry_of "Vellumark Handle")
+    set -- $(geometry_of "Vellumark Handle") 0 0 0 0
     echo "$(($1 + $3)) $2"
 }
 
@@ -78,37 +90,63 @@ wait_for 10 'geometry_of "Vellumark Menu Bar" >/dev/null' || fail "the menu bar 
 
 # Under a top panel: the handle's top meets the panel's bottom, the column the right edge.
 column_at "$width" 30
-set -- $(geometry_of "Vellumark List")
+set -- $(place_of "Vellumark List")
 [ "$1" -eq $((width - 276)) ] && [ "$2" -eq 38 ] || fail "the panel stands at $1,$2"
-set -- $(geometry_of "Vellumark Menu Bar")
+set -- $(place_of "Vellumark Menu Bar")
 [ "$1" -eq $((width - 276)) ] && [ "$2" -eq $((38 + 81)) ] || fail "the menu bar stands at $1,$2"
 
 # The greeting opens the information window at the top of the work area, left of the list
 # (its outer size is the design's, so the frame's border may touch the list's first pixel).
 wait_for 5 'geometry_of Information >/dev/null' || fail "the information window did not open"
-set -- $(geometry_of Information)
+# It closes five seconds after the greeting: its states are read first.
+has_tool_states Information
+xprop -id "$(window_id Information)" WM_HINTS | grep -q 'accepts input or input focus: False' ||
+    fail "the information window takes the keyboard focus"
+set -- $(place_of Information)
 [ $(($1 + $3)) -le $((width - 276 + 1)) ] && [ "$2" -ge 30 ] ||
     fail "the information window stands at $1,$2 over the panel or the list"
 
-for title in "Vellumark List" "Vellumark Handle" "Vellumark Menu Bar" Information; do
+for title in "Vellumark List" "Vellumark Handle" "Vellumark Menu Bar"; do
     has_tool_states "$title"
     id=$(window_id "$title")
     xprop -id "$id" WM_HINTS | grep -q 'accepts input or input focus: False' ||
         fail "\"$title\" takes the keyboard focus"
 done
 active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
-for title in "Vellumark List" "Vellumark Handle" "Vellumark Menu Bar" Information; do
+for title in "Vellumark List" "Vellumark Handle" "Vellumark Menu Bar"; do
     [ "$(printf '0x%x' "$(window_id "$title")")" != "$active" ] || fail "\"$title\" took the focus"
 done
 
 # The menu opens above other windows, as a tool window too.
-set -- $(geometry_of "Vellumark Menu Bar")
+set -- $(place_of "Vellumark Menu Bar")
 xdotool mousemove $(($1 + 242)) $(($2 + 10)) click 1
 wait_for 5 'geometry_of Menu >/dev/null' || fail "the menu did not open"
 has_tool_states Menu
 xprop -id "$(window_id Menu)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the menu is not on top"
 xdotool key Escape mousemove 10 400 click 1
 wait_for 5 '! geometry_of Menu >/dev/null' || true
+
+# A dialog is transient for the menu bar that opened it, centred in the work area (its
+# contents sit lower by about the title bar's height, which is not known before it shows),
+# and cannot be maximised.
+set -- $(place_of "Vellumark Menu Bar")
+xdotool mousemove $(($1 + 78)) $(($2 + 10)) click 1
+wait_for 5 'geometry_of "Create Subject" >/dev/null' || fail "the subject creator did not open"
+sleep 0.5
+dialog=$(window_id "Create Subject")
+transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+[ "$transient" = "$(printf '0x%x' "$(window_id "Vellumark Menu Bar")")" ] ||
+    fail "the subject creator is transient for $transient, not for the menu bar"
+actions=$(xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS)
+echo "$actions" | grep -q MAXIMIZE && fail "the subject creator can be maximised: $actions"
+set -- $(place_of "Create Subject")
+centre_x=$(($1 + $3 / 2))
+centre_y=$(($2 + $4 / 2))
+[ $((centre_x - width / 2)) -le 2 ] && [ $((width / 2 - centre_x)) -le 2 ] &&
+    [ $((centre_y - (30 + height) / 2)) -le 25 ] && [ $(((30 + height) / 2 - centre_y)) -le 2 ] ||
+    fail "the subject creator is centred at $centre_x,$centre_y"
+xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null || true
+wait_for 5 '! geometry_of "Create Subject" >/dev/null' || fail "Escape did not close the subject creator"
 
 # The panel moves to the right-hand side: the column follows it and goes up to the top.
 start_panel right 60

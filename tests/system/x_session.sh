@@ -6,8 +6,10 @@ xvfb_pid=""
 wm_pid=""
 
 x_session_cleanup() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    wm_pid=""
+    xvfb_pid=""
 }
 
 # start_xvfb <screen size, e.g. 1280x800x24>: Xvfb picks a free display number itself and
@@ -30,7 +32,10 @@ start_xvfb() {
 
 # start_openbox: a real window manager; returns once it manages the screen.
 start_openbox() {
-    openbox --sm-disable --config-file /dev/null >"$work/openbox.log" 2>&1 &
+    # Openbox's own defaults, without the user's configuration or a menu.
+    printf '<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc"/>\n' \
+        >"$work/openbox.xml"
+    openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     for _ in $(seq 1 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
