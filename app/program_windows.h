@@ -11,8 +11,8 @@
 #include "net/download.h"
 #include "net/update_check.h"
 #include "net/update_install.h"
-#include "sharing/sharing_context.h"
 #include "platform/work_area_watcher.h"
+#include "sharing/sharing_context.h"
 
 #include <functional>
 #include <memory>

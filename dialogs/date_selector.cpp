@@ -64,8 +64,7 @@ void DateArea::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 DateF::DateF(QWidget* parent)
-    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)),
-      m_loadedTimer(this) {
+    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_loadedTimer(this) {
     setObjectName(QStringLiteral("DateF"));
     setWindowTitle(QStringLiteral("Date Selection"));
     setModal(true);
@@ -78,7 +77,8 @@ DateF::DateF(QWidget* parent)
     m_monthLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_monthLbl->setFont(SansFont(12));
     m_monthLbl->setGeometry(TwipsRect(600, 60, 2415, 315));
-    m_nextMonth = MakeButton(this, "NextMonth", QStringLiteral(">>"), TwipsRect(3120, 45, 435, 345));
+    m_nextMonth =
+        MakeButton(this, "NextMonth", QStringLiteral(">>"), TwipsRect(3120, 45, 435, 345));
     m_area = new DateArea(this);
     m_area->setGeometry(TwipsRect(0, AreaTop, FormWidth, AreaHeightTwips));
     m_okBut = MakeButton(this, "OKBut", QStringLiteral("OK"), TwipsRect(960, 4080, 1275, 375));

@@ -97,8 +97,8 @@ std::optional<std::string> FocusValue(const QWidget* focus) {
 // ---- ProjPropF ----
 
 ProjPropF::ProjPropF(const AppState& state, QWidget* parent)
-    : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)),
-      m_state(state), m_classCmbTimer(this) {
+    : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)), m_state(state),
+      m_classCmbTimer(this) {
     setObjectName(QStringLiteral("ProjPropF"));
     setWindowTitle(QStringLiteral("Project"));
     setFont(SansFont(8.25));

@@ -80,7 +80,8 @@ void DeleteSubject(EditingContext& context, int index, bool ask,
         return;
     const std::string name = state.SubjectList[static_cast<std::size_t>(index)].Name;
     if (ask && SubjectHasProjects(state, name) &&
-        context.Prompts.AskYesNo(DeleteProjectsQuestion(name), DeleteProjectsTitle, MessageIcon::Question)) {
+        context.Prompts.AskYesNo(DeleteProjectsQuestion(name), DeleteProjectsTitle,
+                                 MessageIcon::Question)) {
         RemoveSubjectProjects(context, name);
     }
     ClearSubject(state, index);

@@ -21,9 +21,7 @@
 
 namespace vm {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 Subject_Manage::Subject_Manage(EditingContext& context, QWidget* parent)
     : QDialog(parent != nullptr ? parent : context.Owner, FixedDialogFlags(DialogBox::CloseBox)),

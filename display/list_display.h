@@ -4,8 +4,8 @@
 #include "display/display_actions.h"
 
 #include <QDateTime>
-#include <QString>
 #include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -237,7 +237,8 @@ void MenuF::PaintEntry(int index, bool highlighted) {
     colours.setColor(QPalette::Window, highlighted ? HighlightColour() : ButtonFaceColour());
     colours.setColor(QPalette::WindowText,
                      highlighted ? HighlightTextColour() : ButtonTextColour());
-    colours.setColor(QPalette::Disabled, QPalette::WindowText, ButtonShadowColour());
+    // The theme's own grey for what is unavailable: the shadow colour vanishes on a dark face.
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, GrayTextColour());
     entry->setPalette(colours);
 }
 

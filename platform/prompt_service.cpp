@@ -49,8 +49,8 @@ void QtPromptService::ShowMessage(const QString& text, const QString& title, Mes
 }
 
 bool QtPromptService::AskYesNo(const QString& text, const QString& title, MessageIcon icon) {
-    QMessageBox box(BoxIcon(icon), TitleOrDefault(title), text,
-                    QMessageBox::Yes | QMessageBox::No, Parent());
+    QMessageBox box(BoxIcon(icon), TitleOrDefault(title), text, QMessageBox::Yes | QMessageBox::No,
+                    Parent());
     box.setDefaultButton(QMessageBox::Yes);
     // Closing the box or pressing Escape answers No.
     box.setEscapeButton(QMessageBox::No);

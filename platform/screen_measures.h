@@ -9,7 +9,11 @@ namespace vm {
 // screen width and height.
 ScreenMeasures ReadScreenMeasures();
 
-constexpr int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
-constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+constexpr int TwipsToPixels(int twips) {
+    return twips / TwipsPerPixel;
+}
+constexpr int PixelsToTwips(int pixels) {
+    return pixels * TwipsPerPixel;
+}
 
 } // namespace vm

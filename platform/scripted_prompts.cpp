@@ -27,8 +27,7 @@ void ScriptedPromptService::ShowMessage(const QString& text, const QString& titl
     m_prompts.push_back({Kind::Message, text, title, icon});
 }
 
-bool ScriptedPromptService::AskYesNo(const QString& text, const QString& title,
-                                     MessageIcon icon) {
+bool ScriptedPromptService::AskYesNo(const QString& text, const QString& title, MessageIcon icon) {
     m_prompts.push_back({Kind::YesNo, text, title, icon});
     if (m_answers.empty()) {
         return false;

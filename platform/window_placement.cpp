@@ -65,8 +65,8 @@ void CentreOnScreen(QWidget& window, ScreenArea area) {
     const QScreen* screen = ScreenFor(window);
     if (screen == nullptr)
         return;
-    const QRect within = area == ScreenArea::Available ? screen->availableGeometry()
-                                                       : screen->geometry();
+    const QRect within =
+        area == ScreenArea::Available ? screen->availableGeometry() : screen->geometry();
     // The frame is not known before the first showing; the window's own size stands for it.
     window.move(CentredTopLeft(within, window.size()));
 }

@@ -15,13 +15,10 @@
 
 namespace vm {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 SubjChooseF::SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* parent)
-    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)),
-      m_subjects(subjects) {
+    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_subjects(subjects) {
     setObjectName(QStringLiteral("SubjChooseF"));
     setWindowTitle(QStringLiteral("Select Subject To Export"));
     setFixedSize(TwipsToPixels(4080), TwipsToPixels(1455));

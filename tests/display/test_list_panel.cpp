@@ -137,14 +137,17 @@ TEST_F(ListPanelTest, ColumnIsPlacedAgainWhenTheWorkAreaChanges) {
     AddProjects(3);
     Build();
     int placements = 0;
-    Display().PlaceViewBar = [&placements] { ++placements; };
+    Display().PlaceViewBar = [&placements] {
+        ++placements;
+    };
 
     struct Case {
         const char* Name;
         ScreenMeasures Screen;
     };
-    for (const Case& c : {Case{"right-hand dock", {W - 900, H + 450, W, H + 450, 0, 0}},
-                          Case{"second monitor", {1600 * 15, 870 * 15, 1600 * 15, 900 * 15, 1024, 30}}}) {
+    for (const Case& c :
+         {Case{"right-hand dock", {W - 900, H + 450, W, H + 450, 0, 0}},
+          Case{"second monitor", {1600 * 15, 870 * 15, 1600 * 15, 900 * 15, 1024, 30}}}) {
         State().Screen = c.Screen;
         Display().PlaceAgain();
         const int right = c.Screen.OriginX + c.Screen.FullScreenWorkWidth / 15;

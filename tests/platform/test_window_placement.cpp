@@ -43,7 +43,8 @@ TEST(WindowPlacement, MeasuresComeFromTheAvailableArea) {
     // The primary monitor to the right of another.
     const ScreenMeasures right = MeasuresOf(QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 994));
     EXPECT_EQ(right.OriginX, 1920);
-    EXPECT_EQ(ScreenPoint(right, right.FullScreenWorkWidth - 4140, 0), QPoint(1920 + 1280 - 276, 0));
+    EXPECT_EQ(ScreenPoint(right, right.FullScreenWorkWidth - 4140, 0),
+              QPoint(1920 + 1280 - 276, 0));
 }
 
 TEST(WindowPlacement, CentredTopLeft) {
@@ -54,7 +55,7 @@ TEST(WindowPlacement, CentredTopLeft) {
     };
     for (const Case& c : {
              Case{{0, 0, 1024, 768}, {400, 200}, {312, 284}},
-             Case{{0, 27, 1366, 741}, {391, 193}, {487, 301}},    // under a top bar
+             Case{{0, 27, 1366, 741}, {391, 193}, {487, 301}},     // under a top bar
              Case{{1920, 0, 1280, 1024}, {100, 100}, {2510, 462}}, // second monitor
              Case{{0, 30, 640, 450}, {800, 600}, {0, 30}},         // larger than the area
          }) {
@@ -75,8 +76,12 @@ TEST(WindowManners, FixedDialogsOfferNeitherMinimiseNorMaximise) {
 }
 
 TEST(DisplayServer, TellsWhyNoWindowsCanBeShown) {
-    const auto reachable = [](const std::string&) { return true; };
-    const auto unreachable = [](const std::string&) { return false; };
+    const auto reachable = [](const std::string&) {
+        return true;
+    };
+    const auto unreachable = [](const std::string&) {
+        return false;
+    };
     struct Case {
         const char* Name;
         DisplayEnvironment Environment;
@@ -89,13 +94,14 @@ TEST(DisplayServer, TellsWhyNoWindowsCanBeShown) {
         {"offscreen", {"offscreen", std::nullopt, std::nullopt}, false, nullptr},
         {"no DISPLAY", {std::nullopt, std::nullopt, std::nullopt}, false, "DISPLAY is not set"},
         {"server gone", {"xcb", ":57", std::nullopt}, false, "DISPLAY=:57 cannot be reached"},
-        {"Wayland without XWayland", {std::nullopt, std::nullopt, "wayland-0"}, false,
+        {"Wayland without XWayland",
+         {std::nullopt, std::nullopt, "wayland-0"},
+         false,
          "This is a Wayland session"},
     };
     for (const Case& c : cases) {
-        const auto problem =
-            DisplayServerProblem(c.Environment, c.Reachable ? XServerProbe(reachable)
-                                                            : XServerProbe(unreachable));
+        const auto problem = DisplayServerProblem(
+            c.Environment, c.Reachable ? XServerProbe(reachable) : XServerProbe(unreachable));
         if (c.Expected == nullptr) {
             EXPECT_FALSE(problem) << c.Name;
         } else {

@@ -7,10 +7,10 @@
 #include <X11/Xutil.h>
 
 #include <csignal>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -67,19 +67,18 @@ int main(int argc, char** argv) {
 
     XSetWindowAttributes attributes{};
     attributes.background_pixel = 0x404040;
-    const Window window = XCreateWindow(
-        display, RootWindow(display, screen), static_cast<int>(x), static_cast<int>(y),
-        static_cast<unsigned>(w), static_cast<unsigned>(h), 0, CopyFromParent, InputOutput,
-        CopyFromParent, CWBackPixel, &attributes);
+    const Window window =
+        XCreateWindow(display, RootWindow(display, screen), static_cast<int>(x),
+                      static_cast<int>(y), static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
     XStoreName(display, window, "Test Panel");
     Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
                     32, PropModeReplace, reinterpret_cast<unsigned char*>(&dock), 1);
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False),
-                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(strut),
-                    12);
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<unsigned char*>(strut), 4);
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(strut), 12);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(strut), 4);
     XSizeHints hints{};
     hints.flags = PPosition | USPosition;
     hints.x = static_cast<int>(x);
@@ -97,7 +96,9 @@ int main(int argc, char** argv) {
             XEvent event;
             XNextEvent(display, &event);
         }
-        struct timespec pause{0, 50 * 1000 * 1000};
+        struct timespec pause {
+            0, 50 * 1000 * 1000
+        };
         nanosleep(&pause, nullptr);
     }
     XDestroyWindow(display, window);

@@ -41,8 +41,9 @@ start_openbox() {
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
-    echo "FAIL: openbox did not start" >&2
+    echo "FAIL: openbox did not start on $DISPLAY" >&2
     cat "$work/openbox.log" >&2
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb has ended:" >&2; cat "$work/xvfb.log" >&2; }
     exit 1
 }
 
