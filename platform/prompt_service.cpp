@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "platform/window_placement.h"
+
 namespace vm {
 namespace {
 
@@ -26,6 +28,15 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A message box lays itself out only when it shows: it is shown first, then centred on the
+// screen of the window it belongs to (the column's), then waited for.
+int RunCentred(QMessageBox& box) {
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    CentreOnScreen(box, ScreenArea::Available);
+    return box.exec();
+}
+
 std::optional<QString> Chosen(const QString& name) {
     if (name.isEmpty()) {
         return std::nullopt;
@@ -36,16 +47,17 @@ std::optional<QString> Chosen(const QString& name) {
 } // namespace
 
 QWidget* QtPromptService::Parent() const {
-    if (QWidget* modal = QApplication::activeModalWidget())
+    // A window that is closing (the menu hides before it runs a command) cannot hold a box.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
         return modal;
-    if (QWidget* active = QApplication::activeWindow())
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->isVisible())
         return active;
     return m_owner;
 }
 
 void QtPromptService::ShowMessage(const QString& text, const QString& title, MessageIcon icon) {
     QMessageBox box(BoxIcon(icon), TitleOrDefault(title), text, QMessageBox::Ok, Parent());
-    box.exec();
+    RunCentred(box);
 }
 
 bool QtPromptService::AskYesNo(const QString& text, const QString& title, MessageIcon icon) {
@@ -54,7 +66,7 @@ bool QtPromptService::AskYesNo(const QString& text, const QString& title, Messag
     box.setDefaultButton(QMessageBox::Yes);
     // Closing the box or pressing Escape answers No.
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return RunCentred(box) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPromptService::OpenFileName(const QString& title, const QString& folder,

@@ -8,17 +8,7 @@ program=$1
 strut_panel=$2
 out=$3
 
-work=$(mktemp -d)
 . "$(dirname "$0")/x_session.sh"
-app_pid=""
-panel_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null || true
-    x_session_cleanup
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # shoot <file> <screen> <panel pixels> [VAR=value...]: one run of the program, one picture.
 shoot() {

@@ -8,21 +8,7 @@ set -eu
 program=$1
 screenshot=${2:-}
 
-work=$(mktemp -d)
 . "$(dirname "$0")/x_session.sh"
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    x_session_cleanup
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
-    exit 1
-}
 
 start_xvfb 1280x800x24
 

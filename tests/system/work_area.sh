@@ -13,24 +13,7 @@ set -eu
 program=$1
 strut_panel=$2
 
-work=$(mktemp -d)
 . "$(dirname "$0")/x_session.sh"
-app_pid=""
-panel_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null || true
-    x_session_cleanup
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
-    kill -0 "$xvfb_pid" 2>/dev/null || sed 's/^/  Xvfb: /' "$work/xvfb.log" >&2
-    exit 1
-}
 
 # place_of <title>: "x y width height", or the test fails. A window being taken on by the
 # window manager is unmapped for a moment, so it is looked for more than once.

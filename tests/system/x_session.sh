@@ -1,9 +1,29 @@
 # Shared by the whole-program tests (sourced): a private Xvfb display, an optional window
-# manager, and ways to find the program's windows from the X server's side. The caller sets
-# $work (a temporary folder) and calls x_session_cleanup on exit.
+# manager, and ways to find the program's windows from the X server's side. Sourcing it
+# makes a temporary folder $work; everything started through $app_pid, $panel_pid and the
+# functions below ends, and $work goes, when the script exits.
 
+work=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""
+app_pid=""
+panel_pid=""
+
+x_test_cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null || true
+    x_session_cleanup
+    rm -rf "$work"
+}
+trap x_test_cleanup EXIT
+
+# fail <reason>: ends the test, with the program's output and a dead Xvfb's log.
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
+    [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null && sed 's/^/  Xvfb: /' "$work/xvfb.log" >&2
+    exit 1
+}
 
 x_session_cleanup() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null || true
