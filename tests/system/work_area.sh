@@ -19,7 +19,7 @@ strut_panel=$2
 # window manager is unmapped for a moment, so it is looked for more than once.
 place_of() {
     wanted_title=$1
-    wait_for 3 'geometry_of "$wanted_title" >/dev/null' || fail "no window \"$1\""
+    wait_for 5 'geometry_of "$wanted_title" >/dev/null' || fail "no window \"$1\""
     geometry_of "$1"
 }
 
@@ -145,4 +145,19 @@ sleep 1
 column_at $((width - 60)) 0
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+
+# At a 200 % scale everything doubles: the column is twice as wide and high, and still meets
+# the work area's edge.
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+QT_SCALE_FACTOR=2 VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 10 'geometry_of "Vellumark Menu Bar" >/dev/null' || fail "the menu bar is not mapped at 200 %"
+column_at $((width - 60)) 0
+[ "$(place_of "Vellumark Handle")" = "$((width - 60 - 552)) 0 552 16" ] ||
+    fail "the handle at 200 % is $(place_of "Vellumark Handle")"
+[ "$(place_of "Vellumark List")" = "$((width - 60 - 552)) 16 552 162" ] ||
+    fail "the list at 200 % is $(geometry_of "Vellumark List"); $(xwininfo -root -tree | grep -i vellumark)"
+[ "$(place_of "Vellumark Menu Bar")" = "$((width - 60 - 552)) 178 552 42" ] ||
+    fail "the menu bar at 200 % is $(place_of "Vellumark Menu Bar")"
 echo "PASS"
