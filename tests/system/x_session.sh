@@ -16,6 +16,8 @@ x_test_cleanup() {
     rm -rf "$work"
 }
 trap x_test_cleanup EXIT
+# Ended from outside (a time limit): still stop what was started.
+trap 'exit 1' HUP INT TERM
 
 # fail <reason>: ends the test, with the program's output and a dead Xvfb's log.
 fail() {
