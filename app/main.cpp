@@ -4,6 +4,7 @@
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "core/command_line.h"
+#include "platform/display_server.h"
 #include "platform/drive_table.h"
 #include "platform/fonts.h"
 #include "platform/key_state.h"
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
                                   std::cout, std::cerr);
 
     PreferX11();
+    if (const auto problem = vm::DisplayServerProblem()) {
+        std::cerr << "vellumark: " << *problem << "\n";
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumark"));
     QApplication::setApplicationVersion(QStringLiteral(VELLUMARK_VERSION));
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
     };
 
     vm::ProgramWindows windows(program);
+    prompts.SetOwner(&windows.MenuBar());
     program.Hooks.HandOverToRunningInstance = [&] {
         const auto outcome = instance.HandOverOrListen(
             program.State.DataFolder, program.Arguments, program.WorkingDirectory,

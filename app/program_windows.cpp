@@ -55,7 +55,7 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
 
 ProgramWindows::ProgramWindows(Program& program)
     : m_display(program.State, *program.Prompts, ListActions(program, *this)), m_menuBar(m_display),
-      m_info(m_display), m_editingContext{program.State, *program.Prompts, {}, {}, {}},
+      m_info(m_display), m_editingContext{program.State, *program.Prompts, {}, {}, {}, &m_menuBar},
       m_editing(m_editingContext), m_subjectManager(m_editingContext),
       m_sharing(program.State, *program.Prompts, program.Drives),
       m_downloader(program.State.Proxy, m_credentials) {
@@ -76,6 +76,15 @@ ProgramWindows::ProgramWindows(Program& program)
     m_sharing.RefreshDisplay = refresh;
     m_sharing.ReloadStore = reload;
     m_sharing.ShowMessage = InfoMessages();
+    m_sharing.Owner = &m_menuBar;
+
+    // A panel moved, a monitor plugged in or a new resolution: the windows follow the work
+    // area of the primary screen.
+    m_workArea = std::make_unique<WorkAreaWatcher>(
+        program.State.Screen, [this, &program](const ScreenMeasures& measures) {
+            program.State.Screen = measures;
+            m_display.PlaceAgain();
+        });
 
     ConnectStartup(program);
     ConnectUpdates(program);

@@ -12,6 +12,7 @@
 #include "net/link_import.h"
 #include "net/update_check.h"
 #include "net/update_install.h"
+#include "platform/work_area_watcher.h"
 #include "sharing/sharing_context.h"
 
 #include <functional>
@@ -65,6 +66,7 @@ private:
     Downloader m_downloader;
     InstallServices m_install;
     std::unique_ptr<UpdateChecker> m_updates;
+    std::unique_ptr<WorkAreaWatcher> m_workArea;
 };
 
 } // namespace vm

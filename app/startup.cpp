@@ -28,7 +28,8 @@ void ReportDamage(Program& program, const LoadResult& result) {
     if (!result.Damage || program.ReportedDamage.count(result.Damage->File) != 0)
         return;
     program.ReportedDamage.insert(result.Damage->File);
-    program.Prompts->ShowMessage(FromUtf8(DamagedFileText(*result.Damage)));
+    program.Prompts->ShowMessage(FromUtf8(DamagedFileText(*result.Damage)), {},
+                                 MessageIcon::Exclamation);
 }
 
 void ReportSettingsNotes(Program& program, const SettingsLoadNotes& notes) {
@@ -54,7 +55,7 @@ void OfferSettingsReset(Program& program) {
         return;
     if (program.Prompts->AskYesNo(
             QStringLiteral("Do you want to delete your settings and restore the defaults?"),
-            QStringLiteral("Restore Settings?")))
+            QStringLiteral("Restore Settings?"), MessageIcon::Question))
         DeleteSettingsFiles(program.State);
 }
 
@@ -64,14 +65,14 @@ void RunFirstStartWelcome(Program& program) {
         hooks.ShowHelp(QStringLiteral(" Disclaimer"), true);
     if (program.Prompts->AskYesNo(
             QStringLiteral("Would you like to see a tutorial explaing the basic use of Vellumark?"),
-            QStringLiteral("Play Tutorial?"))) {
+            QStringLiteral("Play Tutorial?"), MessageIcon::Question)) {
         QCoreApplication::processEvents();
         if (hooks.PlayBasicTutorial)
             hooks.PlayBasicTutorial();
     }
     if (program.Prompts->AskYesNo(QStringLiteral("Would you like Vellumark to start "
                                                  "automatically when you log into this computer?"),
-                                  QStringLiteral("Start Automatically?")) &&
+                                  QStringLiteral("Start Automatically?"), MessageIcon::Question) &&
         hooks.CreateStartupShortcut)
         hooks.CreateStartupShortcut();
     if (hooks.OfferAssociation)
@@ -170,7 +171,7 @@ void ShowErrorMessage(Program& program, const FileError& error) {
     program.Prompts->ShowMessage(
         QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
             FromUtf8(ErrorDetails(error)),
-        QStringLiteral("Error"));
+        QStringLiteral("Error"), MessageIcon::Stop);
 }
 
 StartupResult Main(Program& program) {
@@ -181,7 +182,7 @@ StartupResult Main(Program& program) {
     if (hooks.HandleUpdateOptions && !hooks.HandleUpdateOptions())
         return StartupResult::Ended;
     if (const auto invalid = CheckDataDrive(program)) {
-        program.Prompts->ShowMessage(*invalid);
+        program.Prompts->ShowMessage(*invalid, {}, MessageIcon::Exclamation);
         return StartupResult::Ended;
     }
     // Before anything is loaded or written: the running instance owns this store.

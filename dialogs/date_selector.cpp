@@ -14,6 +14,8 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
@@ -23,10 +25,6 @@ constexpr std::int32_t FormWidth = 3585;
 constexpr std::int32_t FormHeight = 4515;
 constexpr std::int32_t AreaTop = 480;
 constexpr std::int32_t AreaHeightTwips = 3495;
-
-QRect TwipRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
-}
 
 std::int32_t ToTwips(double pixels) {
     return static_cast<std::int32_t>(std::lround(pixels * TwipsPerPixel));
@@ -67,28 +65,27 @@ void DateArea::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 DateF::DateF(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_loadedTimer(this) {
+    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_loadedTimer(this) {
     setObjectName(QStringLiteral("DateF"));
     setWindowTitle(QStringLiteral("Date Selection"));
     setModal(true);
     setFont(SansFont(13.5));
     setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
 
-    m_prevMonth = MakeButton(this, "PrevMonth", QStringLiteral("<<"), TwipRect(60, 45, 435, 345));
+    m_prevMonth = MakeButton(this, "PrevMonth", QStringLiteral("<<"), TwipsRect(60, 45, 435, 345));
     m_monthLbl = new QLabel(this);
     m_monthLbl->setObjectName(QStringLiteral("MonthLbl"));
     m_monthLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_monthLbl->setFont(SansFont(12));
-    m_monthLbl->setGeometry(TwipRect(600, 60, 2415, 315));
-    m_nextMonth = MakeButton(this, "NextMonth", QStringLiteral(">>"), TwipRect(3120, 45, 435, 345));
+    m_monthLbl->setGeometry(TwipsRect(600, 60, 2415, 315));
+    m_nextMonth =
+        MakeButton(this, "NextMonth", QStringLiteral(">>"), TwipsRect(3120, 45, 435, 345));
     m_area = new DateArea(this);
-    m_area->setGeometry(TwipRect(0, AreaTop, FormWidth, AreaHeightTwips));
-    m_okBut = MakeButton(this, "OKBut", QStringLiteral("OK"), TwipRect(960, 4080, 1275, 375));
+    m_area->setGeometry(TwipsRect(0, AreaTop, FormWidth, AreaHeightTwips));
+    m_okBut = MakeButton(this, "OKBut", QStringLiteral("OK"), TwipsRect(960, 4080, 1275, 375));
     m_okBut->setDefault(true);
     m_cancelBut =
-        MakeButton(this, "CancelBut", QStringLiteral("Cancel"), TwipRect(2280, 4080, 1275, 375));
+        MakeButton(this, "CancelBut", QStringLiteral("Cancel"), TwipsRect(2280, 4080, 1275, 375));
 
     connect(m_prevMonth, &QPushButton::clicked, this, &DateF::PrevMonthClick);
     connect(m_nextMonth, &QPushButton::clicked, this, &DateF::NextMonthClick);
@@ -107,8 +104,7 @@ DateF::DateF(QWidget* parent)
     connect(&m_loadedTimer, &QTimer::timeout, this, &DateF::LoadedTimerTick);
     m_loadedTimer.start();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this, ScreenArea::Available);
 }
 
 std::int32_t DateF::Select(QWidget* parent, std::int32_t start) {

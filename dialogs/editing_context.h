@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 namespace vm {
@@ -18,6 +19,9 @@ struct EditingContext {
     std::function<void()> ReloadStore;
     // The information window.
     std::function<void(const QString& message, int critical)> ShowMessage;
+    // The window the dialogs are opened from (the menu bar): they stay above it and centre on
+    // its screen.
+    QWidget* Owner = nullptr;
 };
 
 } // namespace vm

@@ -27,6 +27,8 @@
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
@@ -34,10 +36,6 @@ namespace {
 
 constexpr std::int32_t FormWidth = 5835;
 constexpr std::int32_t FormHeight = 2895;
-
-QRect TwipRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
-}
 
 void AddLabel(QWidget* parent, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, parent);
@@ -100,83 +98,82 @@ std::optional<std::string> FocusValue(const QWidget* focus) {
 // ---- ProjPropF ----
 
 ProjPropF::ProjPropF(const AppState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint),
-      m_state(state), m_classCmbTimer(this) {
+    : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)), m_state(state),
+      m_classCmbTimer(this) {
     setObjectName(QStringLiteral("ProjPropF"));
     setWindowTitle(QStringLiteral("Project"));
     setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
 
-    AddLabel(this, QStringLiteral("Project name:"), TwipRect(60, 60, 1035, 255));
+    AddLabel(this, QStringLiteral("Project name:"), TwipsRect(60, 60, 1035, 255));
     m_pNameTxt = new QLineEdit(this);
     m_pNameTxt->setObjectName(QStringLiteral("PNameTxt"));
-    m_pNameTxt->setGeometry(TwipRect(1140, 60, 2055, 285));
+    m_pNameTxt->setGeometry(TwipsRect(1140, 60, 2055, 285));
 
-    AddLabel(this, QStringLiteral("Subject:"), TwipRect(3480, 60, 615, 255));
+    AddLabel(this, QStringLiteral("Subject:"), TwipsRect(3480, 60, 615, 255));
     m_subjectCmb = new QComboBox(this);
     m_subjectCmb->setObjectName(QStringLiteral("SubjectCmb"));
     m_subjectCmb->setEditable(true);
     m_subjectCmb->setInsertPolicy(QComboBox::NoInsert);
-    m_subjectCmb->setGeometry(TwipRect(4140, 60, 1695, 315));
+    m_subjectCmb->setGeometry(TwipsRect(4140, 60, 1695, 315));
 
-    AddLabel(this, QStringLiteral("Due date:"), TwipRect(300, 420, 795, 255));
+    AddLabel(this, QStringLiteral("Due date:"), TwipsRect(300, 420, 795, 255));
     m_dueTxt = new QLineEdit(this);
     m_dueTxt->setObjectName(QStringLiteral("DueTxt"));
-    m_dueTxt->setGeometry(TwipRect(1140, 390, 1710, 285));
+    m_dueTxt->setGeometry(TwipsRect(1140, 390, 1710, 285));
 
     m_dateBut = new QToolButton(this);
     m_dateBut->setObjectName(QStringLiteral("DateBut"));
     m_dateBut->setToolTip(QStringLiteral("Date Selector"));
     m_dateBut->setIcon(CalendarIcon());
-    m_dateBut->setGeometry(TwipRect(2910, 390, 285, 285));
+    m_dateBut->setGeometry(TwipsRect(2910, 390, 285, 285));
 
-    AddLabel(this, QStringLiteral("Weighting:"), TwipRect(3300, 420, 795, 255));
+    AddLabel(this, QStringLiteral("Weighting:"), TwipsRect(3300, 420, 795, 255));
     m_weightTxt = new QLineEdit(this);
     m_weightTxt->setObjectName(QStringLiteral("WeightTxt"));
-    m_weightTxt->setGeometry(TwipRect(4140, 405, 1695, 285));
+    m_weightTxt->setGeometry(TwipsRect(4140, 405, 1695, 285));
 
-    AddLabel(this, QStringLiteral("Class:"), TwipRect(600, 780, 495, 255));
+    AddLabel(this, QStringLiteral("Class:"), TwipsRect(600, 780, 495, 255));
     m_classCmb = new QComboBox(this);
     m_classCmb->setObjectName(QStringLiteral("ClassCmb"));
     m_classCmb->addItems({QStringLiteral("Normal"), QStringLiteral("Important"),
                           QStringLiteral("Urgent"), QStringLiteral("Complete"),
                           QStringLiteral("Delivered")});
-    m_classCmb->setGeometry(TwipRect(1140, 720, 2055, 315));
+    m_classCmb->setGeometry(TwipsRect(1140, 720, 2055, 315));
 
     m_colourShape = new QWidget(this);
     m_colourShape->setObjectName(QStringLiteral("ColourShape"));
-    m_colourShape->setGeometry(TwipRect(3240, 735, 90, 300));
+    m_colourShape->setGeometry(TwipsRect(3240, 735, 90, 300));
 
-    AddLabel(this, QStringLiteral("Recurs:"), TwipRect(3495, 780, 615, 255));
+    AddLabel(this, QStringLiteral("Recurs:"), TwipsRect(3495, 780, 615, 255));
     m_recurCmb = new QComboBox(this);
     m_recurCmb->setObjectName(QStringLiteral("RecurCmb"));
     m_recurCmb->addItems({QStringLiteral("Never"), QStringLiteral("Weekly"),
                           QStringLiteral("Monthly"), QStringLiteral("Annually")});
-    m_recurCmb->setGeometry(TwipRect(4140, 720, 1695, 315));
+    m_recurCmb->setGeometry(TwipsRect(4140, 720, 1695, 315));
 
     AddLine(this, 1080, ButtonShadowColour());
     AddLine(this, 1095, HighlightColour3D());
 
-    AddLabel(this, QStringLiteral("Notes:"), TwipRect(60, 1140, 975, 255));
+    AddLabel(this, QStringLiteral("Notes:"), TwipsRect(60, 1140, 975, 255));
     m_notesTxt = new QPlainTextEdit(this);
     m_notesTxt->setObjectName(QStringLiteral("NotesTxt"));
     m_notesTxt->setTabChangesFocus(true);
-    m_notesTxt->setGeometry(TwipRect(0, 1380, 5835, 1155));
+    m_notesTxt->setGeometry(TwipsRect(0, 1380, 5835, 1155));
     m_notesTxt->installEventFilter(this);
 
     m_cancelBut = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancelBut->setObjectName(QStringLiteral("CancelBut"));
     // Enter presses a focused button; Done is the default while no other button has focus.
     m_cancelBut->setAutoDefault(true);
-    m_cancelBut->setGeometry(TwipRect(2940, 2520, 1335, 375));
+    m_cancelBut->setGeometry(TwipsRect(2940, 2520, 1335, 375));
     m_cancelBut->hide();
 
     m_doneBut = new QPushButton(QStringLiteral("Done"), this);
     m_doneBut->setObjectName(QStringLiteral("DoneBut"));
     m_doneBut->setAutoDefault(true);
     m_doneBut->setDefault(true);
-    m_doneBut->setGeometry(TwipRect(4500, 2520, 1335, 375));
+    m_doneBut->setGeometry(TwipsRect(4500, 2520, 1335, 375));
 
     connect(m_doneBut, &QPushButton::clicked, this, &ProjPropF::DoneButClick);
     connect(m_cancelBut, &QPushButton::clicked, this, &ProjPropF::CancelButClick);
@@ -187,8 +184,7 @@ ProjPropF::ProjPropF(const AppState& state, QWidget* parent)
     connect(&m_classCmbTimer, &QTimer::timeout, this, &ProjPropF::ClassCmbTimerTick);
     m_classCmbTimer.start();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this, ScreenArea::Available);
 }
 
 void ProjPropF::Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
@@ -405,7 +401,7 @@ bool ProjectEditing::OpenEditProject(std::int32_t index, std::int32_t refreshFla
 void ProjectEditing::ShowProjectDialog(const ProjectRecord& project,
                                        const std::vector<SubjectRecord>& subjects,
                                        bool cancelFlag) {
-    m_dialog = std::make_unique<ProjPropF>(m_context.State);
+    m_dialog = std::make_unique<ProjPropF>(m_context.State, m_context.Owner);
     if (m_dateSelector)
         m_dialog->SetDateSelector(m_dateSelector);
     m_dialog->Fill(project, subjects, cancelFlag);
@@ -453,7 +449,7 @@ void ProjectEditing::RefreshAndSave() {
         m_context.RefreshDisplay();
     if (const auto error = SaveProjects(m_context.State))
         m_context.Prompts.ShowMessage(QString::fromStdString(SaveProjectsErrorText(*error)),
-                                      QStringLiteral("Error"));
+                                      QStringLiteral("Error"), MessageIcon::Stop);
 }
 
 bool ProjectEditing::FinishEditProject() {

@@ -50,7 +50,8 @@ bool SaveSubjectsReporting(EditingContext& context) {
     const auto error = SaveSubjects(context.State);
     if (!error)
         return true;
-    context.Prompts.ShowMessage(QString::fromStdString(SaveSubjectsErrorText(*error)));
+    context.Prompts.ShowMessage(QString::fromStdString(SaveSubjectsErrorText(*error)), {},
+                                MessageIcon::Stop);
     return false;
 }
 
@@ -59,7 +60,7 @@ bool SaveProjectsReporting(EditingContext& context) {
     if (!error)
         return true;
     context.Prompts.ShowMessage(QString::fromStdString(SaveProjectsErrorText(*error)),
-                                QStringLiteral("Error"));
+                                QStringLiteral("Error"), MessageIcon::Stop);
     return false;
 }
 
@@ -79,7 +80,7 @@ void FinishEditSubject(EditingContext& context, int index, std::string_view type
     SaveSubjectsReporting(context);
     const std::string newName = state.SubjectList[static_cast<std::size_t>(index)].Name;
     if (ShouldOfferProjectRename(state, oldName, newName) &&
-        context.Prompts.AskYesNo(UpdateProjectsText, UpdateProjectsTitle)) {
+        context.Prompts.AskYesNo(UpdateProjectsText, UpdateProjectsTitle, MessageIcon::Question)) {
         RenameSubjectInProjects(state, oldName, newName);
         SaveProjectsReporting(context);
     }
@@ -98,7 +99,8 @@ void DeleteSubject(EditingContext& context, int index, bool ask,
         return;
     const std::string name = state.SubjectList[static_cast<std::size_t>(index)].Name;
     if (ask && SubjectHasProjects(state, name) &&
-        context.Prompts.AskYesNo(DeleteProjectsQuestion(name), DeleteProjectsTitle)) {
+        context.Prompts.AskYesNo(DeleteProjectsQuestion(name), DeleteProjectsTitle,
+                                 MessageIcon::Question)) {
         RemoveSubjectProjects(context, name);
     }
     ClearSubject(state, index);

@@ -16,15 +16,12 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
 namespace {
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
-}
 
 constexpr std::int32_t StartColour = Rgb(128, 128, 128);
 constexpr int StartSliderValue = 127;
@@ -42,7 +39,7 @@ std::int32_t ComponentOnly(int component, std::int32_t value) {
 
 SubjectDialog::SubjectDialog(const QString& objectName, const QString& caption, bool withCancel,
                              QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)) {
     setObjectName(objectName);
     setWindowTitle(caption);
     setModal(true);
@@ -195,11 +192,7 @@ void SubjectDialog::SliderChanged(int component) {
 }
 
 void SubjectDialog::PlaceCentred() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed = rect();
-        placed.moveCenter(screen->availableGeometry().center());
-        move(placed.topLeft());
-    }
+    CentreOnScreen(*this, ScreenArea::Available);
 }
 
 SubjectCreator::SubjectCreator(EditingContext& context, QWidget* parent)
@@ -240,7 +233,7 @@ void SubjectEditor::LoadSubject(const std::string& name, std::int32_t colour) {
 }
 
 void ShowSubjectCreator(EditingContext& context, QWidget* parent) {
-    SubjectCreator creator(context, parent);
+    SubjectCreator creator(context, parent != nullptr ? parent : context.Owner);
     creator.exec();
 }
 

@@ -16,21 +16,15 @@
 #include "dialogs/subject_widgets.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
-namespace {
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
-}
-
-} // namespace
+namespace {} // namespace
 
 Subject_Manage::Subject_Manage(EditingContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent != nullptr ? parent : context.Owner, FixedDialogFlags(DialogBox::CloseBox)),
       m_context(context) {
     setObjectName(QStringLiteral("Subject_Manage"));
     setWindowTitle(QStringLiteral("Manage Subjects"));
@@ -68,11 +62,7 @@ Subject_Manage::Subject_Manage(EditingContext& context, QWidget* parent)
     connect(m_cmbMonitor, &QTimer::timeout, this, &Subject_Manage::MonitorTick);
     m_cmbMonitor->start();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placed = rect();
-        placed.moveCenter(screen->availableGeometry().center());
-        move(placed.topLeft());
-    }
+    CentreOnScreen(*this, ScreenArea::Available);
 }
 
 bool Subject_Manage::Open() {

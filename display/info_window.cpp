@@ -13,6 +13,8 @@
 #include "display/list_panel.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
@@ -52,9 +54,7 @@ UpdateNotifier::UpdateNotifier(ListDisplay& display)
       m_display(display), m_stepWait(WaitLettingEventsRun) {
     setObjectName(QStringLiteral("UpdateNotifier"));
     setWindowTitle(QStringLiteral("Information"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    // Tool windows show their tips also while another window of the program is active.
-    setAttribute(Qt::WA_AlwaysShowToolTips);
+    MakeToolWindow(*this);
     setFixedSize(TwipsToPixels(InfoWidth), TwipsToPixels(InfoHeight));
 
     m_messageLbl = new QLabel(this);
@@ -75,10 +75,14 @@ UpdateNotifier::UpdateNotifier(ListDisplay& display)
     display.ShowMessageHandler = [this](const QString& message, int critical) {
         ShowMessage(message, critical);
     };
+    display.PlaceInfoWindow = [this] {
+        PlaceAgain();
+    };
 }
 
 UpdateNotifier::~UpdateNotifier() {
     m_display.ShowMessageHandler = nullptr;
+    m_display.PlaceInfoWindow = nullptr;
 }
 
 void UpdateNotifier::ShowMessage(const QString& message, int critical) {
@@ -115,15 +119,27 @@ void UpdateNotifier::Display(bool modalise) {
     m_collected.clear();
     m_messageLbl->clear();
 
-    const QWidget& panel = m_display.Panel();
-    const QWidget* menuBar = m_display.MenuBarWindow;
-    m_left = InfoWindowLeft(panel.isVisible(), PixelsToTwips(panel.x()), PanelWidth,
-                            menuBar != nullptr ? PixelsToTwips(menuBar->x()) : 0);
+    m_left = LeftBesideList();
     PlaceAt(InfoWindowTop(m_display.State().Settings.AnimateInfo, isVisible()));
 
     SetTopmost(modalise, *this);
     m_topmost = modalise;
     show();
+}
+
+std::int32_t UpdateNotifier::LeftBesideList() const {
+    const ScreenMeasures& screen = m_display.State().Screen;
+    const QWidget& panel = m_display.Panel();
+    const QWidget* menuBar = m_display.MenuBarWindow;
+    return InfoWindowLeft(panel.isVisible(), ScreenTwips(screen, panel.pos()).x(), PanelWidth,
+                          menuBar != nullptr ? ScreenTwips(screen, menuBar->pos()).x() : 0);
+}
+
+void UpdateNotifier::PlaceAgain() {
+    if (!isVisible() || m_closing)
+        return;
+    m_left = LeftBesideList();
+    PlaceAt(m_top);
 }
 
 void UpdateNotifier::SlideOn() {
@@ -197,7 +213,7 @@ void UpdateNotifier::closeEvent(QCloseEvent* event) {
 
 void UpdateNotifier::PlaceAt(std::int32_t top) {
     m_top = top;
-    move(TwipsToPixels(m_left), TwipsToPixels(m_top));
+    move(ScreenPoint(m_display.State().Screen, m_left, m_top));
 }
 
 void UpdateNotifier::Forget() {

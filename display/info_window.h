@@ -44,6 +44,9 @@ public:
     // The GoAwayTimer's tick: slides the window away and closes it.
     void GoAwayTick();
 
+    // An open window moves beside the list again after the screens or the work area changed.
+    void PlaceAgain();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -54,6 +57,7 @@ private:
     };
 
     void Display(bool modalise);
+    std::int32_t LeftBesideList() const;
     void SlideOn();
     void SlideOff();
     void PlaceAt(std::int32_t top);

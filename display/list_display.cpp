@@ -61,6 +61,26 @@ void ListDisplay::BuildList() {
     m_panel->BuildList(m_state.DisplayCount - 1);
 }
 
+void ListDisplay::PlaceAgain() {
+    const bool bringToFront = m_state.BringToFront;
+    m_state.BringToFront = false;
+    if (m_state.ViewMode == 0) {
+        if (m_panel->isVisible()) {
+            m_panel->PlaceList();
+            // A column that had slid away is back at the new edge; it may slide again.
+            if (m_state.Settings.ListDocked && m_state.Settings.SlideProjects == 1)
+                m_panel->StartWaitTimer();
+        }
+    } else if (m_actions.RefreshDisplay) {
+        m_actions.RefreshDisplay();
+    }
+    m_state.BringToFront = bringToFront;
+    if (PlaceInfoWindow)
+        PlaceInfoWindow();
+    if (PlaceViewBar)
+        PlaceViewBar();
+}
+
 void ListDisplay::ShowMessage(const QString& message, int critical) {
     if (ShowMessageHandler)
         ShowMessageHandler(message, critical);

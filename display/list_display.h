@@ -4,8 +4,8 @@
 #include "display/display_actions.h"
 
 #include <QDateTime>
-#include <QString>
 #include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +44,14 @@ public:
     QWidget* MenuBarWindow = nullptr;
     std::function<void(std::int32_t projectIndex)> PrepareShowProjProp;
     std::function<void(const QString& message, int critical)> ShowMessageHandler;
+    // Set by the information window and the view bar: place an open window again.
+    std::function<void()> PlaceInfoWindow;
+    std::function<void()> PlaceViewBar;
+
+    // The screens or the work area changed (State().Screen holds the new measures): the list
+    // (or the map of due dates), the menu bar, the information window and the view bar are
+    // placed again, without taking the focus or raising anything.
+    void PlaceAgain();
 
     // The mouse is over the list: keeps a docked column from sliding away.
     void Movement();

@@ -107,12 +107,4 @@ WaitDecision DecideWait(std::optional<MousePixels> mouse, bool docked, std::int3
     return WaitDecision::KeepWaiting;
 }
 
-QRect PixelRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
-}
-
-QPoint PixelPoint(std::int32_t left, std::int32_t top) {
-    return {TwipsToPixels(left), TwipsToPixels(top)};
-}
-
 } // namespace vm

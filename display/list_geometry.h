@@ -2,8 +2,6 @@
 
 #include "core/app_state.h"
 
-#include <QPoint>
-#include <QRect>
 #include <cstdint>
 #include <optional>
 
@@ -67,9 +65,5 @@ enum class WaitDecision { KeepWaiting, SlideIn, Stop };
 WaitDecision DecideWait(std::optional<MousePixels> mouse, bool docked, std::int32_t panelLeft,
                         std::int32_t panelHeight, std::int32_t menuBarHeight = MenuBarHeight,
                         std::int32_t handleWidth = HandleWidth);
-
-// A rectangle in twips as the pixels the window system takes.
-QRect PixelRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
-QPoint PixelPoint(std::int32_t left, std::int32_t top);
 
 } // namespace vm

@@ -13,15 +13,15 @@
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
 BackingHandle::BackingHandle(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("BackingHandle"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    // Tool windows show their tips also while another window of the program is active.
-    setAttribute(Qt::WA_AlwaysShowToolTips);
+    MakeToolWindow(*this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(TwipsToPixels(HandleWidth), TwipsToPixels(HandleHeight));
     setCursor(Qt::SizeAllCursor);
@@ -35,7 +35,7 @@ void BackingHandle::DrawPattern() {
 void BackingHandle::SetPositionTwips(std::int32_t left, std::int32_t top) {
     m_left = left;
     m_top = top;
-    move(PixelPoint(left, top));
+    move(ScreenPoint(m_display.State().Screen, left, top));
 }
 
 void BackingHandle::HandleMouseDown(std::int32_t x, std::int32_t y) {
@@ -78,13 +78,13 @@ void BackingHandle::HandleMouseUp() {
         m_display.Prompts().ShowMessage(
             QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
                 QString::fromStdString(ErrorDetails(*error)),
-            QStringLiteral("Error"));
+            QStringLiteral("Error"), MessageIcon::Stop);
     }
 }
 
 QPoint BackingHandle::LocalTwips(const QMouseEvent& event) const {
-    const QPoint global = event.globalPosition().toPoint();
-    return {PixelsToTwips(global.x()) - m_left, PixelsToTwips(global.y()) - m_top};
+    const QPoint at = ScreenTwips(m_display.State().Screen, event.globalPosition().toPoint());
+    return {at.x() - m_left, at.y() - m_top};
 }
 
 void BackingHandle::mousePressEvent(QMouseEvent* event) {
@@ -113,7 +113,7 @@ void BackingHandle::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(dots);
     for (std::int32_t y = 15; y < HandleHeight; y += 30) {
         for (std::int32_t x = 15; x < HandleWidth; x += 30)
-            painter.drawLine(PixelPoint(x, y), PixelPoint(x + 15, y));
+            painter.drawLine(TwipsPoint(x, y), TwipsPoint(x + 15, y));
     }
     painter.setPen(Qt::black);
     const int right = TwipsToPixels(HandleWidth - 15);

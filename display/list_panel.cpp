@@ -14,15 +14,15 @@
 #include "platform/locale_texts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
 Backing::Backing(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("Backing"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    // Tool windows show their tips also while another window of the program is active.
-    setAttribute(Qt::WA_AlwaysShowToolTips);
+    MakeToolWindow(*this);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ButtonFaceColour());
@@ -170,7 +170,7 @@ void Backing::StartSlideOut() {
 }
 
 void Backing::WaitTimerTick() {
-    const QPoint mouse = QCursor::pos();
+    const QPoint mouse = WorkAreaPixels(m_display.State().Screen, QCursor::pos());
     WaitTimerTick(MousePixels{mouse.x(), mouse.y()});
 }
 
@@ -243,7 +243,7 @@ void Backing::SetGeometryTwips(std::int32_t left, std::int32_t top, std::int32_t
     m_top = top;
     m_width = width;
     m_height = height;
-    QRect pixels = PixelRect(left, top, width, height);
+    QRect pixels = ScreenRect(m_display.State().Screen, left, top, width, height);
     // A window cannot be 0 pixels high; an empty column is covered by the menu bar.
     pixels.setHeight(std::max(1, pixels.height()));
     setGeometry(pixels);
@@ -260,7 +260,7 @@ void Backing::PlaceMenuBar(std::int32_t left, std::int32_t top, bool show) {
     m_menuLeft = left;
     m_menuTop = top;
     if (QWidget* menuBar = m_display.MenuBarWindow) {
-        menuBar->move(PixelPoint(left, top));
+        menuBar->move(ScreenPoint(m_display.State().Screen, left, top));
         if (show)
             ShowWindow(*menuBar);
     }
@@ -277,15 +277,11 @@ void Backing::wheelEvent(QWheelEvent* event) {
 }
 
 void Backing::ShowWindow(QWidget& window) const {
-    // A build at midnight shows the windows without taking the focus. A window that is
-    // already up is only raised, so that dragging does not pass the focus around.
-    const bool wasVisible = window.isVisible();
+    // A build at midnight shows the windows without raising them. No build takes the
+    // keyboard focus from the user's work: the column's windows are raised, not activated.
     window.show();
-    if (m_display.State().BringToFront) {
+    if (m_display.State().BringToFront)
         window.raise();
-        if (!wasVisible)
-            window.activateWindow();
-    }
 }
 
 } // namespace vm

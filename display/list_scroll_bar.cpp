@@ -14,6 +14,8 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
@@ -41,9 +43,7 @@ std::int32_t TwipsY(const QMouseEvent& event) {
 ScrollBar::ScrollBar(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("ScrollBar"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    // Tool windows show their tips also while another window of the program is active.
-    setAttribute(Qt::WA_AlwaysShowToolTips);
+    MakeToolWindow(*this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 
@@ -64,7 +64,7 @@ ScrollBar::ScrollBar(ListDisplay& display)
 
     m_height = 3135;
     m_thumbTop = ThumbTrackTop;
-    setGeometry(PixelRect(m_left, m_top, ListScrollBarWidth, m_height));
+    setGeometry(ScreenRect(m_display.State().Screen, m_left, m_top, ListScrollBarWidth, m_height));
 }
 
 void ScrollBar::SetUp() {
@@ -76,7 +76,7 @@ void ScrollBar::SetUp() {
         m_left = panel.LeftTwips() + panel.WidthTwips();
     m_top = m_display.Handle().TopTwips();
     m_height = state.Screen.MaximisedHeight - panel.TopTwips() - MenuBarHeight;
-    setGeometry(PixelRect(m_left, m_top, ListScrollBarWidth, m_height));
+    setGeometry(ScreenRect(m_display.State().Screen, m_left, m_top, ListScrollBarWidth, m_height));
 
     m_k = ScrollRatio(panel.Tag(), panel.HeightTwips(), MenuBarHeight, m_height);
     m_thumbTop = ThumbTrackTop;
@@ -89,9 +89,9 @@ void ScrollBar::Draw() {
     const std::int32_t inner = m_height;
     m_thumbHeight = ThumbHeight(inner, panel.HeightTwips(), panel.Tag());
     const std::int32_t partWidth = ListScrollBarWidth - (m_rightBorderVisible ? 30 : 15);
-    m_up->setGeometry(PixelRect(15, 0, partWidth, ArrowHeight));
-    m_down->setGeometry(PixelRect(15, DownArrowTop(inner), partWidth, DownArrowHeightTwips()));
-    m_thumb->setGeometry(PixelRect(15, m_thumbTop, partWidth, m_thumbHeight));
+    m_up->setGeometry(TwipsRect(15, 0, partWidth, ArrowHeight));
+    m_down->setGeometry(TwipsRect(15, DownArrowTop(inner), partWidth, DownArrowHeightTwips()));
+    m_thumb->setGeometry(TwipsRect(15, m_thumbTop, partWidth, m_thumbHeight));
     update();
     m_thumb->update();
 }
@@ -129,7 +129,7 @@ void ScrollBar::SetRightBorderVisible(bool visible) {
 
 void ScrollBar::SetLeftTwips(std::int32_t left) {
     m_left = left;
-    move(PixelPoint(m_left, m_top));
+    move(ScreenPoint(m_display.State().Screen, m_left, m_top));
 }
 
 std::int32_t ScrollBar::DownArrowTopTwips() const {
@@ -254,14 +254,14 @@ void ScrollBar::paintEvent(QPaintEvent* /*event*/) {
     const std::int32_t inner = m_height;
     const std::int32_t downTop = DownArrowTopTwips();
     painter.setPen(MenuTextColour());
-    painter.drawLine(PixelPoint(0, 0), PixelPoint(0, inner));
-    painter.drawLine(PixelPoint(15, ArrowHeight), PixelPoint(ListScrollBarWidth, ArrowHeight));
-    painter.drawLine(PixelPoint(15, downTop - 15), PixelPoint(ListScrollBarWidth, downTop - 15));
+    painter.drawLine(TwipsPoint(0, 0), TwipsPoint(0, inner));
+    painter.drawLine(TwipsPoint(15, ArrowHeight), TwipsPoint(ListScrollBarWidth, ArrowHeight));
+    painter.drawLine(TwipsPoint(15, downTop - 15), TwipsPoint(ListScrollBarWidth, downTop - 15));
     if (m_rightBorderVisible) {
         const std::int32_t width = ListScrollBarWidth;
         painter.setPen(Qt::black);
-        painter.drawLine(PixelPoint(width - 15, 0), PixelPoint(width - 15, inner));
-        painter.drawLine(PixelPoint(0, inner - 15), PixelPoint(width, inner - 15));
+        painter.drawLine(TwipsPoint(width - 15, 0), TwipsPoint(width - 15, inner));
+        painter.drawLine(TwipsPoint(0, inner - 15), TwipsPoint(width, inner - 15));
     }
 }
 
@@ -272,15 +272,15 @@ void ScrollBar::PaintThumb() {
     for (int i = -1; i <= 1; ++i) {
         const std::int32_t g = 45 * i;
         painter.setPen(ButtonShadowColour());
-        painter.drawLine(PixelPoint(30, middle + g + 15), PixelPoint(225, middle + g + 15));
+        painter.drawLine(TwipsPoint(30, middle + g + 15), TwipsPoint(225, middle + g + 15));
         painter.setPen(HighlightColour3D());
-        painter.drawLine(PixelPoint(30, middle + g), PixelPoint(225, middle + g));
+        painter.drawLine(TwipsPoint(30, middle + g), TwipsPoint(225, middle + g));
     }
     painter.setPen(ButtonShadowColour());
-    painter.drawLine(PixelPoint(0, 0), PixelPoint(0, 15));
-    painter.drawLine(PixelPoint(240, 0), PixelPoint(240, 15));
-    painter.drawLine(PixelPoint(0, m_thumbHeight - 15), PixelPoint(0, m_thumbHeight));
-    painter.drawLine(PixelPoint(240, m_thumbHeight - 15), PixelPoint(240, m_thumbHeight));
+    painter.drawLine(TwipsPoint(0, 0), TwipsPoint(0, 15));
+    painter.drawLine(TwipsPoint(240, 0), TwipsPoint(240, 15));
+    painter.drawLine(TwipsPoint(0, m_thumbHeight - 15), TwipsPoint(0, m_thumbHeight));
+    painter.drawLine(TwipsPoint(240, m_thumbHeight - 15), TwipsPoint(240, m_thumbHeight));
 }
 
 void ScrollBar::mousePressEvent(QMouseEvent* event) {

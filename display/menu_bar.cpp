@@ -13,6 +13,8 @@
 #include "platform/fonts.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
@@ -33,8 +35,7 @@ QTimer* AddTimer(QObject* owner, const char* name, int interval) {
 OldMenuBut::OldMenuBut(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("OldMenuBut"));
-    // Tool windows show their tips also while another window of the program is active.
-    setAttribute(Qt::WA_AlwaysShowToolTips);
+    MakeToolWindow(*this);
     setFixedSize(TwipsToPixels(MenuBarWidth), TwipsToPixels(MenuBarHeight));
 
     const DisplayActions& actions = display.Actions();
@@ -104,8 +105,9 @@ void OldMenuBut::OpenMenu() {
     if (m_menu == nullptr)
         m_menu = new MenuF(m_display, this);
     m_menu->Load();
-    const std::int32_t left = PixelsToTwips(x());
-    const std::int32_t top = PixelsToTwips(y());
+    const QPoint at = ScreenTwips(m_display.State().Screen, pos());
+    const std::int32_t left = at.x();
+    const std::int32_t top = at.y();
     m_menu->Display(left + AboutHelpLeft, top + MenuBarHeight, top, true);
 }
 
@@ -125,7 +127,7 @@ void OldMenuBut::RunExitSequence() {
         m_display.Prompts().ShowMessage(
             QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
                 QString::fromStdString(ErrorDetails(*error)),
-            QStringLiteral("Error"));
+            QStringLiteral("Error"), MessageIcon::Stop);
     }
     if (state.Settings.SyncMode > 0 && actions.SynchroniseBackup)
         actions.SynchroniseBackup("Norm");

@@ -12,6 +12,8 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
@@ -70,16 +72,14 @@ QString FixedCaption(int index) {
     }
 }
 
-QRect TwipRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
-}
-
 } // namespace
 
 MenuF::MenuF(ListDisplay& display, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_display(display) {
     setWindowTitle(QStringLiteral("Menu"));
+    // The menu is opened by a click and closes when the focus leaves it, so it takes the focus.
+    MakeToolWindow(*this, ToolFocus::WhenActivated);
     setFixedSize(TwipsToPixels(MenuWidth), TwipsToPixels(MenuHeight));
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -89,7 +89,7 @@ MenuF::MenuF(ListDisplay& display, QWidget* parent)
     for (const EntryPlace& place : EntryPlaces) {
         auto* entry = new QLabel(FixedCaption(place.Index), this);
         entry->setObjectName(QStringLiteral("Buttl%1").arg(place.Index));
-        entry->setGeometry(TwipRect(0, place.Top, EntryWidth, EntryHeight));
+        entry->setGeometry(TwipsRect(0, place.Top, EntryWidth, EntryHeight));
         entry->setTextFormat(Qt::PlainText);
         entry->setFont(SansFont(9.75));
         entry->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -102,7 +102,7 @@ MenuF::MenuF(ListDisplay& display, QWidget* parent)
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
-        line->setGeometry(TwipRect(0, top, MenuWidth, 2 * TwipsPerPixel));
+        line->setGeometry(TwipsRect(0, top, MenuWidth, 2 * TwipsPerPixel));
     }
     Load();
 }
@@ -120,7 +120,7 @@ void MenuF::Load() {
 void MenuF::Display(std::int32_t mX, std::int32_t mY, std::int32_t altY, bool autoHide) {
     m_autoHide = autoHide;
     const TwipPoint place = MenuPlacement(mX, mY, altY, m_display.State().Screen);
-    move(TwipsToPixels(place.X), TwipsToPixels(place.Y));
+    move(ScreenPoint(m_display.State().Screen, place.X, place.Y));
     show();
     raise();
     activateWindow();
@@ -237,7 +237,8 @@ void MenuF::PaintEntry(int index, bool highlighted) {
     colours.setColor(QPalette::Window, highlighted ? HighlightColour() : ButtonFaceColour());
     colours.setColor(QPalette::WindowText,
                      highlighted ? HighlightTextColour() : ButtonTextColour());
-    colours.setColor(QPalette::Disabled, QPalette::WindowText, ButtonShadowColour());
+    // The theme's own grey for what is unavailable: the shadow colour vanishes on a dark face.
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, GrayTextColour());
     entry->setPalette(colours);
 }
 

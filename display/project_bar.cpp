@@ -17,6 +17,8 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
@@ -73,9 +75,7 @@ void SetTextColour(QLabel* label, const QColor& colour) {
 Projectf::Projectf(ListDisplay& display)
     : QWidget(&display.Panel(), Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("Projectf"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    // The notes and due-date tips show also while another window of the program is active.
-    setAttribute(Qt::WA_AlwaysShowToolTips);
+    MakeToolWindow(*this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFixedSize(TwipsToPixels(BarWidth), TwipsToPixels(BarHeight));
@@ -83,15 +83,15 @@ Projectf::Projectf(ListDisplay& display)
     // Created bottom first: the watermark lies under the texts. Its box starts at the bar's
     // top rather than above it, so that the whole text stays inside the bar.
     m_background =
-        MakeLabel(this, "Background", PixelRect(60, 0, 2640, BarHeight), 18.0, Qt::AlignRight);
+        MakeLabel(this, "Background", TwipsRect(60, 0, 2640, BarHeight), 18.0, Qt::AlignRight);
     m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_weight = MakeLabel(this, "Weight", PixelRect(2640, 60, 495, 315), 9.75, Qt::AlignRight);
-    m_days = MakeLabel(this, "PDays", PixelRect(3060, 60, 975, 315), 9.75, Qt::AlignRight);
-    m_name = MakeLabel(this, "PName", PixelRect(90, 60, 2775, 315), 9.75, Qt::AlignLeft);
-    m_classShape = MakeFill(this, "ClassShape", PixelRect(15, 0, 60, 435));
+    m_weight = MakeLabel(this, "Weight", TwipsRect(2640, 60, 495, 315), 9.75, Qt::AlignRight);
+    m_days = MakeLabel(this, "PDays", TwipsRect(3060, 60, 975, 315), 9.75, Qt::AlignRight);
+    m_name = MakeLabel(this, "PName", TwipsRect(90, 60, 2775, 315), 9.75, Qt::AlignLeft);
+    m_classShape = MakeFill(this, "ClassShape", TwipsRect(15, 0, 60, 435));
     m_classShape->setAutoFillBackground(false);
-    m_leftBorder = MakeFill(this, "Line1", PixelRect(0, 0, 15, 420));
-    m_rightBorder = MakeFill(this, "lnRightBorder", PixelRect(4125, 0, 15, 500));
+    m_leftBorder = MakeFill(this, "Line1", TwipsRect(0, 0, 15, 420));
+    m_rightBorder = MakeFill(this, "lnRightBorder", TwipsRect(4125, 0, 15, 500));
 
     m_projMonitor.setObjectName(QStringLiteral("ProjMonitor"));
     m_projMonitor.setParent(this);
@@ -164,10 +164,10 @@ void Projectf::Display(const QString& title, std::int32_t daysToGo, std::int32_t
     }
 
     show();
-    if (state.BringToFront && isWindow()) {
+    // Brought to the front but never given the focus: a rebuild must not take the keyboard
+    // from what the user is typing elsewhere.
+    if (state.BringToFront && isWindow())
         raise();
-        activateWindow();
-    }
     m_allowClick = allowClick;
 }
 
@@ -182,7 +182,8 @@ void Projectf::SetRightBorderVisible(bool visible) {
 void Projectf::MoveTo(std::int32_t left, std::int32_t top) {
     m_left = left;
     m_top = top;
-    move(PixelPoint(left, top));
+    // Inside the panel a bar's place is the panel's; a free bar's counts from the work area.
+    move(isWindow() ? ScreenPoint(m_display.State().Screen, left, top) : TwipsPoint(left, top));
 }
 
 void Projectf::FlashWaitTick() {

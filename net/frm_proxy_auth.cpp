@@ -8,21 +8,21 @@
 
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
 namespace {
 
 void Place(QWidget& widget, int left, int top, int width, int height) {
-    widget.setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                       TwipsToPixels(height));
+    widget.setGeometry(TwipsRect(left, top, width, height));
 }
 
 } // namespace
 
 frmProxyAuth::frmProxyAuth(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)) {
     setWindowTitle(QStringLiteral("Credentials"));
     setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(5625), TwipsToPixels(1800));
@@ -66,8 +66,7 @@ void frmProxyAuth::Prepare(bool firstTime) {
     txtPassword->clear();
     lblFirst->setVisible(firstTime);
     lblAfter->setVisible(!firstTime);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentreOnScreen(*this, ScreenArea::Whole);
     txtUserName->setFocus();
 }
 

@@ -26,7 +26,7 @@ QString FromUtf8(const std::string& text) {
 void ShowFailedDownload(const std::string& url, const LinkServices& services) {
     services.Prompts->ShowMessage(QStringLiteral("The file could not be downloaded from ") +
                                       FromUtf8(EncodeBlanks(url)),
-                                  QStringLiteral("Download Error"));
+                                  QStringLiteral("Download Error"), MessageIcon::Stop);
 }
 
 bool AnotherInstance(const LinkServices& services) {
@@ -67,7 +67,7 @@ void DownloadAndImportLink(const std::string& url, const LinkServices& services)
         QStringLiteral("The downloaded file could not be found. Please check that the folder ") +
             FromUtf8(drive) + QStringLiteral("\\Harrowmere\\Vellumark\\") +
             QStringLiteral(" is not locked or read-only."),
-        QStringLiteral("Import Error"));
+        QStringLiteral("Import Error"), MessageIcon::Exclamation);
 }
 
 LinkOutcome HandleLinkArgument(const std::string& commandLine, const LinkServices& services) {
@@ -82,7 +82,7 @@ LinkOutcome HandleLinkArgument(const std::string& commandLine, const LinkService
                     QStringLiteral("That hyperlink doesn't seem to point to a real URL. That "
                                    "file can't be downloaded.\r\nThe link pointed to: ") +
                         FromUtf8(argument.Text),
-                    QStringLiteral("Download Error"));
+                    QStringLiteral("Download Error"), MessageIcon::Exclamation);
             }
             return AnotherInstance(services) ? LinkOutcome::EndInstance : LinkOutcome::Continue;
         }

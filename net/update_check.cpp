@@ -31,7 +31,8 @@ bool UpdateChecker::SaveUpdateSettings() {
     const auto error = vm::SaveUpdateSettings(m_services.DataFolder, Settings());
     if (!error)
         return true;
-    m_services.Prompts->ShowMessage(QString::fromStdString(ErrorDetails(*error)));
+    m_services.Prompts->ShowMessage(QString::fromStdString(ErrorDetails(*error)), {},
+                                    MessageIcon::Stop);
     return false;
 }
 
@@ -89,7 +90,7 @@ void UpdateChecker::RunStartCheck() {
         }
         if (!m_services.Prompts->AskYesNo(
                 QStringLiteral("Would you like to check for updates to Vellumark online now?"),
-                QStringLiteral("Check For Updates?"))) {
+                QStringLiteral("Check For Updates?"), MessageIcon::Question)) {
             m_settings.LastUpdateCheck = Today();
             SaveUpdateSettings();
             return;

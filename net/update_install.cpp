@@ -165,7 +165,7 @@ void RunCopyStep(const std::vector<std::string>& arguments, const InstallService
                 QString::number(error.value()) + QStringLiteral("\r\n") +
                 QString::fromStdString(source.string()) + QStringLiteral("\r\n") +
                 QString::fromStdString(target.string()),
-            QStringLiteral("Installation Error"));
+            QStringLiteral("Installation Error"), MessageIcon::Stop);
 }
 
 } // namespace
@@ -193,18 +193,19 @@ bool InstallUpdate(const std::string& url, const std::optional<UpdateVersion>& a
                            "Online Updates section.\r\nIf that does not work, please check the "
                            "website for the latest version, by following the link in the about "
                            "box."),
-            QStringLiteral("Download Error"));
+            QStringLiteral("Download Error"), MessageIcon::Stop);
         return false;
     }
     progress.Show(QStringLiteral("Extracting update..."));
     if (!ExtractAndVerify(url, announced, services, base)) {
-        services.Prompts->ShowMessage(UpdateErrorText, QStringLiteral("Update Error"));
+        services.Prompts->ShowMessage(UpdateErrorText, QStringLiteral("Update Error"),
+                                      MessageIcon::Stop);
         return false;
     }
     services.Prompts->ShowMessage(QStringLiteral("The new version of Vellumark has been "
                                                  "downloaded. To begin using it please restart "
                                                  "Vellumark."),
-                                  QStringLiteral("Download Complete"));
+                                  QStringLiteral("Download Complete"), MessageIcon::Information);
     return true;
 }
 

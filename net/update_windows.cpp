@@ -16,14 +16,15 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
 namespace {
 
 void Place(QWidget& widget, int left, int top, int width, int height) {
-    widget.setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                       TwipsToPixels(height));
+    widget.setGeometry(TwipsRect(left, top, width, height));
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
@@ -48,17 +49,10 @@ QFrame* MakeFilledPanel(QWidget* parent, const char* name, const QColor& colour)
     return panel;
 }
 
-void CentreOnScreen(QWidget& window) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->geometry().center() - window.rect().center());
-}
-
-constexpr Qt::WindowFlags FixedDialogFlags =
-    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-
 } // namespace
 
-UpdateDialog::UpdateDialog(QWidget* parent) : QDialog(parent, FixedDialogFlags) {
+UpdateDialog::UpdateDialog(QWidget* parent)
+    : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)) {
     setObjectName(QStringLiteral("UpdateDialog"));
     setWindowTitle(QStringLiteral("Check For Updates?"));
     setFont(SansFont(8.25));
@@ -120,7 +114,7 @@ UpdateDialog::UpdateDialog(QWidget* parent) : QDialog(parent, FixedDialogFlags) 
     cmdOK->setDefault(true);
     Place(*cmdOK, 4440, 3900, 1335, 375);
     connect(cmdOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    CentreOnScreen(*this);
+    CentreOnScreen(*this, ScreenArea::Whole);
 }
 
 int UpdateDialog::SelectedMode() const {
@@ -133,7 +127,7 @@ int UpdateDialog::SelectedMode() const {
 void UpdateDialog::reject() {}
 
 frmUpdatePrompt::frmUpdatePrompt(QWidget* parent)
-    : QDialog(parent, FixedDialogFlags | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)) {
     setObjectName(QStringLiteral("frmUpdatePrompt"));
     setWindowTitle(QStringLiteral("Update Available"));
     setFont(SansFont(8.25));
@@ -166,7 +160,7 @@ void frmUpdatePrompt::Prepare(const QString& versionText) {
     m_value = 0;
     lblWelcome->setText(QStringLiteral("A newer version of Vellumark is available, namely \r\n") +
                         versionText + QStringLiteral("\r\nWould you like to download it?"));
-    CentreOnScreen(*this);
+    CentreOnScreen(*this, ScreenArea::Whole);
     cmdUpdate[2]->setFocus();
 }
 
@@ -277,7 +271,7 @@ void UpdateScreen::Display(std::vector<UpdateItem> items, int bestItem, bool inc
     m_shown = ShownUpdateItems(m_items, includePreRelease);
     const auto best = std::find(m_shown.begin(), m_shown.end(), bestItem);
     SelectRow(best == m_shown.end() ? 0 : static_cast<int>(best - m_shown.begin()));
-    CentreOnScreen(*this);
+    CentreOnScreen(*this, ScreenArea::Whole);
     show();
     raise();
 }
@@ -349,7 +343,7 @@ UpdateProgressWindow::UpdateProgressWindow(QWidget* parent)
 
 void UpdateProgressWindow::ShowText(const QString& text) {
     MessageLbl->setText(text);
-    CentreOnScreen(*this);
+    CentreOnScreen(*this, ScreenArea::Whole);
     showNormal();
     QCoreApplication::processEvents();
 }

@@ -1,14 +1,40 @@
 #include "platform/prompt_service.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include "platform/window_placement.h"
 
 namespace vm {
 namespace {
 
 QString TitleOrDefault(const QString& title) {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// A message box lays itself out only when it shows: it is shown first, then centred on the
+// screen of the window it belongs to (the column's), then waited for.
+int RunCentred(QMessageBox& box) {
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    CentreOnScreen(box, ScreenArea::Available);
+    return box.exec();
 }
 
 std::optional<QString> Chosen(const QString& name) {
@@ -21,10 +47,11 @@ std::optional<QString> Chosen(const QString& name) {
 } // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, const QString& title,
-                                            bool question) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, TitleOrDefault(title), text,
+                                            bool question, MessageIcon icon, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(BoxIcon(icon), TitleOrDefault(title), text,
                                              question ? QMessageBox::Yes | QMessageBox::No
-                                                      : QMessageBox::Ok);
+                                                      : QMessageBox::Ok,
+                                             parent);
     box->setTextFormat(Qt::PlainText);
     if (question) {
         box->setDefaultButton(QMessageBox::Yes);
@@ -34,22 +61,31 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, const QString& 
     return box;
 }
 
-void QtPromptService::ShowMessage(const QString& text, const QString& title) {
-    MakeMessageBox(text, title, false)->exec();
+QWidget* QtPromptService::Parent() const {
+    // A window that is closing (the menu hides before it runs a command) cannot hold a box.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active->isVisible())
+        return active;
+    return m_owner;
 }
 
-bool QtPromptService::AskYesNo(const QString& text, const QString& title) {
-    return MakeMessageBox(text, title, true)->exec() == QMessageBox::Yes;
+void QtPromptService::ShowMessage(const QString& text, const QString& title, MessageIcon icon) {
+    RunCentred(*MakeMessageBox(text, title, false, icon, Parent()));
+}
+
+bool QtPromptService::AskYesNo(const QString& text, const QString& title, MessageIcon icon) {
+    return RunCentred(*MakeMessageBox(text, title, true, icon, Parent())) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPromptService::OpenFileName(const QString& title, const QString& folder,
                                                      const QString& filter) {
-    return Chosen(QFileDialog::getOpenFileName(nullptr, title, folder, filter));
+    return Chosen(QFileDialog::getOpenFileName(Parent(), title, folder, filter));
 }
 
 std::optional<QString> QtPromptService::SaveFileName(const QString& title, const QString& folder,
                                                      const QString& filter) {
-    return Chosen(QFileDialog::getSaveFileName(nullptr, title, folder, filter));
+    return Chosen(QFileDialog::getSaveFileName(Parent(), title, folder, filter));
 }
 
 } // namespace vm

@@ -3,24 +3,17 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "platform/window_placement.h"
+
 namespace vm {
 
 ScreenMeasures ReadScreenMeasures() {
-    ScreenMeasures measures;
-    if (qGuiApp == nullptr) {
-        return measures;
-    }
+    if (qGuiApp == nullptr)
+        return {};
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return measures;
-    }
-    const QRect available = screen->availableGeometry();
-    const QRect whole = screen->geometry();
-    measures.FullScreenWorkWidth = PixelsToTwips(available.width());
-    measures.MaximisedHeight = PixelsToTwips(available.height());
-    measures.ScreenWidth = PixelsToTwips(whole.width());
-    measures.ScreenHeight = PixelsToTwips(whole.height());
-    return measures;
+    if (screen == nullptr)
+        return {};
+    return MeasuresOf(screen->geometry(), screen->availableGeometry());
 }
 
 } // namespace vm

@@ -22,12 +22,13 @@ std::vector<QString> ScriptedPromptService::Questions() const {
     return texts;
 }
 
-void ScriptedPromptService::ShowMessage(const QString& text, const QString& title) {
-    m_prompts.push_back({Kind::Message, text, title});
+void ScriptedPromptService::ShowMessage(const QString& text, const QString& title,
+                                        MessageIcon icon) {
+    m_prompts.push_back({Kind::Message, text, title, icon});
 }
 
-bool ScriptedPromptService::AskYesNo(const QString& text, const QString& title) {
-    m_prompts.push_back({Kind::YesNo, text, title});
+bool ScriptedPromptService::AskYesNo(const QString& text, const QString& title, MessageIcon icon) {
+    m_prompts.push_back({Kind::YesNo, text, title, icon});
     if (m_answers.empty()) {
         return false;
     }

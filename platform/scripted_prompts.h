@@ -18,6 +18,7 @@ public:
         Kind PromptKind;
         QString Text; // message or question text, or the dialog's title
         QString Title;
+        MessageIcon Icon = MessageIcon::Information; // of a message box or a question
     };
 
     void QueueAnswer(bool yes) { m_answers.push_back(yes); }
@@ -27,8 +28,10 @@ public:
     std::vector<QString> Messages() const; // texts of the message boxes shown
     std::vector<QString> Questions() const;
 
-    void ShowMessage(const QString& text, const QString& title = {}) override;
-    bool AskYesNo(const QString& text, const QString& title) override;
+    void ShowMessage(const QString& text, const QString& title = {},
+                     MessageIcon icon = MessageIcon::Information) override;
+    bool AskYesNo(const QString& text, const QString& title,
+                  MessageIcon icon = MessageIcon::Question) override;
     std::optional<QString> OpenFileName(const QString& title, const QString& folder,
                                         const QString& filter) override;
     std::optional<QString> SaveFileName(const QString& title, const QString& folder,

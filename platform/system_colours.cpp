@@ -46,6 +46,9 @@ QColor InactiveTitleColour() {
 QColor MenuTextColour() {
     return Role(QPalette::ButtonText);
 }
+QColor GrayTextColour() {
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText);
+}
 
 QColor FromStoredColour(std::int32_t colour) {
     const ColourParts parts = SplitColour(colour);

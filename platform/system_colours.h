@@ -18,6 +18,7 @@ QColor HighlightTextColour(); // HighlightedText
 QColor ActiveTitleColour();   // Highlight
 QColor InactiveTitleColour(); // Mid
 QColor MenuTextColour();      // ButtonText
+QColor GrayTextColour();      // disabled ButtonText: a command that is not available
 
 // A stored colour (0x00BBGGRR) as a QColor, and back.
 QColor FromStoredColour(std::int32_t colour);

@@ -12,7 +12,7 @@ xvfb xauth xdotool x11-utils x11-apps imagemagick librsvg2-bin
 faketime fonts-liberation
 tinyproxy-bin curl
 libsodium-dev
-openbox x11-xserver-utils
+openbox x11-xserver-utils qt6ct
 poppler-utils cups printer-driver-cups-pdf
 xdg-utils shared-mime-info desktop-file-utils appstream lintian dpkg-dev file
 "

@@ -29,7 +29,7 @@ void ReportFileError(const SharingContext& context, const FileError& error) {
     context.Prompts.ShowMessage(
         QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
             QString::fromStdString(ErrorDetails(error)),
-        QStringLiteral("Error"));
+        QStringLiteral("Error"), MessageIcon::Stop);
 }
 
 std::chrono::system_clock::time_point CurrentTime(const SharingContext& context) {

@@ -4,6 +4,7 @@
 #include "core/file_error.h"
 
 #include <QString>
+#include <QWidget>
 #include <chrono>
 #include <functional>
 
@@ -21,6 +22,9 @@ struct SharingContext {
     const DriveTable& Drives;
     // The information window's ShowMessage(Message, Critical).
     std::function<void(const QString& message, int critical)> ShowMessage;
+    // The window the dialogs are opened from (the menu bar): they stay above it and centre on
+    // its screen.
+    QWidget* Owner = nullptr;
     std::function<void()> RefreshDisplay;
     // LoadDataStore(true): reloads the store and rebuilds the list.
     std::function<void()> ReloadStore;

@@ -11,21 +11,15 @@
 #include "core/app_state.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
 
 namespace vm {
 
-namespace {
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
-}
-
-} // namespace
+namespace {} // namespace
 
 SubjChooseF::SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_subjects(subjects) {
+    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_subjects(subjects) {
     setObjectName(QStringLiteral("SubjChooseF"));
     setWindowTitle(QStringLiteral("Select Subject To Export"));
     setFont(SansFont(8.25));
@@ -62,10 +56,7 @@ SubjChooseF::SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* pa
     connect(m_chNameTxt, &QLineEdit::textChanged, this, &SubjChooseF::NameEdited);
     connect(m_selectBut, &QPushButton::clicked, this, &SubjChooseF::SelectClicked);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(*this, ScreenArea::Whole);
 }
 
 QString SubjChooseF::ExportName() const {
@@ -93,8 +84,8 @@ void SubjChooseF::SelectClicked() {
     accept();
 }
 
-ExportChoice ChooseExportSubject(const AppState& state) {
-    SubjChooseF window(state.SubjectList);
+ExportChoice ChooseExportSubject(const AppState& state, QWidget* owner) {
+    SubjChooseF window(state.SubjectList, owner);
     window.exec();
     return {window.Choice(), window.ExportName()};
 }

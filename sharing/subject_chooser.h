@@ -48,6 +48,6 @@ struct ExportChoice {
 };
 
 // Shows SubjChooseF modally.
-ExportChoice ChooseExportSubject(const AppState& state);
+ExportChoice ChooseExportSubject(const AppState& state, QWidget* owner = nullptr);
 
 } // namespace vm

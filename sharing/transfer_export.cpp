@@ -21,7 +21,7 @@ QString DataDriveRoot(const SharingContext& context) {
 void ExportSubject(SharingContext& context,
                    const std::function<ExportChoice(const AppState&)>& chooser) {
     const ExportChoice choice =
-        chooser ? chooser(context.State) : ChooseExportSubject(context.State);
+        chooser ? chooser(context.State) : ChooseExportSubject(context.State, context.Owner);
     if (choice.Choice < 0 ||
         static_cast<std::size_t>(choice.Choice) >= context.State.SubjectList.size())
         return;
@@ -38,7 +38,7 @@ void ExportSubject(SharingContext& context,
     if (auto failed = WriteFileAtomically(path, text))
         context.Prompts.ShowMessage(QStringLiteral("Unable to export projects due to :") +
                                         QString::fromStdString(ErrorDetails(*failed)),
-                                    QStringLiteral("Error"));
+                                    QStringLiteral("Error"), MessageIcon::Stop);
 }
 
 } // namespace vm

@@ -26,11 +26,11 @@ bool ImportTransferFile(SharingContext& context, const QString& path, bool redis
             context.Prompts.ShowMessage(QStringLiteral("The file ") + shown.trimmed() +
                                             QStringLiteral(" could not be found. Please make sure "
                                                            "you have selected a .vmst file."),
-                                        QStringLiteral("File Not Found"));
+                                        QStringLiteral("File Not Found"), MessageIcon::Exclamation);
         } else {
             context.Prompts.ShowMessage(
                 QStringLiteral("An error occured while importing the projects."),
-                QStringLiteral("Error"));
+                QStringLiteral("Error"), MessageIcon::Exclamation);
         }
         return false;
     }
@@ -38,10 +38,11 @@ bool ImportTransferFile(SharingContext& context, const QString& path, bool redis
     AppState& state = context.State;
     const ImportSummary summary = AddTransferFile(state, *read.File);
     if (auto failed = SaveSubjects(state))
-        context.Prompts.ShowMessage(QString::fromStdString(SaveSubjectsErrorText(*failed)));
+        context.Prompts.ShowMessage(QString::fromStdString(SaveSubjectsErrorText(*failed)), {},
+                                    MessageIcon::Stop);
     if (auto failed = SaveProjects(state))
         context.Prompts.ShowMessage(QString::fromStdString(SaveProjectsErrorText(*failed)),
-                                    QStringLiteral("Error"));
+                                    QStringLiteral("Error"), MessageIcon::Stop);
     if (redisplay && context.RefreshDisplay)
         context.RefreshDisplay();
 

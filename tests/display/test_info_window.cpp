@@ -143,6 +143,26 @@ TEST_F(InfoWindowTest, OpensLeftOfADockedListAndRightOfAListAtTheLeft) {
     m_display->MenuBarWindow = nullptr;
 }
 
+// A top panel appears and a dock moves in at the right while the window is open: it stays
+// at the top of the work area, beside the list that followed the dock.
+TEST_F(InfoWindowTest, AnOpenWindowFollowsTheListWhenTheWorkAreaChanges) {
+    m_info->ShowMessage(QStringLiteral("Running from E:"), 0);
+    ASSERT_EQ(m_info->pos(), QPoint((W - 4140 - 4695) / 15, 0));
+
+    State().Screen.FullScreenWorkWidth = W - 60 * 15;
+    State().Screen.OriginY = 30;
+    m_display->PlaceAgain();
+    const int listLeft = (W - 60 * 15 - 4140) / 15;
+    EXPECT_EQ(Panel().x(), listLeft);
+    EXPECT_EQ(m_info->pos(), QPoint(listLeft - 4695 / 15, 30));
+    EXPECT_EQ(m_info->CollectedText(), QStringLiteral("Running from E:\r\n"));
+
+    // A closed window stays closed.
+    m_info->GoAwayTick();
+    m_display->PlaceAgain();
+    EXPECT_FALSE(m_info->isVisible());
+}
+
 TEST_F(InfoWindowTest, SlidesInFromAboveAndOutAgain) {
     State().Settings.AnimateInfo = 1;
     m_info->ShowMessage(QStringLiteral("Sliding"), 0);

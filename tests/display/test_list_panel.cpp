@@ -107,6 +107,59 @@ TEST_F(ListPanelTest, DockedColumnStandsAtTheTopRightWithoutRightBorders) {
     EXPECT_EQ(HandleColours(), Colours(ButtonFaceColour(), InactiveTitleColour()));
 }
 
+// A top panel 30 pixels high and a dock 60 pixels wide at the left: positions count from
+// the work area's corner, so the docked column meets its right edge and stands under the panel.
+TEST_F(ListPanelTest, ColumnCountsFromTheWorkAreasCorner) {
+    State().Screen.OriginX = 60;
+    State().Screen.OriginY = 30;
+    AddProjects(3);
+    Build();
+    const int right = 60 + W / 15;
+    EXPECT_EQ(Handle().geometry(), QRect(right - 276, 30, 276, 8));
+    EXPECT_EQ(Panel().geometry(), QRect(right - 276, 38, 276, 81));
+    EXPECT_EQ(MenuBar().pos(), QPoint(right - 276, 119));
+
+    // A free column keeps its place in the work area; a drag counts from there too.
+    State().Settings.ListDocked = false;
+    State().Settings.ListLeft = 3000;
+    State().Settings.ListTop = 1500;
+    Build();
+    EXPECT_EQ(Handle().pos(), QPoint(60 + 200, 30 + 100));
+    DragHandle(-50, -20);
+    EXPECT_EQ(State().Settings.ListLeft, 3000 - 50 * 15);
+    EXPECT_EQ(State().Settings.ListTop, 1500 - 20 * 15);
+    EXPECT_EQ(Handle().pos(), QPoint(60 + 150, 30 + 80));
+}
+
+// The work area changes under a running column: a panel moves from the top to the right,
+// then a wider monitor becomes the primary one.
+TEST_F(ListPanelTest, ColumnIsPlacedAgainWhenTheWorkAreaChanges) {
+    AddProjects(3);
+    Build();
+    int placements = 0;
+    Display().PlaceViewBar = [&placements] {
+        ++placements;
+    };
+
+    struct Case {
+        const char* Name;
+        ScreenMeasures Screen;
+    };
+    for (const Case& c :
+         {Case{"right-hand dock", {W - 900, H + 450, W, H + 450, 0, 0}},
+          Case{"second monitor", {1600 * 15, 870 * 15, 1600 * 15, 900 * 15, 1024, 30}}}) {
+        State().Screen = c.Screen;
+        Display().PlaceAgain();
+        const int right = c.Screen.OriginX + c.Screen.FullScreenWorkWidth / 15;
+        EXPECT_EQ(Handle().geometry(), QRect(right - 276, c.Screen.OriginY, 276, 8)) << c.Name;
+        EXPECT_EQ(Panel().geometry().right() + 1, right) << c.Name;
+        EXPECT_EQ(MenuBar().pos(), QPoint(right - 276, c.Screen.OriginY + 89)) << c.Name;
+    }
+    EXPECT_EQ(placements, 2);
+    // Placing again neither saves nor asks anything.
+    EXPECT_TRUE(Prompts().Prompts().empty());
+}
+
 TEST_F(ListPanelTest, FreeColumnStandsWhereItWasLeftWithRightBorders) {
     State().Settings.ListDocked = false;
     State().Settings.ListLeft = 3000;

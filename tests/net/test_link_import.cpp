@@ -129,6 +129,7 @@ TEST_F(LinkTest, RefusesNamesThatCouldWriteOutsideTheStoreOrOverItsFiles) {
                       QString::fromStdString(m_server.Url(path)))
             << path;
         EXPECT_EQ(m_prompts.Prompts().back().Title, QStringLiteral("Download Error")) << path;
+        EXPECT_EQ(m_prompts.Prompts().back().Icon, MessageIcon::Stop) << path;
     }
     EXPECT_EQ(m_store.Read("Projects.txt"), "01\r\n");
     EXPECT_TRUE(m_imported.empty());
@@ -165,6 +166,7 @@ TEST_F(LinkTest, IgnoresLinksToOtherFilesAndReportsMalformedOnes) {
               QStringLiteral("That hyperlink doesn't seem to point to a real URL. That file can't "
                              "be downloaded.\r\nThe link pointed to: not a url"));
     EXPECT_EQ(m_prompts.Prompts()[0].Title, QStringLiteral("Download Error"));
+    EXPECT_EQ(m_prompts.Prompts()[0].Icon, MessageIcon::Exclamation);
     EXPECT_TRUE(m_imported.empty());
 }
 

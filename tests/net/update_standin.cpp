@@ -41,10 +41,12 @@ std::string OneLine(QString text) {
 // Logs every message and answers every question with Yes.
 class LoggingPrompts final : public vm::PromptService {
 public:
-    void ShowMessage(const QString& text, const QString& title) override {
+    void ShowMessage(const QString& text, const QString& title = {},
+                     vm::MessageIcon /*icon*/ = vm::MessageIcon::Information) override {
         Log("message [" + title.toStdString() + "] " + OneLine(text));
     }
-    bool AskYesNo(const QString& text, const QString&) override {
+    bool AskYesNo(const QString& text, const QString& /*title*/,
+                  vm::MessageIcon /*icon*/ = vm::MessageIcon::Question) override {
         Log("question " + OneLine(text));
         return true;
     }

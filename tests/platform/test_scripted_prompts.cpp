@@ -44,6 +44,22 @@ TEST(ScriptedPromptService, RecordsEveryPromptInOrder) {
     EXPECT_EQ(script.Questions(), std::vector<QString>{u"Play?"_s});
 }
 
+TEST(ScriptedPromptService, RecordsTheIconOfEachBox) {
+    ScriptedPromptService script;
+    PromptService& prompts = script;
+    prompts.ShowMessage(u"Saved"_s);
+    prompts.ShowMessage(u"Not found"_s, u"File Not Found"_s, MessageIcon::Exclamation);
+    prompts.ShowMessage(u"Failed"_s, u"Download Error"_s, MessageIcon::Stop);
+    prompts.AskYesNo(u"Play?"_s, u"Play Tutorial?"_s);
+    const auto& recorded = script.Prompts();
+    ASSERT_EQ(recorded.size(), 4U);
+    // A plain message informs and a question asks, unless the caller names another icon.
+    EXPECT_EQ(recorded[0].Icon, MessageIcon::Information);
+    EXPECT_EQ(recorded[1].Icon, MessageIcon::Exclamation);
+    EXPECT_EQ(recorded[2].Icon, MessageIcon::Stop);
+    EXPECT_EQ(recorded[3].Icon, MessageIcon::Question);
+}
+
 TEST(ScriptedPromptService, AnswersQuestionsInTurnThenNo) {
     ScriptedPromptService script;
     script.QueueAnswer(true);

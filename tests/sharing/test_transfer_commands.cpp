@@ -35,11 +35,13 @@ public:
         QString Filter;
     };
 
-    void ShowMessage(const QString& text, const QString& title) override {
-        m_script.ShowMessage(text, title);
+    void ShowMessage(const QString& text, const QString& title = {},
+                     MessageIcon icon = MessageIcon::Information) override {
+        m_script.ShowMessage(text, title, icon);
     }
-    bool AskYesNo(const QString& text, const QString& title) override {
-        return m_script.AskYesNo(text, title);
+    bool AskYesNo(const QString& text, const QString& title,
+                  MessageIcon icon = MessageIcon::Question) override {
+        return m_script.AskYesNo(text, title, icon);
     }
     std::optional<QString> OpenFileName(const QString& title, const QString& folder,
                                         const QString& filter) override {
@@ -251,6 +253,7 @@ TEST_F(TransferTest, MissingFileIsNamedInTheNotFoundBox) {
                                    QStringLiteral(" could not be found. Please make sure you "
                                                   "have selected a .vmst file."));
     EXPECT_EQ(prompts[0].Title, QStringLiteral("File Not Found"));
+    EXPECT_EQ(prompts[0].Icon, MessageIcon::Exclamation);
     EXPECT_TRUE(m_messages.empty());
 }
 
@@ -293,6 +296,7 @@ TEST_F(TransferTest, BrokenFileGivesTheErrorBoxAndChangesNothing) {
         EXPECT_EQ(box.Text, QStringLiteral("An error occured while importing the projects."))
             << c.Name;
         EXPECT_EQ(box.Title, QStringLiteral("Error")) << c.Name;
+        EXPECT_EQ(box.Icon, MessageIcon::Exclamation) << c.Name;
         EXPECT_EQ(m_store.State().ProjectList.size(), 4U) << c.Name;
         EXPECT_EQ(m_store.State().SubjectList.size(), 2U) << c.Name;
         EXPECT_EQ(m_store.State().NextProjectID, 5) << c.Name;

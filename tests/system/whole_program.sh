@@ -8,62 +8,13 @@ set -eu
 program=$1
 screenshot=${2:-}
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/x_session.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
-    exit 1
-}
+start_xvfb 1280x800x24
 
-# A free display number of our own.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-unset QT_QPA_PLATFORM
-for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
-# The store: three subjects in pure colours, three projects due in 30, 20 and 40 days.
-store="$work/stick/Harrowmere/Vellumark"
-mkdir -p "$store"
-today=$(( ($(date +%s) + $(date +%z | awk '{s=substr($0,1,1)=="-"?-1:1; print s*(substr($0,2,2)*3600+substr($0,4,2)*60)}')) / 86400 + 25569 ))
-printf '"Red",255\r\n"Green",65280\r\n"Blue",16711680\r\n' >"$store/Subjects.txt"
-printf ' 4 \r\n1,"Essay","Red",%d,0,35,""\r\n2,"Lab report","Green",%d,0,-1,""\r\n3,"Reading","Blue",%d,0,-2,""\r\n' \
-    $((today + 30)) $((today + 20)) $((today + 40)) >"$store/Projects.txt"
-: >"$store/Completed.txt"
-
-export XDG_DATA_HOME="$work/home-data" XDG_CONFIG_HOME="$work/home-config"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+make_store
 VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E >"$work/app.log" 2>&1 &
 app_pid=$!
-
-# Finds a mapped window of the program by its title and prints "x y width height".
-geometry_of() {
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-            /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
-        return 0
-    done
-    return 1
-}
 
 for _ in $(seq 1 100); do
     geometry_of "Vellumark Menu Bar" >/dev/null && break

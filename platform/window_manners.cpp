@@ -1,0 +1,85 @@
+#include "platform/window_manners.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+// Xlib defines macros (None, Bool, ...) that clash with Qt's names; it comes last.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace vm {
+
+namespace {
+
+#if QT_CONFIG(xcb)
+Display* X11Display() {
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->display() : nullptr;
+}
+
+// Written while the window is withdrawn, just before it is mapped: the window manager reads
+// them when it takes the window on. Qt merges its own states into the list later.
+void WriteToolStates(QWidget& window) {
+    Display* display = X11Display();
+    if (display == nullptr)
+        return;
+    const auto id = static_cast<Window>(window.winId());
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom states[] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                     XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False),
+                     XInternAtom(display, "_NET_WM_STATE_STICKY", False)};
+    XChangeProperty(display, id, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states), 3);
+    // 0xFFFFFFFF: every workspace.
+    long allDesktops = 0xFFFFFFFFL;
+    XChangeProperty(display, id, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&allDesktops), 1);
+    XFlush(display);
+}
+#else
+void WriteToolStates(QWidget& /*window*/) {}
+#endif
+
+class ToolStatesOnShow final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow())
+                WriteToolStates(*window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void MakeToolWindow(QWidget& window, ToolFocus focus) {
+    window.setWindowFlag(Qt::Tool, true);
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    // Tool windows show their tips also while another window of the program is active.
+    window.setAttribute(Qt::WA_AlwaysShowToolTips);
+    if (focus == ToolFocus::Never)
+        window.setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+    window.installEventFilter(new ToolStatesOnShow(&window));
+}
+
+Qt::WindowFlags FixedDialogFlags(DialogBox box) {
+    // CustomizeWindowHint: only the buttons named here, so the window manager offers no
+    // minimise or maximise for a window that cannot change its size.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (box == DialogBox::CloseBox)
+        flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    return flags;
+}
+
+} // namespace vm

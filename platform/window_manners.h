@@ -1,0 +1,26 @@
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+namespace vm {
+
+// Whether the window manager may give a tool window the keyboard focus. Only the pop-up
+// menu takes it, since it closes when the focus goes elsewhere.
+enum class ToolFocus { Never, WhenActivated };
+
+// Makes a window one of the program's tool windows: a utility window without a task-bar or
+// pager entry, shown on every workspace, that does not take the focus when it appears. The
+// window manager forgets these states whenever a window is hidden, so they are written again
+// before every showing.
+void MakeToolWindow(QWidget& window, ToolFocus focus = ToolFocus::Never);
+
+// What a fixed dialog's border offers in its title bar: the close box, or nothing (the
+// dialog closes only through its own buttons). Neither has minimise or maximise buttons.
+enum class DialogBox { CloseBox, NoControlBox };
+
+// The window flags of a fixed-size dialog with that title bar.
+Qt::WindowFlags FixedDialogFlags(DialogBox box);
+
+} // namespace vm

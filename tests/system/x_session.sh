@@ -1,0 +1,113 @@
+# Shared by the whole-program tests (sourced): a private Xvfb display, an optional window
+# manager, and ways to find the program's windows from the X server's side. Sourcing it
+# makes a temporary folder $work; everything started through $app_pid, $panel_pid and the
+# functions below ends, and $work goes, when the script exits.
+
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+app_pid=""
+panel_pid=""
+
+x_test_cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null || true
+    x_session_cleanup
+    rm -rf "$work"
+}
+trap x_test_cleanup EXIT
+# Ended from outside (a time limit): still stop what was started.
+trap 'exit 1' HUP INT TERM
+
+# fail <reason>: ends the test, with the program's output and a dead Xvfb's log.
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
+    [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null && sed 's/^/  Xvfb: /' "$work/xvfb.log" >&2
+    exit 1
+}
+
+x_session_cleanup() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+    wm_pid=""
+    xvfb_pid=""
+}
+
+# start_xvfb <screen size, e.g. 1280x800x24>: Xvfb picks a free display number itself and
+# writes it to a pipe (-displayfd), so tests running side by side never collide.
+start_xvfb() {
+    mkfifo "$work/displayfd"
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    number=$(head -n 1 "$work/displayfd")
+    [ -n "$number" ] || { echo "FAIL: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+    export DISPLAY=":$number"
+    unset QT_QPA_PLATFORM
+    for _ in $(seq 1 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "FAIL: Xvfb did not answer" >&2
+    exit 1
+}
+
+# start_openbox: a real window manager; returns once it manages the screen.
+start_openbox() {
+    # Openbox's own defaults, without the user's configuration or a menu.
+    printf '<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc"/>\n' \
+        >"$work/openbox.xml"
+    openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "FAIL: openbox did not start on $DISPLAY" >&2
+    cat "$work/openbox.log" >&2
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb has ended:" >&2; cat "$work/xvfb.log" >&2; }
+    exit 1
+}
+
+# window_id <title>: the first mapped window with exactly this title.
+window_id() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# geometry_of <title>: "x y width height" of the window's contents on the screen.
+geometry_of() {
+    id=$(window_id "$1")
+    [ -n "$id" ] || return 1
+    xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# wait_for <seconds> <shell condition>: polls every 0.1 s.
+wait_for() {
+    limit=$(($1 * 10))
+    shift
+    i=0
+    while [ "$i" -lt "$limit" ]; do
+        eval "$*" && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# make_store: a data store on the drive E ($work/stick) with three subjects in pure colours
+# and three projects due in 30, 20 and 40 days; the XDG folders point into $work.
+make_store() {
+    store="$work/stick/Harrowmere/Vellumark"
+    mkdir -p "$store"
+    today=$(( ($(date +%s) + $(date +%z | awk '{s=substr($0,1,1)=="-"?-1:1; print s*(substr($0,2,2)*3600+substr($0,4,2)*60)}')) / 86400 + 25569 ))
+    printf '"Red",255\r\n"Green",65280\r\n"Blue",16711680\r\n' >"$store/Subjects.txt"
+    printf ' 4 \r\n1,"Essay","Red",%d,0,35,""\r\n2,"Lab report","Green",%d,0,-1,""\r\n3,"Reading","Blue",%d,0,-2,""\r\n' \
+        $((today + 30)) $((today + 20)) $((today + 40)) >"$store/Projects.txt"
+    : >"$store/Completed.txt"
+
+    export XDG_DATA_HOME="$work/home-data" XDG_CONFIG_HOME="$work/home-config"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+}
