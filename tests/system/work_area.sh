@@ -115,8 +115,10 @@ wait_for 5 '! geometry_of Menu >/dev/null' || true
 set -- $(place_of "Vellumark Menu Bar")
 xdotool mousemove $(($1 + 78)) $(($2 + 10)) click 1
 wait_for 5 'geometry_of "Create Subject" >/dev/null' || fail "the subject creator did not open"
-sleep 0.5
 dialog=$(window_id "Create Subject")
+# Openbox has taken the dialog on once it has written the actions it allows.
+wait_for 5 'xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS | grep -q ACTION_' ||
+    fail "the window manager did not take on the subject creator"
 transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
 [ "$transient" = "$(printf '0x%x' "$(window_id "Vellumark Menu Bar")")" ] ||
     fail "the subject creator is transient for $transient, not for the menu bar"
