@@ -1,7 +1,9 @@
 #!/bin/sh
-# Installs what the tests need, then builds and runs the whole suite twice: a plain build,
-# then a build with AddressSanitizer and UndefinedBehaviorSanitizer; the readers of outside
-# input are also fuzzed for a bounded time.
+# Installs what the tests need, checks the formatting, then builds and runs the suite three
+# times, the quickest first so that a failure shows early: a plain build; a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer; and the fuzz targets of the readers of
+# outside input, each over its seed corpus with a fixed seed and number of runs.
+# Warnings are errors here (not in ./run.sh); the benchmarks are not built.
 set -eu
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -9,18 +11,34 @@ scripts/install-deps.sh
 export CCACHE_BASEDIR="$(pwd)"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+jobs=$(nproc)
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+started=$(date +%s)
+step() {
+    echo "== $1 ($(($(date +%s) - started)) s since the start)"
+}
+
+step "formatting"
+tools/format.sh --check
+
+step "plain build"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELLUMARK_WARNINGS_AS_ERRORS=ON -DVELLUMARK_BUILD_BENCH=OFF
 cmake --build build/test
+step "plain tests"
+(cd build/test && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+step "sanitizer build"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUMARK_SANITIZE=ON \
-    -DVELLUMARK_BUILD_BENCH=OFF
+    -DVELLUMARK_WARNINGS_AS_ERRORS=ON -DVELLUMARK_BUILD_BENCH=OFF
 cmake --build build/asan
+step "sanitizer tests"
+(cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 900)
 
-# The readers of outside input, fuzzed for a bounded time (clang, core only).
+step "fuzz build"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELLUMARK_FUZZ=ON
+    -DVELLUMARK_FUZZ=ON -DVELLUMARK_WARNINGS_AS_ERRORS=ON
 cmake --build build/fuzz
-
-(cd build/fuzz && ctest --output-on-failure -j2 --timeout 600)
-(cd build/test && ctest --output-on-failure -j2 --timeout 600)
-(cd build/asan && ctest --output-on-failure -j2 --timeout 900)
+step "fuzz runs"
+(cd build/fuzz && ctest --output-on-failure -j"$jobs" --timeout 600)
+step "all passed"

@@ -1,6 +1,6 @@
 // Load, order and save times of stores with 1,000, 10,000 and 100,000 projects, next to the
 // time of merely reading the same Projects.txt line by line. Run:
-//   build/test/bench/bench_data_store
+//   build/bench/bench/bench_data_store
 // The load should stay within three times the plain read, and ordering well under the load.
 #include "core/app_state.h"
 #include "core/data_files.h"

@@ -6,9 +6,10 @@ target_compile_options(vellumark_settings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
     -Wunused -Woverloaded-virtual -Wimplicit-fallthrough
     # GCC 12 reports false overlaps inside std::string at -O2 and above (GCC bug 105329).
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
-    # ...and guesses at uninitialised std::optional contents once it inlines them.
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>
+    # ...and guesses at uninitialised std::optional contents once it inlines them
+    # (core/data_files.cpp, platform/scripted_prompts.cpp).
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-maybe-uninitialized>
     $<$<BOOL:${VELLUMARK_WARNINGS_AS_ERRORS}>:-Werror>)
 target_compile_definitions(vellumark_settings INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING

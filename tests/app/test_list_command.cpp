@@ -49,26 +49,34 @@ protected:
 };
 
 TEST_F(ListCommandTest, PrintsTheProjectsInDisplayOrder) {
-    const std::int32_t today = TodayDayNumber();
     const auto line = [](int id, const char* title, const char* subject, std::int32_t due, int cls,
                          int weighting) {
         return std::to_string(id) + ",\"" + title + "\",\"" + subject + "\"," +
                std::to_string(due) + "," + std::to_string(cls) + "," + std::to_string(weighting) +
                ",\"\"\r\n";
     };
-    store.Write("Projects.txt", " 9 \r\n" + line(1, "Essay", "History", today + 15, 0, 35) +
-                                    line(2, "Lab report", "Chemistry", today - 3, 1, -1) +
-                                    line(3, "Handed in", "History", today + 1, 4, 10) +
-                                    line(4, "Reading", "Gone", today, 0, -2) +
-                                    line(5, "Quiz", "History", today + 1, 2, 5));
-    store.Write("Subjects.txt", "\"History\",255\r\n\"Chemistry\",65280\r\n");
-    std::string portable(27, '\0');
-    portable[16] = 1; // weeks and days
-    portable[17] = 14;
-    store.Write("Portable Settings", portable);
-    const auto before = Snapshot(store.Root());
+    // The listing reads the clock itself: if the date turned while it ran, the store is
+    // written for the new day and listed again.
+    std::int32_t today = 0;
+    std::map<fs::path, std::string> before;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        today = TodayDayNumber();
+        store.Write("Projects.txt", " 9 \r\n" + line(1, "Essay", "History", today + 15, 0, 35) +
+                                        line(2, "Lab report", "Chemistry", today - 3, 1, -1) +
+                                        line(3, "Handed in", "History", today + 1, 4, 10) +
+                                        line(4, "Reading", "Gone", today, 0, -2) +
+                                        line(5, "Quiz", "History", today + 1, 2, 5));
+        store.Write("Subjects.txt", "\"History\",255\r\n\"Chemistry\",65280\r\n");
+        std::string portable(27, '\0');
+        portable[16] = 1; // weeks and days
+        portable[17] = 14;
+        store.Write("Portable Settings", portable);
+        before = Snapshot(store.Root());
 
-    ASSERT_EQ(Run("--list dir:e", "/"), 0);
+        ASSERT_EQ(Run("--list dir:e", "/"), 0);
+        if (TodayDayNumber() == today)
+            break;
+    }
     const auto date = [](std::int32_t day) {
         const CivilDate d = DateOfDayNumber(day);
         char text[16];

@@ -176,24 +176,31 @@ TEST_F(ProjectDialogTest, AbandonedNewProjectsAreDropped) {
 }
 
 TEST_F(ProjectDialogTest, CancelWritesTodayAndDelivered) {
+    // The dialog reads the clock itself; the date may turn meanwhile.
+    const std::int32_t before = TodayDayNumber();
     ASSERT_TRUE(m_editing.OpenAddProject());
     StopTimer();
     Button("CancelBut")->click();
-    EXPECT_EQ(Edit("DueTxt")->text(), DateBoxText(TodayDayNumber()));
+    const std::int32_t after = TodayDayNumber();
+    const QString due = Edit("DueTxt")->text();
+    EXPECT_TRUE(due == DateBoxText(before) || due == DateBoxText(after)) << due.toStdString();
     EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ClassDelivered);
     m_editing.FinishAddProject();
 }
 
 TEST_F(ProjectDialogTest, NewProjectWithoutTitleOrDateIsNoNameDueToday) {
     State().NextProjectID = 32767;
+    const std::int32_t before = TodayDayNumber();
     ASSERT_TRUE(m_editing.OpenAddProject());
     StopTimer();
     Edit("DueTxt")->setText(QStringLiteral("30/12/1899")); // DayNumber 0: no date
     Button("DoneBut")->click();
     m_editing.FinishAddProject();
+    const std::int32_t after = TodayDayNumber();
     ASSERT_EQ(State().ProjectList.size(), 1u);
     EXPECT_EQ(State().ProjectList[0].Title, "NoName");
-    EXPECT_EQ(State().ProjectList[0].DueDate, TodayDayNumber());
+    const std::int32_t due = State().ProjectList[0].DueDate;
+    EXPECT_TRUE(due == before || due == after) << due;
     EXPECT_EQ(State().ProjectList[0].ID, 32767);
     EXPECT_EQ(State().NextProjectID, 0);
 }
@@ -502,18 +509,24 @@ TEST_F(ProjectDialogTest, DateButtonStartsTheSelectorAndWritesItsDay) {
     ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
     struct Case {
         const char* Typed;
-        std::int32_t Start;
+        std::int32_t Start; // 0: today
     };
     const Case cases[] = {{"02/02/2008", Feb2},
-                          {"", TodayDayNumber()},
-                          {"tomorrow", TodayDayNumber()},
-                          {"31/12/1900", TodayDayNumber()},
+                          {"", 0},
+                          {"tomorrow", 0},
+                          {"31/12/1900", 0},
                           {"1 Jan 1901", DayNumber(1901, 1, 1)}};
     for (const auto& c : cases) {
         Edit("DueTxt")->setText(QString::fromUtf8(c.Typed));
+        // The dialog reads the clock itself; the date may turn meanwhile.
+        const std::int32_t before = TodayDayNumber();
         Control<QToolButton>("DateBut")->click();
+        const std::int32_t after = TodayDayNumber();
         ASSERT_FALSE(starts.empty());
-        EXPECT_EQ(starts.back(), c.Start) << c.Typed;
+        if (c.Start == 0)
+            EXPECT_TRUE(starts.back() == before || starts.back() == after) << c.Typed;
+        else
+            EXPECT_EQ(starts.back(), c.Start) << c.Typed;
         EXPECT_EQ(Edit("DueTxt")->text(), QStringLiteral("30/06/2009")) << c.Typed;
     }
     Button("DoneBut")->click();
@@ -609,7 +622,8 @@ TEST_F(ProjectDialogTest, HiddenGameStartsOnlyAtTheFirstOpening) {
     ProjectRecord tide = StoredProject();
     tide.Title = "Tide";
     tide.Subject = "GARDEN owl";
-    tide.DueDate = TodayDayNumber() - 1;
+    const std::int32_t yesterday = TodayDayNumber() - 1;
+    tide.DueDate = yesterday;
     State().ProjectList = {tide};
     int games = 0;
     m_editing.SetHiddenGameEntry([&games](ProjPropF& dialog) {
@@ -621,7 +635,7 @@ TEST_F(ProjectDialogTest, HiddenGameStartsOnlyAtTheFirstOpening) {
     EXPECT_EQ(games, 1);
     EXPECT_TRUE(m_editing.ProjectDialogShown());
     EXPECT_EQ(State().ProjectList[0].Title, "Tide"); // fields read back unchanged
-    EXPECT_EQ(State().ProjectList[0].DueDate, TodayDayNumber() - 1);
+    EXPECT_EQ(State().ProjectList[0].DueDate, yesterday);
 
     ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
     EXPECT_EQ(games, 1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,22 +46,48 @@ bool Accepts(std::uint16_t port) {
 class TinyproxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // tinyproxy cannot be handed a listening socket or port 0, so it gets a port that
+        // was free a moment ago; if something else takes it first, tinyproxy ends at once
+        // and another port is tried.
+        for (int attempt = 0; attempt < 5 && !StartOnFreePort(); ++attempt) {
+        }
+        ASSERT_EQ(m_process.state(), QProcess::Running)
+            << "tinyproxy does not listen on port " << m_port << ": "
+            << m_process.readAllStandardError().toStdString();
+        ASSERT_TRUE(Accepts(m_port));
+        m_settings = {"127.0.0.1", m_port, true, false};
+    }
+
+    // True once tinyproxy itself has written that it accepts connections (a connection
+    // alone could reach whatever took the port).
+    bool StartOnFreePort() {
         m_port = test::UnusedPort();
         const std::filesystem::path config = m_store.Root() / "tinyproxy.conf";
+        const std::filesystem::path log = m_store.Root() / "tinyproxy.log";
+        std::filesystem::remove(log);
         std::ofstream(config) << "Port " << m_port << "\nListen 127.0.0.1\nTimeout 30\n"
                               << "MaxClients 8\nAllow 127.0.0.1\nBasicAuth student right\n"
-                              << "LogLevel Info\nLogFile \""
-                              << (m_store.Root() / "tinyproxy.log").string() << "\"\n";
+                              << "LogLevel Info\nLogFile \"" << log.string() << "\"\n";
         m_process.start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"),
                                                       QString::fromStdString(config.string())});
-        ASSERT_TRUE(m_process.waitForStarted())
-            << "tinyproxy could not be started: install Debian's tinyproxy-bin package";
+        if (!m_process.waitForStarted()) {
+            ADD_FAILURE()
+                << "tinyproxy could not be started: install Debian's tinyproxy-bin package";
+            return true;
+        }
         const QDeadlineTimer deadline(10000);
-        while (!Accepts(m_port) && !deadline.hasExpired() && m_process.state() == QProcess::Running)
+        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+            std::ifstream in(log);
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            if (text.find("Accepting connections") != std::string::npos)
+                return true;
             QThread::msleep(20);
-        ASSERT_TRUE(Accepts(m_port)) << "tinyproxy does not listen on port " << m_port << ": "
-                                     << m_process.readAllStandardError().toStdString();
-        m_settings = {"127.0.0.1", m_port, true, false};
+        }
+        if (m_process.state() == QProcess::Running)
+            return true; // still running without the line: the checks in SetUp report it
+        m_process.waitForFinished(1000);
+        return false;
     }
 
     void TearDown() override {

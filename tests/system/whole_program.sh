@@ -35,11 +35,12 @@ set -- $menubar
 [ "$1" -eq "$px" ] && [ "$2" -eq $((py + ph)) ] || fail "the menu bar is not under the column"
 mx=$1 my=$2
 
-sleep 1 # let the windows paint
 pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -1 |
         sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p'
 }
+# Mapped is not yet painted: wait until the last bar shows a colour of its own.
+wait_for 5 '[ "$(pixel $((px + 3)) $((py + 54 + 2)))" = "0000FF" ]' || true
 # Each bar's watermark and texts sit left of x + 4; the bar colour shows at its left edge.
 first=$(pixel $((px + 3)) $((py + 2)))
 second=$(pixel $((px + 3)) $((py + 27 + 2)))

@@ -50,10 +50,17 @@ column_place() {
     echo "$(($1 + $3)) $2"
 }
 
+# mapped_id <title>: the window's id, or the test fails; like place_of, it looks more than
+# once, as a window being taken on by the window manager is unmapped for a moment.
+mapped_id() {
+    wanted_title=$1
+    wait_for 5 '[ -n "$(window_id "$wanted_title")" ]' || fail "no window \"$1\""
+    window_id "$1"
+}
+
 # has_tool_states <title>: out of the task bar and the pager, on every workspace.
 has_tool_states() {
-    id=$(window_id "$1")
-    [ -n "$id" ] || fail "no window \"$1\""
+    id=$(mapped_id "$1")
     states=$(xprop -id "$id" _NET_WM_STATE)
     echo "$states" | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "\"$1\" is in the task bar: $states"
     echo "$states" | grep -q _NET_WM_STATE_SKIP_PAGER || fail "\"$1\" is in the pager: $states"
@@ -91,9 +98,10 @@ set -- $(place_of Information)
 
 for title in "Vellumark List" "Vellumark Handle" "Vellumark Menu Bar"; do
     has_tool_states "$title"
-    id=$(window_id "$title")
-    xprop -id "$id" WM_HINTS | grep -q 'accepts input or input focus: False' ||
-        fail "\"$title\" takes the keyboard focus"
+    # Looked up each time: the window may be mapped anew while the work area settles.
+    wait_for 5 'xprop -id "$(window_id "$title")" WM_HINTS 2>/dev/null |
+        grep -q "accepts input or input focus: False"' ||
+        fail "\"$title\" takes the keyboard focus: $(xprop -id "$(window_id "$title")" WM_HINTS 2>&1)"
 done
 active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
 for title in "Vellumark List" "Vellumark Handle" "Vellumark Menu Bar"; do
@@ -115,8 +123,10 @@ wait_for 5 '! geometry_of Menu >/dev/null' || true
 set -- $(place_of "Vellumark Menu Bar")
 xdotool mousemove $(($1 + 78)) $(($2 + 10)) click 1
 wait_for 5 'geometry_of "Create Subject" >/dev/null' || fail "the subject creator did not open"
-sleep 0.5
 dialog=$(window_id "Create Subject")
+# Openbox has taken the dialog on once it has written the actions it allows.
+wait_for 5 'xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS | grep -q ACTION_' ||
+    fail "the window manager did not take on the subject creator"
 transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
 [ "$transient" = "$(printf '0x%x' "$(window_id "Vellumark Menu Bar")")" ] ||
     fail "the subject creator is transient for $transient, not for the menu bar"

@@ -100,7 +100,9 @@ wait_for() {
 make_store() {
     store="$work/stick/Harrowmere/Vellumark"
     mkdir -p "$store"
-    today=$(( ($(date +%s) + $(date +%z | awk '{s=substr($0,1,1)=="-"?-1:1; print s*(substr($0,2,2)*3600+substr($0,4,2)*60)}')) / 86400 + 25569 ))
+    # One reading of the clock for both the time and the zone offset.
+    today=$(date '+%s %z' | awk '{z=$2; s=substr(z,1,1)=="-"?-1:1
+        print int(($1 + s*(substr(z,2,2)*3600+substr(z,4,2)*60)) / 86400) + 25569}')
     printf '"Red",255\r\n"Green",65280\r\n"Blue",16711680\r\n' >"$store/Subjects.txt"
     printf ' 4 \r\n1,"Essay","Red",%d,0,35,""\r\n2,"Lab report","Green",%d,0,-1,""\r\n3,"Reading","Blue",%d,0,-2,""\r\n' \
         $((today + 30)) $((today + 20)) $((today + 40)) >"$store/Projects.txt"

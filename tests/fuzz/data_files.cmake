@@ -1,1 +1,0 @@
-vm_add_fuzzer(fuzz_project_lines fuzz_project_lines.cpp)

@@ -1,5 +1,0 @@
-vm_add_fuzzer_runs(fuzz_http_response 200000 fuzz_http_response.cpp)
-vm_add_fuzzer_runs(fuzz_url 200000 fuzz_url.cpp)
-vm_add_fuzzer_runs(fuzz_settings_files 500 fuzz_settings_files.cpp)
-vm_add_fuzzer_runs(fuzz_subjects_file 3000 fuzz_subjects_file.cpp)
-vm_add_fuzzer_runs(fuzz_recurring_file 3000 fuzz_recurring_file.cpp)

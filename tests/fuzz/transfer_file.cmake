@@ -1,1 +1,0 @@
-vm_add_fuzzer(fuzz_transfer_file fuzz_transfer_file.cpp)
