@@ -34,7 +34,7 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
         ShowSubjectCreator(windows.EditingWindows());
     };
     actions.ManageSubjects = [&windows] {
-        ManageSubjects(windows.SubjectManager());
+        ManageSubjects(windows.SubjectWindow());
     };
     actions.SynchroniseBackup = [&windows](const std::string& direction) {
         SynchroniseBackup(windows.Sharing(), SyncDirectionOf(direction));

@@ -20,12 +20,12 @@ void SetTopmost(bool flag, QWidget& window);
 // in at the top of the screen, collects the messages that arrive while it is open and goes
 // away by itself five seconds after the last one. Registers itself with the display, which
 // must outlive it.
-class UpdateNotifier : public QWidget {
+class InfoWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit UpdateNotifier(ListDisplay& display);
-    ~UpdateNotifier() override;
+    explicit InfoWindow(ListDisplay& display);
+    ~InfoWindow() override;
 
     // critical 0: an ordinary message; 2: only added to a window that is already open;
     // anything else opens the window above other applications.

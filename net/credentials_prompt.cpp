@@ -1,11 +1,11 @@
 #include "net/credentials_prompt.h"
 
-#include "net/frm_proxy_auth.h"
+#include "net/proxy_auth_window.h"
 
 namespace vm {
 
 CredentialsAnswer QtCredentialsPrompt::GetCredentials(bool firstTime) {
-    frmProxyAuth window(m_parent);
+    ProxyAuthWindow window(m_parent);
     window.GetCredentials(firstTime);
     return {window.Result(), window.UserName(), window.Password()};
 }

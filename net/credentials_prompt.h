@@ -23,7 +23,7 @@ public:
     virtual CredentialsAnswer GetCredentials(bool firstTime) = 0;
 };
 
-// The real window, frmProxyAuth, shown modally.
+// The real window, ProxyAuthWindow, shown modally.
 class QtCredentialsPrompt final : public CredentialsPrompt {
 public:
     explicit QtCredentialsPrompt(QWidget* parent = nullptr) : m_parent(parent) {}

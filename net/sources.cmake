@@ -3,8 +3,8 @@ target_sources(vm_net PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/credentials_prompt.h
     ${CMAKE_CURRENT_LIST_DIR}/download.cpp
     ${CMAKE_CURRENT_LIST_DIR}/download.h
-    ${CMAKE_CURRENT_LIST_DIR}/frm_proxy_auth.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/frm_proxy_auth.h
+    ${CMAKE_CURRENT_LIST_DIR}/proxy_auth_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/proxy_auth_window.h
     ${CMAKE_CURRENT_LIST_DIR}/http_client.cpp
     ${CMAKE_CURRENT_LIST_DIR}/http_client.h
     ${CMAKE_CURRENT_LIST_DIR}/link_import.cpp

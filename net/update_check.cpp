@@ -80,7 +80,7 @@ void UpdateChecker::RunStartCheck() {
             if (m_services.ShowUpdateDialog) {
                 m_settings.UpdateMode = m_services.ShowUpdateDialog();
             } else {
-                UpdateDialog dialog;
+                UpdateModeDialog dialog;
                 dialog.exec();
                 m_settings.UpdateMode = dialog.SelectedMode();
             }
@@ -150,7 +150,7 @@ void UpdateChecker::EvaluateUpdate(const std::vector<UpdateItem>& items) {
     if (m_services.AskToUpdate) {
         value = m_services.AskToUpdate(title);
     } else {
-        frmUpdatePrompt prompt;
+        UpdatePrompt prompt;
         prompt.Display(title);
         value = prompt.Value();
     }
@@ -203,7 +203,7 @@ void UpdateChecker::ShowVersions(const std::vector<UpdateItem>& items, int bestI
         auto openLink = m_services.OpenLink ? m_services.OpenLink : [](const QString& url) {
             vm::OpenLink(url);
         };
-        m_screen = std::make_unique<UpdateScreen>(
+        m_screen = std::make_unique<VersionsWindow>(
             [this](const UpdateItem& item) { InstallChosenVersion(item); }, std::move(openLink));
     }
     m_screen->Display(items, bestItem, includePreRelease);

@@ -14,7 +14,7 @@
 namespace vm {
 
 class PromptService;
-class UpdateScreen;
+class VersionsWindow;
 
 // What the update check needs from the rest of the program. The window functions may stay
 // empty; the real windows are used then.
@@ -27,7 +27,7 @@ struct UpdateServices {
     std::function<bool(const std::string& url, const std::filesystem::path& path,
                        std::uintmax_t limit)>
         Download;
-    // UpdateNotifier::ShowMessage(message, critical).
+    // InfoWindow::ShowMessage(message, critical).
     std::function<void(const QString& message, int critical)> ShowInfo;
     // InstallUpdate of an item's file, announced as the item's version, with the program's
     // install services; true when the program must end.
@@ -42,11 +42,11 @@ struct UpdateServices {
     std::function<std::int32_t()> Today;
     UpdateVersion Running = RunningVersion();
 
-    // UpdateDialog: returns the chosen UpdateMode.
+    // UpdateModeDialog: returns the chosen UpdateMode.
     std::function<int()> ShowUpdateDialog;
-    // frmUpdatePrompt: returns its Value (2 Update Now, 1 View Available Versions, 0 nothing).
+    // UpdatePrompt: returns its Value (2 Update Now, 1 View Available Versions, 0 nothing).
     std::function<int(const QString& versionText)> AskToUpdate;
-    // UpdateScreen.Display.
+    // VersionsWindow.Display.
     std::function<void(const std::vector<UpdateItem>& items, int bestItem, bool includePreRelease)>
         ShowVersions;
     // Opens another platform's download or a news page in the browser; empty: OpenLink.
@@ -105,7 +105,7 @@ private:
     bool m_loaded = false;
     bool m_checkDone = false;
     bool m_endRequested = false;
-    std::unique_ptr<UpdateScreen> m_screen;
+    std::unique_ptr<VersionsWindow> m_screen;
 };
 
 } // namespace vm

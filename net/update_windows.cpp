@@ -51,7 +51,7 @@ QFrame* MakeFilledPanel(QWidget* parent, const char* name, const QColor& colour)
 
 } // namespace
 
-UpdateDialog::UpdateDialog(QWidget* parent)
+UpdateModeDialog::UpdateModeDialog(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)) {
     setObjectName(QStringLiteral("UpdateDialog"));
     setWindowTitle(QStringLiteral("Check For Updates?"));
@@ -117,16 +117,16 @@ UpdateDialog::UpdateDialog(QWidget* parent)
     CentreOnScreen(*this, ScreenArea::Whole);
 }
 
-int UpdateDialog::SelectedMode() const {
+int UpdateModeDialog::SelectedMode() const {
     for (int i = 0; i < 3; ++i)
         if (optUpdate[static_cast<std::size_t>(i)]->isChecked())
             return i;
     return 2;
 }
 
-void UpdateDialog::reject() {}
+void UpdateModeDialog::reject() {}
 
-frmUpdatePrompt::frmUpdatePrompt(QWidget* parent)
+UpdatePrompt::UpdatePrompt(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)) {
     setObjectName(QStringLiteral("frmUpdatePrompt"));
     setWindowTitle(QStringLiteral("Update Available"));
@@ -156,7 +156,7 @@ frmUpdatePrompt::frmUpdatePrompt(QWidget* parent)
     connect(this, &QDialog::rejected, this, [this] { m_value = 0; });
 }
 
-void frmUpdatePrompt::Prepare(const QString& versionText) {
+void UpdatePrompt::Prepare(const QString& versionText) {
     m_value = 0;
     lblWelcome->setText(QStringLiteral("A newer version of Vellumark is available, namely \r\n") +
                         versionText + QStringLiteral("\r\nWould you like to download it?"));
@@ -164,29 +164,29 @@ void frmUpdatePrompt::Prepare(const QString& versionText) {
     cmdUpdate[2]->setFocus();
 }
 
-void frmUpdatePrompt::Display(const QString& versionText) {
+void UpdatePrompt::Display(const QString& versionText) {
     Prepare(versionText);
     exec();
 }
 
-void frmUpdatePrompt::Choose(int index) {
+void UpdatePrompt::Choose(int index) {
     m_value = index;
     hide();
     done(index == 0 ? QDialog::Rejected : QDialog::Accepted);
     m_value = index;
 }
 
-UpdateMenuPicture::UpdateMenuPicture(QWidget* parent) : QWidget(parent) {
+VersionMenu::VersionMenu(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picMenu"));
 }
 
-void UpdateMenuPicture::SetRows(std::vector<QString> titles, int selectedRow) {
+void VersionMenu::SetRows(std::vector<QString> titles, int selectedRow) {
     m_titles = std::move(titles);
     m_selected = selectedRow;
     update();
 }
 
-void UpdateMenuPicture::paintEvent(QPaintEvent*) {
+void VersionMenu::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), ButtonShadowColour());
     painter.setPen(HighlightColour3D());
@@ -207,13 +207,13 @@ void UpdateMenuPicture::paintEvent(QPaintEvent*) {
     }
 }
 
-void UpdateMenuPicture::mouseReleaseEvent(QMouseEvent* event) {
+void VersionMenu::mouseReleaseEvent(QMouseEvent* event) {
     if (MouseReleased)
         MouseReleased(PixelsToTwips(static_cast<int>(event->position().y())));
 }
 
-UpdateScreen::UpdateScreen(std::function<void(const UpdateItem& item)> install,
-                           std::function<void(const QString& url)> openLink, QWidget* parent)
+VersionsWindow::VersionsWindow(std::function<void(const UpdateItem& item)> install,
+                               std::function<void(const QString& url)> openLink, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_install(std::move(install)), m_openLink(std::move(openLink)) {
@@ -230,7 +230,7 @@ UpdateScreen::UpdateScreen(std::function<void(const UpdateItem& item)> install,
     line->setFrameShadow(QFrame::Sunken);
     Place(*line, 2535, 3705, 9075 - 2535, 30);
 
-    picMenu = new UpdateMenuPicture(this);
+    picMenu = new VersionMenu(this);
     Place(*picMenu, 0, 0, 2535, 4215);
     picMenu->setFont(SansFont(8.25));
     picMenu->MouseReleased = [this](int yTwips) {
@@ -263,10 +263,10 @@ UpdateScreen::UpdateScreen(std::function<void(const UpdateItem& item)> install,
     cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
     Place(*cmdDownload, 7620, 3780, 1395, 375);
     cmdDownload->hide();
-    connect(cmdDownload, &QPushButton::clicked, this, &UpdateScreen::Download);
+    connect(cmdDownload, &QPushButton::clicked, this, &VersionsWindow::Download);
 }
 
-void UpdateScreen::Display(std::vector<UpdateItem> items, int bestItem, bool includePreRelease) {
+void VersionsWindow::Display(std::vector<UpdateItem> items, int bestItem, bool includePreRelease) {
     m_items = std::move(items);
     m_shown = ShownUpdateItems(m_items, includePreRelease);
     const auto best = std::find(m_shown.begin(), m_shown.end(), bestItem);
@@ -276,7 +276,7 @@ void UpdateScreen::Display(std::vector<UpdateItem> items, int bestItem, bool inc
     raise();
 }
 
-void UpdateScreen::SelectRow(int row) {
+void VersionsWindow::SelectRow(int row) {
     if (m_shown.empty()) {
         m_selectedRow = -1;
         lblTitle->setText(QStringLiteral("No versions are available"));
@@ -306,11 +306,11 @@ void UpdateScreen::SelectRow(int row) {
     Redraw();
 }
 
-int UpdateScreen::SelectedItem() const {
+int VersionsWindow::SelectedItem() const {
     return m_selectedRow < 0 ? -1 : m_shown[static_cast<std::size_t>(m_selectedRow)];
 }
 
-void UpdateScreen::Redraw() {
+void VersionsWindow::Redraw() {
     std::vector<QString> titles;
     titles.reserve(m_shown.size());
     for (int index : m_shown)
@@ -318,7 +318,7 @@ void UpdateScreen::Redraw() {
     picMenu->SetRows(std::move(titles), m_selectedRow);
 }
 
-void UpdateScreen::Download() {
+void VersionsWindow::Download() {
     const int index = SelectedItem();
     if (index < 0)
         return;

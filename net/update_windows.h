@@ -18,11 +18,11 @@ class QRadioButton;
 namespace vm {
 
 // "Check For Updates?": asks once how the program should look for updates.
-class UpdateDialog final : public QDialog {
+class UpdateModeDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit UpdateDialog(QWidget* parent = nullptr);
+    explicit UpdateModeDialog(QWidget* parent = nullptr);
 
     // The UpdateMode of the selected option: 0 never, 1 after asking, 2 automatically.
     int SelectedMode() const;
@@ -41,11 +41,11 @@ public Q_SLOTS:
 };
 
 // "Update Available": Update Now (2), View Available Versions (1) or Do Nothing (0).
-class frmUpdatePrompt final : public QDialog {
+class UpdatePrompt final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmUpdatePrompt(QWidget* parent = nullptr);
+    explicit UpdatePrompt(QWidget* parent = nullptr);
 
     // Everything Display does before it waits.
     void Prepare(const QString& versionText);
@@ -64,11 +64,11 @@ private:
 };
 
 // picMenu of the version list: one row of 300 twips per shown item, the selected one white.
-class UpdateMenuPicture final : public QWidget {
+class VersionMenu final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit UpdateMenuPicture(QWidget* parent = nullptr);
+    explicit VersionMenu(QWidget* parent = nullptr);
 
     void SetRows(std::vector<QString> titles, int selectedRow);
     std::function<void(int yTwips)> MouseReleased;
@@ -83,14 +83,14 @@ private:
 };
 
 // "Versions Available": the items of the update information, one selected at a time.
-class UpdateScreen final : public QWidget {
+class VersionsWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // install fetches and installs a version of this program; openLink opens other items'
     // addresses in the browser.
-    UpdateScreen(std::function<void(const UpdateItem& item)> install,
-                 std::function<void(const QString& url)> openLink, QWidget* parent = nullptr);
+    VersionsWindow(std::function<void(const UpdateItem& item)> install,
+                   std::function<void(const QString& url)> openLink, QWidget* parent = nullptr);
 
     // Keeps the list, selects bestItem (or the first shown item when it is not shown) and
     // shows the window.
@@ -100,7 +100,7 @@ public:
     int SelectedItem() const; // index into the item list, -1 when none is shown
     const std::vector<int>& ShownItems() const { return m_shown; }
 
-    UpdateMenuPicture* picMenu = nullptr;
+    VersionMenu* picMenu = nullptr;
     QLabel* lblTitle = nullptr;
     QLabel* lblPlatform = nullptr;
     QLabel* lblVersion = nullptr;

@@ -45,7 +45,7 @@ TEST_F(ProgramWindowsTest, EveryCommandOfTheListWindowsIsConnected) {
     ProgramWindows windows(program);
     for (const char* name :
          {"NewProjBut", "NewSubjBut", "ManageSubjBut", "About_Help", "ExitBut"}) {
-        auto* button = windows.MenuBar().findChild<QPushButton*>(QString::fromLatin1(name));
+        auto* button = windows.Menus().findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(button->isEnabled()) << name;
     }
@@ -117,8 +117,7 @@ TEST_F(ProgramWindowsTest, UpdateNowAtTheStartUpCheckEndsTheProgramBeforeTheEven
     QTimer clicker;
     QObject::connect(&clicker, &QTimer::timeout, [] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* prompt = dynamic_cast<frmUpdatePrompt*>(widget);
-                prompt && prompt->isVisible())
+            if (auto* prompt = dynamic_cast<UpdatePrompt*>(widget); prompt && prompt->isVisible())
                 prompt->cmdUpdate[2]->click();
     });
     clicker.start(10);

@@ -28,7 +28,7 @@ protected:
         State().Screen.ScreenWidth = W;
         State().Screen.ScreenHeight = 1024 * 15;
         m_display = std::make_unique<ListDisplay>(State(), m_prompts, DisplayActions{});
-        m_info = std::make_unique<UpdateNotifier>(*m_display);
+        m_info = std::make_unique<InfoWindow>(*m_display);
         m_info->SetStepWait([this](int milliseconds) {
             m_waits.push_back(milliseconds);
             m_topsAtWait.push_back(m_info->TopTwips());
@@ -54,7 +54,7 @@ protected:
     test::TempStore m_store;
     ScriptedPromptService m_prompts;
     std::unique_ptr<ListDisplay> m_display;
-    std::unique_ptr<UpdateNotifier> m_info;
+    std::unique_ptr<InfoWindow> m_info;
     std::vector<int> m_waits;
     std::vector<std::int32_t> m_topsAtWait;
     std::function<void()> m_duringWait; // runs once, at the next step of a slide

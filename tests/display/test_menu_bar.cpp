@@ -39,10 +39,10 @@ protected:
     AppState& State() { return m_store.State(); }
 
     // Makes the display and the menu bar with the actions set so far.
-    OldMenuBut& Make() {
+    MenuBar& Make() {
         m_bar.reset();
         m_display = std::make_unique<ListDisplay>(State(), m_prompts, m_actions);
-        m_bar = std::make_unique<OldMenuBut>(*m_display);
+        m_bar = std::make_unique<MenuBar>(*m_display);
         return *m_bar;
     }
 
@@ -55,7 +55,7 @@ protected:
     DisplayActions m_actions;
     std::vector<std::string> m_log;
     std::unique_ptr<ListDisplay> m_display;
-    std::unique_ptr<OldMenuBut> m_bar;
+    std::unique_ptr<MenuBar> m_bar;
 };
 
 void SendMouseMove(QWidget* widget) {
@@ -69,7 +69,7 @@ TEST_F(MenuBarTest, RegistersWithTheDisplay) {
     m_actions.EditProject = [this](std::int32_t index) {
         m_log.push_back("edit " + std::to_string(index));
     };
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     EXPECT_EQ(m_display->MenuBarWindow, &bar);
     ASSERT_TRUE(m_display->PrepareShowProjProp);
     m_display->PrepareShowProjProp(4);
@@ -102,7 +102,7 @@ TEST_F(MenuBarTest, TwoQuickBarClicksOpenOneDialogForTheLaterProject) {
     m_actions.EditProject = [this](std::int32_t index) {
         m_log.push_back("edit " + std::to_string(index));
     };
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     auto* timer = bar.findChild<QTimer*>(QStringLiteral("ProJPropTimer"));
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->isActive());
@@ -121,7 +121,7 @@ TEST_F(MenuBarTest, MidnightCheckRefreshesWithoutTakingTheFocus) {
         broughtToFront = State().BringToFront;
         m_log.push_back("refresh");
     };
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     State().BringToFront = true;
     m_display->DisplayDate = QDateTime(QDate(2024, 3, 10), QTime(23, 59, 30));
 
@@ -141,7 +141,7 @@ TEST_F(MenuBarTest, UpdateSynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
         EXPECT_EQ(direction, "Norm");
         syncedAt.push_back(tick);
     };
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     State().Settings.SyncMode = 2;
     for (tick = 1; tick <= 19; ++tick)
         bar.UpdateTick();
@@ -156,7 +156,7 @@ TEST_F(MenuBarTest, UpdateSynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
 
 TEST_F(MenuBarTest, ATickDuringALongSynchronisationDoesNotStartAnother) {
     int syncs = 0;
-    OldMenuBut* bar = nullptr;
+    MenuBar* bar = nullptr;
     m_actions.SynchroniseBackup = [&](const std::string&) {
         ++syncs;
         if (syncs < 3) // the synchronisation lets timers run
@@ -178,7 +178,7 @@ TEST_F(MenuBarTest, ExitStoresTheViewOnlyWhenStartingInTheLastView) {
         State().Settings.DefaultView = c.DefaultView;
         State().Settings.LastView = 0;
         State().ViewMode = c.ViewMode;
-        OldMenuBut& bar = Make();
+        MenuBar& bar = Make();
         m_log.clear();
         QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);
 
@@ -202,7 +202,7 @@ TEST_F(MenuBarTest, ExitSynchronisesAfterSavingOnlyWhenSyncModeIsSet) {
     for (const std::uint8_t syncMode : {0, 1, 2}) {
         std::filesystem::remove(m_store.Folder() / "Portable Settings");
         State().Settings.SyncMode = syncMode;
-        OldMenuBut& bar = Make();
+        MenuBar& bar = Make();
         m_log.clear();
         bar.RunExitSequence();
         if (syncMode == 0)
@@ -220,7 +220,7 @@ TEST_F(MenuBarTest, ClosingTheBarRunsTheExitSequenceOnce) {
         ++syncs;
     };
     State().Settings.SyncMode = 1;
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     bar.show();
     QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);
     bar.close();
@@ -249,7 +249,7 @@ struct MenuOpening {
 };
 
 TEST_F(MenuBarTest, MenuOpensUnderTheBarOrAboveItNearTheBottom) {
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     const std::vector<MenuOpening> cases = {
         {"top left", 0, 0, 3480, 315},
         {"near the bottom", 3000, H - 315 - 120, 3000 + 3480, H - 315 - 120 - 3420},
@@ -259,7 +259,7 @@ TEST_F(MenuBarTest, MenuOpensUnderTheBarOrAboveItNearTheBottom) {
     for (const MenuOpening& c : cases) {
         bar.move(c.BarLeft / 15, c.BarTop / 15);
         bar.OpenMenu();
-        MenuF* menu = bar.Menu();
+        PopupMenu* menu = bar.Menu();
         ASSERT_NE(menu, nullptr);
         EXPECT_TRUE(menu->isVisible()) << c.Name;
         EXPECT_EQ(menu->pos(), QPoint(c.MenuLeft / 15, c.MenuTop / 15)) << c.Name;
@@ -270,7 +270,7 @@ TEST_F(MenuBarTest, MenuOpensUnderTheBarOrAboveItNearTheBottom) {
 
 class MenuTest : public MenuBarTest {
 protected:
-    MenuF& OpenMenu() {
+    PopupMenu& OpenMenu() {
         Make().OpenMenu();
         return *m_bar->Menu();
     }
@@ -280,8 +280,8 @@ TEST_F(MenuTest, EntriesWithoutTheirCommandAreDisabled) {
     m_actions.ShowCalendar = [this] {
         m_log.push_back("calendar");
     };
-    MenuF& menu = OpenMenu();
-    for (int index = 0; index < MenuF::EntryCount; ++index) {
+    PopupMenu& menu = OpenMenu();
+    for (int index = 0; index < PopupMenu::EntryCount; ++index) {
         const bool expected = index == 9; // the calendar; no view by due dates yet
         EXPECT_EQ(menu.Entry(index)->isEnabled(), expected) << index;
     }
@@ -299,12 +299,12 @@ TEST_F(MenuTest, HoverHighlightsOneEntryAndReleaseRunsItAndResets) {
     m_actions.ShowHelp = [this] {
         m_log.push_back("help");
     };
-    MenuF& menu = OpenMenu();
+    PopupMenu& menu = OpenMenu();
     ASSERT_EQ(menu.Entry(3)->text(), QStringLiteral(" Check Backup Drive Now"));
 
     SendMouseMove(menu.Entry(5));
     SendMouseMove(menu.Entry(3));
-    for (int index = 0; index < MenuF::EntryCount; ++index) {
+    for (int index = 0; index < PopupMenu::EntryCount; ++index) {
         const QPalette& colours = menu.Entry(index)->palette();
         EXPECT_EQ(colours.color(QPalette::Active, QPalette::Window),
                   index == 3 ? HighlightColour() : ButtonFaceColour())
@@ -328,7 +328,7 @@ TEST_F(MenuTest, ViewSwitchTogglesTheViewRefreshesAndFlipsItsCaption) {
     };
     m_actions.DueDateViewAvailable = true;
     State().ViewMode = 0;
-    MenuF& menu = OpenMenu();
+    PopupMenu& menu = OpenMenu();
     QLabel* entry = menu.Entry(4);
     EXPECT_EQ(entry->text(), QStringLiteral(" Display by Due Dates"));
 
@@ -348,7 +348,7 @@ TEST_F(MenuTest, ViewSwitchTogglesTheViewRefreshesAndFlipsItsCaption) {
 }
 
 TEST_F(MenuTest, LosingTheFocusClosesOnlyAnAutoHidingMenu) {
-    MenuF& menu = OpenMenu();
+    PopupMenu& menu = OpenMenu();
     SendMouseMove(menu.Entry(4));
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(&menu, &deactivate);

@@ -4,13 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "net/frm_proxy_auth.h"
+#include "net/proxy_auth_window.h"
 
 namespace vm {
 namespace {
 
-TEST(frmProxyAuth, ShowsTheFirstOrTheRefusedTextAndHidesThePassword) {
-    frmProxyAuth window;
+TEST(ProxyAuthWindow, ShowsTheFirstOrTheRefusedTextAndHidesThePassword) {
+    ProxyAuthWindow window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Credentials"));
     EXPECT_EQ(window.txtPassword->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(window.cmdOK->isDefault());
@@ -31,8 +31,8 @@ TEST(frmProxyAuth, ShowsTheFirstOrTheRefusedTextAndHidesThePassword) {
                              "server. Please try again."));
 }
 
-TEST(frmProxyAuth, OkTakesTheBoxesAndCancelDoesNot) {
-    frmProxyAuth window;
+TEST(ProxyAuthWindow, OkTakesTheBoxesAndCancelDoesNot) {
+    ProxyAuthWindow window;
     window.Prepare(true);
     window.txtUserName->setText(QStringLiteral("student"));
     window.txtPassword->setText(QStringLiteral("s3cret"));

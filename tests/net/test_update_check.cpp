@@ -398,7 +398,7 @@ protected:
         QApplication::sendEvent(m_screen.picMenu, &event);
     }
 
-    UpdateScreen m_screen;
+    VersionsWindow m_screen;
     std::vector<UpdateItem> m_items;
     std::vector<std::string> m_installed;
     std::vector<QString> m_opened;
@@ -471,7 +471,7 @@ TEST_F(UpdateScreenTest, OutsideTextIsShownAsPlainText) {
     }
     EXPECT_EQ(m_screen.lblTitle->text(), QString::fromStdString(markup));
 
-    frmUpdatePrompt prompt;
+    UpdatePrompt prompt;
     prompt.Prepare(QString::fromStdString(markup));
     EXPECT_EQ(prompt.lblWelcome->textFormat(), Qt::PlainText);
     EXPECT_TRUE(prompt.lblWelcome->text().contains(QString::fromStdString(markup)));
@@ -496,7 +496,7 @@ TEST_F(UpdateScreenTest, AnEmptyListShowsNoItem) {
 }
 
 TEST(UpdatePromptWindow, ShowsTheVersionAndGivesTheButtonsIndex) {
-    frmUpdatePrompt prompt;
+    UpdatePrompt prompt;
     prompt.Prepare(QStringLiteral("Vellumark 1.14"));
     EXPECT_EQ(prompt.lblWelcome->text(),
               QStringLiteral("A newer version of Vellumark is available, namely \r\nVellumark "
@@ -516,7 +516,7 @@ TEST(UpdatePromptWindow, ShowsTheVersionAndGivesTheButtonsIndex) {
 }
 
 TEST(UpdateDialogWindow, StartsAtAutomaticAndOnlyOkCloses) {
-    UpdateDialog dialog;
+    UpdateModeDialog dialog;
     EXPECT_EQ(dialog.SelectedMode(), 2);
     dialog.show();
     dialog.reject();

@@ -330,7 +330,7 @@ class SubjChooseFTest : public ::testing::TestWithParam<ChooserSteps> {};
 
 TEST_P(SubjChooseFTest, ChoiceAndExportName) {
     const ChooserSteps& s = GetParam();
-    SubjChooseF window({{"Biology", 1, false}, {"Maths", 2, true}});
+    SubjectChooser window({{"Biology", 1, false}, {"Maths", 2, true}});
     auto* list = window.findChild<QComboBox*>(QStringLiteral("SubjList"));
     auto* check = window.findChild<QCheckBox*>(QStringLiteral("ChNameChk"));
     auto* text = window.findChild<QLineEdit*>(QStringLiteral("ChNameTxt"));
@@ -372,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChooserSteps{"NothingSelected", -1, "Art", nullptr, -1, true, -1, "", true}),
     [](const auto& param) { return std::string(param.param.Name); });
 
-TEST(SubjChooseF, ClosingLeavesNoChoice) {
-    SubjChooseF window({{"Biology", 1, false}});
+TEST(SubjectChooser, ClosingLeavesNoChoice) {
+    SubjectChooser window({{"Biology", 1, false}});
     window.findChild<QComboBox*>(QStringLiteral("SubjList"))->setCurrentIndex(0);
     window.reject();
     EXPECT_EQ(window.Choice(), -1);

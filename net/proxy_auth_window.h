@@ -10,11 +10,11 @@ class QPushButton;
 namespace vm {
 
 // "Credentials": asks for the proxy's user name and password.
-class frmProxyAuth final : public QDialog {
+class ProxyAuthWindow final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmProxyAuth(QWidget* parent = nullptr);
+    explicit ProxyAuthWindow(QWidget* parent = nullptr);
 
     // Clears both boxes, shows the first-time or the refused text, then waits modally.
     void GetCredentials(bool firstTime);

@@ -1,4 +1,4 @@
-#include "net/frm_proxy_auth.h"
+#include "net/proxy_auth_window.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -21,7 +21,7 @@ void Place(QWidget& widget, int left, int top, int width, int height) {
 
 } // namespace
 
-frmProxyAuth::frmProxyAuth(QWidget* parent)
+ProxyAuthWindow::ProxyAuthWindow(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)) {
     setWindowTitle(QStringLiteral("Credentials"));
     setFont(SansFont(8.25));
@@ -54,11 +54,11 @@ frmProxyAuth::frmProxyAuth(QWidget* parent)
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     Place(*cmdCancel, 4080, 1320, 1455, 375);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmProxyAuth::Accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmProxyAuth::Cancel);
+    connect(cmdOK, &QPushButton::clicked, this, &ProxyAuthWindow::Accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &ProxyAuthWindow::Cancel);
 }
 
-void frmProxyAuth::Prepare(bool firstTime) {
+void ProxyAuthWindow::Prepare(bool firstTime) {
     m_result = 0;
     m_userName.clear();
     m_password.clear();
@@ -70,12 +70,12 @@ void frmProxyAuth::Prepare(bool firstTime) {
     txtUserName->setFocus();
 }
 
-void frmProxyAuth::GetCredentials(bool firstTime) {
+void ProxyAuthWindow::GetCredentials(bool firstTime) {
     Prepare(firstTime);
     exec();
 }
 
-void frmProxyAuth::Accept() {
+void ProxyAuthWindow::Accept() {
     m_result = 1;
     m_userName = txtUserName->text();
     m_password = txtPassword->text();
@@ -83,7 +83,7 @@ void frmProxyAuth::Accept() {
     done(QDialog::Accepted);
 }
 
-void frmProxyAuth::Cancel() {
+void ProxyAuthWindow::Cancel() {
     m_result = 2;
     hide();
     done(QDialog::Rejected);
