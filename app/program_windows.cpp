@@ -36,8 +36,8 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.ManageSubjects = [&windows] {
         ManageSubjects(windows.SubjectWindow());
     };
-    actions.SynchroniseBackup = [&windows](const std::string& direction) {
-        SynchroniseBackup(windows.Sharing(), SyncDirectionOf(direction));
+    actions.SynchroniseBackup = [&windows](SyncDirection direction) {
+        SynchroniseBackup(windows.Sharing(), direction);
     };
     actions.ExportProjects = [&windows] {
         ExportSubject(windows.Sharing());

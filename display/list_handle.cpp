@@ -74,7 +74,7 @@ void ListHandle::HandleMouseUp() {
         panel.PlaceList();
     panel.SetRightBorders(!settings.ListDocked);
     DrawPattern();
-    if (const auto error = SaveSettings(state, "P")) {
+    if (const auto error = SaveSettings(state, SettingsFile::Portable)) {
         m_display.Prompts().ShowMessage(
             QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
                 QString::fromStdString(ErrorDetails(*error)),

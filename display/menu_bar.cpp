@@ -123,14 +123,14 @@ void MenuBar::RunExitSequence() {
     AppState& state = m_display.State();
     const DisplayActions& actions = m_display.Actions();
     state.Settings.LastView = LastViewAtExit(state.Settings, state.ViewMode);
-    if (const std::optional<FileError> error = SaveSettings(state, "P")) {
+    if (const std::optional<FileError> error = SaveSettings(state, SettingsFile::Portable)) {
         m_display.Prompts().ShowMessage(
             QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
                 QString::fromStdString(ErrorDetails(*error)),
             QStringLiteral("Error"), MessageIcon::Stop);
     }
     if (state.Settings.SyncMode > 0 && actions.SynchroniseBackup)
-        actions.SynchroniseBackup("Norm");
+        actions.SynchroniseBackup(SyncDirection::Norm);
     if (actions.EndProgram)
         actions.EndProgram();
     else
@@ -150,7 +150,7 @@ void MenuBar::UpdateTick() {
     // Counted before synchronising: a long synchronisation lets this timer tick again.
     m_updateCounter = decision.NextCounter;
     if (decision.Synchronise && m_display.Actions().SynchroniseBackup)
-        m_display.Actions().SynchroniseBackup("Norm");
+        m_display.Actions().SynchroniseBackup(SyncDirection::Norm);
 }
 
 void MenuBar::ProjPropTick() {

@@ -204,7 +204,7 @@ std::function<void()> PopupMenu::CommandOf(int index) const {
         if (!actions.SynchroniseBackup)
             return {};
         return [synchronise = actions.SynchroniseBackup] {
-            synchronise("Norm");
+            synchronise(SyncDirection::Norm);
         };
     case 5:
         return actions.ShowHelp;

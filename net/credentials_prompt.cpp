@@ -11,13 +11,13 @@ CredentialsAnswer QtCredentialsPrompt::GetCredentials(bool firstTime) {
 }
 
 void ScriptedCredentialsPrompt::QueueCredentials(const QString& userName, const QString& password) {
-    m_answers.push_back({1, userName, password});
+    m_answers.push_back({CredentialsResult::OK, userName, password});
 }
 
 CredentialsAnswer ScriptedCredentialsPrompt::GetCredentials(bool firstTime) {
     m_firstTimeFlags.push_back(firstTime);
     if (m_answers.empty())
-        return {2, {}, {}};
+        return {CredentialsResult::Cancel, {}, {}};
     CredentialsAnswer answer = std::move(m_answers.front());
     m_answers.pop_front();
     return answer;

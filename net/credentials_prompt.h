@@ -8,9 +8,12 @@ class QWidget;
 
 namespace vm {
 
-// The answer of the credentials window: Result 1 OK, 2 Cancel, 0 closed otherwise.
+// How the credentials window was left; the values are the window's own 1/2/0.
+enum class CredentialsResult { Closed = 0, OK = 1, Cancel = 2 };
+
+// The answer of the credentials window.
 struct CredentialsAnswer {
-    int Result = 0;
+    CredentialsResult Result = CredentialsResult::Closed;
     QString UserName;
     QString Password;
 };

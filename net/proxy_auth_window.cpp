@@ -23,6 +23,7 @@ void Place(QWidget& widget, int left, int top, int width, int height) {
 
 ProxyAuthWindow::ProxyAuthWindow(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)) {
+    setObjectName(QStringLiteral("frmProxyAuth"));
     setWindowTitle(QStringLiteral("Credentials"));
     setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(5625), TwipsToPixels(1800));
@@ -59,7 +60,7 @@ ProxyAuthWindow::ProxyAuthWindow(QWidget* parent)
 }
 
 void ProxyAuthWindow::Prepare(bool firstTime) {
-    m_result = 0;
+    m_result = CredentialsResult::Closed;
     m_userName.clear();
     m_password.clear();
     txtUserName->clear();
@@ -76,7 +77,7 @@ void ProxyAuthWindow::GetCredentials(bool firstTime) {
 }
 
 void ProxyAuthWindow::Accept() {
-    m_result = 1;
+    m_result = CredentialsResult::OK;
     m_userName = txtUserName->text();
     m_password = txtPassword->text();
     hide();
@@ -84,7 +85,7 @@ void ProxyAuthWindow::Accept() {
 }
 
 void ProxyAuthWindow::Cancel() {
-    m_result = 2;
+    m_result = CredentialsResult::Cancel;
     hide();
     done(QDialog::Rejected);
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "net/credentials_prompt.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,7 +23,7 @@ public:
     // Everything GetCredentials does before it waits.
     void Prepare(bool firstTime);
 
-    int Result() const { return m_result; } // 1 OK, 2 Cancel, 0 closed otherwise
+    CredentialsResult Result() const { return m_result; }
     const QString& UserName() const { return m_userName; }
     const QString& Password() const { return m_password; }
 
@@ -36,7 +38,7 @@ private:
     void Accept();
     void Cancel();
 
-    int m_result = 0;
+    CredentialsResult m_result = CredentialsResult::Closed;
     QString m_userName;
     QString m_password;
 };

@@ -331,7 +331,7 @@ void FetchBackupData(SharingContext& context, const std::vector<std::string>& ar
     }
     state.Settings.BackupDrive = *drive;
     state.Settings.SyncMode = 1;
-    if (auto failed = SaveSettings(state, "Local"))
+    if (auto failed = SaveSettings(state, SettingsFile::Local))
         ReportFileError(context, *failed);
     if (!state.BackupFetched)
         SynchroniseBackup(context, SyncDirection::Get);

@@ -196,20 +196,17 @@ TEST_F(SettingsFileTest, LocalAndPortableAreWrittenSeparately) {
     State().Settings.BackupDrive = 'K';
     State().Settings.FlashDueDays = 3;
 
-    for (const char* which : {"Local", "L", "l"}) {
-        ASSERT_FALSE(SaveSettings(State(), which));
-        EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
-        EXPECT_EQ(Portable(), portable);
-    }
+    ASSERT_FALSE(SaveSettings(State(), SettingsFile::Local));
+    EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
+    EXPECT_EQ(Portable(), portable);
 
     State().Settings.SyncMode = 0;
-    for (const char* which : {"Portable", "P", "p"}) {
-        ASSERT_FALSE(SaveSettings(State(), which));
-        EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
-        EXPECT_EQ(static_cast<int>(Portable()[8]), 3);
-    }
-    EXPECT_TRUE(SaveSettings(State(), "Settings"));
-    EXPECT_TRUE(SaveSettings(State(), ""));
+    ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
+    EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
+    EXPECT_EQ(static_cast<int>(Portable()[8]), 3);
+    // A value outside the enumeration writes nothing and says so.
+    EXPECT_TRUE(SaveSettings(State(), static_cast<SettingsFile>(7)));
+    EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
 }
 
 TEST_F(SettingsFileTest, SaveWritesEveryFieldAndKeepsLaterBytes) {
@@ -222,7 +219,7 @@ TEST_F(SettingsFileTest, SaveWritesEveryFieldAndKeepsLaterBytes) {
     s.ListDocked = true;
     s.ListLeft = State().Screen.FullScreenWorkWidth - BarWidth;
     s.ListTop = 0;
-    ASSERT_FALSE(SaveSettings(State(), "Portable"));
+    ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
 
     std::string expected = DefaultFields;
     expected[0] = 1;
@@ -234,7 +231,7 @@ TEST_F(SettingsFileTest, SaveWritesEveryFieldAndKeepsLaterBytes) {
 
 TEST_F(SettingsFileTest, SaveCreatesAMissingFile) {
     SetPortableDefaults(State());
-    ASSERT_FALSE(SaveSettings(State(), "P"));
+    ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
     EXPECT_EQ(Portable(), DefaultFields + Bytes({255, 0, 1}));
 }
 
@@ -248,7 +245,7 @@ TEST_F(SettingsFileTest, PositionRoundsHalvesToEven) {
     for (const auto& c : cases) {
         State().Settings.ListLeft = c.Left;
         State().Settings.ListTop = 0;
-        ASSERT_FALSE(SaveSettings(State(), "P")) << c.Left;
+        ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable)) << c.Left;
         EXPECT_EQ(static_cast<std::uint8_t>(Portable()[23]), c.Stored) << c.Left;
     }
 }
@@ -266,7 +263,7 @@ TEST_F(SettingsFileTest, PositionOutOfRangeStopsTheWriting) {
         State().Settings.ListLeft = c.Left;
         State().Settings.ListTop = c.Top;
         State().Settings.ListDocked = false;
-        const auto error = SaveSettings(State(), "P");
+        const auto error = SaveSettings(State(), SettingsFile::Portable);
         ASSERT_TRUE(error) << c.Left << "," << c.Top;
         EXPECT_EQ(error->Number, 6);
         EXPECT_FALSE(error->Description.empty());
@@ -281,7 +278,7 @@ TEST_F(SettingsFileTest, PositionOutOfRangeStopsTheWriting) {
 
 TEST_F(SettingsFileTest, ZeroRangeIsAnError) {
     State().Screen.FullScreenWorkWidth = BarWidth;
-    const auto error = SaveSettings(State(), "P");
+    const auto error = SaveSettings(State(), SettingsFile::Portable);
     ASSERT_TRUE(error);
     EXPECT_NE(error->Number, 0);
     EXPECT_EQ(Portable(), DefaultFields);
@@ -300,7 +297,7 @@ TEST_F(SettingsFileTest, ListPositionSurvivesSaveAndLoad) {
         s.ListLeft = c.Left;
         s.ListTop = c.Top;
         s.ListDocked = false;
-        ASSERT_FALSE(SaveSettings(State(), "P"));
+        ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
         const std::string saved = Portable();
         s.ListLeft = -1;
         s.ListTop = -1;
@@ -309,7 +306,7 @@ TEST_F(SettingsFileTest, ListPositionSurvivesSaveAndLoad) {
         EXPECT_NEAR(s.ListLeft, c.Left, width / 510 + 1);
         EXPECT_NEAR(s.ListTop, c.Top, height / 510 + 1);
         // Saving the loaded place again stores the same fractions: no creeping.
-        ASSERT_FALSE(SaveSettings(State(), "P"));
+        ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
         EXPECT_EQ(Portable(), saved);
     }
 }
@@ -351,7 +348,7 @@ TEST_F(SettingsFileTest, ShortOldSettingsKeepWhatTheyLack) {
 TEST_F(SettingsFileTest, FileNamesMatchWithoutCase) {
     store.Write("portable settings", DefaultFields + Bytes({255, 0, 1}));
     State().Settings.FlashDueDays = 9;
-    ASSERT_FALSE(SaveSettings(State(), "P"));
+    ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
     EXPECT_FALSE(store.Exists("Portable Settings"));
     EXPECT_EQ(static_cast<int>(store.Read("portable settings")[8]), 9);
 }

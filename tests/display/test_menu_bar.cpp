@@ -21,6 +21,10 @@
 namespace vm {
 namespace {
 
+std::string DirectionName(SyncDirection direction) {
+    return direction == SyncDirection::Get ? "Get" : "Norm";
+}
+
 constexpr std::int32_t W = 1280 * 15;
 constexpr std::int32_t H = 1000 * 15;
 
@@ -137,8 +141,8 @@ TEST_F(MenuBarTest, MidnightCheckRefreshesWithoutTakingTheFocus) {
 TEST_F(MenuBarTest, UpdateSynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
     std::vector<int> syncedAt;
     int tick = 0;
-    m_actions.SynchroniseBackup = [&](const std::string& direction) {
-        EXPECT_EQ(direction, "Norm");
+    m_actions.SynchroniseBackup = [&](SyncDirection direction) {
+        EXPECT_EQ(direction, SyncDirection::Norm);
         syncedAt.push_back(tick);
     };
     MenuBar& bar = Make();
@@ -157,7 +161,7 @@ TEST_F(MenuBarTest, UpdateSynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
 TEST_F(MenuBarTest, ATickDuringALongSynchronisationDoesNotStartAnother) {
     int syncs = 0;
     MenuBar* bar = nullptr;
-    m_actions.SynchroniseBackup = [&](const std::string&) {
+    m_actions.SynchroniseBackup = [&](SyncDirection) {
         ++syncs;
         if (syncs < 3) // the synchronisation lets timers run
             bar->UpdateTick();
@@ -195,8 +199,8 @@ TEST_F(MenuBarTest, ExitStoresTheViewOnlyWhenStartingInTheLastView) {
 }
 
 TEST_F(MenuBarTest, ExitSynchronisesAfterSavingOnlyWhenSyncModeIsSet) {
-    m_actions.SynchroniseBackup = [this](const std::string& direction) {
-        m_log.push_back("sync " + direction +
+    m_actions.SynchroniseBackup = [this](SyncDirection direction) {
+        m_log.push_back("sync " + DirectionName(direction) +
                         (m_store.Exists("Portable Settings") ? " after save" : " before save"));
     };
     for (const std::uint8_t syncMode : {0, 1, 2}) {
@@ -216,7 +220,7 @@ TEST_F(MenuBarTest, ExitSynchronisesAfterSavingOnlyWhenSyncModeIsSet) {
 
 TEST_F(MenuBarTest, ClosingTheBarRunsTheExitSequenceOnce) {
     int syncs = 0;
-    m_actions.SynchroniseBackup = [&](const std::string&) {
+    m_actions.SynchroniseBackup = [&](SyncDirection) {
         ++syncs;
     };
     State().Settings.SyncMode = 1;
@@ -293,8 +297,8 @@ TEST_F(MenuTest, EntriesWithoutTheirCommandAreDisabled) {
 }
 
 TEST_F(MenuTest, HoverHighlightsOneEntryAndReleaseRunsItAndResets) {
-    m_actions.SynchroniseBackup = [this](const std::string& direction) {
-        m_log.push_back("sync " + direction);
+    m_actions.SynchroniseBackup = [this](SyncDirection direction) {
+        m_log.push_back("sync " + DirectionName(direction));
     };
     m_actions.ShowHelp = [this] {
         m_log.push_back("help");

@@ -37,17 +37,17 @@ TEST(ProxyAuthWindow, OkTakesTheBoxesAndCancelDoesNot) {
     window.txtUserName->setText(QStringLiteral("student"));
     window.txtPassword->setText(QStringLiteral("s3cret"));
     window.cmdOK->click();
-    EXPECT_EQ(window.Result(), 1);
+    EXPECT_EQ(window.Result(), CredentialsResult::OK);
     EXPECT_EQ(window.UserName(), QStringLiteral("student"));
     EXPECT_EQ(window.Password(), QStringLiteral("s3cret"));
 
     window.Prepare(false); // a second asking starts empty
     EXPECT_TRUE(window.txtUserName->text().isEmpty());
     EXPECT_TRUE(window.txtPassword->text().isEmpty());
-    EXPECT_EQ(window.Result(), 0);
+    EXPECT_EQ(window.Result(), CredentialsResult::Closed);
     window.txtUserName->setText(QStringLiteral("other"));
     window.cmdCancel->click();
-    EXPECT_EQ(window.Result(), 2);
+    EXPECT_EQ(window.Result(), CredentialsResult::Cancel);
     EXPECT_TRUE(window.UserName().isEmpty());
 }
 
