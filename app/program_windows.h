@@ -50,7 +50,7 @@ public:
 
 private:
     // The information window's ShowMessage, for the services that send it messages.
-    std::function<void(const QString& message, int critical)> InfoMessages();
+    std::function<void(const QString& message, InfoLevel critical)> InfoMessages();
     void ConnectStartup(Program& program);
     void ConnectUpdates(Program& program);
     LinkServices LinkServicesFor(Program& program);

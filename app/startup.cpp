@@ -204,9 +204,9 @@ StartupResult Main(Program& program) {
         const std::string folder = DriveFolderText(program.Drives, state.DataDrive[0]);
         if (!folder.empty())
             running += QStringLiteral(" (") + FromUtf8(folder) + QStringLiteral(")");
-        hooks.ShowInfo(running, state.Settings.InfoOnTop);
+        hooks.ShowInfo(running, InfoLevelOf(state.Settings.InfoOnTop));
         if (program.AnotherInstanceRunning && program.AnotherInstanceRunning())
-            hooks.ShowInfo(QStringLiteral("Already Running"), 0);
+            hooks.ShowInfo(QStringLiteral("Already Running"), InfoLevel::Normal);
     }
 
     if (state.Settings.SyncMode == 1 && !state.BackupFetched && hooks.StartupSynchronise)

@@ -280,8 +280,7 @@ std::optional<FileError> SaveSettings(AppState& state, SettingsFile which) {
         return positionError;
     }
 
-    return FileError{EINVAL,
-                     "Unknown settings file " + std::to_string(static_cast<int>(which))};
+    return FileError{EINVAL, "Unknown settings file " + std::to_string(static_cast<int>(which))};
 }
 
 bool ConvertOldSettings(AppState& state, std::optional<FileError>* writeError) {

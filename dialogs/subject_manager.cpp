@@ -69,7 +69,7 @@ bool SubjectManager::Open() {
     const AppState& state = m_context.State;
     if (state.SubjectList.empty()) {
         if (m_context.ShowMessage)
-            m_context.ShowMessage(NoSubjectsText, 0);
+            m_context.ShowMessage(NoSubjectsText, InfoLevel::Normal);
         return false;
     }
     m_subjCmb->clear();
@@ -92,7 +92,7 @@ void SubjectManager::ShowSelection(int index) {
 void SubjectManager::VisibilityClicked(bool checked) {
     if (!SetSubjectHidden(m_context.State, m_subjCmb->currentIndex(), !checked) &&
         m_context.ShowMessage) {
-        m_context.ShowMessage(VisibilityErrorText(SubjectIndexError), 0);
+        m_context.ShowMessage(VisibilityErrorText(SubjectIndexError), InfoLevel::Normal);
     }
 }
 

@@ -72,7 +72,7 @@ InfoWindow::InfoWindow(ListDisplay& display)
     m_goAwayTimer->setSingleShot(true);
     connect(m_goAwayTimer, &QTimer::timeout, this, &InfoWindow::GoAwayTick);
 
-    display.ShowMessageHandler = [this](const QString& message, int critical) {
+    display.ShowMessageHandler = [this](const QString& message, InfoLevel critical) {
         ShowMessage(message, critical);
     };
     display.PlaceInfoWindow = [this] {
@@ -85,7 +85,7 @@ InfoWindow::~InfoWindow() {
     m_display.PlaceInfoWindow = nullptr;
 }
 
-void InfoWindow::ShowMessage(const QString& message, int critical) {
+void InfoWindow::ShowMessage(const QString& message, InfoLevel critical) {
     if (m_display.State().Settings.InfoWindowOn == 0)
         return;
     if (m_closing) {

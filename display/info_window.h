@@ -9,6 +9,8 @@
 class QLabel;
 class QTimer;
 
+#include "core/settings.h"
+
 namespace vm {
 
 class ListDisplay;
@@ -27,9 +29,7 @@ public:
     explicit InfoWindow(ListDisplay& display);
     ~InfoWindow() override;
 
-    // critical 0: an ordinary message; 2: only added to a window that is already open;
-    // anything else opens the window above other applications.
-    void ShowMessage(const QString& message, int critical);
+    void ShowMessage(const QString& message, InfoLevel critical);
 
     // The slides wait this long (in ms) between steps, letting events run; tests replace
     // the wait.
@@ -53,7 +53,7 @@ protected:
 private:
     struct PendingMessage {
         QString Message;
-        int Critical = 0;
+        InfoLevel Critical = InfoLevel::Normal;
     };
 
     void Display(bool modalise);

@@ -81,7 +81,7 @@ void ListDisplay::PlaceAgain() {
         PlaceViewBar();
 }
 
-void ListDisplay::ShowMessage(const QString& message, int critical) {
+void ListDisplay::ShowMessage(const QString& message, InfoLevel critical) {
     if (ShowMessageHandler)
         ShowMessageHandler(message, critical);
 }

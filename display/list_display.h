@@ -43,7 +43,7 @@ public:
     // bar to open the project dialog; messages go to the information window.
     QWidget* MenuBarWindow = nullptr;
     std::function<void(std::int32_t projectIndex)> PrepareShowProjProp;
-    std::function<void(const QString& message, int critical)> ShowMessageHandler;
+    std::function<void(const QString& message, InfoLevel critical)> ShowMessageHandler;
     // Set by the information window and the view bar: place an open window again.
     std::function<void()> PlaceInfoWindow;
     std::function<void()> PlaceViewBar;
@@ -69,7 +69,7 @@ public:
     // The list build, from DisplayOrder entries 0 to DisplayCount - 1.
     void BuildList();
     // Sends a message to the information window (dropped when there is none).
-    void ShowMessage(const QString& message, int critical);
+    void ShowMessage(const QString& message, InfoLevel critical);
 
     // Shared list state
     std::int32_t BarCount = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "core/update_info.h"
 #include "core/update_settings.h"
 
@@ -28,7 +29,7 @@ struct UpdateServices {
                        std::uintmax_t limit)>
         Download;
     // InfoWindow::ShowMessage(message, critical).
-    std::function<void(const QString& message, int critical)> ShowInfo;
+    std::function<void(const QString& message, InfoLevel critical)> ShowInfo;
     // InstallUpdate of an item's file, announced as the item's version, with the program's
     // install services; true when the program must end.
     std::function<bool(const UpdateItem& item)> InstallUpdate;
@@ -97,7 +98,7 @@ private:
     bool TellPackagedUpdate(const UpdateItem& item);
     bool Packaged() const;
     void RunStartCheck();
-    void Info(const char* message, int critical);
+    void Info(const char* message, InfoLevel critical);
     std::int32_t Today() const;
 
     UpdateServices m_services;

@@ -24,8 +24,8 @@ QString Details(const FileError& error) {
     return QString::fromStdString(ErrorDetails(error));
 }
 
-int InfoOnTop(const SharingContext& context) {
-    return context.State.Settings.InfoOnTop;
+InfoLevel InfoOnTop(const SharingContext& context) {
+    return InfoLevelOf(context.State.Settings.InfoOnTop);
 }
 
 // The state files of the two stores, read once per synchronisation and written at its end.

@@ -119,7 +119,7 @@ TEST_F(DarkPaletteTest, MenuBarMenuAndInformationWindowStayReadable) {
     m_store.State().Settings.InfoWindowOn = 1;
     InfoWindow info(*m_display);
     info.SetStepWait([](int) {});
-    info.ShowMessage(QStringLiteral("Running from E:"), 0);
+    info.ShowMessage(QStringLiteral("Running from E:"), InfoLevel::Normal);
     ExpectReadable(info);
 }
 

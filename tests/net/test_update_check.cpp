@@ -50,8 +50,8 @@ protected:
             m_downloads.push_back(url);
             return m_downloader.DownloadToFile(url, path, limit);
         };
-        m_services.ShowInfo = [this](const QString& message, int critical) {
-            m_info.push_back({message, critical});
+        m_services.ShowInfo = [this](const QString& message, InfoLevel critical) {
+            m_info.push_back({message, static_cast<int>(critical)});
         };
         m_services.InstallUpdate = [this](const UpdateItem& item) {
             m_installed.push_back(item.DownloadURL);

@@ -106,8 +106,8 @@ protected:
 
     SharingContext Context() {
         SharingContext context{m_store.State(), m_prompts, m_drives};
-        context.ShowMessage = [this](const QString& text, int critical) {
-            m_messages.push_back({text, critical});
+        context.ShowMessage = [this](const QString& text, InfoLevel critical) {
+            m_messages.push_back({text, static_cast<int>(critical)});
         };
         context.RefreshDisplay = [this] {
             ++m_refreshes;
@@ -200,8 +200,8 @@ TEST_F(TransferTest, ImportIntoAnotherStoreAddsTheSubjectAndProjects) {
     AppState& other = friendStore.State();
     other.NextProjectID = 40;
     SharingContext context{other, m_prompts, m_drives};
-    context.ShowMessage = [this](const QString& text, int critical) {
-        m_messages.push_back({text, critical});
+    context.ShowMessage = [this](const QString& text, InfoLevel critical) {
+        m_messages.push_back({text, static_cast<int>(critical)});
     };
     EXPECT_TRUE(ImportTransferFile(context, Q(file), false));
 
