@@ -39,7 +39,7 @@ struct ProgramHooks {
 
     // The list display
     std::function<void()> CloseListScrollBar;
-    std::function<void()> BuildDueDateMap; // ViewMode 1
+    std::function<void()> BuildDueDateMap; // ViewMode::DueDates
     std::function<void()> BuildList;       // the list panel from DisplayOrder
 };
 

@@ -139,7 +139,7 @@ int LoadDataStore(Program& program, bool refresh) {
     // Until the view by due dates exists the list runs in the Normal view, whatever an older
     // store's settings say; otherwise the column would slide away for good.
     if (!program.Hooks.BuildDueDateMap)
-        state.ViewMode = 0;
+        state.ViewMode = ViewMode::Normal;
     ReportDamage(program, LoadSubjects(state));
     const LoadResult projects = LoadProjects(state);
     ReportDamage(program, projects);
@@ -155,7 +155,7 @@ void RefreshDisplay(Program& program) {
     auto& hooks = program.Hooks;
     if (hooks.CloseListScrollBar)
         hooks.CloseListScrollBar();
-    if (program.State.ViewMode == 1 && hooks.BuildDueDateMap) {
+    if (program.State.ViewMode == ViewMode::DueDates && hooks.BuildDueDateMap) {
         hooks.BuildDueDateMap();
         return;
     }

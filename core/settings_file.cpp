@@ -150,7 +150,7 @@ void SetSlideWait(AppState& state, int seconds) {
 }
 
 void SetPortableDefaults(AppState& state) {
-    const std::int32_t viewMode = state.ViewMode;
+    const ViewMode viewMode = state.ViewMode;
     const std::uint8_t syncMode = state.Settings.SyncMode;
     const char backupDrive = state.Settings.BackupDrive;
     state.Settings = Settings{};
@@ -204,9 +204,9 @@ SettingsLoadNotes ReadSettings(AppState& state, bool completeFile) {
             if (viewsRead) {
                 const Settings& s = state.Settings;
                 if (s.DefaultView == 0 || s.DefaultView == 1)
-                    state.ViewMode = s.DefaultView;
+                    state.ViewMode = static_cast<ViewMode>(s.DefaultView);
                 else if (s.DefaultView == 2 && (s.LastView == 0 || s.LastView == 1))
-                    state.ViewMode = s.LastView;
+                    state.ViewMode = static_cast<ViewMode>(s.LastView);
             }
             if (bytes.size() > 12 && bytes.size() <= 20)
                 notes.ShowChangesHelpModal = true;

@@ -64,7 +64,7 @@ void ListDisplay::BuildList() {
 void ListDisplay::PlaceAgain() {
     const bool bringToFront = m_state.BringToFront;
     m_state.BringToFront = false;
-    if (m_state.ViewMode == 0) {
+    if (m_state.ViewMode == ViewMode::Normal) {
         if (m_panel->isVisible()) {
             m_panel->PlaceList();
             // A column that had slid away is back at the new edge; it may slide again.

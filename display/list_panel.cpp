@@ -114,7 +114,7 @@ void ListPanel::PlaceList() {
 
 void ListPanel::Movement() {
     const AppState& state = m_display.State();
-    if (state.ViewMode != 0 || state.Settings.SlideProjects != 1)
+    if (state.ViewMode != ViewMode::Normal || state.Settings.SlideProjects != 1)
         return;
     if (m_left > state.Screen.FullScreenWorkWidth - m_width) {
         m_wait.stop();
@@ -177,7 +177,7 @@ void ListPanel::WaitTimerTick() {
 void ListPanel::WaitTimerTick(std::optional<MousePixels> mouse) {
     const Settings& settings = m_display.State().Settings;
     // Sliding belongs to the Normal view: elsewhere Movement would never bring it back.
-    if (m_display.State().ViewMode != 0) {
+    if (m_display.State().ViewMode != ViewMode::Normal) {
         m_wait.stop();
         return;
     }
@@ -198,7 +198,7 @@ void ListPanel::WaitTimerTick(std::optional<MousePixels> mouse) {
 
 void ListPanel::SlideInTick() {
     const AppState& state = m_display.State();
-    if (!state.Settings.ListDocked || state.ViewMode != 0) {
+    if (!state.Settings.ListDocked || state.ViewMode != ViewMode::Normal) {
         m_slideIn.stop();
         return;
     }

@@ -153,8 +153,9 @@ void PopupMenu::ChooseEntry(int index) {
     hide();
     if (index == ViewSwitchIndex) {
         AppState& state = m_display.State();
-        state.ViewMode = state.ViewMode == 1 ? 0 : 1;
-        const std::int32_t viewMode = state.ViewMode;
+        state.ViewMode =
+            state.ViewMode == ViewMode::DueDates ? ViewMode::Normal : ViewMode::DueDates;
+        const ViewMode viewMode = state.ViewMode;
         if (m_display.Actions().RefreshDisplay)
             m_display.Actions().RefreshDisplay();
         if (self)

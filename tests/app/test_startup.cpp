@@ -205,7 +205,7 @@ TEST_F(StartupTest, AStoredViewByDueDatesStartsInTheNormalView) {
     Start();
     ASSERT_EQ(result, StartupResult::Running);
     EXPECT_EQ(program.State.Settings.DefaultView, 1);
-    EXPECT_EQ(program.State.ViewMode, 0);
+    EXPECT_EQ(program.State.ViewMode, ViewMode::Normal);
 }
 
 TEST_F(StartupTest, LeftoverTemporaryFilesAreRemovedInBothStores) {

@@ -56,7 +56,7 @@ TEST_F(SettingsFileTest, SevenByteFileIsCompletedWithDefaults) {
     EXPECT_TRUE(s.ListDocked);
     EXPECT_EQ(s.ListLeft, State().Screen.FullScreenWorkWidth - PanelWidth);
     EXPECT_EQ(s.ListTop, 0);
-    EXPECT_EQ(State().ViewMode, 0);
+    EXPECT_EQ(State().ViewMode, ViewMode::Normal);
     EXPECT_TRUE(notes.ShowChangesHelp);
     EXPECT_TRUE(notes.ShowChangesHelpModal);
     EXPECT_FALSE(notes.WriteError);
@@ -147,14 +147,16 @@ TEST_F(SettingsFileTest, ListPositionFromTheFile) {
 TEST_F(SettingsFileTest, ViewModeFromDefaultAndLastView) {
     const struct {
         int DefaultView, LastView;
-        std::int32_t Expected;
-    } cases[] = {{2, 1, 1}, {2, 0, 0}, {0, 1, 0}, {1, 0, 1}, {2, 9, 1}, {7, 0, 1}};
+        ViewMode Expected;
+    } cases[] = {{2, 1, ViewMode::DueDates}, {2, 0, ViewMode::Normal},
+                 {0, 1, ViewMode::Normal},   {1, 0, ViewMode::DueDates},
+                 {2, 9, ViewMode::DueDates}, {7, 0, ViewMode::DueDates}};
     for (const auto& c : cases) {
         std::string file = DefaultFields + Bytes({255, 0, 1});
         file[18] = static_cast<char>(c.DefaultView);
         file[19] = static_cast<char>(c.LastView);
         store.Write("Portable Settings", file);
-        State().ViewMode = 1; // invalid stored views leave it as it was
+        State().ViewMode = ViewMode::DueDates; // invalid stored views leave it as it was
         LoadSettings(State());
         EXPECT_EQ(State().ViewMode, c.Expected) << c.DefaultView << "," << c.LastView;
     }
@@ -162,9 +164,9 @@ TEST_F(SettingsFileTest, ViewModeFromDefaultAndLastView) {
 
 TEST_F(SettingsFileTest, ViewModeUnchangedWhenTheViewsAreMissing) {
     store.Write("Portable Settings", DefaultFields.substr(0, 18));
-    State().ViewMode = 1;
+    State().ViewMode = ViewMode::DueDates;
     LoadSettings(State());
-    EXPECT_EQ(State().ViewMode, 1);
+    EXPECT_EQ(State().ViewMode, ViewMode::DueDates);
 }
 
 TEST_F(SettingsFileTest, LocalSettingsAndItsShortForms) {

@@ -335,12 +335,12 @@ TEST_F(ListPanelTest, NothingSlidesInTheDueDateViewOrWhenFree) {
     AddProjects(3);
     Build();
     Timer("WaitTimer")->stop();
-    State().ViewMode = 1;
+    State().ViewMode = ViewMode::DueDates;
     Display().Movement();
     EXPECT_FALSE(Timer("WaitTimer")->isActive());
     EXPECT_FALSE(Timer("SlideOutTimer")->isActive());
 
-    State().ViewMode = 0;
+    State().ViewMode = ViewMode::Normal;
     State().Settings.ListDocked = false;
     const std::int32_t left = Panel().LeftTwips();
     Timer("SlideInTimer")->start();
@@ -355,7 +355,7 @@ TEST_F(ListPanelTest, OutsideTheNormalViewTheColumnNeverSlidesAway) {
     Build();
     ASSERT_TRUE(Timer("WaitTimer")->isActive());
     const std::int32_t left = Panel().LeftTwips();
-    State().ViewMode = 1; // Movement would never bring it back from there
+    State().ViewMode = ViewMode::DueDates; // Movement would never bring it back from there
 
     Panel().WaitTimerTick(MousePixels{100, 40});
     EXPECT_FALSE(Timer("SlideInTimer")->isActive());

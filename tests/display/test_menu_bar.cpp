@@ -175,10 +175,13 @@ TEST_F(MenuBarTest, ATickDuringALongSynchronisationDoesNotStartAnother) {
 TEST_F(MenuBarTest, ExitStoresTheViewOnlyWhenStartingInTheLastView) {
     struct Case {
         std::uint8_t DefaultView;
-        std::int32_t ViewMode;
+        vm::ViewMode ViewMode;
         std::uint8_t LastViewWritten;
     };
-    for (const Case& c : std::vector<Case>{{2, 1, 1}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}}) {
+    for (const Case& c : std::vector<Case>{{2, ViewMode::DueDates, 1},
+                                           {2, ViewMode::Normal, 0},
+                                           {0, ViewMode::DueDates, 0},
+                                           {1, ViewMode::DueDates, 0}}) {
         State().Settings.DefaultView = c.DefaultView;
         State().Settings.LastView = 0;
         State().ViewMode = c.ViewMode;
@@ -190,7 +193,7 @@ TEST_F(MenuBarTest, ExitStoresTheViewOnlyWhenStartingInTheLastView) {
         ASSERT_GE(portable.size(), 26u) << int(c.DefaultView);
         EXPECT_EQ(static_cast<unsigned char>(portable[18]), c.DefaultView);
         EXPECT_EQ(static_cast<unsigned char>(portable[19]), c.LastViewWritten)
-            << int(c.DefaultView) << " " << c.ViewMode;
+            << int(c.DefaultView) << " " << static_cast<int>(c.ViewMode);
         EXPECT_EQ(State().Settings.LastView, c.LastViewWritten);
         EXPECT_EQ(m_log, (std::vector<std::string>{"end"}));
         bar.close();
@@ -326,27 +329,27 @@ TEST_F(MenuTest, HoverHighlightsOneEntryAndReleaseRunsItAndResets) {
 }
 
 TEST_F(MenuTest, ViewSwitchTogglesTheViewRefreshesAndFlipsItsCaption) {
-    std::vector<std::int32_t> refreshedIn;
+    std::vector<ViewMode> refreshedIn;
     m_actions.RefreshDisplay = [&] {
         refreshedIn.push_back(State().ViewMode);
     };
     m_actions.DueDateViewAvailable = true;
-    State().ViewMode = 0;
+    State().ViewMode = ViewMode::Normal;
     PopupMenu& menu = OpenMenu();
     QLabel* entry = menu.Entry(4);
     EXPECT_EQ(entry->text(), QStringLiteral(" Display by Due Dates"));
 
     QTest::mouseClick(entry, Qt::LeftButton);
-    EXPECT_EQ(State().ViewMode, 1);
+    EXPECT_EQ(State().ViewMode, ViewMode::DueDates);
     EXPECT_EQ(entry->text(), QStringLiteral(" Display Normally"));
     m_bar->OpenMenu();
     QTest::mouseClick(entry, Qt::LeftButton);
-    EXPECT_EQ(State().ViewMode, 0);
+    EXPECT_EQ(State().ViewMode, ViewMode::Normal);
     EXPECT_EQ(entry->text(), QStringLiteral(" Display by Due Dates"));
-    EXPECT_EQ(refreshedIn, (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(refreshedIn, (std::vector<ViewMode>{ViewMode::DueDates, ViewMode::Normal}));
 
     // A menu opened in the view by due dates offers the normal view.
-    State().ViewMode = 1;
+    State().ViewMode = ViewMode::DueDates;
     m_bar->OpenMenu();
     EXPECT_EQ(entry->text(), QStringLiteral(" Display Normally"));
 }
