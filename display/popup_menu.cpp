@@ -77,6 +77,7 @@ QString FixedCaption(int index) {
 PopupMenu::PopupMenu(ListDisplay& display, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_display(display) {
+    setObjectName(QStringLiteral("MenuF"));
     setWindowTitle(QStringLiteral("Menu"));
     // The menu is opened by a click and closes when the focus leaves it, so it takes the focus.
     MakeToolWindow(*this, ToolFocus::WhenActivated);
