@@ -29,46 +29,52 @@ ProxyAuthWindow::ProxyAuthWindow(QWidget* parent)
     setFixedSize(TwipsToPixels(5625), TwipsToPixels(1800));
     setModal(true);
 
-    lblFirst = new QLabel(QStringLiteral("Your proxy server seems to require authentication. "
-                                         "Please enter your proxy credentials, which will be "
-                                         "stored until Vellumark is closed."),
-                          this);
-    lblAfter = new QLabel(QStringLiteral("The credentials that you supplied were not accepted by "
-                                         "the proxy server. Please try again."),
-                          this);
-    for (QLabel* label : {lblFirst, lblAfter}) {
+    m_lblFirst = new QLabel(QStringLiteral("Your proxy server seems to require authentication. "
+                                           "Please enter your proxy credentials, which will be "
+                                           "stored until Vellumark is closed."),
+                            this);
+    m_lblFirst->setObjectName(QStringLiteral("lblFirst"));
+    m_lblAfter = new QLabel(QStringLiteral("The credentials that you supplied were not accepted by "
+                                           "the proxy server. Please try again."),
+                            this);
+    m_lblAfter->setObjectName(QStringLiteral("lblAfter"));
+    for (QLabel* label : {m_lblFirst, m_lblAfter}) {
         label->setWordWrap(true);
         Place(*label, 60, 60, 5535, 435);
     }
     auto* label2 = new QLabel(QStringLiteral("User Name:"), this);
     Place(*label2, 60, 600, 1035, 255);
-    txtUserName = new QLineEdit(this);
-    Place(*txtUserName, 1020, 600, 4515, 285);
+    m_txtUserName = new QLineEdit(this);
+    m_txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    Place(*m_txtUserName, 1020, 600, 4515, 285);
     auto* label3 = new QLabel(QStringLiteral("Password:"), this);
     Place(*label3, 60, 960, 1035, 255);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setEchoMode(QLineEdit::Password);
-    Place(*txtPassword, 1020, 960, 4515, 285);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setDefault(true);
-    Place(*cmdOK, 2520, 1320, 1455, 375);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    Place(*cmdCancel, 4080, 1320, 1455, 375);
+    m_txtPassword = new QLineEdit(this);
+    m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    m_txtPassword->setEchoMode(QLineEdit::Password);
+    Place(*m_txtPassword, 1020, 960, 4515, 285);
+    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    Place(*m_cmdOK, 2520, 1320, 1455, 375);
+    m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    Place(*m_cmdCancel, 4080, 1320, 1455, 375);
 
-    connect(cmdOK, &QPushButton::clicked, this, &ProxyAuthWindow::Accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &ProxyAuthWindow::Cancel);
+    connect(m_cmdOK, &QPushButton::clicked, this, &ProxyAuthWindow::Accept);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &ProxyAuthWindow::Cancel);
 }
 
 void ProxyAuthWindow::Prepare(bool firstTime) {
     m_result = CredentialsResult::Closed;
     m_userName.clear();
     m_password.clear();
-    txtUserName->clear();
-    txtPassword->clear();
-    lblFirst->setVisible(firstTime);
-    lblAfter->setVisible(!firstTime);
+    m_txtUserName->clear();
+    m_txtPassword->clear();
+    m_lblFirst->setVisible(firstTime);
+    m_lblAfter->setVisible(!firstTime);
     CentreOnScreen(*this, ScreenArea::Whole);
-    txtUserName->setFocus();
+    m_txtUserName->setFocus();
 }
 
 void ProxyAuthWindow::GetCredentials(bool firstTime) {
@@ -78,8 +84,8 @@ void ProxyAuthWindow::GetCredentials(bool firstTime) {
 
 void ProxyAuthWindow::Accept() {
     m_result = CredentialsResult::OK;
-    m_userName = txtUserName->text();
-    m_password = txtPassword->text();
+    m_userName = m_txtUserName->text();
+    m_password = m_txtPassword->text();
     hide();
     done(QDialog::Accepted);
 }

@@ -27,14 +27,14 @@ public:
     const QString& UserName() const { return m_userName; }
     const QString& Password() const { return m_password; }
 
-    QLabel* lblFirst = nullptr;
-    QLabel* lblAfter = nullptr;
-    QLineEdit* txtUserName = nullptr;
-    QLineEdit* txtPassword = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
 private:
+    QLabel* m_lblFirst = nullptr;
+    QLabel* m_lblAfter = nullptr;
+    QLineEdit* m_txtUserName = nullptr;
+    QLineEdit* m_txtPassword = nullptr;
+    QPushButton* m_cmdOK = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+
     void Accept();
     void Cancel();
 
