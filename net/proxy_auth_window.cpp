@@ -23,11 +23,8 @@ void Place(QWidget& widget, int left, int top, int width, int height) {
 
 ProxyAuthWindow::ProxyAuthWindow(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)) {
-    setObjectName(QStringLiteral("frmProxyAuth"));
-    setWindowTitle(QStringLiteral("Credentials"));
-    setFont(SansFont(8.25));
-    setFixedSize(TwipsToPixels(5625), TwipsToPixels(1800));
-    setModal(true);
+    SetUpModalDialog(*this, QStringLiteral("frmProxyAuth"), QStringLiteral("Credentials"), 5625,
+                     1800);
 
     m_lblFirst = new QLabel(QStringLiteral("Your proxy server seems to require authentication. "
                                            "Please enter your proxy credentials, which will be "

@@ -53,11 +53,8 @@ QFrame* MakeFilledPanel(QWidget* parent, const char* name, const QColor& colour)
 
 UpdateModeDialog::UpdateModeDialog(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)) {
-    setObjectName(QStringLiteral("UpdateDialog"));
-    setWindowTitle(QStringLiteral("Check For Updates?"));
-    setFont(SansFont(8.25));
-    setFixedSize(TwipsToPixels(6000), TwipsToPixels(4500));
-    setModal(true);
+    SetUpModalDialog(*this, QStringLiteral("UpdateDialog"), QStringLiteral("Check For Updates?"),
+                     6000, 4500);
 
     QFrame* band = MakeFilledPanel(this, "Shape1", WindowColour());
     Place(*band, 0, 0, 6000, 735);
@@ -128,11 +125,8 @@ void UpdateModeDialog::reject() {}
 
 UpdatePrompt::UpdatePrompt(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)) {
-    setObjectName(QStringLiteral("frmUpdatePrompt"));
-    setWindowTitle(QStringLiteral("Update Available"));
-    setFont(SansFont(8.25));
-    setFixedSize(TwipsToPixels(5745), TwipsToPixels(1665));
-    setModal(true);
+    SetUpModalDialog(*this, QStringLiteral("frmUpdatePrompt"), QStringLiteral("Update Available"),
+                     5745, 1665);
 
     lblWelcome =
         MakeLabel(this, "lblWelcome", QStringLiteral("An update for Vellumark is available."), 120,
