@@ -58,16 +58,16 @@ UpdateModeDialog::UpdateModeDialog(QWidget* parent)
 
     QFrame* band = MakeFilledPanel(this, "Shape1", WindowColour());
     Place(*band, 0, 0, 6000, 735);
-    Label1 = MakeLabel(this, "Label1",
-                       QStringLiteral("Vellumark can periodically check for updates, which can "
-                                      "add new features or fix faults. "),
-                       120, 60, 5760, 390);
-    Label2 = MakeLabel(this, "Label2",
-                       QStringLiteral("How would you like the program to check for updates?"), 120,
-                       435, 5760, 255);
-    QFont bold = Label2->font();
+    m_Label1 = MakeLabel(this, "Label1",
+                         QStringLiteral("Vellumark can periodically check for updates, which can "
+                                        "add new features or fix faults. "),
+                         120, 60, 5760, 390);
+    m_Label2 = MakeLabel(this, "Label2",
+                         QStringLiteral("How would you like the program to check for updates?"),
+                         120, 435, 5760, 255);
+    QFont bold = m_Label2->font();
     bold.setBold(true);
-    Label2->setFont(bold);
+    m_Label2->setFont(bold);
 
     struct Option {
         int Index;
@@ -93,30 +93,30 @@ UpdateModeDialog::UpdateModeDialog(QWidget* parent)
          "dialogue.",
          2820, 435},
     };
-    QLabel** explanations[] = {&Label3, &Label4, &Label5};
+    QLabel** explanations[] = {&m_Label3, &m_Label4, &m_Label5};
     for (std::size_t i = 0; i < std::size(options); ++i) {
         const Option& option = options[i];
         auto* button = new QRadioButton(QString::fromLatin1(option.Caption), this);
         button->setObjectName(QStringLiteral("optUpdate(%1)").arg(option.Index));
         Place(*button, 240, option.Top, 5520, 255);
-        optUpdate[static_cast<std::size_t>(option.Index)] = button;
+        m_optUpdate[static_cast<std::size_t>(option.Index)] = button;
         *explanations[i] =
             MakeLabel(this, option.LabelName, QString::fromLatin1(option.Explanation), 480,
                       option.Top + 255, 5280, option.ExplanationHeight);
     }
-    optUpdate[2]->setChecked(true);
+    m_optUpdate[2]->setChecked(true);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    Place(*cmdOK, 4440, 3900, 1335, 375);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    Place(*m_cmdOK, 4440, 3900, 1335, 375);
+    connect(m_cmdOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     CentreOnScreen(*this, ScreenArea::Whole);
 }
 
 int UpdateModeDialog::SelectedMode() const {
     for (int i = 0; i < 3; ++i)
-        if (optUpdate[static_cast<std::size_t>(i)]->isChecked())
+        if (m_optUpdate[static_cast<std::size_t>(i)]->isChecked())
             return i;
     return 2;
 }
@@ -128,13 +128,13 @@ UpdatePrompt::UpdatePrompt(QWidget* parent)
     SetUpModalDialog(*this, QStringLiteral("frmUpdatePrompt"), QStringLiteral("Update Available"),
                      5745, 1665);
 
-    lblWelcome =
+    m_lblWelcome =
         MakeLabel(this, "lblWelcome", QStringLiteral("An update for Vellumark is available."), 120,
                   60, 5505, 735);
-    Label1 = MakeLabel(this, "Label1",
-                       QStringLiteral("Downloading the update will take about two mintues on a "
-                                      "dial-up connection."),
-                       120, 840, 5595, 255); // 90 twips wider than laid out, for its one line
+    m_Label1 = MakeLabel(this, "Label1",
+                         QStringLiteral("Downloading the update will take about two mintues on a "
+                                        "dial-up connection."),
+                         120, 840, 5595, 255); // 90 twips wider than laid out, for its one line
     const char* captions[] = {"Do Nothing", "View Available Versions", "Update Now"};
     const int lefts[] = {3870, 1995, 120};
     for (int i = 0; i < 3; ++i) {
@@ -143,19 +143,19 @@ UpdatePrompt::UpdatePrompt(QWidget* parent)
         // 15 twips wider than laid out: "View Available Versions" needs one pixel more.
         Place(*button, lefts[i], 1170, 1770, 375);
         connect(button, &QPushButton::clicked, this, [this, i] { Choose(i); });
-        cmdUpdate[static_cast<std::size_t>(i)] = button;
+        m_cmdUpdate[static_cast<std::size_t>(i)] = button;
     }
-    cmdUpdate[2]->setDefault(true);
+    m_cmdUpdate[2]->setDefault(true);
     // Do Nothing is the cancel button: Escape and closing the window both give 0.
     connect(this, &QDialog::rejected, this, [this] { m_value = 0; });
 }
 
 void UpdatePrompt::Prepare(const QString& versionText) {
     m_value = 0;
-    lblWelcome->setText(QStringLiteral("A newer version of Vellumark is available, namely \r\n") +
-                        versionText + QStringLiteral("\r\nWould you like to download it?"));
+    m_lblWelcome->setText(QStringLiteral("A newer version of Vellumark is available, namely \r\n") +
+                          versionText + QStringLiteral("\r\nWould you like to download it?"));
     CentreOnScreen(*this, ScreenArea::Whole);
-    cmdUpdate[2]->setFocus();
+    m_cmdUpdate[2]->setFocus();
 }
 
 void UpdatePrompt::Display(const QString& versionText) {
@@ -224,40 +224,40 @@ VersionsWindow::VersionsWindow(std::function<void(const UpdateItem& item)> insta
     line->setFrameShadow(QFrame::Sunken);
     Place(*line, 2535, 3705, 9075 - 2535, 30);
 
-    picMenu = new VersionMenu(this);
-    Place(*picMenu, 0, 0, 2535, 4215);
-    picMenu->setFont(SansFont(8.25));
-    picMenu->MouseReleased = [this](int yTwips) {
+    m_picMenu = new VersionMenu(this);
+    Place(*m_picMenu, 0, 0, 2535, 4215);
+    m_picMenu->setFont(SansFont(8.25));
+    m_picMenu->MouseReleased = [this](int yTwips) {
         SelectRow(UpdateRowAt(yTwips, static_cast<int>(m_shown.size())));
     };
 
-    lblTitle = MakeLabel(this, "lblTitle", {}, 2640, 120, 5655, 315);
-    lblTitle->setWordWrap(false);
-    lblTitle->setFont(SansFont(12));
+    m_lblTitle = MakeLabel(this, "lblTitle", {}, 2640, 120, 5655, 315);
+    m_lblTitle->setWordWrap(false);
+    m_lblTitle->setFont(SansFont(12));
     const QColor grey(0x80, 0x80, 0x80);
-    lblPlatform = MakeLabel(this, "lblPlatform", {}, 7860, 60, 1155, 255);
-    lblVersion = MakeLabel(this, "lblVersion", {}, 7980, 300, 1035, 255);
-    for (QLabel* label : {lblPlatform, lblVersion}) {
+    m_lblPlatform = MakeLabel(this, "lblPlatform", {}, 7860, 60, 1155, 255);
+    m_lblVersion = MakeLabel(this, "lblVersion", {}, 7980, 300, 1035, 255);
+    for (QLabel* label : {m_lblPlatform, m_lblVersion}) {
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, grey);
         label->setPalette(palette);
     }
-    txtText = new QPlainTextEdit(this);
-    txtText->setObjectName(QStringLiteral("txtText"));
-    txtText->setReadOnly(true);
-    txtText->setFrameShape(QFrame::NoFrame);
-    txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Place(*txtText, 2640, 540, 6420, 3180);
-    lblURL = MakeLabel(this, "lblURL", {}, 2580, 3960, 4935, 195);
-    lblURL->setWordWrap(false);
-    lblURL->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblURL->setFont(SansFont(6.75));
-    cmdDownload = new QPushButton(this);
-    cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
-    Place(*cmdDownload, 7620, 3780, 1395, 375);
-    cmdDownload->hide();
-    connect(cmdDownload, &QPushButton::clicked, this, &VersionsWindow::Download);
+    m_txtText = new QPlainTextEdit(this);
+    m_txtText->setObjectName(QStringLiteral("txtText"));
+    m_txtText->setReadOnly(true);
+    m_txtText->setFrameShape(QFrame::NoFrame);
+    m_txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Place(*m_txtText, 2640, 540, 6420, 3180);
+    m_lblURL = MakeLabel(this, "lblURL", {}, 2580, 3960, 4935, 195);
+    m_lblURL->setWordWrap(false);
+    m_lblURL->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_lblURL->setFont(SansFont(6.75));
+    m_cmdDownload = new QPushButton(this);
+    m_cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
+    Place(*m_cmdDownload, 7620, 3780, 1395, 375);
+    m_cmdDownload->hide();
+    connect(m_cmdDownload, &QPushButton::clicked, this, &VersionsWindow::Download);
 }
 
 void VersionsWindow::Display(std::vector<UpdateItem> items, int bestItem, bool includePreRelease) {
@@ -273,30 +273,30 @@ void VersionsWindow::Display(std::vector<UpdateItem> items, int bestItem, bool i
 void VersionsWindow::SelectRow(int row) {
     if (m_shown.empty()) {
         m_selectedRow = -1;
-        lblTitle->setText(QStringLiteral("No versions are available"));
-        txtText->setPlainText({});
-        lblPlatform->clear();
-        lblVersion->clear();
-        lblURL->clear();
-        cmdDownload->hide();
+        m_lblTitle->setText(QStringLiteral("No versions are available"));
+        m_txtText->setPlainText({});
+        m_lblPlatform->clear();
+        m_lblVersion->clear();
+        m_lblURL->clear();
+        m_cmdDownload->hide();
         Redraw();
         return;
     }
     m_selectedRow = std::clamp(row, 0, static_cast<int>(m_shown.size()) - 1);
     const UpdateItem& item =
         m_items[static_cast<std::size_t>(m_shown[static_cast<std::size_t>(m_selectedRow)])];
-    lblTitle->setText(QString::fromStdString(item.Title));
+    m_lblTitle->setText(QString::fromStdString(item.Title));
     // A plain-text box shows CR LF as two breaks; the lines are the same.
-    txtText->setPlainText(
+    m_txtText->setPlainText(
         QString::fromStdString(item.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    lblPlatform->setText(QString::fromStdString(item.Platform));
-    lblVersion->setText(QString::fromStdString(VersionLabel(item)));
+    m_lblPlatform->setText(QString::fromStdString(item.Platform));
+    m_lblVersion->setText(QString::fromStdString(VersionLabel(item)));
     const bool download = HasDownloadAddress(item);
-    lblURL->setText(download ? QStringLiteral("Downloading from: ") +
-                                   QString::fromStdString(item.DownloadURL)
-                             : QString());
-    cmdDownload->setText(QString::fromStdString(DownloadButtonCaption(item)));
-    cmdDownload->setVisible(download);
+    m_lblURL->setText(download ? QStringLiteral("Downloading from: ") +
+                                     QString::fromStdString(item.DownloadURL)
+                               : QString());
+    m_cmdDownload->setText(QString::fromStdString(DownloadButtonCaption(item)));
+    m_cmdDownload->setVisible(download);
     Redraw();
 }
 
@@ -309,7 +309,7 @@ void VersionsWindow::Redraw() {
     titles.reserve(m_shown.size());
     for (int index : m_shown)
         titles.push_back(QString::fromStdString(m_items[static_cast<std::size_t>(index)].Title));
-    picMenu->SetRows(std::move(titles), m_selectedRow);
+    m_picMenu->SetRows(std::move(titles), m_selectedRow);
 }
 
 void VersionsWindow::Download() {
@@ -331,12 +331,12 @@ UpdateProgressWindow::UpdateProgressWindow(QWidget* parent)
     setObjectName(QStringLiteral("UpdateNotifier"));
     setWindowTitle(QStringLiteral("Information"));
     setFixedSize(TwipsToPixels(4695), TwipsToPixels(1755));
-    MessageLbl = MakeLabel(this, "MessageLbl", {}, 60, 60, 4575, 1695);
-    MessageLbl->setFont(SansFont(9.75));
+    m_MessageLbl = MakeLabel(this, "MessageLbl", {}, 60, 60, 4575, 1695);
+    m_MessageLbl->setFont(SansFont(9.75));
 }
 
 void UpdateProgressWindow::ShowText(const QString& text) {
-    MessageLbl->setText(text);
+    m_MessageLbl->setText(text);
     CentreOnScreen(*this, ScreenArea::Whole);
     showNormal();
     QCoreApplication::processEvents();

@@ -27,17 +27,18 @@ public:
     // The UpdateMode of the selected option: 0 never, 1 after asking, 2 automatically.
     int SelectedMode() const;
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    std::array<QRadioButton*, 3> optUpdate{};
-    QPushButton* cmdOK = nullptr;
-
 public Q_SLOTS:
     // The window has no control box: only OK closes it.
     void reject() override;
+
+private:
+    QLabel* m_Label1 = nullptr;
+    QLabel* m_Label2 = nullptr;
+    QLabel* m_Label3 = nullptr;
+    QLabel* m_Label4 = nullptr;
+    QLabel* m_Label5 = nullptr;
+    std::array<QRadioButton*, 3> m_optUpdate{};
+    QPushButton* m_cmdOK = nullptr;
 };
 
 // "Update Available": Update Now (2), View Available Versions (1) or Do Nothing (0).
@@ -53,11 +54,11 @@ public:
     void Display(const QString& versionText);
     int Value() const { return m_value; }
 
-    QLabel* lblWelcome = nullptr;
-    QLabel* Label1 = nullptr;
-    std::array<QPushButton*, 3> cmdUpdate{};
-
 private:
+    QLabel* m_lblWelcome = nullptr;
+    QLabel* m_Label1 = nullptr;
+    std::array<QPushButton*, 3> m_cmdUpdate{};
+
     void Choose(int index);
 
     int m_value = 0;
@@ -100,15 +101,15 @@ public:
     int SelectedItem() const; // index into the item list, -1 when none is shown
     const std::vector<int>& ShownItems() const { return m_shown; }
 
-    VersionMenu* picMenu = nullptr;
-    QLabel* lblTitle = nullptr;
-    QLabel* lblPlatform = nullptr;
-    QLabel* lblVersion = nullptr;
-    QPlainTextEdit* txtText = nullptr;
-    QLabel* lblURL = nullptr;
-    QPushButton* cmdDownload = nullptr;
-
 private:
+    VersionMenu* m_picMenu = nullptr;
+    QLabel* m_lblTitle = nullptr;
+    QLabel* m_lblPlatform = nullptr;
+    QLabel* m_lblVersion = nullptr;
+    QPlainTextEdit* m_txtText = nullptr;
+    QLabel* m_lblURL = nullptr;
+    QPushButton* m_cmdDownload = nullptr;
+
     void Redraw();
     void Download();
 
@@ -127,7 +128,8 @@ public:
     explicit UpdateProgressWindow(QWidget* parent = nullptr);
     void ShowText(const QString& text);
 
-    QLabel* MessageLbl = nullptr;
+private:
+    QLabel* m_MessageLbl = nullptr;
 };
 
 } // namespace vm

@@ -8,6 +8,7 @@
 #include "net/update_windows.h"
 #include "platform/scripted_prompts.h"
 #include "tests/net/update_test_support.h"
+#include "tests/support/find_control.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST_F(ProgramWindowsTest, UpdateNowAtTheStartUpCheckEndsTheProgramBeforeTheEven
     QObject::connect(&clicker, &QTimer::timeout, [] {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* prompt = dynamic_cast<UpdatePrompt*>(widget); prompt && prompt->isVisible())
-                prompt->cmdUpdate[2]->click();
+                test::FindControl<QPushButton>(*prompt, QStringLiteral("cmdUpdate(2)"))->click();
     });
     clicker.start(10);
 
