@@ -58,16 +58,16 @@ UpdateModeDialog::UpdateModeDialog(QWidget* parent)
 
     QFrame* band = MakeFilledPanel(this, "Shape1", WindowColour());
     Place(*band, 0, 0, 6000, 735);
-    m_Label1 = MakeLabel(this, "Label1",
-                         QStringLiteral("Vellumark can periodically check for updates, which can "
-                                        "add new features or fix faults. "),
-                         120, 60, 5760, 390);
-    m_Label2 = MakeLabel(this, "Label2",
-                         QStringLiteral("How would you like the program to check for updates?"),
-                         120, 435, 5760, 255);
-    QFont bold = m_Label2->font();
+    MakeLabel(this, "Label1",
+              QStringLiteral("Vellumark can periodically check for updates, which can "
+                             "add new features or fix faults. "),
+              120, 60, 5760, 390);
+    QLabel* label2 = MakeLabel(
+        this, "Label2", QStringLiteral("How would you like the program to check for updates?"), 120,
+        435, 5760, 255);
+    QFont bold = label2->font();
     bold.setBold(true);
-    m_Label2->setFont(bold);
+    label2->setFont(bold);
 
     struct Option {
         int Index;
@@ -93,24 +93,22 @@ UpdateModeDialog::UpdateModeDialog(QWidget* parent)
          "dialogue.",
          2820, 435},
     };
-    QLabel** explanations[] = {&m_Label3, &m_Label4, &m_Label5};
     for (std::size_t i = 0; i < std::size(options); ++i) {
         const Option& option = options[i];
         auto* button = new QRadioButton(QString::fromLatin1(option.Caption), this);
         button->setObjectName(QStringLiteral("optUpdate(%1)").arg(option.Index));
         Place(*button, 240, option.Top, 5520, 255);
         m_optUpdate[static_cast<std::size_t>(option.Index)] = button;
-        *explanations[i] =
-            MakeLabel(this, option.LabelName, QString::fromLatin1(option.Explanation), 480,
-                      option.Top + 255, 5280, option.ExplanationHeight);
+        MakeLabel(this, option.LabelName, QString::fromLatin1(option.Explanation), 480,
+                  option.Top + 255, 5280, option.ExplanationHeight);
     }
     m_optUpdate[2]->setChecked(true);
 
-    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setDefault(true);
-    Place(*m_cmdOK, 4440, 3900, 1335, 375);
-    connect(m_cmdOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    Place(*cmdOK, 4440, 3900, 1335, 375);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     CentreOnScreen(*this, ScreenArea::Whole);
 }
 
@@ -131,10 +129,10 @@ UpdatePrompt::UpdatePrompt(QWidget* parent)
     m_lblWelcome =
         MakeLabel(this, "lblWelcome", QStringLiteral("An update for Vellumark is available."), 120,
                   60, 5505, 735);
-    m_Label1 = MakeLabel(this, "Label1",
-                         QStringLiteral("Downloading the update will take about two mintues on a "
-                                        "dial-up connection."),
-                         120, 840, 5595, 255); // 90 twips wider than laid out, for its one line
+    MakeLabel(this, "Label1",
+              QStringLiteral("Downloading the update will take about two mintues on a "
+                             "dial-up connection."),
+              120, 840, 5595, 255); // 90 twips wider than laid out, for its one line
     const char* captions[] = {"Do Nothing", "View Available Versions", "Update Now"};
     const int lefts[] = {3870, 1995, 120};
     for (int i = 0; i < 3; ++i) {

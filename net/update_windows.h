@@ -32,13 +32,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
-    QLabel* m_Label1 = nullptr;
-    QLabel* m_Label2 = nullptr;
-    QLabel* m_Label3 = nullptr;
-    QLabel* m_Label4 = nullptr;
-    QLabel* m_Label5 = nullptr;
     std::array<QRadioButton*, 3> m_optUpdate{};
-    QPushButton* m_cmdOK = nullptr;
 };
 
 // "Update Available": Update Now (2), View Available Versions (1) or Do Nothing (0).
@@ -56,7 +50,6 @@ public:
 
 private:
     QLabel* m_lblWelcome = nullptr;
-    QLabel* m_Label1 = nullptr;
     std::array<QPushButton*, 3> m_cmdUpdate{};
 
     void Choose(int index);

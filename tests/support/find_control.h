@@ -9,8 +9,7 @@ namespace vm::test {
 
 // A window's control by its object name (the design's control name); fails the test when
 // there is none of that type.
-template <class T>
-T* FindControl(const QObject& window, const QString& name) {
+template <class T> T* FindControl(const QObject& window, const QString& name) {
     T* control = window.findChild<T*>(name);
     EXPECT_NE(control, nullptr) << name.toStdString();
     return control;
