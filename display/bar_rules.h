@@ -40,4 +40,6 @@ bool CountFlashPause(int& counted, int pauseSeconds);
 // The self-check's next interval: 5 s longer each time; 0 once it would pass 54999 ms.
 int NextMonitorInterval(int intervalMs);
 
+
+
 } // namespace vm

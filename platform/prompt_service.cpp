@@ -48,9 +48,10 @@ std::optional<QString> Chosen(const QString& name) {
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, const QString& title,
                                             bool question, MessageIcon icon, QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(
-        BoxIcon(icon), TitleOrDefault(title), text,
-        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+    auto box = std::make_unique<QMessageBox>(BoxIcon(icon), TitleOrDefault(title), text,
+                                             question ? QMessageBox::Yes | QMessageBox::No
+                                                      : QMessageBox::Ok,
+                                             parent);
     box->setTextFormat(Qt::PlainText);
     if (question) {
         box->setDefaultButton(QMessageBox::Yes);

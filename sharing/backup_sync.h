@@ -6,8 +6,8 @@
 #include <QString>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
