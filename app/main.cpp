@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     };
 
     vm::ProgramWindows windows(program);
-    prompts.SetOwner(&windows.MenuBar());
+    prompts.SetOwner(&windows.Menus());
     program.Hooks.HandOverToRunningInstance = [&] {
         const auto outcome = instance.HandOverOrListen(
             program.State.DataFolder, program.Arguments, program.WorkingDirectory,

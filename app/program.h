@@ -27,7 +27,7 @@ struct ProgramHooks {
     // A link or transfer file to import; false when this instance must end afterwards.
     std::function<bool()> HandleLinkArgument;
     std::function<void()> OpenViewBar;
-    std::function<void(const QString& message, int critical)> ShowInfo; // information window
+    std::function<void(const QString& message, InfoLevel critical)> ShowInfo; // information window
     std::function<void()> StartupSynchronise; // backup synchronisation at start
     std::function<void(const QString& heading, bool modal)> ShowHelp;
     std::function<void()> PlayBasicTutorial;
@@ -39,7 +39,7 @@ struct ProgramHooks {
 
     // The list display
     std::function<void()> CloseListScrollBar;
-    std::function<void()> BuildDueDateMap; // ViewMode 1
+    std::function<void()> BuildDueDateMap; // ViewMode::DueDates
     std::function<void()> BuildList;       // the list panel from DisplayOrder
 };
 

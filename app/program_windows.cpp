@@ -34,10 +34,10 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
         ShowSubjectCreator(windows.EditingWindows());
     };
     actions.ManageSubjects = [&windows] {
-        ManageSubjects(windows.SubjectManager());
+        ManageSubjects(windows.SubjectWindow());
     };
-    actions.SynchroniseBackup = [&windows](const std::string& direction) {
-        SynchroniseBackup(windows.Sharing(), SyncDirectionOf(direction));
+    actions.SynchroniseBackup = [&windows](SyncDirection direction) {
+        SynchroniseBackup(windows.Sharing(), direction);
     };
     actions.ExportProjects = [&windows] {
         ExportSubject(windows.Sharing());
@@ -90,8 +90,8 @@ ProgramWindows::ProgramWindows(Program& program)
     ConnectUpdates(program);
 }
 
-std::function<void(const QString& message, int critical)> ProgramWindows::InfoMessages() {
-    return [this](const QString& message, int critical) {
+std::function<void(const QString& message, InfoLevel critical)> ProgramWindows::InfoMessages() {
+    return [this](const QString& message, InfoLevel critical) {
         m_display.ShowMessage(message, critical);
     };
 }
@@ -144,7 +144,8 @@ void ProgramWindows::ConnectStartup(Program& program) {
         const auto error = CreateStartupShortcut(m_install.ProgramFile, program.State.DataDrive,
                                                  drive != nullptr ? drive->Root : "/");
         if (error)
-            m_display.ShowMessage(QString::fromStdString(*error), program.State.Settings.InfoOnTop);
+            m_display.ShowMessage(QString::fromStdString(*error),
+                                  InfoLevelOf(program.State.Settings.InfoOnTop));
     };
     hooks.LoadProxySettings = [&program] {
         LoadProxySettings(program.State.DataFolder, program.State.Proxy);
@@ -172,7 +173,7 @@ void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& ar
     std::vector<std::string> handed;
     for (const QString& argument : arguments)
         handed.push_back(argument.toStdString());
-    m_display.ShowMessage(QStringLiteral("Already Running"), 0);
+    m_display.ShowMessage(QStringLiteral("Already Running"), InfoLevel::Normal);
     LinkServices services = LinkServicesFor(program);
     services.AnotherInstanceRunning = {}; // this is the instance that keeps running
     HandleLinkArgument(NonOptionText(handed), services);

@@ -32,11 +32,11 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     ListDisplay& Display() { return m_display; }
-    OldMenuBut& MenuBar() { return m_menuBar; }
-    UpdateNotifier& Info() { return m_info; }
+    MenuBar& Menus() { return m_menuBar; }
+    InfoWindow& Info() { return m_info; }
     ProjectEditing& Editing() { return m_editing; }
     EditingContext& EditingWindows() { return m_editingContext; }
-    Subject_Manage& SubjectManager() { return m_subjectManager; }
+    SubjectManager& SubjectWindow() { return m_subjectManager; }
     SharingContext& Sharing() { return m_sharing; }
     Downloader& Downloads() { return m_downloader; }
     // Made at the end of the start-up, once the data folder is known.
@@ -50,17 +50,17 @@ public:
 
 private:
     // The information window's ShowMessage, for the services that send it messages.
-    std::function<void(const QString& message, int critical)> InfoMessages();
+    std::function<void(const QString& message, InfoLevel critical)> InfoMessages();
     void ConnectStartup(Program& program);
     void ConnectUpdates(Program& program);
     LinkServices LinkServicesFor(Program& program);
 
     ListDisplay m_display;
-    OldMenuBut m_menuBar;
-    UpdateNotifier m_info;
+    MenuBar m_menuBar;
+    InfoWindow m_info;
     EditingContext m_editingContext;
     ProjectEditing m_editing;
-    Subject_Manage m_subjectManager;
+    SubjectManager m_subjectManager;
     SharingContext m_sharing;
     QtCredentialsPrompt m_credentials;
     Downloader m_downloader;

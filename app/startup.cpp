@@ -139,7 +139,7 @@ int LoadDataStore(Program& program, bool refresh) {
     // Until the view by due dates exists the list runs in the Normal view, whatever an older
     // store's settings say; otherwise the column would slide away for good.
     if (!program.Hooks.BuildDueDateMap)
-        state.ViewMode = 0;
+        state.ViewMode = ViewMode::Normal;
     ReportDamage(program, LoadSubjects(state));
     const LoadResult projects = LoadProjects(state);
     ReportDamage(program, projects);
@@ -155,7 +155,7 @@ void RefreshDisplay(Program& program) {
     auto& hooks = program.Hooks;
     if (hooks.CloseListScrollBar)
         hooks.CloseListScrollBar();
-    if (program.State.ViewMode == 1 && hooks.BuildDueDateMap) {
+    if (program.State.ViewMode == ViewMode::DueDates && hooks.BuildDueDateMap) {
         hooks.BuildDueDateMap();
         return;
     }
@@ -204,9 +204,9 @@ StartupResult Main(Program& program) {
         const std::string folder = DriveFolderText(program.Drives, state.DataDrive[0]);
         if (!folder.empty())
             running += QStringLiteral(" (") + FromUtf8(folder) + QStringLiteral(")");
-        hooks.ShowInfo(running, state.Settings.InfoOnTop);
+        hooks.ShowInfo(running, InfoLevelOf(state.Settings.InfoOnTop));
         if (program.AnotherInstanceRunning && program.AnotherInstanceRunning())
-            hooks.ShowInfo(QStringLiteral("Already Running"), 0);
+            hooks.ShowInfo(QStringLiteral("Already Running"), InfoLevel::Normal);
     }
 
     if (state.Settings.SyncMode == 1 && !state.BackupFetched && hooks.StartupSynchronise)

@@ -4,6 +4,17 @@
 
 namespace vm {
 
+// How a message treats the information window: Normal may open it, Topmost opens it above
+// other applications, IfOpen is only added to a window that is already open.
+enum class InfoLevel { Normal = 0, Topmost = 1, IfOpen = 2 };
+
+// The stored InfoOnTop byte as a level: every value but 0 and 2 opens the window on top.
+constexpr InfoLevel InfoLevelOf(std::uint8_t stored) {
+    if (stored == 0)
+        return InfoLevel::Normal;
+    return stored == 2 ? InfoLevel::IfOpen : InfoLevel::Topmost;
+}
+
 // Every user preference. The byte fields mirror their positions in "Local Settings" and
 // "Portable Settings"; the list position is held in twips in memory and stored as fractions.
 struct Settings {

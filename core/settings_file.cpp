@@ -150,7 +150,7 @@ void SetSlideWait(AppState& state, int seconds) {
 }
 
 void SetPortableDefaults(AppState& state) {
-    const std::int32_t viewMode = state.ViewMode;
+    const ViewMode viewMode = state.ViewMode;
     const std::uint8_t syncMode = state.Settings.SyncMode;
     const char backupDrive = state.Settings.BackupDrive;
     state.Settings = Settings{};
@@ -204,9 +204,9 @@ SettingsLoadNotes ReadSettings(AppState& state, bool completeFile) {
             if (viewsRead) {
                 const Settings& s = state.Settings;
                 if (s.DefaultView == 0 || s.DefaultView == 1)
-                    state.ViewMode = s.DefaultView;
+                    state.ViewMode = static_cast<ViewMode>(s.DefaultView);
                 else if (s.DefaultView == 2 && (s.LastView == 0 || s.LastView == 1))
-                    state.ViewMode = s.LastView;
+                    state.ViewMode = static_cast<ViewMode>(s.LastView);
             }
             if (bytes.size() > 12 && bytes.size() <= 20)
                 notes.ShowChangesHelpModal = true;
@@ -239,13 +239,12 @@ void ReadSettingsWithoutWriting(AppState& state) {
     ReadSettings(state, false);
 }
 
-std::optional<FileError> SaveSettings(AppState& state, std::string_view which) {
+std::optional<FileError> SaveSettings(AppState& state, SettingsFile which) {
     if (auto invalid = CheckDataFolder(state.DataFolder))
         return invalid;
-    const char kind = which.empty() ? '\0' : which.front();
     const Settings& settings = state.Settings;
 
-    if (kind == 'L' || kind == 'l') {
+    if (which == SettingsFile::Local) {
         const std::filesystem::path path = SettingsPath(state, LocalSettingsFileName);
         FileBytes file = ReadFileBytes(path);
         if (file.Error)
@@ -255,7 +254,7 @@ std::optional<FileError> SaveSettings(AppState& state, std::string_view which) {
         return WriteFileAtomically(path, file.Bytes);
     }
 
-    if (kind == 'P' || kind == 'p') {
+    if (which == SettingsFile::Portable) {
         const std::filesystem::path path = SettingsPath(state, PortableSettingsFileName);
         FileBytes file = ReadFileBytes(path);
         if (file.Error)
@@ -281,7 +280,7 @@ std::optional<FileError> SaveSettings(AppState& state, std::string_view which) {
         return positionError;
     }
 
-    return FileError{EINVAL, "Unknown settings file \"" + std::string(which) + "\""};
+    return FileError{EINVAL, "Unknown settings file " + std::to_string(static_cast<int>(which))};
 }
 
 bool ConvertOldSettings(AppState& state, std::optional<FileError>* writeError) {
@@ -316,9 +315,9 @@ bool ConvertOldSettings(AppState& state, std::optional<FileError>* writeError) {
     settings.ShowAllMessages = 1;
     DockList(state);
 
-    std::optional<FileError> error = SaveSettings(state, "Local");
+    std::optional<FileError> error = SaveSettings(state, SettingsFile::Local);
     if (!error)
-        error = SaveSettings(state, "Portable");
+        error = SaveSettings(state, SettingsFile::Portable);
     // The old file goes only once its contents are safe in the new ones.
     if (!error && !std::filesystem::remove(oldPath, ec) && ec)
         error = FileErrorFromErrno(ec.value());

@@ -27,8 +27,11 @@ SettingsLoadNotes LoadSettings(AppState& state);
 // memory only, and missing files leave the defaults.
 void ReadSettingsWithoutWriting(AppState& state);
 
-// which begins with "L" (Local Settings) or "P" (Portable Settings).
-std::optional<FileError> SaveSettings(AppState& state, std::string_view which);
+// The two settings files: Local Settings (this machine's backup drive) and Portable Settings
+// (everything that travels with the data folder).
+enum class SettingsFile { Local, Portable };
+
+std::optional<FileError> SaveSettings(AppState& state, SettingsFile which);
 
 // Converts and deletes an old "Settings" file; returns true when there was one.
 bool ConvertOldSettings(AppState& state, std::optional<FileError>* writeError = nullptr);

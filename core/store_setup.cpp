@@ -55,11 +55,11 @@ CreatedFiles CreateMissingSettingsFiles(AppState& state) {
     if (!FileExists(state, LocalSettingsFileName)) {
         state.Settings.BackupDrive = 'A';
         state.Settings.SyncMode = 0;
-        Count(created, SaveSettings(state, "Local"));
+        Count(created, SaveSettings(state, SettingsFile::Local));
     }
     if (!FileExists(state, PortableSettingsFileName)) {
         SetPortableDefaults(state);
-        Count(created, SaveSettings(state, "Portable"));
+        Count(created, SaveSettings(state, SettingsFile::Portable));
     }
     return created;
 }

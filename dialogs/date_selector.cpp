@@ -64,7 +64,7 @@ void DateArea::mouseDoubleClickEvent(QMouseEvent* event) {
         DoubleClicked(ToTwips(event->position().x()), ToTwips(event->position().y()));
 }
 
-DateF::DateF(QWidget* parent)
+DateSelector::DateSelector(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_loadedTimer(this) {
     setObjectName(QStringLiteral("DateF"));
     setWindowTitle(QStringLiteral("Date Selection"));
@@ -87,10 +87,10 @@ DateF::DateF(QWidget* parent)
     m_cancelBut =
         MakeButton(this, "CancelBut", QStringLiteral("Cancel"), TwipsRect(2280, 4080, 1275, 375));
 
-    connect(m_prevMonth, &QPushButton::clicked, this, &DateF::PrevMonthClick);
-    connect(m_nextMonth, &QPushButton::clicked, this, &DateF::NextMonthClick);
-    connect(m_okBut, &QPushButton::clicked, this, &DateF::OKButClick);
-    connect(m_cancelBut, &QPushButton::clicked, this, &DateF::CancelButClick);
+    connect(m_prevMonth, &QPushButton::clicked, this, &DateSelector::PrevMonthClick);
+    connect(m_nextMonth, &QPushButton::clicked, this, &DateSelector::NextMonthClick);
+    connect(m_okBut, &QPushButton::clicked, this, &DateSelector::OKButClick);
+    connect(m_cancelBut, &QPushButton::clicked, this, &DateSelector::CancelButClick);
     m_area->MouseUp = [this](std::int32_t x, std::int32_t y) {
         DateAreaMouseUp(x, y);
     };
@@ -101,19 +101,19 @@ DateF::DateF(QWidget* parent)
     m_loadedTimer.setObjectName(QStringLiteral("LoadedTimer"));
     m_loadedTimer.setSingleShot(true);
     m_loadedTimer.setInterval(10);
-    connect(&m_loadedTimer, &QTimer::timeout, this, &DateF::LoadedTimerTick);
+    connect(&m_loadedTimer, &QTimer::timeout, this, &DateSelector::LoadedTimerTick);
     m_loadedTimer.start();
 
     CentreOnScreen(*this, ScreenArea::Available);
 }
 
-std::int32_t DateF::Select(QWidget* parent, std::int32_t start) {
+std::int32_t DateSelector::Select(QWidget* parent, std::int32_t start) {
     // Cancel gives back the starting date.
     return Choose(parent, start).value_or(start);
 }
 
-std::optional<std::int32_t> DateF::Choose(QWidget* parent, std::int32_t start) {
-    DateF selector(parent);
+std::optional<std::int32_t> DateSelector::Choose(QWidget* parent, std::int32_t start) {
+    DateSelector selector(parent);
     selector.selDate = start;
     selector.showMonth = start;
     if (selector.exec() != QDialog::Accepted)
@@ -121,16 +121,16 @@ std::optional<std::int32_t> DateF::Choose(QWidget* parent, std::int32_t start) {
     return selector.selDate;
 }
 
-std::int32_t DateF::AreaWidth() const {
+std::int32_t DateSelector::AreaWidth() const {
     return PixelsToTwips(m_area->Picture().width());
 }
 
-std::int32_t DateF::AreaHeight() const {
+std::int32_t DateSelector::AreaHeight() const {
     return PixelsToTwips(m_area->Picture().height());
 }
 
-void DateF::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                 const QColor& colour) {
+void DateSelector::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                        const QColor& colour) {
     QPainter painter(&m_area->Picture());
     const int px1 = TwipsToPixels(x1);
     const int py1 = TwipsToPixels(y1);
@@ -145,14 +145,15 @@ void DateF::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t
     }
 }
 
-void DateF::Rectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                      const std::optional<QColor>& colour) {
+void DateSelector::Rectangle(std::int32_t x, std::int32_t y, std::int32_t width,
+                             std::int32_t height, const std::optional<QColor>& colour) {
     const QColor fill = colour.value_or(HighlightColour());
     for (std::int32_t line = y; line <= y + height; line += TwipsPerPixel)
         Line(x, line, x + width, line, fill);
 }
 
-void DateF::DrawText(std::int32_t x, std::int32_t y, const QString& text, const QColor& colour) {
+void DateSelector::DrawText(std::int32_t x, std::int32_t y, const QString& text,
+                            const QColor& colour) {
     QPainter painter(&m_area->Picture());
     painter.setFont(m_area->font());
     painter.setPen(colour);
@@ -160,7 +161,7 @@ void DateF::DrawText(std::int32_t x, std::int32_t y, const QString& text, const 
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
 }
 
-void DateF::DrawMonth(std::int32_t theMonth, std::int32_t selected) {
+void DateSelector::DrawMonth(std::int32_t theMonth, std::int32_t selected) {
     m_area->Picture().fill(WindowColour());
     m_grid = EmptyDayGrid();
     m_monthLbl->setText(QString::fromStdString(MonthTitle(theMonth)));
@@ -207,54 +208,54 @@ void DateF::DrawMonth(std::int32_t theMonth, std::int32_t selected) {
     m_area->update();
 }
 
-std::int32_t DateF::ParseClick(std::int32_t mX, std::int32_t mY) const {
+std::int32_t DateSelector::ParseClick(std::int32_t mX, std::int32_t mY) const {
     return vm::ParseClick(m_grid, mX, mY, selDate, showMonth);
 }
 
-void DateF::LoadedTimerTick() {
+void DateSelector::LoadedTimerTick() {
     m_loadedTimer.stop();
     m_startDate = selDate;
     showMonth = selDate;
     DrawMonth(selDate, selDate);
 }
 
-void DateF::PrevMonthClick() {
+void DateSelector::PrevMonthClick() {
     if (const auto target = PreviousMonthTarget(showMonth)) {
         showMonth = *target;
         DrawMonth(showMonth, selDate);
     }
 }
 
-void DateF::NextMonthClick() {
+void DateSelector::NextMonthClick() {
     if (const auto target = NextMonthTarget(showMonth)) {
         showMonth = *target;
         DrawMonth(showMonth, selDate);
     }
 }
 
-void DateF::DateAreaMouseUp(std::int32_t mX, std::int32_t mY) {
+void DateSelector::DateAreaMouseUp(std::int32_t mX, std::int32_t mY) {
     selDate = ParseClick(mX, mY);
     DrawMonth(showMonth, selDate);
 }
 
-void DateF::DateAreaDoubleClick(std::int32_t mX, std::int32_t mY) {
+void DateSelector::DateAreaDoubleClick(std::int32_t mX, std::int32_t mY) {
     // The day under the pointer is chosen even when no mouse-up came before the double-click.
     DateAreaMouseUp(mX, mY);
     OKButClick();
 }
 
-void DateF::OKButClick() {
+void DateSelector::OKButClick() {
     QDialog::accept();
 }
 
-void DateF::CancelButClick() {
+void DateSelector::CancelButClick() {
     // Before the first drawing selDate is still the starting date.
     if (m_startDate)
         selDate = *m_startDate;
     QDialog::reject();
 }
 
-void DateF::reject() {
+void DateSelector::reject() {
     CancelButClick();
 }
 

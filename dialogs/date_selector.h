@@ -40,10 +40,10 @@ private:
 // The modal month calendar from which the user picks one day. The caller sets selDate and
 // showMonth, runs it (exec), and reads selDate afterwards; Cancel and the title bar's close
 // put back the date it started with.
-class DateF final : public QDialog {
+class DateSelector final : public QDialog {
     Q_OBJECT
 public:
-    explicit DateF(QWidget* parent = nullptr);
+    explicit DateSelector(QWidget* parent = nullptr);
 
     std::int32_t selDate = 0;   // DayNumber; 0 is no date
     std::int32_t showMonth = 0; // any day of the month on display

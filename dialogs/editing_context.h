@@ -18,7 +18,7 @@ struct EditingContext {
     // Reloads the whole store from its files (and refreshes the display).
     std::function<void()> ReloadStore;
     // The information window.
-    std::function<void(const QString& message, int critical)> ShowMessage;
+    std::function<void(const QString& message, InfoLevel critical)> ShowMessage;
     // The window the dialogs are opened from (the menu bar): they stay above it and centre on
     // its screen.
     QWidget* Owner = nullptr;

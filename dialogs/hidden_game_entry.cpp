@@ -4,7 +4,7 @@
 
 namespace vm {
 
-void PlayHiddenGame(EditingContext& context, ProjPropF& dialog) {
+void PlayHiddenGame(EditingContext& context, ProjectDialog& dialog) {
     static_cast<void>(context);
     dialog.ShowAndWait();
 }

@@ -95,9 +95,9 @@ std::optional<std::string> FocusValue(const QWidget* focus) {
 
 } // namespace
 
-// ---- ProjPropF ----
+// ---- ProjectDialog ----
 
-ProjPropF::ProjPropF(const AppState& state, QWidget* parent)
+ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)), m_state(state),
       m_classCmbTimer(this) {
     setObjectName(QStringLiteral("ProjPropF"));
@@ -175,20 +175,20 @@ ProjPropF::ProjPropF(const AppState& state, QWidget* parent)
     m_doneBut->setDefault(true);
     m_doneBut->setGeometry(TwipsRect(4500, 2520, 1335, 375));
 
-    connect(m_doneBut, &QPushButton::clicked, this, &ProjPropF::DoneButClick);
-    connect(m_cancelBut, &QPushButton::clicked, this, &ProjPropF::CancelButClick);
-    connect(m_dateBut, &QToolButton::clicked, this, &ProjPropF::DateButClick);
+    connect(m_doneBut, &QPushButton::clicked, this, &ProjectDialog::DoneButClick);
+    connect(m_cancelBut, &QPushButton::clicked, this, &ProjectDialog::CancelButClick);
+    connect(m_dateBut, &QToolButton::clicked, this, &ProjectDialog::DateButClick);
 
     m_classCmbTimer.setObjectName(QStringLiteral("ClassCmbTimer"));
     m_classCmbTimer.setInterval(75);
-    connect(&m_classCmbTimer, &QTimer::timeout, this, &ProjPropF::ClassCmbTimerTick);
+    connect(&m_classCmbTimer, &QTimer::timeout, this, &ProjectDialog::ClassCmbTimerTick);
     m_classCmbTimer.start();
 
     CentreOnScreen(*this, ScreenArea::Available);
 }
 
-void ProjPropF::Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
-                     bool cancelFlag) {
+void ProjectDialog::Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
+                         bool cancelFlag) {
     m_subjectCmb->clear();
     for (const auto& subject : subjects)
         m_subjectCmb->addItem(QString::fromStdString(subject.Name));
@@ -206,7 +206,7 @@ void ProjPropF::Fill(const ProjectRecord& project, const std::vector<SubjectReco
     m_notesTxt->setPlainText(QString::fromStdString(NotesForBox(project.Notes)));
 }
 
-std::optional<ProjectRecord> ProjPropF::ReadRecord(const ProjectRecord& base) const {
+std::optional<ProjectRecord> ProjectDialog::ReadRecord(const ProjectRecord& base) const {
     if (m_cancelled)
         return std::nullopt;
     ProjectRecord project = base;
@@ -229,21 +229,21 @@ std::optional<ProjectRecord> ProjPropF::ReadRecord(const ProjectRecord& base) co
     return project;
 }
 
-void ProjPropF::ShowAndWait() {
+void ProjectDialog::ShowAndWait() {
     show();
     WaitWhileVisible();
 }
 
-void ProjPropF::WaitWhileVisible() {
+void ProjectDialog::WaitWhileVisible() {
     if (isHidden())
         return;
     QEventLoop loop;
-    connect(this, &ProjPropF::Hidden, &loop, &QEventLoop::quit);
+    connect(this, &ProjectDialog::Hidden, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-void ProjPropF::ClassCmbTimerTick() {
+void ProjectDialog::ClassCmbTimerTick() {
     if (!isVisible())
         return;
     const QColor window = WindowColour();
@@ -278,7 +278,7 @@ void ProjPropF::ClassCmbTimerTick() {
     m_doneBut->setEnabled(outcome.Valid);
 }
 
-void ProjPropF::DoneButClick() {
+void ProjectDialog::DoneButClick() {
     m_doneClicked = true;
     QCoreApplication::processEvents();
     // The weighting is checked here too: the timer may not have seen the latest typing.
@@ -288,31 +288,31 @@ void ProjPropF::DoneButClick() {
         m_doneBut->setEnabled(false);
 }
 
-void ProjPropF::CancelButClick() {
+void ProjectDialog::CancelButClick() {
     m_cancelled = true;
     m_dueTxt->setText(DateBoxText(TodayDayNumber()));
     m_classCmb->setCurrentIndex(ClassDelivered);
     hide();
 }
 
-void ProjPropF::DateButClick() {
+void ProjectDialog::DateButClick() {
     const auto typed = ReadTypedDate(m_dueTxt->text());
     const std::int32_t start = !typed || *typed < DayNumber(1901, 1, 1) ? TodayDayNumber() : *typed;
     const std::optional<std::int32_t> chosen =
-        m_dateSelector ? m_dateSelector(this, start) : DateF::Choose(this, start);
+        m_dateSelector ? m_dateSelector(this, start) : DateSelector::Choose(this, start);
     // The selector's Cancel leaves the box as it was.
     if (chosen)
         m_dueTxt->setText(DateBoxText(*chosen));
 }
 
-void ProjPropF::reject() {
+void ProjectDialog::reject() {
     // Escape, the close box and the window manager's close leave without saving, in adding
     // and editing alike.
     if (!isHidden())
         CancelButClick();
 }
 
-void ProjPropF::keyPressEvent(QKeyEvent* event) {
+void ProjectDialog::keyPressEvent(QKeyEvent* event) {
     // The date button takes no Enter of its own; pressed on it, Enter opens the selector
     // instead of pressing Done.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -323,18 +323,18 @@ void ProjPropF::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void ProjPropF::hideEvent(QHideEvent* event) {
+void ProjectDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (!event->spontaneous())
         Q_EMIT Hidden();
 }
 
-void ProjPropF::closeEvent(QCloseEvent* event) {
+void ProjectDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
     reject();
 }
 
-bool ProjPropF::eventFilter(QObject* watched, QEvent* event) {
+bool ProjectDialog::eventFilter(QObject* watched, QEvent* event) {
     // Enter starts a new line in the notes instead of pressing Done.
     if (watched == m_notesTxt) {
         if (event->type() == QEvent::FocusIn)
@@ -401,7 +401,7 @@ bool ProjectEditing::OpenEditProject(std::int32_t index, std::int32_t refreshFla
 void ProjectEditing::ShowProjectDialog(const ProjectRecord& project,
                                        const std::vector<SubjectRecord>& subjects,
                                        bool cancelFlag) {
-    m_dialog = std::make_unique<ProjPropF>(m_context.State, m_context.Owner);
+    m_dialog = std::make_unique<ProjectDialog>(m_context.State, m_context.Owner);
     if (m_dateSelector)
         m_dialog->SetDateSelector(m_dateSelector);
     m_dialog->Fill(project, subjects, cancelFlag);

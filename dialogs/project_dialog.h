@@ -24,15 +24,15 @@ struct EditingContext;
 // The project dialog: one project's fields, checked and flashed every 75 ms while it is
 // open. It is not modal; the caller waits for it to be hidden (Done, Cancel or a hide from
 // outside, as the tutorials do) and then reads the record back.
-class ProjPropF final : public QDialog {
+class ProjectDialog final : public QDialog {
     Q_OBJECT
 public:
     // Picks a day starting from the given one; the default runs the date selector modally.
     // Nothing when the selector was cancelled.
-    using DateSelector =
+    using DatePicker =
         std::function<std::optional<std::int32_t>(QWidget* parent, std::int32_t start)>;
 
-    explicit ProjPropF(const AppState& state, QWidget* parent = nullptr);
+    explicit ProjectDialog(const AppState& state, QWidget* parent = nullptr);
 
     // Fills the controls from a stored record; Cancel shows only for a new project.
     void Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
@@ -47,7 +47,7 @@ public:
 
     bool DoneClicked() const { return m_doneClicked; }
     std::int32_t FlashPhase() const { return m_flashPhase; }
-    void SetDateSelector(DateSelector selector) { m_dateSelector = std::move(selector); }
+    void SetDateSelector(DatePicker selector) { m_dateSelector = std::move(selector); }
 
     // The controls' work; tests call it directly.
     void ClassCmbTimerTick();
@@ -83,7 +83,7 @@ private:
     std::int32_t m_flashPhase = 0;
     bool m_doneClicked = false;
     bool m_cancelled = false;
-    DateSelector m_dateSelector;
+    DatePicker m_dateSelector;
 };
 
 // Adding and editing projects through the project dialog, one at a time. The program keeps
@@ -91,7 +91,7 @@ private:
 // program stays live.
 class ProjectEditing {
 public:
-    using GameEntry = std::function<void(ProjPropF& dialog)>;
+    using GameEntry = std::function<void(ProjectDialog& dialog)>;
 
     explicit ProjectEditing(EditingContext& context);
     ~ProjectEditing();
@@ -105,7 +105,7 @@ public:
 
     bool ProjectDialogBusy() const { return m_busy; }
     bool ProjectDialogShown() const { return m_shown; }
-    ProjPropF* Dialog() const { return m_dialog.get(); }
+    ProjectDialog* Dialog() const { return m_dialog.get(); }
 
     // The two halves of AddProject and EditProject around the wait, for callers that must
     // not wait. Open gives false (and does nothing) while a project dialog is open.
@@ -117,7 +117,9 @@ public:
 
     // Replaces the hidden game's entry (PlayHiddenGame) and the date selector of each dialog.
     void SetHiddenGameEntry(GameEntry entry) { m_gameEntry = std::move(entry); }
-    void SetDateSelector(ProjPropF::DateSelector selector) { m_dateSelector = std::move(selector); }
+    void SetDateSelector(ProjectDialog::DatePicker selector) {
+        m_dateSelector = std::move(selector);
+    }
 
 private:
     struct Session {
@@ -137,12 +139,12 @@ private:
     void RefreshAndSave();
 
     EditingContext& m_context;
-    std::unique_ptr<ProjPropF> m_dialog;
+    std::unique_ptr<ProjectDialog> m_dialog;
     Session m_session;
     bool m_busy = false;
     bool m_shown = false;
     GameEntry m_gameEntry;
-    ProjPropF::DateSelector m_dateSelector;
+    ProjectDialog::DatePicker m_dateSelector;
 };
 
 } // namespace vm

@@ -23,7 +23,7 @@ namespace vm {
 
 namespace {} // namespace
 
-Subject_Manage::Subject_Manage(EditingContext& context, QWidget* parent)
+SubjectManager::SubjectManager(EditingContext& context, QWidget* parent)
     : QDialog(parent != nullptr ? parent : context.Owner, FixedDialogFlags(DialogBox::CloseBox)),
       m_context(context) {
     setObjectName(QStringLiteral("Subject_Manage"));
@@ -43,33 +43,33 @@ Subject_Manage::Subject_Manage(EditingContext& context, QWidget* parent)
     m_editBut = new QPushButton(QStringLiteral("Edit"), this);
     m_editBut->setObjectName(QStringLiteral("EditBut"));
     m_editBut->setGeometry(TwipsRect(60, 420, 1035, 315));
-    connect(m_editBut, &QPushButton::clicked, this, &Subject_Manage::EditClicked);
+    connect(m_editBut, &QPushButton::clicked, this, &SubjectManager::EditClicked);
 
     m_delBut = new QPushButton(QStringLiteral("Delete"), this);
     m_delBut->setObjectName(QStringLiteral("DelBut"));
     m_delBut->setGeometry(TwipsRect(1200, 420, 1035, 315));
-    connect(m_delBut, &QPushButton::clicked, this, &Subject_Manage::DeleteClicked);
+    connect(m_delBut, &QPushButton::clicked, this, &SubjectManager::DeleteClicked);
 
     m_visiCheck = new QCheckBox(QStringLiteral("Visible"), this);
     m_visiCheck->setObjectName(QStringLiteral("VisiCheck"));
     m_visiCheck->setGeometry(TwipsRect(2340, 480, 855, 195));
     // Only the user's click stores a value; the monitor's own setting would store the same.
-    connect(m_visiCheck, &QCheckBox::clicked, this, &Subject_Manage::VisibilityClicked);
+    connect(m_visiCheck, &QCheckBox::clicked, this, &SubjectManager::VisibilityClicked);
 
     m_cmbMonitor = new QTimer(this);
     m_cmbMonitor->setObjectName(QStringLiteral("CmbMonitor"));
     m_cmbMonitor->setInterval(CmbMonitorInterval);
-    connect(m_cmbMonitor, &QTimer::timeout, this, &Subject_Manage::MonitorTick);
+    connect(m_cmbMonitor, &QTimer::timeout, this, &SubjectManager::MonitorTick);
     m_cmbMonitor->start();
 
     CentreOnScreen(*this, ScreenArea::Available);
 }
 
-bool Subject_Manage::Open() {
+bool SubjectManager::Open() {
     const AppState& state = m_context.State;
     if (state.SubjectList.empty()) {
         if (m_context.ShowMessage)
-            m_context.ShowMessage(NoSubjectsText, 0);
+            m_context.ShowMessage(NoSubjectsText, InfoLevel::Normal);
         return false;
     }
     m_subjCmb->clear();
@@ -80,23 +80,23 @@ bool Subject_Manage::Open() {
     return true;
 }
 
-void Subject_Manage::MonitorTick() {
+void SubjectManager::MonitorTick() {
     ShowSelection(m_subjCmb->currentIndex());
 }
 
-void Subject_Manage::ShowSelection(int index) {
+void SubjectManager::ShowSelection(int index) {
     m_colourPrev->SetColour(SubjectColourAt(m_context.State, index));
     m_visiCheck->setChecked(!SubjectHiddenAt(m_context.State, index));
 }
 
-void Subject_Manage::VisibilityClicked(bool checked) {
+void SubjectManager::VisibilityClicked(bool checked) {
     if (!SetSubjectHidden(m_context.State, m_subjCmb->currentIndex(), !checked) &&
         m_context.ShowMessage) {
-        m_context.ShowMessage(VisibilityErrorText(SubjectIndexError), 0);
+        m_context.ShowMessage(VisibilityErrorText(SubjectIndexError), InfoLevel::Normal);
     }
 }
 
-void Subject_Manage::EditClicked() {
+void SubjectManager::EditClicked() {
     const int index = m_subjCmb->currentIndex();
     if (!IsSubjectIndex(m_context.State, index))
         return;
@@ -108,20 +108,20 @@ void Subject_Manage::EditClicked() {
     ShowSelection(index);
 }
 
-void Subject_Manage::DeleteClicked() {
+void SubjectManager::DeleteClicked() {
     DeleteSubject(m_context, m_subjCmb->currentIndex(), true, [this] { hide(); });
 }
 
-void Subject_Manage::reject() {
+void SubjectManager::reject() {
     CloseAndRefresh();
 }
 
-void Subject_Manage::closeEvent(QCloseEvent* event) {
+void SubjectManager::closeEvent(QCloseEvent* event) {
     event->ignore();
     CloseAndRefresh();
 }
 
-void Subject_Manage::CloseAndRefresh() {
+void SubjectManager::CloseAndRefresh() {
     hide();
     QCoreApplication::processEvents();
     // Visibility and colour changes show only now.
@@ -129,7 +129,7 @@ void Subject_Manage::CloseAndRefresh() {
         m_context.RefreshDisplay();
 }
 
-void ManageSubjects(Subject_Manage& manager) {
+void ManageSubjects(SubjectManager& manager) {
     if (manager.Open())
         manager.exec();
 }

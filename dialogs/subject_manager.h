@@ -14,12 +14,12 @@ class FilledShape;
 
 // "Manage Subjects": pick a subject and hide, edit or delete it. The application keeps one
 // and only hides it; ManageSubjects fills it again each time.
-class Subject_Manage final : public QDialog {
+class SubjectManager final : public QDialog {
     Q_OBJECT
 public:
     static constexpr int CmbMonitorInterval = 333; // ms
 
-    explicit Subject_Manage(EditingContext& context, QWidget* parent = nullptr);
+    explicit SubjectManager(EditingContext& context, QWidget* parent = nullptr);
 
     // Fills the list and selects the first subject; false (after telling the user) when
     // there are no subjects to manage.
@@ -53,6 +53,6 @@ private:
 
 // The menu bar's "Manage Subjects": fills the manager and shows it modally, or tells the
 // user in the information window that there are no subjects yet.
-void ManageSubjects(Subject_Manage& manager);
+void ManageSubjects(SubjectManager& manager);
 
 } // namespace vm

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "core/backup_sync_rules.h"
+
 namespace vm {
 
 // What the list windows ask of the rest of the program. A command that is not connected
@@ -14,7 +16,7 @@ struct DisplayActions {
     std::function<void()> AddProject;
     std::function<void()> AddSubject;
     std::function<void()> ManageSubjects;
-    std::function<void(const std::string& direction)> SynchroniseBackup; // "Norm"
+    std::function<void(SyncDirection direction)> SynchroniseBackup;
 
     // Menu entries
     std::function<void()> ShowCalendar;

@@ -74,12 +74,12 @@ QString MessageLines(const QString& collected) {
     return lines;
 }
 
-bool OpensWindow(int critical) {
-    return critical != 2;
+bool OpensWindow(InfoLevel critical) {
+    return critical != InfoLevel::IfOpen;
 }
 
-bool OpensTopmost(int critical) {
-    return critical != 0;
+bool OpensTopmost(InfoLevel critical) {
+    return critical != InfoLevel::Normal;
 }
 
 } // namespace vm

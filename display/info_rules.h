@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/settings.h"
+
 namespace vm {
 
 // The information window's size in twips.
@@ -35,9 +37,9 @@ std::vector<std::int32_t> SlideOffTops(std::int32_t start, std::int32_t height);
 QString CollectMessage(const QString& collected, const QString& message);
 QString MessageLines(const QString& collected);
 
-// Critical 2 only adds to a window that is already open; other values may open one, and
-// any value but 0 makes it topmost.
-bool OpensWindow(int critical);
-bool OpensTopmost(int critical);
+// IfOpen only adds to a window that is already open; the others may open one, and any
+// level but Normal makes it topmost.
+bool OpensWindow(InfoLevel critical);
+bool OpensTopmost(InfoLevel critical);
 
 } // namespace vm

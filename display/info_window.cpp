@@ -48,7 +48,7 @@ void SetTopmost(bool flag, QWidget& window) {
     }
 }
 
-UpdateNotifier::UpdateNotifier(ListDisplay& display)
+InfoWindow::InfoWindow(ListDisplay& display)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_display(display), m_stepWait(WaitLettingEventsRun) {
@@ -70,9 +70,9 @@ UpdateNotifier::UpdateNotifier(ListDisplay& display)
     m_goAwayTimer->setObjectName(QStringLiteral("GoAwayTimer"));
     m_goAwayTimer->setInterval(GoAwayInterval);
     m_goAwayTimer->setSingleShot(true);
-    connect(m_goAwayTimer, &QTimer::timeout, this, &UpdateNotifier::GoAwayTick);
+    connect(m_goAwayTimer, &QTimer::timeout, this, &InfoWindow::GoAwayTick);
 
-    display.ShowMessageHandler = [this](const QString& message, int critical) {
+    display.ShowMessageHandler = [this](const QString& message, InfoLevel critical) {
         ShowMessage(message, critical);
     };
     display.PlaceInfoWindow = [this] {
@@ -80,12 +80,12 @@ UpdateNotifier::UpdateNotifier(ListDisplay& display)
     };
 }
 
-UpdateNotifier::~UpdateNotifier() {
+InfoWindow::~InfoWindow() {
     m_display.ShowMessageHandler = nullptr;
     m_display.PlaceInfoWindow = nullptr;
 }
 
-void UpdateNotifier::ShowMessage(const QString& message, int critical) {
+void InfoWindow::ShowMessage(const QString& message, InfoLevel critical) {
     if (m_display.State().Settings.InfoWindowOn == 0)
         return;
     if (m_closing) {
@@ -104,7 +104,7 @@ void UpdateNotifier::ShowMessage(const QString& message, int critical) {
     m_collected = CollectMessage(m_collected, message);
     m_messageLbl->setText(MessageLines(m_collected));
 
-    const QPointer<UpdateNotifier> self(this);
+    const QPointer<InfoWindow> self(this);
     if (opening)
         SlideOn();
     if (self == nullptr)
@@ -115,7 +115,7 @@ void UpdateNotifier::ShowMessage(const QString& message, int critical) {
     m_goAwayTimer->start();
 }
 
-void UpdateNotifier::Display(bool modalise) {
+void InfoWindow::Display(bool modalise) {
     m_collected.clear();
     m_messageLbl->clear();
 
@@ -127,7 +127,7 @@ void UpdateNotifier::Display(bool modalise) {
     show();
 }
 
-std::int32_t UpdateNotifier::LeftBesideList() const {
+std::int32_t InfoWindow::LeftBesideList() const {
     const ScreenMeasures& screen = m_display.State().Screen;
     const QWidget& panel = m_display.Panel();
     const QWidget* menuBar = m_display.MenuBarWindow;
@@ -135,15 +135,15 @@ std::int32_t UpdateNotifier::LeftBesideList() const {
                           menuBar != nullptr ? ScreenTwips(screen, menuBar->pos()).x() : 0);
 }
 
-void UpdateNotifier::PlaceAgain() {
+void InfoWindow::PlaceAgain() {
     if (!isVisible() || m_closing)
         return;
     m_left = LeftBesideList();
     PlaceAt(m_top);
 }
 
-void UpdateNotifier::SlideOn() {
-    const QPointer<UpdateNotifier> self(this);
+void InfoWindow::SlideOn() {
+    const QPointer<InfoWindow> self(this);
     m_sliding = true;
     while (!SlideOnDone(m_top)) {
         PlaceAt(SlideOnStep(m_top));
@@ -157,8 +157,8 @@ void UpdateNotifier::SlideOn() {
     m_sliding = false;
 }
 
-void UpdateNotifier::SlideOff() {
-    const QPointer<UpdateNotifier> self(this);
+void InfoWindow::SlideOff() {
+    const QPointer<InfoWindow> self(this);
     m_sliding = true;
     while (!SlideOffDone(m_top, InfoHeight)) {
         PlaceAt(SlideOffStep(m_top, InfoHeight));
@@ -172,7 +172,7 @@ void UpdateNotifier::SlideOff() {
     m_sliding = false;
 }
 
-void UpdateNotifier::GoAwayTick() {
+void InfoWindow::GoAwayTick() {
     m_goAwayTimer->stop();
     if (m_closing || !isVisible())
         return;
@@ -181,7 +181,7 @@ void UpdateNotifier::GoAwayTick() {
         m_goAwayTimer->start();
         return;
     }
-    const QPointer<UpdateNotifier> self(this);
+    const QPointer<InfoWindow> self(this);
     m_closing = true;
     if (m_display.State().Settings.AnimateInfo == 1)
         SlideOff();
@@ -201,7 +201,7 @@ void UpdateNotifier::GoAwayTick() {
     }
 }
 
-void UpdateNotifier::closeEvent(QCloseEvent* event) {
+void InfoWindow::closeEvent(QCloseEvent* event) {
     Forget();
     event->accept();
     // The window flags change only once the window is hidden.
@@ -211,18 +211,18 @@ void UpdateNotifier::closeEvent(QCloseEvent* event) {
     });
 }
 
-void UpdateNotifier::PlaceAt(std::int32_t top) {
+void InfoWindow::PlaceAt(std::int32_t top) {
     m_top = top;
     move(ScreenPoint(m_display.State().Screen, m_left, m_top));
 }
 
-void UpdateNotifier::Forget() {
+void InfoWindow::Forget() {
     m_goAwayTimer->stop();
     m_collected.clear();
     m_messageLbl->clear();
 }
 
-void UpdateNotifier::DropTopmost() {
+void InfoWindow::DropTopmost() {
     if (!m_topmost)
         return;
     SetTopmost(false, *this);

@@ -9,6 +9,8 @@
 class QLabel;
 class QTimer;
 
+#include "core/settings.h"
+
 namespace vm {
 
 class ListDisplay;
@@ -20,16 +22,14 @@ void SetTopmost(bool flag, QWidget& window);
 // in at the top of the screen, collects the messages that arrive while it is open and goes
 // away by itself five seconds after the last one. Registers itself with the display, which
 // must outlive it.
-class UpdateNotifier : public QWidget {
+class InfoWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit UpdateNotifier(ListDisplay& display);
-    ~UpdateNotifier() override;
+    explicit InfoWindow(ListDisplay& display);
+    ~InfoWindow() override;
 
-    // critical 0: an ordinary message; 2: only added to a window that is already open;
-    // anything else opens the window above other applications.
-    void ShowMessage(const QString& message, int critical);
+    void ShowMessage(const QString& message, InfoLevel critical);
 
     // The slides wait this long (in ms) between steps, letting events run; tests replace
     // the wait.
@@ -53,7 +53,7 @@ protected:
 private:
     struct PendingMessage {
         QString Message;
-        int Critical = 0;
+        InfoLevel Critical = InfoLevel::Normal;
     };
 
     void Display(bool modalise);

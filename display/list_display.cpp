@@ -11,7 +11,7 @@ namespace vm {
 
 ListDisplay::ListDisplay(AppState& state, PromptService& prompts, DisplayActions actions)
     : m_state(state), m_prompts(prompts), m_actions(std::move(actions)),
-      m_panel(std::make_unique<Backing>(*this)), m_handle(std::make_unique<BackingHandle>(*this)) {}
+      m_panel(std::make_unique<ListPanel>(*this)), m_handle(std::make_unique<ListHandle>(*this)) {}
 
 ListDisplay::~ListDisplay() {
     // The scroll bar and the bars reach the panel; they go first. Bars belong to the panel.
@@ -21,11 +21,11 @@ ListDisplay::~ListDisplay() {
     m_panel.reset();
 }
 
-Backing& ListDisplay::Panel() {
+ListPanel& ListDisplay::Panel() {
     return *m_panel;
 }
 
-BackingHandle& ListDisplay::Handle() {
+ListHandle& ListDisplay::Handle() {
     return *m_handle;
 }
 
@@ -33,13 +33,13 @@ void ListDisplay::Movement() {
     m_panel->Movement();
 }
 
-ScrollBar* ListDisplay::ScrollBarWindow() const {
+ListScrollBar* ListDisplay::ScrollBarWindow() const {
     return m_scrollBar.get();
 }
 
-ScrollBar& ListDisplay::OpenScrollBar() {
+ListScrollBar& ListDisplay::OpenScrollBar() {
     if (!m_scrollBar)
-        m_scrollBar = std::make_unique<ScrollBar>(*this);
+        m_scrollBar = std::make_unique<ListScrollBar>(*this);
     return *m_scrollBar;
 }
 
@@ -51,7 +51,7 @@ bool ListDisplay::ScrollBarVisible() const {
     return m_scrollBar && m_scrollBar->isVisible();
 }
 
-Projectf* ListDisplay::BarOf(std::int32_t projectIndex) const {
+ProjectBar* ListDisplay::BarOf(std::int32_t projectIndex) const {
     if (projectIndex < 0 || static_cast<std::size_t>(projectIndex) >= m_bars.size())
         return nullptr;
     return m_bars[static_cast<std::size_t>(projectIndex)].data();
@@ -64,7 +64,7 @@ void ListDisplay::BuildList() {
 void ListDisplay::PlaceAgain() {
     const bool bringToFront = m_state.BringToFront;
     m_state.BringToFront = false;
-    if (m_state.ViewMode == 0) {
+    if (m_state.ViewMode == ViewMode::Normal) {
         if (m_panel->isVisible()) {
             m_panel->PlaceList();
             // A column that had slid away is back at the new edge; it may slide again.
@@ -81,7 +81,7 @@ void ListDisplay::PlaceAgain() {
         PlaceViewBar();
 }
 
-void ListDisplay::ShowMessage(const QString& message, int critical) {
+void ListDisplay::ShowMessage(const QString& message, InfoLevel critical) {
     if (ShowMessageHandler)
         ShowMessageHandler(message, critical);
 }

@@ -15,11 +15,11 @@ class QWidget;
 
 namespace vm {
 
-class Backing;
-class BackingHandle;
-class Projectf;
+class ListPanel;
+class ListHandle;
+class ProjectBar;
 class PromptService;
-class ScrollBar;
+class ListScrollBar;
 
 // Owns the windows of the list display (panel, handle, bars, menu bar, scroll bar,
 // information window) and the state they share, so each window reaches the others here.
@@ -35,15 +35,15 @@ public:
     const DisplayActions& Actions() const { return m_actions; }
     DisplayActions& Actions() { return m_actions; }
 
-    Backing& Panel();
-    BackingHandle& Handle();
+    ListPanel& Panel();
+    ListHandle& Handle();
 
     // The menu bar and the information window register themselves here when they are made.
     // The list build places the menu bar under the column; a click on a bar asks the menu
     // bar to open the project dialog; messages go to the information window.
     QWidget* MenuBarWindow = nullptr;
     std::function<void(std::int32_t projectIndex)> PrepareShowProjProp;
-    std::function<void(const QString& message, int critical)> ShowMessageHandler;
+    std::function<void(const QString& message, InfoLevel critical)> ShowMessageHandler;
     // Set by the information window and the view bar: place an open window again.
     std::function<void()> PlaceInfoWindow;
     std::function<void()> PlaceViewBar;
@@ -57,19 +57,19 @@ public:
     void Movement();
 
     // The scroll bar exists only while the column does not fit on the screen.
-    ScrollBar* ScrollBarWindow() const;
-    ScrollBar& OpenScrollBar();
+    ListScrollBar* ScrollBarWindow() const;
+    ListScrollBar& OpenScrollBar();
     void CloseScrollBar();
     bool ScrollBarVisible() const;
 
     // The bar window of each project, by its index in ProjectList (null when it has none).
-    std::vector<QPointer<Projectf>>& Bars() { return m_bars; }
-    Projectf* BarOf(std::int32_t projectIndex) const;
+    std::vector<QPointer<ProjectBar>>& Bars() { return m_bars; }
+    ProjectBar* BarOf(std::int32_t projectIndex) const;
 
     // The list build, from DisplayOrder entries 0 to DisplayCount - 1.
     void BuildList();
     // Sends a message to the information window (dropped when there is none).
-    void ShowMessage(const QString& message, int critical);
+    void ShowMessage(const QString& message, InfoLevel critical);
 
     // Shared list state
     std::int32_t BarCount = 0;
@@ -80,10 +80,10 @@ private:
     AppState& m_state;
     PromptService& m_prompts;
     DisplayActions m_actions;
-    std::unique_ptr<Backing> m_panel;
-    std::unique_ptr<BackingHandle> m_handle;
-    std::unique_ptr<ScrollBar> m_scrollBar;
-    std::vector<QPointer<Projectf>> m_bars;
+    std::unique_ptr<ListPanel> m_panel;
+    std::unique_ptr<ListHandle> m_handle;
+    std::unique_ptr<ListScrollBar> m_scrollBar;
+    std::vector<QPointer<ProjectBar>> m_bars;
 };
 
 } // namespace vm

@@ -18,7 +18,7 @@
 
 namespace vm {
 
-BackingHandle::BackingHandle(ListDisplay& display)
+ListHandle::ListHandle(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("BackingHandle"));
     MakeToolWindow(*this);
@@ -27,25 +27,25 @@ BackingHandle::BackingHandle(ListDisplay& display)
     setCursor(Qt::SizeAllCursor);
 }
 
-void BackingHandle::DrawPattern() {
+void ListHandle::DrawPattern() {
     m_patternDocked = m_display.State().Settings.ListDocked;
     update();
 }
 
-void BackingHandle::SetPositionTwips(std::int32_t left, std::int32_t top) {
+void ListHandle::SetPositionTwips(std::int32_t left, std::int32_t top) {
     m_left = left;
     m_top = top;
     move(ScreenPoint(m_display.State().Screen, left, top));
 }
 
-void BackingHandle::HandleMouseDown(std::int32_t x, std::int32_t y) {
+void ListHandle::HandleMouseDown(std::int32_t x, std::int32_t y) {
     m_display.HandleDragging = true;
     m_dragX = x;
     m_dragY = y;
     m_display.Panel().StopSliding();
 }
 
-void BackingHandle::HandleMouseMove(std::int32_t x, std::int32_t y) {
+void ListHandle::HandleMouseMove(std::int32_t x, std::int32_t y) {
     if (!m_display.HandleDragging)
         return;
     Settings& settings = m_display.State().Settings;
@@ -54,10 +54,10 @@ void BackingHandle::HandleMouseMove(std::int32_t x, std::int32_t y) {
     m_display.Panel().PlaceList();
 }
 
-void BackingHandle::HandleMouseUp() {
+void ListHandle::HandleMouseUp() {
     AppState& state = m_display.State();
     Settings& settings = state.Settings;
-    Backing& panel = m_display.Panel();
+    ListPanel& panel = m_display.Panel();
 
     m_display.HandleDragging = false;
     panel.IsNearRightEdge();
@@ -74,7 +74,7 @@ void BackingHandle::HandleMouseUp() {
         panel.PlaceList();
     panel.SetRightBorders(!settings.ListDocked);
     DrawPattern();
-    if (const auto error = SaveSettings(state, "P")) {
+    if (const auto error = SaveSettings(state, SettingsFile::Portable)) {
         m_display.Prompts().ShowMessage(
             QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
                 QString::fromStdString(ErrorDetails(*error)),
@@ -82,30 +82,30 @@ void BackingHandle::HandleMouseUp() {
     }
 }
 
-QPoint BackingHandle::LocalTwips(const QMouseEvent& event) const {
+QPoint ListHandle::LocalTwips(const QMouseEvent& event) const {
     const QPoint at = ScreenTwips(m_display.State().Screen, event.globalPosition().toPoint());
     return {at.x() - m_left, at.y() - m_top};
 }
 
-void BackingHandle::mousePressEvent(QMouseEvent* event) {
+void ListHandle::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint at = LocalTwips(*event);
     HandleMouseDown(at.x(), at.y());
 }
 
-void BackingHandle::mouseMoveEvent(QMouseEvent* event) {
+void ListHandle::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = LocalTwips(*event);
     HandleMouseMove(at.x(), at.y());
 }
 
-void BackingHandle::mouseReleaseEvent(QMouseEvent* event) {
+void ListHandle::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_display.HandleDragging)
         return;
     HandleMouseUp();
 }
 
-void BackingHandle::paintEvent(QPaintEvent* /*event*/) {
+void ListHandle::paintEvent(QPaintEvent* /*event*/) {
     const QColor background = m_patternDocked ? ButtonFaceColour() : ActiveTitleColour();
     const QColor dots = m_patternDocked ? InactiveTitleColour() : ButtonShadowColour();
     QPainter painter(this);

@@ -9,10 +9,10 @@ class ListDisplay;
 
 // The thin handle on top of the column: dragging it moves the column, dropping it near the
 // right edge docks it.
-class BackingHandle final : public QWidget {
+class ListHandle final : public QWidget {
     Q_OBJECT
 public:
-    explicit BackingHandle(ListDisplay& display);
+    explicit ListHandle(ListDisplay& display);
 
     // Redraws the dotted pattern in the docked or free colours.
     void DrawPattern();

@@ -19,7 +19,7 @@
 
 namespace vm {
 
-Backing::Backing(ListDisplay& display)
+ListPanel::ListPanel(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("Backing"));
     MakeToolWindow(*this);
@@ -38,15 +38,15 @@ Backing::Backing(ListDisplay& display)
     makeTimer(m_wait, "WaitTimer", 6000);
     makeTimer(m_slideOut, "SlideOutTimer", SlideTickMs);
     m_retrWaitTime.setSingleShot(true);
-    connect(&m_retrWaitTime, &QTimer::timeout, this, &Backing::RetrWaitTimeTick);
-    connect(&m_slideIn, &QTimer::timeout, this, &Backing::SlideInTick);
-    connect(&m_wait, &QTimer::timeout, this, qOverload<>(&Backing::WaitTimerTick));
-    connect(&m_slideOut, &QTimer::timeout, this, &Backing::SlideOutTick);
+    connect(&m_retrWaitTime, &QTimer::timeout, this, &ListPanel::RetrWaitTimeTick);
+    connect(&m_slideIn, &QTimer::timeout, this, &ListPanel::SlideInTick);
+    connect(&m_wait, &QTimer::timeout, this, qOverload<>(&ListPanel::WaitTimerTick));
+    connect(&m_slideOut, &QTimer::timeout, this, &ListPanel::SlideOutTick);
     SetGeometryTwips(0, 0, PanelWidth, 15);
     m_retrWaitTime.start();
 }
 
-void Backing::BuildList(std::int32_t lastIndex) {
+void ListPanel::BuildList(std::int32_t lastIndex) {
     AppState& state = m_display.State();
     Settings& settings = state.Settings;
 
@@ -69,7 +69,7 @@ void Backing::BuildList(std::int32_t lastIndex) {
         if (p < 0 || static_cast<std::size_t>(p) >= state.ProjectList.size())
             return;
         const ProjectRecord& project = state.ProjectList[static_cast<std::size_t>(p)];
-        auto* bar = new Projectf(m_display);
+        auto* bar = new ProjectBar(m_display);
         bar->SetProjectIndex(p);
         bar->Display(QString::fromStdString(project.Title), project.DaysToGo,
                      FindSubject(state, project.Subject).Colour, BarHeight * k,
@@ -89,7 +89,7 @@ void Backing::BuildList(std::int32_t lastIndex) {
     state.BringToFront = true;
 }
 
-void Backing::PlaceList() {
+void ListPanel::PlaceList() {
     AppState& state = m_display.State();
     const ListPlacement p = ComputeListPlacement(
         state, m_display.BarCount, m_display.HandleDragging, m_display.ScrollBarVisible());
@@ -99,22 +99,22 @@ void Backing::PlaceList() {
     m_tag = p.PanelTag;
 
     PlaceMenuBar(p.MenuLeft, p.MenuTop, true);
-    BackingHandle& handle = m_display.Handle();
+    ListHandle& handle = m_display.Handle();
     handle.SetPositionTwips(p.HandleLeft, p.HandleTop);
     ShowWindow(handle);
 
     if (p.Fits) {
         m_display.CloseScrollBar();
     } else if (p.ScrollBarNeeded) {
-        ScrollBar& scrollBar = m_display.OpenScrollBar();
+        ListScrollBar& scrollBar = m_display.OpenScrollBar();
         scrollBar.SetUp();
         ShowWindow(scrollBar);
     }
 }
 
-void Backing::Movement() {
+void ListPanel::Movement() {
     const AppState& state = m_display.State();
-    if (state.ViewMode != 0 || state.Settings.SlideProjects != 1)
+    if (state.ViewMode != ViewMode::Normal || state.Settings.SlideProjects != 1)
         return;
     if (m_left > state.Screen.FullScreenWorkWidth - m_width) {
         m_wait.stop();
@@ -126,11 +126,11 @@ void Backing::Movement() {
     }
 }
 
-void Backing::SetRightBorders(bool show) {
+void ListPanel::SetRightBorders(bool show) {
     if (show && m_display.ScrollBarVisible())
         return;
     if (!show) {
-        if (ScrollBar* scrollBar = m_display.ScrollBarWindow())
+        if (ListScrollBar* scrollBar = m_display.ScrollBarWindow())
             scrollBar->SetRightBorderVisible(false);
     }
     for (const auto& bar : m_display.Bars()) {
@@ -139,16 +139,16 @@ void Backing::SetRightBorders(bool show) {
     }
 }
 
-void Backing::IsNearRightEdge() {
+void ListPanel::IsNearRightEdge() {
     AppState& state = m_display.State();
     state.Settings.ListDocked = vm::IsNearRightEdge(state.Screen, state.Settings.ListLeft, m_width);
 }
 
-void Backing::SetHeightTwips(std::int32_t height) {
+void ListPanel::SetHeightTwips(std::int32_t height) {
     SetGeometryTwips(m_left, m_top, m_width, height);
 }
 
-void Backing::StartWaitTimer() {
+void ListPanel::StartWaitTimer() {
     const int seconds = m_display.State().Settings.SlideWaitSeconds;
     // A wait of 0 seconds switches the wait off rather than sliding at once, again and again.
     if (seconds <= 0) {
@@ -159,25 +159,25 @@ void Backing::StartWaitTimer() {
     m_wait.start();
 }
 
-void Backing::StopSliding() {
+void ListPanel::StopSliding() {
     m_slideIn.stop();
     m_wait.stop();
     m_slideOut.stop();
 }
 
-void Backing::StartSlideOut() {
+void ListPanel::StartSlideOut() {
     m_slideOut.start();
 }
 
-void Backing::WaitTimerTick() {
+void ListPanel::WaitTimerTick() {
     const QPoint mouse = WorkAreaPixels(m_display.State().Screen, QCursor::pos());
     WaitTimerTick(MousePixels{mouse.x(), mouse.y()});
 }
 
-void Backing::WaitTimerTick(std::optional<MousePixels> mouse) {
+void ListPanel::WaitTimerTick(std::optional<MousePixels> mouse) {
     const Settings& settings = m_display.State().Settings;
     // Sliding belongs to the Normal view: elsewhere Movement would never bring it back.
-    if (m_display.State().ViewMode != 0) {
+    if (m_display.State().ViewMode != ViewMode::Normal) {
         m_wait.stop();
         return;
     }
@@ -196,9 +196,9 @@ void Backing::WaitTimerTick(std::optional<MousePixels> mouse) {
     }
 }
 
-void Backing::SlideInTick() {
+void ListPanel::SlideInTick() {
     const AppState& state = m_display.State();
-    if (!state.Settings.ListDocked || state.ViewMode != 0) {
+    if (!state.Settings.ListDocked || state.ViewMode != ViewMode::Normal) {
         m_slideIn.stop();
         return;
     }
@@ -211,7 +211,7 @@ void Backing::SlideInTick() {
         m_display.ScrollBarWindow()->SetLeftTwips(SlidingScrollBarLeft(w, m_left, m_width));
 }
 
-void Backing::SlideOutTick() {
+void ListPanel::SlideOutTick() {
     const AppState& state = m_display.State();
     const std::int32_t w = state.Screen.FullScreenWorkWidth;
     m_slideIn.stop();
@@ -228,7 +228,7 @@ void Backing::SlideOutTick() {
     }
 }
 
-void Backing::RetrWaitTimeTick() {
+void ListPanel::RetrWaitTimeTick() {
     m_retrWaitTime.stop();
     const int seconds = m_display.State().Settings.SlideWaitSeconds;
     if (m_wait.isActive())
@@ -237,8 +237,8 @@ void Backing::RetrWaitTimeTick() {
         m_wait.setInterval(seconds * 1000);
 }
 
-void Backing::SetGeometryTwips(std::int32_t left, std::int32_t top, std::int32_t width,
-                               std::int32_t height) {
+void ListPanel::SetGeometryTwips(std::int32_t left, std::int32_t top, std::int32_t width,
+                                 std::int32_t height) {
     m_left = left;
     m_top = top;
     m_width = width;
@@ -249,14 +249,14 @@ void Backing::SetGeometryTwips(std::int32_t left, std::int32_t top, std::int32_t
     setGeometry(pixels);
 }
 
-void Backing::SetPanelLeft(std::int32_t left) {
+void ListPanel::SetPanelLeft(std::int32_t left) {
     SetGeometryTwips(left, m_top, m_width, m_height);
     PlaceMenuBar(left, m_menuTop, false);
-    BackingHandle& handle = m_display.Handle();
+    ListHandle& handle = m_display.Handle();
     handle.SetPositionTwips(left, handle.TopTwips());
 }
 
-void Backing::PlaceMenuBar(std::int32_t left, std::int32_t top, bool show) {
+void ListPanel::PlaceMenuBar(std::int32_t left, std::int32_t top, bool show) {
     m_menuLeft = left;
     m_menuTop = top;
     if (QWidget* menuBar = m_display.MenuBarWindow) {
@@ -266,17 +266,17 @@ void Backing::PlaceMenuBar(std::int32_t left, std::int32_t top, bool show) {
     }
 }
 
-void Backing::Wheel(int angleDelta) {
-    if (ScrollBar* scrollBar = m_display.ScrollBarWindow())
+void ListPanel::Wheel(int angleDelta) {
+    if (ListScrollBar* scrollBar = m_display.ScrollBarWindow())
         scrollBar->Wheel(angleDelta);
 }
 
-void Backing::wheelEvent(QWheelEvent* event) {
+void ListPanel::wheelEvent(QWheelEvent* event) {
     Wheel(event->angleDelta().y());
     event->accept();
 }
 
-void Backing::ShowWindow(QWidget& window) const {
+void ListPanel::ShowWindow(QWidget& window) const {
     // A build at midnight shows the windows without raising them. No build takes the
     // keyboard focus from the user's work: the column's windows are raised, not activated.
     window.show();

@@ -13,10 +13,10 @@ class ListDisplay;
 
 // The list panel: holds the column of bars, places the column with its handle, menu bar and
 // scroll bar, and slides a docked column into the right edge while the mouse is elsewhere.
-class Backing final : public QWidget {
+class ListPanel final : public QWidget {
     Q_OBJECT
 public:
-    explicit Backing(ListDisplay& display);
+    explicit ListPanel(ListDisplay& display);
 
     // Builds the column from DisplayOrder entries 0 to lastIndex.
     void BuildList(std::int32_t lastIndex);

@@ -40,7 +40,7 @@ std::int32_t TwipsY(const QMouseEvent& event) {
 
 } // namespace
 
-ScrollBar::ScrollBar(ListDisplay& display)
+ListScrollBar::ListScrollBar(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("ScrollBar"));
     MakeToolWindow(*this);
@@ -60,16 +60,16 @@ ScrollBar::ScrollBar(ListDisplay& display)
     m_scrollTimer.setParent(this);
     m_scrollTimer.setObjectName(QStringLiteral("ScrollTimer"));
     m_scrollTimer.setInterval(ScrollTickMs);
-    connect(&m_scrollTimer, &QTimer::timeout, this, &ScrollBar::ScrollTimerTick);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &ListScrollBar::ScrollTimerTick);
 
     m_height = 3135;
     m_thumbTop = ThumbTrackTop;
     setGeometry(ScreenRect(m_display.State().Screen, m_left, m_top, ListScrollBarWidth, m_height));
 }
 
-void ScrollBar::SetUp() {
+void ListScrollBar::SetUp() {
     const AppState& state = m_display.State();
-    const Backing& panel = m_display.Panel();
+    const ListPanel& panel = m_display.Panel();
     if (state.Settings.ListDocked && !m_display.HandleDragging)
         m_left = state.Screen.FullScreenWorkWidth - ListScrollBarWidth;
     else
@@ -84,8 +84,8 @@ void ScrollBar::SetUp() {
     Draw();
 }
 
-void ScrollBar::Draw() {
-    const Backing& panel = m_display.Panel();
+void ListScrollBar::Draw() {
+    const ListPanel& panel = m_display.Panel();
     const std::int32_t inner = m_height;
     m_thumbHeight = ThumbHeight(inner, panel.HeightTwips(), panel.Tag());
     const std::int32_t partWidth = ListScrollBarWidth - (m_rightBorderVisible ? 30 : 15);
@@ -96,14 +96,14 @@ void ScrollBar::Draw() {
     m_thumb->update();
 }
 
-void ScrollBar::Scroll() {
+void ListScrollBar::Scroll() {
     if (!m_lastTopRecorded || m_thumbTop != m_lastTop)
         ScrollProjects(ScrollOffset(m_thumbTop, m_k));
     m_lastTop = m_thumbTop;
     m_lastTopRecorded = true;
 }
 
-void ScrollBar::ScrollProjects(std::int32_t offset) {
+void ListScrollBar::ScrollProjects(std::int32_t offset) {
     for (const auto& bar : m_display.Bars()) {
         if (bar)
             bar->MoveTo(0, offset + bar->Origin());
@@ -111,7 +111,7 @@ void ScrollBar::ScrollProjects(std::int32_t offset) {
     m_display.Panel().update();
 }
 
-void ScrollBar::Wheel(int angleDelta) {
+void ListScrollBar::Wheel(int angleDelta) {
     constexpr int Notch = 120; // QWheelEvent's eighths of a degree in one notch
     m_wheelRest += angleDelta;
     const int notches = m_wheelRest / Notch;
@@ -121,44 +121,44 @@ void ScrollBar::Wheel(int angleDelta) {
                                     DownArrowTopTwips()));
 }
 
-void ScrollBar::SetRightBorderVisible(bool visible) {
+void ListScrollBar::SetRightBorderVisible(bool visible) {
     m_rightBorderVisible = visible;
     if (isVisible())
         Draw();
 }
 
-void ScrollBar::SetLeftTwips(std::int32_t left) {
+void ListScrollBar::SetLeftTwips(std::int32_t left) {
     m_left = left;
     move(ScreenPoint(m_display.State().Screen, m_left, m_top));
 }
 
-std::int32_t ScrollBar::DownArrowTopTwips() const {
+std::int32_t ListScrollBar::DownArrowTopTwips() const {
     return DownArrowTop(m_height);
 }
 
-std::int32_t ScrollBar::DownArrowHeightTwips() const {
+std::int32_t ListScrollBar::DownArrowHeightTwips() const {
     return m_rightBorderVisible ? ArrowHeight : ArrowHeight + 15;
 }
 
-void ScrollBar::ApplyThumbTop(std::int32_t top) {
+void ListScrollBar::ApplyThumbTop(std::int32_t top) {
     m_thumbTop = top;
     Draw();
     Scroll();
 }
 
-void ScrollBar::PressArrow(bool up) {
+void ListScrollBar::PressArrow(bool up) {
     m_upHeld = up;
     m_downHeld = !up;
     m_thumbDragged = false;
     UpdateScrollTimer();
 }
 
-void ScrollBar::ReleaseArrow(bool up) {
+void ListScrollBar::ReleaseArrow(bool up) {
     (up ? m_upHeld : m_downHeld) = false;
     UpdateScrollTimer();
 }
 
-void ScrollBar::PressThumb(std::int32_t y) {
+void ListScrollBar::PressThumb(std::int32_t y) {
     m_thumbDragged = true;
     m_upHeld = false;
     m_downHeld = false;
@@ -166,7 +166,7 @@ void ScrollBar::PressThumb(std::int32_t y) {
     UpdateScrollTimer();
 }
 
-void ScrollBar::DragThumb(std::int32_t y) {
+void ListScrollBar::DragThumb(std::int32_t y) {
     if (!m_thumbDragged)
         return;
     const std::int32_t delta =
@@ -174,11 +174,11 @@ void ScrollBar::DragThumb(std::int32_t y) {
     ApplyThumbTop(m_thumbTop + delta);
 }
 
-void ScrollBar::ReleaseThumb() {
+void ListScrollBar::ReleaseThumb() {
     m_thumbDragged = false;
 }
 
-void ScrollBar::PageJump(std::int32_t y) {
+void ListScrollBar::PageJump(std::int32_t y) {
     if (y > m_thumbTop)
         m_thumbTop = PageDownTop(m_thumbTop, m_thumbHeight, m_height, DownArrowHeightTwips());
     else
@@ -187,14 +187,14 @@ void ScrollBar::PageJump(std::int32_t y) {
     Scroll();
 }
 
-void ScrollBar::ScrollTimerTick() {
+void ListScrollBar::ScrollTimerTick() {
     if (m_downHeld)
         ApplyThumbTop(ArrowDownTop(m_thumbTop, m_k, m_thumbHeight, DownArrowTopTwips()));
     if (m_upHeld)
         ApplyThumbTop(ArrowUpTop(m_thumbTop, m_k));
 }
 
-void ScrollBar::UpdateScrollTimer() {
+void ListScrollBar::UpdateScrollTimer() {
     // The timer has work only while an arrow is held.
     if (m_upHeld || m_downHeld) {
         if (!m_scrollTimer.isActive())
@@ -204,7 +204,7 @@ void ScrollBar::UpdateScrollTimer() {
     }
 }
 
-bool ScrollBar::eventFilter(QObject* watched, QEvent* event) {
+bool ListScrollBar::eventFilter(QObject* watched, QEvent* event) {
     const bool isUp = watched == m_up;
     const bool isDown = watched == m_down;
     const bool isThumb = watched == m_thumb;
@@ -248,7 +248,7 @@ bool ScrollBar::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void ScrollBar::paintEvent(QPaintEvent* /*event*/) {
+void ListScrollBar::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), ButtonShadowColour());
     const std::int32_t inner = m_height;
@@ -265,7 +265,7 @@ void ScrollBar::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-void ScrollBar::PaintThumb() {
+void ListScrollBar::PaintThumb() {
     QPainter painter(m_thumb);
     painter.fillRect(m_thumb->rect(), ButtonFaceColour());
     const std::int32_t middle = m_thumbHeight / 2;
@@ -283,16 +283,16 @@ void ScrollBar::PaintThumb() {
     painter.drawLine(TwipsPoint(240, m_thumbHeight - 15), TwipsPoint(240, m_thumbHeight));
 }
 
-void ScrollBar::mousePressEvent(QMouseEvent* event) {
+void ListScrollBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         PageJump(TwipsY(*event));
 }
 
-void ScrollBar::mouseMoveEvent(QMouseEvent* /*event*/) {
+void ListScrollBar::mouseMoveEvent(QMouseEvent* /*event*/) {
     m_display.Movement();
 }
 
-void ScrollBar::wheelEvent(QWheelEvent* event) {
+void ListScrollBar::wheelEvent(QWheelEvent* event) {
     Wheel(event->angleDelta().y());
     event->accept();
 }

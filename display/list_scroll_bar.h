@@ -12,10 +12,10 @@ class ListDisplay;
 
 // The list's own scroll bar beside a column that does not fit on the screen: moving its
 // thumb moves the bars inside the list panel.
-class ScrollBar final : public QWidget {
+class ListScrollBar final : public QWidget {
     Q_OBJECT
 public:
-    explicit ScrollBar(ListDisplay& display);
+    explicit ListScrollBar(ListDisplay& display);
 
     // Places and sizes the scroll bar, puts the thumb at the top and the bars at offset 0.
     void SetUp();

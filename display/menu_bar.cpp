@@ -32,7 +32,7 @@ QTimer* AddTimer(QObject* owner, const char* name, int interval) {
 
 } // namespace
 
-OldMenuBut::OldMenuBut(ListDisplay& display)
+MenuBar::MenuBar(ListDisplay& display)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("OldMenuBut"));
     MakeToolWindow(*this);
@@ -65,20 +65,20 @@ OldMenuBut::OldMenuBut(ListDisplay& display)
     QPushButton* menu = AddButton("About_Help", DownArrowGlyph, AboutHelpLeft, 315);
     menu->setFont(SansFont(11.25));
     menu->setToolTip(QStringLiteral("Menu"));
-    connect(menu, &QPushButton::pressed, this, &OldMenuBut::OpenMenu);
+    connect(menu, &QPushButton::pressed, this, &MenuBar::OpenMenu);
 
     QPushButton* exit = AddButton("ExitBut", CrossGlyph, 3780, 375);
     exit->setToolTip(QStringLiteral("Close"));
-    connect(exit, &QPushButton::clicked, this, &OldMenuBut::RunExitSequence);
+    connect(exit, &QPushButton::clicked, this, &MenuBar::RunExitSequence);
 
     m_dateCheck = AddTimer(this, "tmrDateCheck", 20000);
     connect(m_dateCheck, &QTimer::timeout, this,
             [this] { DateCheckTick(QDateTime::currentDateTime()); });
     m_update = AddTimer(this, "Update", 10000);
-    connect(m_update, &QTimer::timeout, this, &OldMenuBut::UpdateTick);
+    connect(m_update, &QTimer::timeout, this, &MenuBar::UpdateTick);
     m_projPropTimer = AddTimer(this, "ProJPropTimer", 100);
     m_projPropTimer->setSingleShot(true);
-    connect(m_projPropTimer, &QTimer::timeout, this, &OldMenuBut::ProjPropTick);
+    connect(m_projPropTimer, &QTimer::timeout, this, &MenuBar::ProjPropTick);
     m_dateCheck->start();
     m_update->start();
 
@@ -88,22 +88,22 @@ OldMenuBut::OldMenuBut(ListDisplay& display)
     };
 }
 
-OldMenuBut::~OldMenuBut() {
+MenuBar::~MenuBar() {
     if (m_display.MenuBarWindow == this) {
         m_display.MenuBarWindow = nullptr;
         m_display.PrepareShowProjProp = nullptr;
     }
 }
 
-void OldMenuBut::PrepareShowProjProp(std::int32_t projectIndex) {
+void MenuBar::PrepareShowProjProp(std::int32_t projectIndex) {
     m_waitingProject = projectIndex;
     if (!m_projPropTimer->isActive())
         m_projPropTimer->start();
 }
 
-void OldMenuBut::OpenMenu() {
+void MenuBar::OpenMenu() {
     if (m_menu == nullptr)
-        m_menu = new MenuF(m_display, this);
+        m_menu = new PopupMenu(m_display, this);
     m_menu->Load();
     const QPoint at = ScreenTwips(m_display.State().Screen, pos());
     const std::int32_t left = at.x();
@@ -111,7 +111,7 @@ void OldMenuBut::OpenMenu() {
     m_menu->Display(left + AboutHelpLeft, top + MenuBarHeight, top, true);
 }
 
-void OldMenuBut::RunExitSequence() {
+void MenuBar::RunExitSequence() {
     if (m_exiting)
         return;
     m_exiting = true;
@@ -123,55 +123,55 @@ void OldMenuBut::RunExitSequence() {
     AppState& state = m_display.State();
     const DisplayActions& actions = m_display.Actions();
     state.Settings.LastView = LastViewAtExit(state.Settings, state.ViewMode);
-    if (const std::optional<FileError> error = SaveSettings(state, "P")) {
+    if (const std::optional<FileError> error = SaveSettings(state, SettingsFile::Portable)) {
         m_display.Prompts().ShowMessage(
             QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
                 QString::fromStdString(ErrorDetails(*error)),
             QStringLiteral("Error"), MessageIcon::Stop);
     }
     if (state.Settings.SyncMode > 0 && actions.SynchroniseBackup)
-        actions.SynchroniseBackup("Norm");
+        actions.SynchroniseBackup(SyncDirection::Norm);
     if (actions.EndProgram)
         actions.EndProgram();
     else
         QCoreApplication::quit();
 }
 
-void OldMenuBut::DateCheckTick(const QDateTime& now) {
+void MenuBar::DateCheckTick(const QDateTime& now) {
     if (!DayHasChanged(now, m_display.DisplayDate) || !m_display.Actions().RefreshDisplay)
         return;
     m_display.State().BringToFront = false;
     m_display.Actions().RefreshDisplay();
 }
 
-void OldMenuBut::UpdateTick() {
+void MenuBar::UpdateTick() {
     const UpdateTickDecision decision =
         DecideUpdateTick(m_updateCounter, m_display.State().Settings.SyncMode);
     // Counted before synchronising: a long synchronisation lets this timer tick again.
     m_updateCounter = decision.NextCounter;
     if (decision.Synchronise && m_display.Actions().SynchroniseBackup)
-        m_display.Actions().SynchroniseBackup("Norm");
+        m_display.Actions().SynchroniseBackup(SyncDirection::Norm);
 }
 
-void OldMenuBut::ProjPropTick() {
+void MenuBar::ProjPropTick() {
     m_projPropTimer->stop();
     if (m_display.Actions().EditProject)
         m_display.Actions().EditProject(m_waitingProject);
 }
 
-bool OldMenuBut::eventFilter(QObject* watched, QEvent* event) {
+bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_newProjBut && event->type() == QEvent::MouseMove)
         m_display.Movement();
     return QWidget::eventFilter(watched, event);
 }
 
-void OldMenuBut::closeEvent(QCloseEvent* event) {
+void MenuBar::closeEvent(QCloseEvent* event) {
     RunExitSequence();
     event->accept();
 }
 
-QPushButton* OldMenuBut::AddButton(const char* name, const QString& caption, std::int32_t left,
-                                   std::int32_t width) {
+QPushButton* MenuBar::AddButton(const char* name, const QString& caption, std::int32_t left,
+                                std::int32_t width) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(TwipsToPixels(left), 0, TwipsToPixels(width), TwipsToPixels(MenuBarHeight));

@@ -11,18 +11,18 @@ class QTimer;
 namespace vm {
 
 class ListDisplay;
-class MenuF;
+class PopupMenu;
 
 // The strip under the column of bars: add a project or a subject, manage subjects, open the
 // menu, close the program. It also carries the program's background timers: the midnight
 // check, the periodic backup synchronisation and the delayed opening of the project dialog.
 // Registers itself with the display, which must outlive it.
-class OldMenuBut : public QWidget {
+class MenuBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit OldMenuBut(ListDisplay& display);
-    ~OldMenuBut() override;
+    explicit MenuBar(ListDisplay& display);
+    ~MenuBar() override;
 
     // A click on a project bar: the project dialog opens shortly after, for the last index
     // asked for in that time, so a double click opens one dialog.
@@ -30,7 +30,7 @@ public:
 
     // Opens the menu just under the bar (or above it near the bottom of the screen).
     void OpenMenu();
-    MenuF* Menu() const { return m_menu; }
+    PopupMenu* Menu() const { return m_menu; }
 
     // Stores the view for the next start, writes Portable Settings, synchronises and ends
     // the program. Runs once; later calls do nothing.
@@ -54,7 +54,7 @@ private:
     QTimer* m_dateCheck = nullptr;
     QTimer* m_update = nullptr;
     QTimer* m_projPropTimer = nullptr;
-    QPointer<MenuF> m_menu;
+    QPointer<PopupMenu> m_menu;
     std::int32_t m_waitingProject = 0;
     int m_updateCounter = 0;
     bool m_exiting = false;

@@ -12,9 +12,9 @@ TwipPoint MenuPlacement(std::int32_t mX, std::int32_t mY, std::int32_t altY,
     return place;
 }
 
-QString ViewSwitchCaption(std::int32_t viewMode) {
-    return viewMode == 1 ? QStringLiteral(" Display Normally")
-                         : QStringLiteral(" Display by Due Dates");
+QString ViewSwitchCaption(ViewMode viewMode) {
+    return viewMode == ViewMode::DueDates ? QStringLiteral(" Display Normally")
+                                          : QStringLiteral(" Display by Due Dates");
 }
 
 UpdateTickDecision DecideUpdateTick(int counter, std::uint8_t syncMode) {
@@ -28,9 +28,9 @@ bool DayHasChanged(const QDateTime& now, const QDateTime& displayDate) {
     return now.date().dayOfYear() != displayDate.date().dayOfYear();
 }
 
-std::uint8_t LastViewAtExit(const Settings& settings, std::int32_t viewMode) {
+std::uint8_t LastViewAtExit(const Settings& settings, ViewMode viewMode) {
     if (settings.DefaultView == 2)
-        return static_cast<std::uint8_t>(viewMode);
+        return static_cast<std::uint8_t>(viewMode); // the stored byte is the enum's value
     return settings.LastView;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/app_state.h"
 #include "core/settings.h"
 #include "core/twips.h"
 
@@ -25,7 +26,7 @@ TwipPoint MenuPlacement(std::int32_t mX, std::int32_t mY, std::int32_t altY,
                         const ScreenMeasures& screen);
 
 // Caption of the view-switch entry: what choosing it switches to.
-QString ViewSwitchCaption(std::int32_t viewMode);
+QString ViewSwitchCaption(ViewMode viewMode);
 
 // The Update timer's tick: the counter runs 0 to 8, and with SyncMode 2 the backup is
 // synchronised whenever the counter stands at 0.
@@ -41,6 +42,6 @@ bool DayHasChanged(const QDateTime& now, const QDateTime& displayDate);
 
 // LastView as the exit sequence stores it: the current view when the next start is to
 // open in the last view.
-std::uint8_t LastViewAtExit(const Settings& settings, std::int32_t viewMode);
+std::uint8_t LastViewAtExit(const Settings& settings, ViewMode viewMode);
 
 } // namespace vm

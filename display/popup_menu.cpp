@@ -29,7 +29,7 @@ struct EntryPlace {
 };
 
 // From top to bottom; the view-switch caption is set when the menu loads.
-constexpr std::array<EntryPlace, MenuF::EntryCount> EntryPlaces = {{
+constexpr std::array<EntryPlace, PopupMenu::EntryCount> EntryPlaces = {{
     {9, 15},
     {3, 315},
     {4, 615},
@@ -74,9 +74,10 @@ QString FixedCaption(int index) {
 
 } // namespace
 
-MenuF::MenuF(ListDisplay& display, QWidget* parent)
+PopupMenu::PopupMenu(ListDisplay& display, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_display(display) {
+    setObjectName(QStringLiteral("MenuF"));
     setWindowTitle(QStringLiteral("Menu"));
     // The menu is opened by a click and closes when the focus leaves it, so it takes the focus.
     MakeToolWindow(*this, ToolFocus::WhenActivated);
@@ -107,7 +108,7 @@ MenuF::MenuF(ListDisplay& display, QWidget* parent)
     Load();
 }
 
-void MenuF::Load() {
+void PopupMenu::Load() {
     m_entries[ViewSwitchIndex]->setText(ViewSwitchCaption(m_display.State().ViewMode));
     for (int index = 0; index < EntryCount; ++index) {
         const bool available = index == ViewSwitchIndex ? m_display.Actions().DueDateViewAvailable
@@ -117,7 +118,7 @@ void MenuF::Load() {
     Reset();
 }
 
-void MenuF::Display(std::int32_t mX, std::int32_t mY, std::int32_t altY, bool autoHide) {
+void PopupMenu::Display(std::int32_t mX, std::int32_t mY, std::int32_t altY, bool autoHide) {
     m_autoHide = autoHide;
     const TwipPoint place = MenuPlacement(mX, mY, altY, m_display.State().Screen);
     move(ScreenPoint(m_display.State().Screen, place.X, place.Y));
@@ -126,18 +127,18 @@ void MenuF::Display(std::int32_t mX, std::int32_t mY, std::int32_t altY, bool au
     activateWindow();
 }
 
-void MenuF::Reset() {
+void PopupMenu::Reset() {
     for (int index = 0; index < EntryCount; ++index)
         PaintEntry(index, false);
 }
 
-QLabel* MenuF::Entry(int index) const {
+QLabel* PopupMenu::Entry(int index) const {
     if (index < 0 || index >= EntryCount)
         return nullptr;
     return m_entries[static_cast<std::size_t>(index)];
 }
 
-void MenuF::HoverEntry(int index) {
+void PopupMenu::HoverEntry(int index) {
     QLabel* hovered = Entry(index);
     if (hovered == nullptr || !hovered->isEnabled())
         return;
@@ -145,16 +146,17 @@ void MenuF::HoverEntry(int index) {
         PaintEntry(other, other == index);
 }
 
-void MenuF::ChooseEntry(int index) {
+void PopupMenu::ChooseEntry(int index) {
     QLabel* chosen = Entry(index);
     if (chosen == nullptr || !chosen->isEnabled())
         return;
-    const QPointer<MenuF> self(this);
+    const QPointer<PopupMenu> self(this);
     hide();
     if (index == ViewSwitchIndex) {
         AppState& state = m_display.State();
-        state.ViewMode = state.ViewMode == 1 ? 0 : 1;
-        const std::int32_t viewMode = state.ViewMode;
+        state.ViewMode =
+            state.ViewMode == ViewMode::DueDates ? ViewMode::Normal : ViewMode::DueDates;
+        const ViewMode viewMode = state.ViewMode;
         if (m_display.Actions().RefreshDisplay)
             m_display.Actions().RefreshDisplay();
         if (self)
@@ -166,7 +168,7 @@ void MenuF::ChooseEntry(int index) {
         Reset();
 }
 
-bool MenuF::eventFilter(QObject* watched, QEvent* event) {
+bool PopupMenu::eventFilter(QObject* watched, QEvent* event) {
     const int index = IndexOf(watched);
     if (index >= 0) {
         if (event->type() == QEvent::MouseMove) {
@@ -182,7 +184,7 @@ bool MenuF::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool MenuF::event(QEvent* event) {
+bool PopupMenu::event(QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate && m_autoHide) {
         hide();
         Reset();
@@ -191,7 +193,7 @@ bool MenuF::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-std::function<void()> MenuF::CommandOf(int index) const {
+std::function<void()> PopupMenu::CommandOf(int index) const {
     const DisplayActions& actions = m_display.Actions();
     switch (index) {
     case 0:
@@ -204,7 +206,7 @@ std::function<void()> MenuF::CommandOf(int index) const {
         if (!actions.SynchroniseBackup)
             return {};
         return [synchronise = actions.SynchroniseBackup] {
-            synchronise("Norm");
+            synchronise(SyncDirection::Norm);
         };
     case 5:
         return actions.ShowHelp;
@@ -223,7 +225,7 @@ std::function<void()> MenuF::CommandOf(int index) const {
     }
 }
 
-int MenuF::IndexOf(const QObject* entry) const {
+int PopupMenu::IndexOf(const QObject* entry) const {
     for (int index = 0; index < EntryCount; ++index) {
         if (m_entries[static_cast<std::size_t>(index)] == entry)
             return index;
@@ -231,7 +233,7 @@ int MenuF::IndexOf(const QObject* entry) const {
     return -1;
 }
 
-void MenuF::PaintEntry(int index, bool highlighted) {
+void PopupMenu::PaintEntry(int index, bool highlighted) {
     QLabel* entry = Entry(index);
     QPalette colours = entry->palette();
     colours.setColor(QPalette::Window, highlighted ? HighlightColour() : ButtonFaceColour());

@@ -12,13 +12,13 @@ namespace vm {
 class ListDisplay;
 
 // The pop-up menu under the menu bar: a column of entries, each running one command.
-class MenuF : public QWidget {
+class PopupMenu : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int EntryCount = 11;
 
-    explicit MenuF(ListDisplay& display, QWidget* parent = nullptr);
+    explicit PopupMenu(ListDisplay& display, QWidget* parent = nullptr);
 
     // Reads the view-switch caption and which commands are there, and resets the colours;
     // done when the menu is made and at every opening.

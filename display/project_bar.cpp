@@ -72,7 +72,7 @@ void SetTextColour(QLabel* label, const QColor& colour) {
 
 } // namespace
 
-Projectf::Projectf(ListDisplay& display)
+ProjectBar::ProjectBar(ListDisplay& display)
     : QWidget(&display.Panel(), Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
     setObjectName(QStringLiteral("Projectf"));
     MakeToolWindow(*this);
@@ -102,18 +102,18 @@ Projectf::Projectf(ListDisplay& display)
     m_flashWait.setObjectName(QStringLiteral("FlashWait"));
     m_flashWait.setParent(this);
     m_flashWait.setInterval(FlashWaitMs);
-    connect(&m_projMonitor, &QTimer::timeout, this, &Projectf::MonitorTick);
-    connect(&m_flash, &QTimer::timeout, this, &Projectf::FlashTick);
-    connect(&m_flashWait, &QTimer::timeout, this, &Projectf::FlashWaitTick);
+    connect(&m_projMonitor, &QTimer::timeout, this, &ProjectBar::MonitorTick);
+    connect(&m_flash, &QTimer::timeout, this, &ProjectBar::FlashTick);
+    connect(&m_flashWait, &QTimer::timeout, this, &ProjectBar::FlashWaitTick);
     m_projMonitor.start();
 }
 
-void Projectf::Display(const QString& title, std::int32_t daysToGo, std::int32_t colour,
-                       std::int32_t topV, const QString& tooltip, const QString& subjectS,
-                       std::int32_t weighting, std::int32_t classV, bool setParentWnd,
-                       bool allowClick, const QString& notesTip) {
+void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32_t colour,
+                         std::int32_t topV, const QString& tooltip, const QString& subjectS,
+                         std::int32_t weighting, std::int32_t classV, bool setParentWnd,
+                         bool allowClick, const QString& notesTip) {
     AppState& state = m_display.State();
-    Backing& panel = m_display.Panel();
+    ListPanel& panel = m_display.Panel();
 
     m_weight->setText(QString::fromStdString(WeightText(weighting)));
     // A long title ends in an ellipsis before the weighting instead of running into it.
@@ -171,22 +171,22 @@ void Projectf::Display(const QString& title, std::int32_t daysToGo, std::int32_t
     m_allowClick = allowClick;
 }
 
-bool Projectf::RightBorderVisible() const {
+bool ProjectBar::RightBorderVisible() const {
     return !m_rightBorder->isHidden();
 }
 
-void Projectf::SetRightBorderVisible(bool visible) {
+void ProjectBar::SetRightBorderVisible(bool visible) {
     m_rightBorder->setVisible(visible);
 }
 
-void Projectf::MoveTo(std::int32_t left, std::int32_t top) {
+void ProjectBar::MoveTo(std::int32_t left, std::int32_t top) {
     m_left = left;
     m_top = top;
     // Inside the panel a bar's place is the panel's; a free bar's counts from the work area.
     move(isWindow() ? ScreenPoint(m_display.State().Screen, left, top) : TwipsPoint(left, top));
 }
 
-void Projectf::FlashWaitTick() {
+void ProjectBar::FlashWaitTick() {
     if (!CountFlashPause(m_countedSeconds, m_pauseSeconds))
         return;
     m_flashStep = FlashFirstStep;
@@ -194,7 +194,7 @@ void Projectf::FlashWaitTick() {
     m_flashWait.stop();
 }
 
-void Projectf::FlashTick() {
+void ProjectBar::FlashTick() {
     SetColour(FromStoredColour(FlashStepColour(m_baseColour, m_flashColour, m_flashStep)));
     if (m_flashStep >= FlashLastStep) {
         m_flash.stop();
@@ -203,12 +203,12 @@ void Projectf::FlashTick() {
     ++m_flashStep;
 }
 
-void Projectf::MonitorTick() {
+void ProjectBar::MonitorTick() {
     const AppState& state = m_display.State();
     bool stale = true;
     if (m_projectIndex >= 0 &&
         static_cast<std::size_t>(m_projectIndex) < state.ProjectList.size()) {
-        const Projectf* owner = m_display.BarOf(m_projectIndex);
+        const ProjectBar* owner = m_display.BarOf(m_projectIndex);
         stale = (owner != nullptr && owner != this) ||
                 state.ProjectList[static_cast<std::size_t>(m_projectIndex)].Class == ClassDelivered;
     }
@@ -221,7 +221,7 @@ void Projectf::MonitorTick() {
         CloseBar();
 }
 
-void Projectf::CloseBar() {
+void ProjectBar::CloseBar() {
     if (m_closed)
         return;
     m_closed = true;
@@ -232,19 +232,19 @@ void Projectf::CloseBar() {
     deleteLater();
 }
 
-void Projectf::SetColour(const QColor& colour) {
+void ProjectBar::SetColour(const QColor& colour) {
     if (colour == m_currentColour)
         return;
     m_currentColour = colour;
     update();
 }
 
-void Projectf::paintEvent(QPaintEvent* /*event*/) {
+void ProjectBar::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), m_currentColour);
 }
 
-void Projectf::mousePressEvent(QMouseEvent* event) {
+void ProjectBar::mousePressEvent(QMouseEvent* event) {
     // The name and the bar itself open the project; the weighting and the days do not.
     const QWidget* target = childAt(event->position().toPoint());
     m_pressedForClick =
@@ -252,7 +252,7 @@ void Projectf::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void Projectf::mouseReleaseEvent(QMouseEvent* event) {
+void ProjectBar::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = m_pressedForClick && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     m_pressedForClick = false;
@@ -261,13 +261,13 @@ void Projectf::mouseReleaseEvent(QMouseEvent* event) {
         m_display.PrepareShowProjProp(m_projectIndex);
 }
 
-void Projectf::wheelEvent(QWheelEvent* event) {
+void ProjectBar::wheelEvent(QWheelEvent* event) {
     // Also while the bar is a window of its own, before it joins the panel.
     m_display.Panel().Wheel(event->angleDelta().y());
     event->accept();
 }
 
-void Projectf::mouseMoveEvent(QMouseEvent* event) {
+void ProjectBar::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     m_display.Movement();
 }

@@ -14,10 +14,10 @@ class ListDisplay;
 
 // One project's bar: title, weighting and time left on the subject's colour; flashes when
 // the project is due soon and closes itself once it no longer stands for its project.
-class Projectf final : public QWidget {
+class ProjectBar final : public QWidget {
     Q_OBJECT
 public:
-    explicit Projectf(ListDisplay& display);
+    explicit ProjectBar(ListDisplay& display);
 
     void Display(const QString& title, std::int32_t daysToGo, std::int32_t colour,
                  std::int32_t topV, const QString& tooltip, const QString& subjectS,

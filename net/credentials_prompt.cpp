@@ -1,23 +1,23 @@
 #include "net/credentials_prompt.h"
 
-#include "net/frm_proxy_auth.h"
+#include "net/proxy_auth_window.h"
 
 namespace vm {
 
 CredentialsAnswer QtCredentialsPrompt::GetCredentials(bool firstTime) {
-    frmProxyAuth window(m_parent);
+    ProxyAuthWindow window(m_parent);
     window.GetCredentials(firstTime);
     return {window.Result(), window.UserName(), window.Password()};
 }
 
 void ScriptedCredentialsPrompt::QueueCredentials(const QString& userName, const QString& password) {
-    m_answers.push_back({1, userName, password});
+    m_answers.push_back({CredentialsResult::OK, userName, password});
 }
 
 CredentialsAnswer ScriptedCredentialsPrompt::GetCredentials(bool firstTime) {
     m_firstTimeFlags.push_back(firstTime);
     if (m_answers.empty())
-        return {2, {}, {}};
+        return {CredentialsResult::Cancel, {}, {}};
     CredentialsAnswer answer = std::move(m_answers.front());
     m_answers.pop_front();
     return answer;

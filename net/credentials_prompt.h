@@ -8,9 +8,12 @@ class QWidget;
 
 namespace vm {
 
-// The answer of the credentials window: Result 1 OK, 2 Cancel, 0 closed otherwise.
+// How the credentials window was left; the values are the window's own 1/2/0.
+enum class CredentialsResult { Closed = 0, OK = 1, Cancel = 2 };
+
+// The answer of the credentials window.
 struct CredentialsAnswer {
-    int Result = 0;
+    CredentialsResult Result = CredentialsResult::Closed;
     QString UserName;
     QString Password;
 };
@@ -23,7 +26,7 @@ public:
     virtual CredentialsAnswer GetCredentials(bool firstTime) = 0;
 };
 
-// The real window, frmProxyAuth, shown modally.
+// The real window, ProxyAuthWindow, shown modally.
 class QtCredentialsPrompt final : public CredentialsPrompt {
 public:
     explicit QtCredentialsPrompt(QWidget* parent = nullptr) : m_parent(parent) {}

@@ -61,7 +61,7 @@ bool Downloader::SocketDownload(const std::string& url, const std::filesystem::p
         if (!throughProxy || !m_client.HeaderDone() || !refused)
             return false;
         const CredentialsAnswer answer = m_prompt.GetCredentials(m_credentials.UserName.empty());
-        if (answer.Result != 1)
+        if (answer.Result != CredentialsResult::OK)
             return false;
         m_credentials.UserName = answer.UserName.toStdString();
         m_credentials.Password = answer.Password.toStdString();

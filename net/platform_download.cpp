@@ -124,7 +124,7 @@ bool PlatformDownload(const std::string& url, const std::filesystem::path& path,
         if (!attempt.CredentialsWanted)
             return false;
         const CredentialsAnswer answer = prompt.GetCredentials(credentials.UserName.empty());
-        if (answer.Result != 1)
+        if (answer.Result != CredentialsResult::OK)
             return false;
         credentials.UserName = answer.UserName.toStdString();
         credentials.Password = answer.Password.toStdString();

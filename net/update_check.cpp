@@ -61,7 +61,7 @@ void UpdateChecker::RunStartCheck() {
     }
     const auto loaded = LoadUpdateSettings(m_services.DataFolder);
     if (!loaded) {
-        Info("Error reading update information.", 0);
+        Info("Error reading update information.", InfoLevel::Normal);
         return;
     }
     m_settings = *loaded;
@@ -80,7 +80,7 @@ void UpdateChecker::RunStartCheck() {
             if (m_services.ShowUpdateDialog) {
                 m_settings.UpdateMode = m_services.ShowUpdateDialog();
             } else {
-                UpdateDialog dialog;
+                UpdateModeDialog dialog;
                 dialog.exec();
                 m_settings.UpdateMode = dialog.SelectedMode();
             }
@@ -104,7 +104,7 @@ void UpdateChecker::RunStartCheck() {
 
 bool UpdateChecker::RunUpdateCheck(bool viewOnly) {
     Settings();
-    Info("Retrieving online update info...", 0);
+    Info("Retrieving online update info...", InfoLevel::Normal);
     // A packaged program's folder is not ours to write: the information goes to the data folder.
     const std::filesystem::path file =
         (Packaged() ? m_services.DataFolder : m_services.ProgramFolder) / UpdateInfoFileName;
@@ -117,7 +117,7 @@ bool UpdateChecker::RunUpdateCheck(bool viewOnly) {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
     if (!info) {
-        Info("Retrieval failed.", 0);
+        Info("Retrieval failed.", InfoLevel::Normal);
         return false;
     }
 
@@ -139,7 +139,7 @@ bool UpdateChecker::RunUpdateCheck(bool viewOnly) {
 void UpdateChecker::EvaluateUpdate(const std::vector<UpdateItem>& items) {
     const int best = ChooseBestUpdate(items, m_settings.IncludePreRelease == 1, m_services.Running);
     if (best < 0) {
-        Info("No updates are available", 1);
+        Info("No updates are available", InfoLevel::Topmost);
         return;
     }
     const UpdateItem& item = items[static_cast<std::size_t>(best)];
@@ -150,7 +150,7 @@ void UpdateChecker::EvaluateUpdate(const std::vector<UpdateItem>& items) {
     if (m_services.AskToUpdate) {
         value = m_services.AskToUpdate(title);
     } else {
-        frmUpdatePrompt prompt;
+        UpdatePrompt prompt;
         prompt.Display(title);
         value = prompt.Value();
     }
@@ -203,7 +203,7 @@ void UpdateChecker::ShowVersions(const std::vector<UpdateItem>& items, int bestI
         auto openLink = m_services.OpenLink ? m_services.OpenLink : [](const QString& url) {
             vm::OpenLink(url);
         };
-        m_screen = std::make_unique<UpdateScreen>(
+        m_screen = std::make_unique<VersionsWindow>(
             [this](const UpdateItem& item) { InstallChosenVersion(item); }, std::move(openLink));
     }
     m_screen->Display(items, bestItem, includePreRelease);
@@ -219,7 +219,7 @@ void UpdateChecker::Install(const UpdateItem& item) {
         QCoreApplication::exit(0); // a start-up before the event loop ends through the result
 }
 
-void UpdateChecker::Info(const char* message, int critical) {
+void UpdateChecker::Info(const char* message, InfoLevel critical) {
     if (m_services.ShowInfo)
         m_services.ShowInfo(QString::fromLatin1(message), critical);
 }

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "core/update_info.h"
 #include "core/update_settings.h"
 
 namespace vm {
 
 class PromptService;
-class UpdateScreen;
+class VersionsWindow;
 
 // What the update check needs from the rest of the program. The window functions may stay
 // empty; the real windows are used then.
@@ -27,8 +28,8 @@ struct UpdateServices {
     std::function<bool(const std::string& url, const std::filesystem::path& path,
                        std::uintmax_t limit)>
         Download;
-    // UpdateNotifier::ShowMessage(message, critical).
-    std::function<void(const QString& message, int critical)> ShowInfo;
+    // InfoWindow::ShowMessage(message, critical).
+    std::function<void(const QString& message, InfoLevel critical)> ShowInfo;
     // InstallUpdate of an item's file, announced as the item's version, with the program's
     // install services; true when the program must end.
     std::function<bool(const UpdateItem& item)> InstallUpdate;
@@ -42,11 +43,11 @@ struct UpdateServices {
     std::function<std::int32_t()> Today;
     UpdateVersion Running = RunningVersion();
 
-    // UpdateDialog: returns the chosen UpdateMode.
+    // UpdateModeDialog: returns the chosen UpdateMode.
     std::function<int()> ShowUpdateDialog;
-    // frmUpdatePrompt: returns its Value (2 Update Now, 1 View Available Versions, 0 nothing).
+    // UpdatePrompt: returns its Value (2 Update Now, 1 View Available Versions, 0 nothing).
     std::function<int(const QString& versionText)> AskToUpdate;
-    // UpdateScreen.Display.
+    // VersionsWindow.Display.
     std::function<void(const std::vector<UpdateItem>& items, int bestItem, bool includePreRelease)>
         ShowVersions;
     // Opens another platform's download or a news page in the browser; empty: OpenLink.
@@ -97,7 +98,7 @@ private:
     bool TellPackagedUpdate(const UpdateItem& item);
     bool Packaged() const;
     void RunStartCheck();
-    void Info(const char* message, int critical);
+    void Info(const char* message, InfoLevel critical);
     std::int32_t Today() const;
 
     UpdateServices m_services;
@@ -105,7 +106,7 @@ private:
     bool m_loaded = false;
     bool m_checkDone = false;
     bool m_endRequested = false;
-    std::unique_ptr<UpdateScreen> m_screen;
+    std::unique_ptr<VersionsWindow> m_screen;
 };
 
 } // namespace vm

@@ -51,26 +51,23 @@ QFrame* MakeFilledPanel(QWidget* parent, const char* name, const QColor& colour)
 
 } // namespace
 
-UpdateDialog::UpdateDialog(QWidget* parent)
+UpdateModeDialog::UpdateModeDialog(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)) {
-    setObjectName(QStringLiteral("UpdateDialog"));
-    setWindowTitle(QStringLiteral("Check For Updates?"));
-    setFont(SansFont(8.25));
-    setFixedSize(TwipsToPixels(6000), TwipsToPixels(4500));
-    setModal(true);
+    SetUpModalDialog(*this, QStringLiteral("UpdateDialog"), QStringLiteral("Check For Updates?"),
+                     6000, 4500);
 
     QFrame* band = MakeFilledPanel(this, "Shape1", WindowColour());
     Place(*band, 0, 0, 6000, 735);
-    Label1 = MakeLabel(this, "Label1",
-                       QStringLiteral("Vellumark can periodically check for updates, which can "
-                                      "add new features or fix faults. "),
-                       120, 60, 5760, 390);
-    Label2 = MakeLabel(this, "Label2",
-                       QStringLiteral("How would you like the program to check for updates?"), 120,
-                       435, 5760, 255);
-    QFont bold = Label2->font();
+    MakeLabel(this, "Label1",
+              QStringLiteral("Vellumark can periodically check for updates, which can "
+                             "add new features or fix faults. "),
+              120, 60, 5760, 390);
+    QLabel* label2 = MakeLabel(
+        this, "Label2", QStringLiteral("How would you like the program to check for updates?"), 120,
+        435, 5760, 255);
+    QFont bold = label2->font();
     bold.setBold(true);
-    Label2->setFont(bold);
+    label2->setFont(bold);
 
     struct Option {
         int Index;
@@ -96,20 +93,18 @@ UpdateDialog::UpdateDialog(QWidget* parent)
          "dialogue.",
          2820, 435},
     };
-    QLabel** explanations[] = {&Label3, &Label4, &Label5};
     for (std::size_t i = 0; i < std::size(options); ++i) {
         const Option& option = options[i];
         auto* button = new QRadioButton(QString::fromLatin1(option.Caption), this);
         button->setObjectName(QStringLiteral("optUpdate(%1)").arg(option.Index));
         Place(*button, 240, option.Top, 5520, 255);
-        optUpdate[static_cast<std::size_t>(option.Index)] = button;
-        *explanations[i] =
-            MakeLabel(this, option.LabelName, QString::fromLatin1(option.Explanation), 480,
-                      option.Top + 255, 5280, option.ExplanationHeight);
+        m_optUpdate[static_cast<std::size_t>(option.Index)] = button;
+        MakeLabel(this, option.LabelName, QString::fromLatin1(option.Explanation), 480,
+                  option.Top + 255, 5280, option.ExplanationHeight);
     }
-    optUpdate[2]->setChecked(true);
+    m_optUpdate[2]->setChecked(true);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     Place(*cmdOK, 4440, 3900, 1335, 375);
@@ -117,30 +112,27 @@ UpdateDialog::UpdateDialog(QWidget* parent)
     CentreOnScreen(*this, ScreenArea::Whole);
 }
 
-int UpdateDialog::SelectedMode() const {
+int UpdateModeDialog::SelectedMode() const {
     for (int i = 0; i < 3; ++i)
-        if (optUpdate[static_cast<std::size_t>(i)]->isChecked())
+        if (m_optUpdate[static_cast<std::size_t>(i)]->isChecked())
             return i;
     return 2;
 }
 
-void UpdateDialog::reject() {}
+void UpdateModeDialog::reject() {}
 
-frmUpdatePrompt::frmUpdatePrompt(QWidget* parent)
+UpdatePrompt::UpdatePrompt(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)) {
-    setObjectName(QStringLiteral("frmUpdatePrompt"));
-    setWindowTitle(QStringLiteral("Update Available"));
-    setFont(SansFont(8.25));
-    setFixedSize(TwipsToPixels(5745), TwipsToPixels(1665));
-    setModal(true);
+    SetUpModalDialog(*this, QStringLiteral("frmUpdatePrompt"), QStringLiteral("Update Available"),
+                     5745, 1665);
 
-    lblWelcome =
+    m_lblWelcome =
         MakeLabel(this, "lblWelcome", QStringLiteral("An update for Vellumark is available."), 120,
                   60, 5505, 735);
-    Label1 = MakeLabel(this, "Label1",
-                       QStringLiteral("Downloading the update will take about two mintues on a "
-                                      "dial-up connection."),
-                       120, 840, 5595, 255); // 90 twips wider than laid out, for its one line
+    MakeLabel(this, "Label1",
+              QStringLiteral("Downloading the update will take about two mintues on a "
+                             "dial-up connection."),
+              120, 840, 5595, 255); // 90 twips wider than laid out, for its one line
     const char* captions[] = {"Do Nothing", "View Available Versions", "Update Now"};
     const int lefts[] = {3870, 1995, 120};
     for (int i = 0; i < 3; ++i) {
@@ -149,44 +141,44 @@ frmUpdatePrompt::frmUpdatePrompt(QWidget* parent)
         // 15 twips wider than laid out: "View Available Versions" needs one pixel more.
         Place(*button, lefts[i], 1170, 1770, 375);
         connect(button, &QPushButton::clicked, this, [this, i] { Choose(i); });
-        cmdUpdate[static_cast<std::size_t>(i)] = button;
+        m_cmdUpdate[static_cast<std::size_t>(i)] = button;
     }
-    cmdUpdate[2]->setDefault(true);
+    m_cmdUpdate[2]->setDefault(true);
     // Do Nothing is the cancel button: Escape and closing the window both give 0.
     connect(this, &QDialog::rejected, this, [this] { m_value = 0; });
 }
 
-void frmUpdatePrompt::Prepare(const QString& versionText) {
+void UpdatePrompt::Prepare(const QString& versionText) {
     m_value = 0;
-    lblWelcome->setText(QStringLiteral("A newer version of Vellumark is available, namely \r\n") +
-                        versionText + QStringLiteral("\r\nWould you like to download it?"));
+    m_lblWelcome->setText(QStringLiteral("A newer version of Vellumark is available, namely \r\n") +
+                          versionText + QStringLiteral("\r\nWould you like to download it?"));
     CentreOnScreen(*this, ScreenArea::Whole);
-    cmdUpdate[2]->setFocus();
+    m_cmdUpdate[2]->setFocus();
 }
 
-void frmUpdatePrompt::Display(const QString& versionText) {
+void UpdatePrompt::Display(const QString& versionText) {
     Prepare(versionText);
     exec();
 }
 
-void frmUpdatePrompt::Choose(int index) {
+void UpdatePrompt::Choose(int index) {
     m_value = index;
     hide();
     done(index == 0 ? QDialog::Rejected : QDialog::Accepted);
     m_value = index;
 }
 
-UpdateMenuPicture::UpdateMenuPicture(QWidget* parent) : QWidget(parent) {
+VersionMenu::VersionMenu(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picMenu"));
 }
 
-void UpdateMenuPicture::SetRows(std::vector<QString> titles, int selectedRow) {
+void VersionMenu::SetRows(std::vector<QString> titles, int selectedRow) {
     m_titles = std::move(titles);
     m_selected = selectedRow;
     update();
 }
 
-void UpdateMenuPicture::paintEvent(QPaintEvent*) {
+void VersionMenu::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), ButtonShadowColour());
     painter.setPen(HighlightColour3D());
@@ -207,13 +199,13 @@ void UpdateMenuPicture::paintEvent(QPaintEvent*) {
     }
 }
 
-void UpdateMenuPicture::mouseReleaseEvent(QMouseEvent* event) {
+void VersionMenu::mouseReleaseEvent(QMouseEvent* event) {
     if (MouseReleased)
         MouseReleased(PixelsToTwips(static_cast<int>(event->position().y())));
 }
 
-UpdateScreen::UpdateScreen(std::function<void(const UpdateItem& item)> install,
-                           std::function<void(const QString& url)> openLink, QWidget* parent)
+VersionsWindow::VersionsWindow(std::function<void(const UpdateItem& item)> install,
+                               std::function<void(const QString& url)> openLink, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_install(std::move(install)), m_openLink(std::move(openLink)) {
@@ -230,43 +222,43 @@ UpdateScreen::UpdateScreen(std::function<void(const UpdateItem& item)> install,
     line->setFrameShadow(QFrame::Sunken);
     Place(*line, 2535, 3705, 9075 - 2535, 30);
 
-    picMenu = new UpdateMenuPicture(this);
-    Place(*picMenu, 0, 0, 2535, 4215);
-    picMenu->setFont(SansFont(8.25));
-    picMenu->MouseReleased = [this](int yTwips) {
+    m_picMenu = new VersionMenu(this);
+    Place(*m_picMenu, 0, 0, 2535, 4215);
+    m_picMenu->setFont(SansFont(8.25));
+    m_picMenu->MouseReleased = [this](int yTwips) {
         SelectRow(UpdateRowAt(yTwips, static_cast<int>(m_shown.size())));
     };
 
-    lblTitle = MakeLabel(this, "lblTitle", {}, 2640, 120, 5655, 315);
-    lblTitle->setWordWrap(false);
-    lblTitle->setFont(SansFont(12));
+    m_lblTitle = MakeLabel(this, "lblTitle", {}, 2640, 120, 5655, 315);
+    m_lblTitle->setWordWrap(false);
+    m_lblTitle->setFont(SansFont(12));
     const QColor grey(0x80, 0x80, 0x80);
-    lblPlatform = MakeLabel(this, "lblPlatform", {}, 7860, 60, 1155, 255);
-    lblVersion = MakeLabel(this, "lblVersion", {}, 7980, 300, 1035, 255);
-    for (QLabel* label : {lblPlatform, lblVersion}) {
+    m_lblPlatform = MakeLabel(this, "lblPlatform", {}, 7860, 60, 1155, 255);
+    m_lblVersion = MakeLabel(this, "lblVersion", {}, 7980, 300, 1035, 255);
+    for (QLabel* label : {m_lblPlatform, m_lblVersion}) {
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, grey);
         label->setPalette(palette);
     }
-    txtText = new QPlainTextEdit(this);
-    txtText->setObjectName(QStringLiteral("txtText"));
-    txtText->setReadOnly(true);
-    txtText->setFrameShape(QFrame::NoFrame);
-    txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Place(*txtText, 2640, 540, 6420, 3180);
-    lblURL = MakeLabel(this, "lblURL", {}, 2580, 3960, 4935, 195);
-    lblURL->setWordWrap(false);
-    lblURL->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblURL->setFont(SansFont(6.75));
-    cmdDownload = new QPushButton(this);
-    cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
-    Place(*cmdDownload, 7620, 3780, 1395, 375);
-    cmdDownload->hide();
-    connect(cmdDownload, &QPushButton::clicked, this, &UpdateScreen::Download);
+    m_txtText = new QPlainTextEdit(this);
+    m_txtText->setObjectName(QStringLiteral("txtText"));
+    m_txtText->setReadOnly(true);
+    m_txtText->setFrameShape(QFrame::NoFrame);
+    m_txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Place(*m_txtText, 2640, 540, 6420, 3180);
+    m_lblURL = MakeLabel(this, "lblURL", {}, 2580, 3960, 4935, 195);
+    m_lblURL->setWordWrap(false);
+    m_lblURL->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_lblURL->setFont(SansFont(6.75));
+    m_cmdDownload = new QPushButton(this);
+    m_cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
+    Place(*m_cmdDownload, 7620, 3780, 1395, 375);
+    m_cmdDownload->hide();
+    connect(m_cmdDownload, &QPushButton::clicked, this, &VersionsWindow::Download);
 }
 
-void UpdateScreen::Display(std::vector<UpdateItem> items, int bestItem, bool includePreRelease) {
+void VersionsWindow::Display(std::vector<UpdateItem> items, int bestItem, bool includePreRelease) {
     m_items = std::move(items);
     m_shown = ShownUpdateItems(m_items, includePreRelease);
     const auto best = std::find(m_shown.begin(), m_shown.end(), bestItem);
@@ -276,49 +268,49 @@ void UpdateScreen::Display(std::vector<UpdateItem> items, int bestItem, bool inc
     raise();
 }
 
-void UpdateScreen::SelectRow(int row) {
+void VersionsWindow::SelectRow(int row) {
     if (m_shown.empty()) {
         m_selectedRow = -1;
-        lblTitle->setText(QStringLiteral("No versions are available"));
-        txtText->setPlainText({});
-        lblPlatform->clear();
-        lblVersion->clear();
-        lblURL->clear();
-        cmdDownload->hide();
+        m_lblTitle->setText(QStringLiteral("No versions are available"));
+        m_txtText->setPlainText({});
+        m_lblPlatform->clear();
+        m_lblVersion->clear();
+        m_lblURL->clear();
+        m_cmdDownload->hide();
         Redraw();
         return;
     }
     m_selectedRow = std::clamp(row, 0, static_cast<int>(m_shown.size()) - 1);
     const UpdateItem& item =
         m_items[static_cast<std::size_t>(m_shown[static_cast<std::size_t>(m_selectedRow)])];
-    lblTitle->setText(QString::fromStdString(item.Title));
+    m_lblTitle->setText(QString::fromStdString(item.Title));
     // A plain-text box shows CR LF as two breaks; the lines are the same.
-    txtText->setPlainText(
+    m_txtText->setPlainText(
         QString::fromStdString(item.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    lblPlatform->setText(QString::fromStdString(item.Platform));
-    lblVersion->setText(QString::fromStdString(VersionLabel(item)));
+    m_lblPlatform->setText(QString::fromStdString(item.Platform));
+    m_lblVersion->setText(QString::fromStdString(VersionLabel(item)));
     const bool download = HasDownloadAddress(item);
-    lblURL->setText(download ? QStringLiteral("Downloading from: ") +
-                                   QString::fromStdString(item.DownloadURL)
-                             : QString());
-    cmdDownload->setText(QString::fromStdString(DownloadButtonCaption(item)));
-    cmdDownload->setVisible(download);
+    m_lblURL->setText(download ? QStringLiteral("Downloading from: ") +
+                                     QString::fromStdString(item.DownloadURL)
+                               : QString());
+    m_cmdDownload->setText(QString::fromStdString(DownloadButtonCaption(item)));
+    m_cmdDownload->setVisible(download);
     Redraw();
 }
 
-int UpdateScreen::SelectedItem() const {
+int VersionsWindow::SelectedItem() const {
     return m_selectedRow < 0 ? -1 : m_shown[static_cast<std::size_t>(m_selectedRow)];
 }
 
-void UpdateScreen::Redraw() {
+void VersionsWindow::Redraw() {
     std::vector<QString> titles;
     titles.reserve(m_shown.size());
     for (int index : m_shown)
         titles.push_back(QString::fromStdString(m_items[static_cast<std::size_t>(index)].Title));
-    picMenu->SetRows(std::move(titles), m_selectedRow);
+    m_picMenu->SetRows(std::move(titles), m_selectedRow);
 }
 
-void UpdateScreen::Download() {
+void VersionsWindow::Download() {
     const int index = SelectedItem();
     if (index < 0)
         return;
@@ -337,12 +329,12 @@ UpdateProgressWindow::UpdateProgressWindow(QWidget* parent)
     setObjectName(QStringLiteral("UpdateNotifier"));
     setWindowTitle(QStringLiteral("Information"));
     setFixedSize(TwipsToPixels(4695), TwipsToPixels(1755));
-    MessageLbl = MakeLabel(this, "MessageLbl", {}, 60, 60, 4575, 1695);
-    MessageLbl->setFont(SansFont(9.75));
+    m_MessageLbl = MakeLabel(this, "MessageLbl", {}, 60, 60, 4575, 1695);
+    m_MessageLbl->setFont(SansFont(9.75));
 }
 
 void UpdateProgressWindow::ShowText(const QString& text) {
-    MessageLbl->setText(text);
+    m_MessageLbl->setText(text);
     CentreOnScreen(*this, ScreenArea::Whole);
     showNormal();
     QCoreApplication::processEvents();

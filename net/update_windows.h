@@ -18,34 +18,29 @@ class QRadioButton;
 namespace vm {
 
 // "Check For Updates?": asks once how the program should look for updates.
-class UpdateDialog final : public QDialog {
+class UpdateModeDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit UpdateDialog(QWidget* parent = nullptr);
+    explicit UpdateModeDialog(QWidget* parent = nullptr);
 
     // The UpdateMode of the selected option: 0 never, 1 after asking, 2 automatically.
     int SelectedMode() const;
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    std::array<QRadioButton*, 3> optUpdate{};
-    QPushButton* cmdOK = nullptr;
-
 public Q_SLOTS:
     // The window has no control box: only OK closes it.
     void reject() override;
+
+private:
+    std::array<QRadioButton*, 3> m_optUpdate{};
 };
 
 // "Update Available": Update Now (2), View Available Versions (1) or Do Nothing (0).
-class frmUpdatePrompt final : public QDialog {
+class UpdatePrompt final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmUpdatePrompt(QWidget* parent = nullptr);
+    explicit UpdatePrompt(QWidget* parent = nullptr);
 
     // Everything Display does before it waits.
     void Prepare(const QString& versionText);
@@ -53,22 +48,21 @@ public:
     void Display(const QString& versionText);
     int Value() const { return m_value; }
 
-    QLabel* lblWelcome = nullptr;
-    QLabel* Label1 = nullptr;
-    std::array<QPushButton*, 3> cmdUpdate{};
-
 private:
+    QLabel* m_lblWelcome = nullptr;
+    std::array<QPushButton*, 3> m_cmdUpdate{};
+
     void Choose(int index);
 
     int m_value = 0;
 };
 
 // picMenu of the version list: one row of 300 twips per shown item, the selected one white.
-class UpdateMenuPicture final : public QWidget {
+class VersionMenu final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit UpdateMenuPicture(QWidget* parent = nullptr);
+    explicit VersionMenu(QWidget* parent = nullptr);
 
     void SetRows(std::vector<QString> titles, int selectedRow);
     std::function<void(int yTwips)> MouseReleased;
@@ -83,14 +77,14 @@ private:
 };
 
 // "Versions Available": the items of the update information, one selected at a time.
-class UpdateScreen final : public QWidget {
+class VersionsWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // install fetches and installs a version of this program; openLink opens other items'
     // addresses in the browser.
-    UpdateScreen(std::function<void(const UpdateItem& item)> install,
-                 std::function<void(const QString& url)> openLink, QWidget* parent = nullptr);
+    VersionsWindow(std::function<void(const UpdateItem& item)> install,
+                   std::function<void(const QString& url)> openLink, QWidget* parent = nullptr);
 
     // Keeps the list, selects bestItem (or the first shown item when it is not shown) and
     // shows the window.
@@ -100,15 +94,15 @@ public:
     int SelectedItem() const; // index into the item list, -1 when none is shown
     const std::vector<int>& ShownItems() const { return m_shown; }
 
-    UpdateMenuPicture* picMenu = nullptr;
-    QLabel* lblTitle = nullptr;
-    QLabel* lblPlatform = nullptr;
-    QLabel* lblVersion = nullptr;
-    QPlainTextEdit* txtText = nullptr;
-    QLabel* lblURL = nullptr;
-    QPushButton* cmdDownload = nullptr;
-
 private:
+    VersionMenu* m_picMenu = nullptr;
+    QLabel* m_lblTitle = nullptr;
+    QLabel* m_lblPlatform = nullptr;
+    QLabel* m_lblVersion = nullptr;
+    QPlainTextEdit* m_txtText = nullptr;
+    QLabel* m_lblURL = nullptr;
+    QPushButton* m_cmdDownload = nullptr;
+
     void Redraw();
     void Download();
 
@@ -127,7 +121,8 @@ public:
     explicit UpdateProgressWindow(QWidget* parent = nullptr);
     void ShowText(const QString& text);
 
-    QLabel* MessageLbl = nullptr;
+private:
+    QLabel* m_MessageLbl = nullptr;
 };
 
 } // namespace vm

@@ -1,5 +1,9 @@
 #include "platform/window_manners.h"
 
+#include "platform/fonts.h"
+#include "platform/screen_measures.h"
+
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
@@ -80,6 +84,15 @@ Qt::WindowFlags FixedDialogFlags(DialogBox box) {
     if (box == DialogBox::CloseBox)
         flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
     return flags;
+}
+
+void SetUpModalDialog(QDialog& dialog, const QString& objectName, const QString& title,
+                      int widthTwips, int heightTwips) {
+    dialog.setObjectName(objectName);
+    dialog.setWindowTitle(title);
+    dialog.setFont(SansFont(8.25));
+    dialog.setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    dialog.setModal(true);
 }
 
 } // namespace vm

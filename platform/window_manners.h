@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+class QDialog;
+class QString;
 class QWidget;
 
 namespace vm {
@@ -22,5 +24,10 @@ enum class DialogBox { CloseBox, NoControlBox };
 
 // The window flags of a fixed-size dialog with that title bar.
 Qt::WindowFlags FixedDialogFlags(DialogBox box);
+
+// Gives a modal fixed-size dialog its object name (its design name), its caption, the usual
+// 8.25-point font and its size in twips.
+void SetUpModalDialog(QDialog& dialog, const QString& objectName, const QString& title,
+                      int widthTwips, int heightTwips);
 
 } // namespace vm

@@ -24,8 +24,8 @@ QString Details(const FileError& error) {
     return QString::fromStdString(ErrorDetails(error));
 }
 
-int InfoOnTop(const SharingContext& context) {
-    return context.State.Settings.InfoOnTop;
+InfoLevel InfoOnTop(const SharingContext& context) {
+    return InfoLevelOf(context.State.Settings.InfoOnTop);
 }
 
 // The state files of the two stores, read once per synchronisation and written at its end.
@@ -331,7 +331,7 @@ void FetchBackupData(SharingContext& context, const std::vector<std::string>& ar
     }
     state.Settings.BackupDrive = *drive;
     state.Settings.SyncMode = 1;
-    if (auto failed = SaveSettings(state, "Local"))
+    if (auto failed = SaveSettings(state, SettingsFile::Local))
         ReportFileError(context, *failed);
     if (!state.BackupFetched)
         SynchroniseBackup(context, SyncDirection::Get);

@@ -9,7 +9,7 @@ namespace vm {
 SharingContext::SharingContext(AppState& state, PromptService& prompts, const DriveTable& drives)
     : State(state), Prompts(prompts), Drives(drives) {}
 
-void Inform(const SharingContext& context, const QString& message, int critical) {
+void Inform(const SharingContext& context, const QString& message, InfoLevel critical) {
     if (context.ShowMessage)
         context.ShowMessage(message, critical);
 }

@@ -21,7 +21,7 @@ struct SharingContext {
     PromptService& Prompts;
     const DriveTable& Drives;
     // The information window's ShowMessage(Message, Critical).
-    std::function<void(const QString& message, int critical)> ShowMessage;
+    std::function<void(const QString& message, InfoLevel critical)> ShowMessage;
     // The window the dialogs are opened from (the menu bar): they stay above it and centre on
     // its screen.
     QWidget* Owner = nullptr;
@@ -37,7 +37,7 @@ struct SharingContext {
 };
 
 // The context's services with their defaults for unset ones.
-void Inform(const SharingContext& context, const QString& message, int critical);
+void Inform(const SharingContext& context, const QString& message, InfoLevel critical);
 void SoundBeep(const SharingContext& context);
 void ReportFileError(const SharingContext& context, const FileError& error);
 std::chrono::system_clock::time_point CurrentTime(const SharingContext& context);

@@ -18,7 +18,7 @@ namespace vm {
 
 namespace {} // namespace
 
-SubjChooseF::SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* parent)
+SubjectChooser::SubjectChooser(const std::vector<SubjectRecord>& subjects, QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_subjects(subjects) {
     setObjectName(QStringLiteral("SubjChooseF"));
     setWindowTitle(QStringLiteral("Select Subject To Export"));
@@ -52,14 +52,14 @@ SubjChooseF::SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* pa
     m_selectBut->setDefault(true);
     m_selectBut->setEnabled(false);
 
-    connect(m_subjList, &QComboBox::currentIndexChanged, this, &SubjChooseF::SelectionChanged);
-    connect(m_chNameTxt, &QLineEdit::textChanged, this, &SubjChooseF::NameEdited);
-    connect(m_selectBut, &QPushButton::clicked, this, &SubjChooseF::SelectClicked);
+    connect(m_subjList, &QComboBox::currentIndexChanged, this, &SubjectChooser::SelectionChanged);
+    connect(m_chNameTxt, &QLineEdit::textChanged, this, &SubjectChooser::NameEdited);
+    connect(m_selectBut, &QPushButton::clicked, this, &SubjectChooser::SelectClicked);
 
     CentreOnScreen(*this, ScreenArea::Whole);
 }
 
-QString SubjChooseF::ExportName() const {
+QString SubjectChooser::ExportName() const {
     if (!m_chNameChk->isChecked() && m_choice != -1)
         return QString::fromStdString(m_subjects[static_cast<std::size_t>(m_choice)].Name);
     if (!m_chNameTxt->text().isEmpty())
@@ -67,16 +67,16 @@ QString SubjChooseF::ExportName() const {
     return QStringLiteral(" ");
 }
 
-void SubjChooseF::SelectionChanged(int index) {
+void SubjectChooser::SelectionChanged(int index) {
     if (index >= 0)
         m_selectBut->setEnabled(true);
 }
 
-void SubjChooseF::NameEdited(const QString& text) {
+void SubjectChooser::NameEdited(const QString& text) {
     m_chNameChk->setChecked(!text.isEmpty());
 }
 
-void SubjChooseF::SelectClicked() {
+void SubjectChooser::SelectClicked() {
     const int index = m_subjList->currentIndex();
     if (index < 0)
         return;
@@ -85,7 +85,7 @@ void SubjChooseF::SelectClicked() {
 }
 
 ExportChoice ChooseExportSubject(const AppState& state, QWidget* owner) {
-    SubjChooseF window(state.SubjectList, owner);
+    SubjectChooser window(state.SubjectList, owner);
     window.exec();
     return {window.Choice(), window.ExportName()};
 }

@@ -17,11 +17,11 @@ namespace vm {
 struct AppState;
 
 // "Select Subject To Export": the subject to export and the name to export it under.
-class SubjChooseF final : public QDialog {
+class SubjectChooser final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SubjChooseF(const std::vector<SubjectRecord>& subjects, QWidget* parent = nullptr);
+    explicit SubjectChooser(const std::vector<SubjectRecord>& subjects, QWidget* parent = nullptr);
 
     // The chosen index into SubjectList; -1 until Select is pressed.
     std::int32_t Choice() const { return m_choice; }
@@ -47,7 +47,7 @@ struct ExportChoice {
     QString ExportName;
 };
 
-// Shows SubjChooseF modally.
+// Shows SubjectChooser modally.
 ExportChoice ChooseExportSubject(const AppState& state, QWidget* owner = nullptr);
 
 } // namespace vm

@@ -9,7 +9,7 @@ namespace vm {
 
 // The menu command " Export Projects...": choose a subject and an export name, choose a
 // file, write the subject's projects to it. chooser stands in for the chooser window
-// (tests); unset, SubjChooseF is shown.
+// (tests); unset, SubjectChooser is shown.
 void ExportSubject(SharingContext& context,
                    const std::function<ExportChoice(const AppState&)>& chooser = {});
 

@@ -49,12 +49,12 @@ bool ImportTransferFile(SharingContext& context, const QString& path, bool redis
     Inform(context,
            QStringLiteral("Added ") + QString::number(summary.Added) + QStringLiteral(" of ") +
                QString::number(summary.Read) + QStringLiteral(" projects to your list."),
-           state.Settings.InfoOnTop);
+           InfoLevelOf(state.Settings.InfoOnTop));
     if (summary.SubjectAdded)
         Inform(context,
                QStringLiteral("Added ") + QString::fromStdString(read.File->SubjectName) +
                    QStringLiteral(" to your subjects."),
-               0);
+               InfoLevel::Normal);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "net/update_windows.h"
 #include "platform/scripted_prompts.h"
 #include "tests/net/update_test_support.h"
+#include "tests/support/find_control.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST_F(ProgramWindowsTest, EveryCommandOfTheListWindowsIsConnected) {
     ProgramWindows windows(program);
     for (const char* name :
          {"NewProjBut", "NewSubjBut", "ManageSubjBut", "About_Help", "ExitBut"}) {
-        auto* button = windows.MenuBar().findChild<QPushButton*>(QString::fromLatin1(name));
+        auto* button = windows.Menus().findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
         EXPECT_TRUE(button->isEnabled()) << name;
     }
@@ -117,9 +118,8 @@ TEST_F(ProgramWindowsTest, UpdateNowAtTheStartUpCheckEndsTheProgramBeforeTheEven
     QTimer clicker;
     QObject::connect(&clicker, &QTimer::timeout, [] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* prompt = dynamic_cast<frmUpdatePrompt*>(widget);
-                prompt && prompt->isVisible())
-                prompt->cmdUpdate[2]->click();
+            if (auto* prompt = dynamic_cast<UpdatePrompt*>(widget); prompt && prompt->isVisible())
+                test::FindControl<QPushButton>(*prompt, QStringLiteral("cmdUpdate(2)"))->click();
     });
     clicker.start(10);
 

@@ -205,7 +205,7 @@ TEST_F(StartupTest, AStoredViewByDueDatesStartsInTheNormalView) {
     Start();
     ASSERT_EQ(result, StartupResult::Running);
     EXPECT_EQ(program.State.Settings.DefaultView, 1);
-    EXPECT_EQ(program.State.ViewMode, 0);
+    EXPECT_EQ(program.State.ViewMode, ViewMode::Normal);
 }
 
 TEST_F(StartupTest, LeftoverTemporaryFilesAreRemovedInBothStores) {
@@ -264,8 +264,9 @@ TEST_F(StartupTest, MainRunsItsStepsInOrder) {
     hooks.CloseListScrollBar = record("close scroll bar");
     hooks.BuildList = record("list");
     hooks.OpenViewBar = record("view bar");
-    hooks.ShowInfo = [&](const QString& message, int critical) {
-        steps.push_back("info " + message.toStdString() + " " + std::to_string(critical));
+    hooks.ShowInfo = [&](const QString& message, InfoLevel critical) {
+        steps.push_back("info " + message.toStdString() + " " +
+                        std::to_string(static_cast<int>(critical)));
     };
     hooks.StartupSynchronise = record("sync");
     hooks.CheckForUpdatesAtStart = [&] {

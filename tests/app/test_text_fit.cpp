@@ -10,7 +10,7 @@
 #include "display/list_panel.h"
 #include "display/popup_menu.h"
 #include "display/project_bar.h"
-#include "net/frm_proxy_auth.h"
+#include "net/proxy_auth_window.h"
 #include "net/update_windows.h"
 #include "platform/fonts.h"
 #include "platform/scripted_prompts.h"
@@ -94,15 +94,15 @@ TEST(ProgramFontTest, WindowsUseLiberationSans) {
 TEST_F(TextFitTest, ListWindowsMenuBarsAndInformation) {
     ProgramWindows windows(program);
     ASSERT_EQ(Main(program), StartupResult::Running);
-    ExpectAllFit(windows.MenuBar());
+    ExpectAllFit(windows.Menus());
     ExpectAllFit(windows.Info());
     ExpectAllFit(windows.Display().Panel());
-    windows.MenuBar().OpenMenu();
-    ASSERT_NE(windows.MenuBar().Menu(), nullptr);
-    ExpectAllFit(*windows.MenuBar().Menu());
-    const auto bars = windows.Display().Panel().findChildren<Projectf*>();
+    windows.Menus().OpenMenu();
+    ASSERT_NE(windows.Menus().Menu(), nullptr);
+    ExpectAllFit(*windows.Menus().Menu());
+    const auto bars = windows.Display().Panel().findChildren<ProjectBar*>();
     ASSERT_EQ(bars.size(), 3);
-    for (Projectf* bar : bars)
+    for (ProjectBar* bar : bars)
         ExpectAllFit(*bar);
 }
 
@@ -111,11 +111,11 @@ TEST_F(TextFitTest, EditingDialogs) {
     ASSERT_EQ(Main(program), StartupResult::Running);
     auto& state = program.State;
 
-    ProjPropF project(state);
+    ProjectDialog project(state);
     project.Fill(state.ProjectList[0], state.SubjectList, true);
     ExpectAllFit(project);
 
-    DateF date;
+    DateSelector date;
     date.selDate = date.showMonth = 80000;
     date.LoadedTimerTick();
     ExpectAllFit(date);
@@ -126,20 +126,20 @@ TEST_F(TextFitTest, EditingDialogs) {
     editor.LoadSubject("History", 255);
     ExpectAllFit(editor);
 
-    Subject_Manage& manager = windows.SubjectManager();
+    SubjectManager& manager = windows.SubjectWindow();
     manager.Open();
     ExpectAllFit(manager);
     manager.hide();
 
-    SubjChooseF chooser(state.SubjectList);
+    SubjectChooser chooser(state.SubjectList);
     ExpectAllFit(chooser);
 }
 
 TEST_F(TextFitTest, UpdateAndCredentialWindows) {
-    UpdateDialog dialog;
+    UpdateModeDialog dialog;
     ExpectAllFit(dialog);
 
-    frmUpdatePrompt prompt;
+    UpdatePrompt prompt;
     prompt.Prepare(QStringLiteral("Vellumark 10.4.2 for Linux"));
     ExpectAllFit(prompt);
 
@@ -150,7 +150,7 @@ TEST_F(TextFitTest, UpdateAndCredentialWindows) {
     item.Minor = 4;
     item.Platform = "Linux";
     item.DownloadURL = "http://example.org/vellumark.dld";
-    UpdateScreen screen({}, {});
+    VersionsWindow screen({}, {});
     screen.Display({item}, 0, false);
     ExpectAllFit(screen);
 
@@ -158,7 +158,7 @@ TEST_F(TextFitTest, UpdateAndCredentialWindows) {
     progress.ShowText(QStringLiteral("Downloading update information from the update server..."));
     ExpectAllFit(progress);
 
-    frmProxyAuth credentials;
+    ProxyAuthWindow credentials;
     credentials.Prepare(true);
     ExpectAllFit(credentials);
 }

@@ -291,7 +291,7 @@ TEST(DataFolder, EmptyOrRelativeFolderIsRefusedNotTheWorkingDirectory) {
         ASSERT_TRUE(projects.has_value());
         EXPECT_EQ(projects->Number, EINVAL);
         EXPECT_TRUE(SaveSubjects(state).has_value());
-        EXPECT_TRUE(SaveSettings(state, "Portable").has_value());
+        EXPECT_TRUE(SaveSettings(state, SettingsFile::Portable).has_value());
         EXPECT_TRUE(SaveProxySettings(state.DataFolder, state.Proxy).has_value());
         EXPECT_TRUE(SaveUpdateSettings(state.DataFolder, UpdateSettings{}).has_value());
         EXPECT_TRUE(CreateMissingDataFiles(state).Error.has_value());

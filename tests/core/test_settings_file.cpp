@@ -56,7 +56,7 @@ TEST_F(SettingsFileTest, SevenByteFileIsCompletedWithDefaults) {
     EXPECT_TRUE(s.ListDocked);
     EXPECT_EQ(s.ListLeft, State().Screen.FullScreenWorkWidth - PanelWidth);
     EXPECT_EQ(s.ListTop, 0);
-    EXPECT_EQ(State().ViewMode, 0);
+    EXPECT_EQ(State().ViewMode, ViewMode::Normal);
     EXPECT_TRUE(notes.ShowChangesHelp);
     EXPECT_TRUE(notes.ShowChangesHelpModal);
     EXPECT_FALSE(notes.WriteError);
@@ -147,14 +147,16 @@ TEST_F(SettingsFileTest, ListPositionFromTheFile) {
 TEST_F(SettingsFileTest, ViewModeFromDefaultAndLastView) {
     const struct {
         int DefaultView, LastView;
-        std::int32_t Expected;
-    } cases[] = {{2, 1, 1}, {2, 0, 0}, {0, 1, 0}, {1, 0, 1}, {2, 9, 1}, {7, 0, 1}};
+        ViewMode Expected;
+    } cases[] = {{2, 1, ViewMode::DueDates}, {2, 0, ViewMode::Normal},
+                 {0, 1, ViewMode::Normal},   {1, 0, ViewMode::DueDates},
+                 {2, 9, ViewMode::DueDates}, {7, 0, ViewMode::DueDates}};
     for (const auto& c : cases) {
         std::string file = DefaultFields + Bytes({255, 0, 1});
         file[18] = static_cast<char>(c.DefaultView);
         file[19] = static_cast<char>(c.LastView);
         store.Write("Portable Settings", file);
-        State().ViewMode = 1; // invalid stored views leave it as it was
+        State().ViewMode = ViewMode::DueDates; // invalid stored views leave it as it was
         LoadSettings(State());
         EXPECT_EQ(State().ViewMode, c.Expected) << c.DefaultView << "," << c.LastView;
     }
@@ -162,9 +164,9 @@ TEST_F(SettingsFileTest, ViewModeFromDefaultAndLastView) {
 
 TEST_F(SettingsFileTest, ViewModeUnchangedWhenTheViewsAreMissing) {
     store.Write("Portable Settings", DefaultFields.substr(0, 18));
-    State().ViewMode = 1;
+    State().ViewMode = ViewMode::DueDates;
     LoadSettings(State());
-    EXPECT_EQ(State().ViewMode, 1);
+    EXPECT_EQ(State().ViewMode, ViewMode::DueDates);
 }
 
 TEST_F(SettingsFileTest, LocalSettingsAndItsShortForms) {
@@ -196,20 +198,17 @@ TEST_F(SettingsFileTest, LocalAndPortableAreWrittenSeparately) {
     State().Settings.BackupDrive = 'K';
     State().Settings.FlashDueDays = 3;
 
-    for (const char* which : {"Local", "L", "l"}) {
-        ASSERT_FALSE(SaveSettings(State(), which));
-        EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
-        EXPECT_EQ(Portable(), portable);
-    }
+    ASSERT_FALSE(SaveSettings(State(), SettingsFile::Local));
+    EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
+    EXPECT_EQ(Portable(), portable);
 
     State().Settings.SyncMode = 0;
-    for (const char* which : {"Portable", "P", "p"}) {
-        ASSERT_FALSE(SaveSettings(State(), which));
-        EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
-        EXPECT_EQ(static_cast<int>(Portable()[8]), 3);
-    }
-    EXPECT_TRUE(SaveSettings(State(), "Settings"));
-    EXPECT_TRUE(SaveSettings(State(), ""));
+    ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
+    EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
+    EXPECT_EQ(static_cast<int>(Portable()[8]), 3);
+    // A value outside the enumeration writes nothing and says so.
+    EXPECT_TRUE(SaveSettings(State(), static_cast<SettingsFile>(7)));
+    EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
 }
 
 TEST_F(SettingsFileTest, SaveWritesEveryFieldAndKeepsLaterBytes) {
@@ -222,7 +221,7 @@ TEST_F(SettingsFileTest, SaveWritesEveryFieldAndKeepsLaterBytes) {
     s.ListDocked = true;
     s.ListLeft = State().Screen.FullScreenWorkWidth - BarWidth;
     s.ListTop = 0;
-    ASSERT_FALSE(SaveSettings(State(), "Portable"));
+    ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
 
     std::string expected = DefaultFields;
     expected[0] = 1;
@@ -234,7 +233,7 @@ TEST_F(SettingsFileTest, SaveWritesEveryFieldAndKeepsLaterBytes) {
 
 TEST_F(SettingsFileTest, SaveCreatesAMissingFile) {
     SetPortableDefaults(State());
-    ASSERT_FALSE(SaveSettings(State(), "P"));
+    ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
     EXPECT_EQ(Portable(), DefaultFields + Bytes({255, 0, 1}));
 }
 
@@ -248,7 +247,7 @@ TEST_F(SettingsFileTest, PositionRoundsHalvesToEven) {
     for (const auto& c : cases) {
         State().Settings.ListLeft = c.Left;
         State().Settings.ListTop = 0;
-        ASSERT_FALSE(SaveSettings(State(), "P")) << c.Left;
+        ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable)) << c.Left;
         EXPECT_EQ(static_cast<std::uint8_t>(Portable()[23]), c.Stored) << c.Left;
     }
 }
@@ -266,7 +265,7 @@ TEST_F(SettingsFileTest, PositionOutOfRangeStopsTheWriting) {
         State().Settings.ListLeft = c.Left;
         State().Settings.ListTop = c.Top;
         State().Settings.ListDocked = false;
-        const auto error = SaveSettings(State(), "P");
+        const auto error = SaveSettings(State(), SettingsFile::Portable);
         ASSERT_TRUE(error) << c.Left << "," << c.Top;
         EXPECT_EQ(error->Number, 6);
         EXPECT_FALSE(error->Description.empty());
@@ -281,7 +280,7 @@ TEST_F(SettingsFileTest, PositionOutOfRangeStopsTheWriting) {
 
 TEST_F(SettingsFileTest, ZeroRangeIsAnError) {
     State().Screen.FullScreenWorkWidth = BarWidth;
-    const auto error = SaveSettings(State(), "P");
+    const auto error = SaveSettings(State(), SettingsFile::Portable);
     ASSERT_TRUE(error);
     EXPECT_NE(error->Number, 0);
     EXPECT_EQ(Portable(), DefaultFields);
@@ -300,7 +299,7 @@ TEST_F(SettingsFileTest, ListPositionSurvivesSaveAndLoad) {
         s.ListLeft = c.Left;
         s.ListTop = c.Top;
         s.ListDocked = false;
-        ASSERT_FALSE(SaveSettings(State(), "P"));
+        ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
         const std::string saved = Portable();
         s.ListLeft = -1;
         s.ListTop = -1;
@@ -309,7 +308,7 @@ TEST_F(SettingsFileTest, ListPositionSurvivesSaveAndLoad) {
         EXPECT_NEAR(s.ListLeft, c.Left, width / 510 + 1);
         EXPECT_NEAR(s.ListTop, c.Top, height / 510 + 1);
         // Saving the loaded place again stores the same fractions: no creeping.
-        ASSERT_FALSE(SaveSettings(State(), "P"));
+        ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
         EXPECT_EQ(Portable(), saved);
     }
 }
@@ -351,7 +350,7 @@ TEST_F(SettingsFileTest, ShortOldSettingsKeepWhatTheyLack) {
 TEST_F(SettingsFileTest, FileNamesMatchWithoutCase) {
     store.Write("portable settings", DefaultFields + Bytes({255, 0, 1}));
     State().Settings.FlashDueDays = 9;
-    ASSERT_FALSE(SaveSettings(State(), "P"));
+    ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
     EXPECT_FALSE(store.Exists("Portable Settings"));
     EXPECT_EQ(static_cast<int>(store.Read("portable settings")[8]), 9);
 }

@@ -17,8 +17,8 @@ SubjectStore::SubjectStore() : m_context{m_store.State(), m_prompts, {}, {}, {}}
             LoadProjects(State());
         }
     };
-    m_context.ShowMessage = [this](const QString& message, int critical) {
-        InfoMessages.emplace_back(message, critical);
+    m_context.ShowMessage = [this](const QString& message, InfoLevel critical) {
+        InfoMessages.emplace_back(message, static_cast<int>(critical));
     };
 }
 

@@ -33,7 +33,7 @@ protected:
         return m_selector.findChild<QLabel*>(QStringLiteral("MonthLbl"))->text();
     }
 
-    DateF m_selector;
+    DateSelector m_selector;
 };
 
 TEST_F(DateSelectorTest, PaintsHeaderWeekendsSelectionAndGrid) {
@@ -179,7 +179,7 @@ TEST_F(DateSelectorTest, MonthButtonsStopAtTheLimits) {
 TEST(DateSelectorModalTest, SelectRunsModallyAndGivesTheChosenDay) {
     std::int32_t chosen = -1;
     QTimer::singleShot(0, [] {
-        auto* selector = qobject_cast<DateF*>(QApplication::activeModalWidget());
+        auto* selector = qobject_cast<DateSelector*>(QApplication::activeModalWidget());
         if (selector == nullptr) {
             ADD_FAILURE() << "no modal date selector";
             return;
@@ -189,7 +189,7 @@ TEST(DateSelectorModalTest, SelectRunsModallyAndGivesTheChosenDay) {
         selector->OKButClick();
         selector->hide(); // never leave the modal loop running
     });
-    chosen = DateF::Select(nullptr, DayNumber(2008, 3, 14));
+    chosen = DateSelector::Select(nullptr, DayNumber(2008, 3, 14));
     EXPECT_EQ(chosen, DayNumber(2008, 3, 4));
 }
 

@@ -41,7 +41,7 @@ protected:
     }
 
     AppState& State() { return m_store.State(); }
-    ProjPropF& Dialog() { return *m_editing.Dialog(); }
+    ProjectDialog& Dialog() { return *m_editing.Dialog(); }
     template <typename T> T* Control(const char* name) {
         T* control = Dialog().findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
@@ -541,7 +541,7 @@ TEST_F(ProjectDialogTest, DateButtonRunsTheRealSelector) {
          {std::pair{false, "14/03/2008"}, {true, "14/03/2008"}, {true, ""}}) {
         Edit("DueTxt")->setText(QString::fromLatin1(typed));
         QTimer::singleShot(0, [this, cancel] {
-            auto* selector = Dialog().findChild<DateF*>();
+            auto* selector = Dialog().findChild<DateSelector*>();
             if (selector == nullptr) {
                 ADD_FAILURE() << "no date selector";
                 return;
@@ -557,7 +557,7 @@ TEST_F(ProjectDialogTest, DateButtonRunsTheRealSelector) {
         Control<QToolButton>("DateBut")->click();
         EXPECT_EQ(Edit("DueTxt")->text(),
                   cancel ? QString::fromLatin1(typed) : QStringLiteral("04/03/2008"));
-        EXPECT_EQ(Dialog().findChild<DateF*>(), nullptr); // unloaded again
+        EXPECT_EQ(Dialog().findChild<DateSelector*>(), nullptr); // unloaded again
     }
     Button("DoneBut")->click();
     m_editing.FinishEditProject();
@@ -583,7 +583,7 @@ TEST_F(ProjectDialogTest, EditProjectWaitsWhileTheProgramStaysLive) {
     bool otherWorkRan = false;
     QTimer::singleShot(0, [this, &otherWorkRan] {
         otherWorkRan = true;
-        ProjPropF* dialog = m_editing.Dialog();
+        ProjectDialog* dialog = m_editing.Dialog();
         if (dialog == nullptr) {
             ADD_FAILURE() << "no project dialog";
             return;
@@ -602,7 +602,7 @@ TEST_F(ProjectDialogTest, EditProjectWaitsWhileTheProgramStaysLive) {
 
 TEST_F(ProjectDialogTest, AddProjectWaitsAndKeepsTheNewProject) {
     QTimer::singleShot(0, [this] {
-        ProjPropF* dialog = m_editing.Dialog();
+        ProjectDialog* dialog = m_editing.Dialog();
         if (dialog == nullptr) {
             ADD_FAILURE() << "no project dialog";
             return;
@@ -626,7 +626,7 @@ TEST_F(ProjectDialogTest, HiddenGameStartsOnlyAtTheFirstOpening) {
     tide.DueDate = yesterday;
     State().ProjectList = {tide};
     int games = 0;
-    m_editing.SetHiddenGameEntry([&games](ProjPropF& dialog) {
+    m_editing.SetHiddenGameEntry([&games](ProjectDialog& dialog) {
         ++games;
         dialog.hide(); // as if the players pressed Done
     });

@@ -47,12 +47,12 @@ protected:
     }
 
     SubjectStore m_store;
-    Subject_Manage m_manager{m_store.Context()};
+    SubjectManager m_manager{m_store.Context()};
 };
 
 TEST(SubjectManager, NoSubjectsOnlyTellsTheUser) {
     SubjectStore store;
-    Subject_Manage manager(store.Context());
+    SubjectManager manager(store.Context());
     ManageSubjects(manager); // would block if it opened
     EXPECT_FALSE(manager.isVisible());
     ASSERT_EQ(store.InfoMessages.size(), 1u);

@@ -54,8 +54,8 @@ void ColumnTest::Build() {
     m_display->BuildList();
 }
 
-std::vector<Projectf*> ColumnTest::LiveBars() const {
-    std::vector<Projectf*> bars;
+std::vector<ProjectBar*> ColumnTest::LiveBars() const {
+    std::vector<ProjectBar*> bars;
     for (const auto& bar : m_display->Bars()) {
         if (bar)
             bars.push_back(bar.data());

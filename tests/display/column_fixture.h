@@ -38,7 +38,7 @@ protected:
     void AddProjects(int count);
     // Shows every project in list order and builds the column.
     void Build();
-    std::vector<Projectf*> LiveBars() const;
+    std::vector<ProjectBar*> LiveBars() const;
     // Deletes the windows that were closed.
     static void FlushDeletes();
     static QImage Grab(QWidget& widget);

@@ -107,19 +107,19 @@ TEST_F(DarkPaletteTest, MenuBarMenuAndInformationWindowStayReadable) {
     };
     m_display->Actions().ShowOptions = [] {
     };
-    OldMenuBut menuBar(*m_display);
+    MenuBar menuBar(*m_display);
     ExpectReadable(menuBar);
 
-    MenuF menu(*m_display);
+    PopupMenu menu(*m_display);
     menu.Load();
     ExpectReadable(menu);
     menu.HoverEntry(1); // highlighted
     ExpectReadable(menu);
 
     m_store.State().Settings.InfoWindowOn = 1;
-    UpdateNotifier info(*m_display);
+    InfoWindow info(*m_display);
     info.SetStepWait([](int) {});
-    info.ShowMessage(QStringLiteral("Running from E:"), 0);
+    info.ShowMessage(QStringLiteral("Running from E:"), InfoLevel::Normal);
     ExpectReadable(info);
 }
 

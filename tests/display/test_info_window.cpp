@@ -28,7 +28,7 @@ protected:
         State().Screen.ScreenWidth = W;
         State().Screen.ScreenHeight = 1024 * 15;
         m_display = std::make_unique<ListDisplay>(State(), m_prompts, DisplayActions{});
-        m_info = std::make_unique<UpdateNotifier>(*m_display);
+        m_info = std::make_unique<InfoWindow>(*m_display);
         m_info->SetStepWait([this](int milliseconds) {
             m_waits.push_back(milliseconds);
             m_topsAtWait.push_back(m_info->TopTwips());
@@ -54,16 +54,17 @@ protected:
     test::TempStore m_store;
     ScriptedPromptService m_prompts;
     std::unique_ptr<ListDisplay> m_display;
-    std::unique_ptr<UpdateNotifier> m_info;
+    std::unique_ptr<InfoWindow> m_info;
     std::vector<int> m_waits;
     std::vector<std::int32_t> m_topsAtWait;
     std::function<void()> m_duringWait; // runs once, at the next step of a slide
 };
 
 TEST_F(InfoWindowTest, CollectsMessagesOnePerLineAndGoesAwayAfterTheLast) {
-    m_display->ShowMessageHandler(QStringLiteral("Running from E:"), 0);
-    m_info->ShowMessage(QStringLiteral("Synchronising..."), 0);
-    m_info->ShowMessage(QStringLiteral("Done"), 1); // an open window stays as it is
+    m_display->ShowMessageHandler(QStringLiteral("Running from E:"), InfoLevel::Normal);
+    m_info->ShowMessage(QStringLiteral("Synchronising..."), InfoLevel::Normal);
+    m_info->ShowMessage(QStringLiteral("Done"),
+                        InfoLevel::Topmost); // an open window stays as it is
     EXPECT_TRUE(m_info->isVisible());
     EXPECT_EQ(m_info->windowTitle(), QStringLiteral("Information"));
     EXPECT_EQ(m_info->CollectedText(),
@@ -79,41 +80,41 @@ TEST_F(InfoWindowTest, CollectsMessagesOnePerLineAndGoesAwayAfterTheLast) {
     EXPECT_FALSE(GoAwayTimer()->isActive());
 
     // The next message opens a fresh window.
-    m_info->ShowMessage(QStringLiteral("Again"), 0);
+    m_info->ShowMessage(QStringLiteral("Again"), InfoLevel::Normal);
     EXPECT_TRUE(m_info->isVisible());
     EXPECT_EQ(Shown(), QStringLiteral("Again"));
 }
 
 TEST_F(InfoWindowTest, SwitchedOffNeverOpens) {
     State().Settings.InfoWindowOn = 0;
-    for (const int critical : {0, 1, 2}) {
+    for (const InfoLevel critical : {InfoLevel::Normal, InfoLevel::Topmost, InfoLevel::IfOpen}) {
         m_info->ShowMessage(QStringLiteral("Running from E:"), critical);
-        EXPECT_FALSE(m_info->isVisible()) << critical;
+        EXPECT_FALSE(m_info->isVisible()) << static_cast<int>(critical);
     }
     EXPECT_TRUE(m_info->CollectedText().isEmpty());
 }
 
 TEST_F(InfoWindowTest, CriticalTwoOnlyAddsToAnOpenWindow) {
-    m_info->ShowMessage(QStringLiteral("Minor"), 2);
+    m_info->ShowMessage(QStringLiteral("Minor"), InfoLevel::IfOpen);
     EXPECT_FALSE(m_info->isVisible());
-    m_info->ShowMessage(QStringLiteral("First"), 0);
+    m_info->ShowMessage(QStringLiteral("First"), InfoLevel::Normal);
     EXPECT_EQ(Shown(), QStringLiteral("First"));
-    m_info->ShowMessage(QStringLiteral("Minor"), 2);
+    m_info->ShowMessage(QStringLiteral("Minor"), InfoLevel::IfOpen);
     EXPECT_EQ(Shown(), QStringLiteral("First\nMinor"));
 }
 
 TEST_F(InfoWindowTest, OtherCriticalValuesOpenItOnTopUntilItCloses) {
-    m_info->ShowMessage(QStringLiteral("On top"), 1);
+    m_info->ShowMessage(QStringLiteral("On top"), InfoLevel::Topmost);
     EXPECT_TRUE(m_info->IsTopmost());
     EXPECT_TRUE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     m_info->GoAwayTick();
     EXPECT_FALSE(m_info->IsTopmost());
     EXPECT_FALSE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    m_info->ShowMessage(QStringLiteral("Ordinary"), 0);
+    m_info->ShowMessage(QStringLiteral("Ordinary"), InfoLevel::Normal);
     EXPECT_FALSE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     m_info->GoAwayTick();
-    m_info->ShowMessage(QStringLiteral("On top again"), 1);
+    m_info->ShowMessage(QStringLiteral("On top again"), InfoLevel::Topmost);
     EXPECT_TRUE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
@@ -135,7 +136,7 @@ TEST_F(InfoWindowTest, OpensLeftOfADockedListAndRightOfAListAtTheLeft) {
         Panel().move(c.PanelLeft / 15, 0);
         menuBar->move(c.PanelLeft / 15, 400);
         Panel().setVisible(c.PanelShown);
-        m_info->ShowMessage(QStringLiteral("Placed"), 0);
+        m_info->ShowMessage(QStringLiteral("Placed"), InfoLevel::Normal);
         EXPECT_EQ(m_info->x(), c.Expected / 15) << c.Name;
         EXPECT_EQ(m_info->y(), 0) << c.Name;
         m_info->GoAwayTick();
@@ -146,7 +147,7 @@ TEST_F(InfoWindowTest, OpensLeftOfADockedListAndRightOfAListAtTheLeft) {
 // A top panel appears and a dock moves in at the right while the window is open: it stays
 // at the top of the work area, beside the list that followed the dock.
 TEST_F(InfoWindowTest, AnOpenWindowFollowsTheListWhenTheWorkAreaChanges) {
-    m_info->ShowMessage(QStringLiteral("Running from E:"), 0);
+    m_info->ShowMessage(QStringLiteral("Running from E:"), InfoLevel::Normal);
     ASSERT_EQ(m_info->pos(), QPoint((W - 4140 - 4695) / 15, 0));
 
     State().Screen.FullScreenWorkWidth = W - 60 * 15;
@@ -165,7 +166,7 @@ TEST_F(InfoWindowTest, AnOpenWindowFollowsTheListWhenTheWorkAreaChanges) {
 
 TEST_F(InfoWindowTest, SlidesInFromAboveAndOutAgain) {
     State().Settings.AnimateInfo = 1;
-    m_info->ShowMessage(QStringLiteral("Sliding"), 0);
+    m_info->ShowMessage(QStringLiteral("Sliding"), InfoLevel::Normal);
     const std::vector<std::int32_t> slideOn = SlideOnTops(-1755);
     EXPECT_EQ(m_topsAtWait, slideOn);
     EXPECT_EQ(m_waits, std::vector<int>(slideOn.size(), 40));
@@ -182,7 +183,7 @@ TEST_F(InfoWindowTest, SlidesInFromAboveAndOutAgain) {
 
 TEST_F(InfoWindowTest, WithoutAnimationOpensAndClosesAtOnceAtTheTop) {
     State().Settings.AnimateInfo = 0;
-    m_info->ShowMessage(QStringLiteral("Still"), 0);
+    m_info->ShowMessage(QStringLiteral("Still"), InfoLevel::Normal);
     EXPECT_TRUE(m_info->isVisible());
     EXPECT_EQ(m_info->y(), 0);
     EXPECT_EQ(m_info->TopTwips(), 0);
@@ -193,17 +194,17 @@ TEST_F(InfoWindowTest, WithoutAnimationOpensAndClosesAtOnceAtTheTop) {
 
 TEST_F(InfoWindowTest, AMessageArrivingWhileSlidingInIsKeptInOrder) {
     m_duringWait = [this] {
-        m_info->ShowMessage(QStringLiteral("Second"), 0);
+        m_info->ShowMessage(QStringLiteral("Second"), InfoLevel::Normal);
     };
-    m_info->ShowMessage(QStringLiteral("First"), 0);
+    m_info->ShowMessage(QStringLiteral("First"), InfoLevel::Normal);
     EXPECT_EQ(m_info->CollectedText(), QStringLiteral("First\r\nSecond\r\n"));
     EXPECT_EQ(m_info->TopTwips(), 0);
 }
 
 TEST_F(InfoWindowTest, AMessageArrivingWhileSlidingOutOpensTheNextWindow) {
-    m_info->ShowMessage(QStringLiteral("Old"), 0);
+    m_info->ShowMessage(QStringLiteral("Old"), InfoLevel::Normal);
     m_duringWait = [this] {
-        m_info->ShowMessage(QStringLiteral("Late"), 0);
+        m_info->ShowMessage(QStringLiteral("Late"), InfoLevel::Normal);
     };
     m_info->GoAwayTick();
     EXPECT_TRUE(m_info->isVisible());

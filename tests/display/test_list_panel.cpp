@@ -18,8 +18,8 @@ namespace {
 
 class ListPanelTest : public ColumnTest {
 protected:
-    Backing& Panel() { return Display().Panel(); }
-    BackingHandle& Handle() { return Display().Handle(); }
+    ListPanel& Panel() { return Display().Panel(); }
+    ListHandle& Handle() { return Display().Handle(); }
     QTimer* Timer(const char* name) {
         return Panel().findChild<QTimer*>(QString::fromLatin1(name));
     }
@@ -48,7 +48,7 @@ protected:
         return {background.rgb(), dots.rgb()};
     }
     bool AnyRightBorderVisible() {
-        for (Projectf* bar : LiveBars()) {
+        for (ProjectBar* bar : LiveBars()) {
             if (bar->RightBorderVisible())
                 return true;
         }
@@ -66,7 +66,7 @@ TEST_F(ListPanelTest, BuildListMakesOneBarPerShownProjectInDisplayOrder) {
     EXPECT_EQ(Display().BarOf(1), nullptr);
     const std::vector<std::pair<std::int32_t, int>> expected = {{2, 0}, {0, 27}, {3, 54}};
     for (const auto& [project, top] : expected) {
-        Projectf* bar = Display().BarOf(project);
+        ProjectBar* bar = Display().BarOf(project);
         ASSERT_NE(bar, nullptr) << project;
         EXPECT_EQ(bar->ProjectIndex(), project);
         EXPECT_EQ(bar->pos(), QPoint(0, top)) << project;
@@ -81,8 +81,8 @@ TEST_F(ListPanelTest, BuildListMakesOneBarPerShownProjectInDisplayOrder) {
 TEST_F(ListPanelTest, RebuildClosesEveryOldBar) {
     AddProjects(3);
     Build();
-    std::vector<QPointer<Projectf>> old;
-    for (Projectf* bar : LiveBars())
+    std::vector<QPointer<ProjectBar>> old;
+    for (ProjectBar* bar : LiveBars())
         old.emplace_back(bar);
     State().DisplayOrder = {1};
     State().DisplayCount = 1;
@@ -169,7 +169,7 @@ TEST_F(ListPanelTest, FreeColumnStandsWhereItWasLeftWithRightBorders) {
     EXPECT_EQ(Handle().geometry(), QRect(200, 100, 276, 8));
     EXPECT_EQ(Panel().geometry(), QRect(200, 108, 276, 81));
     EXPECT_EQ(MenuBar().pos(), QPoint(200, 189));
-    for (Projectf* bar : LiveBars())
+    for (ProjectBar* bar : LiveBars())
         EXPECT_TRUE(bar->RightBorderVisible());
     EXPECT_EQ(HandleColours(), Colours(ActiveTitleColour(), ButtonShadowColour()));
     EXPECT_EQ(Grab(Handle()).pixel(275, 4), QColor(Qt::black).rgb()); // right border
@@ -203,7 +203,7 @@ TEST_F(ListPanelTest, DroppingNearTheRightEdgeDocksAndFartherLeavesItFree) {
             EXPECT_EQ(s.ListTop, 1500 - 40 * 15);
             EXPECT_EQ(Handle().pos(), QPoint(dropLeftPixels, 60));
             EXPECT_EQ(Panel().pos(), QPoint(dropLeftPixels, 68));
-            for (Projectf* bar : LiveBars())
+            for (ProjectBar* bar : LiveBars())
                 EXPECT_TRUE(bar->RightBorderVisible());
             EXPECT_EQ(HandleColours(), Colours(ActiveTitleColour(), ButtonShadowColour()));
         }
@@ -235,7 +235,7 @@ TEST_F(ListPanelTest, TenProjectsOnAScreenForSixGetAScrollBar) {
     AddProjects(10);
     Build();
     ASSERT_TRUE(Display().ScrollBarVisible());
-    ScrollBar* scrollBar = Display().ScrollBarWindow();
+    ListScrollBar* scrollBar = Display().ScrollBarWindow();
     const int right = W / 15;
     EXPECT_EQ(MenuBar().pos().y() * 15 + 315, H - 120);
     EXPECT_EQ(Panel().geometry(), QRect(right - 276 - 18, 8, 276, (H - 120 - 315) / 15 - 8));
@@ -335,12 +335,12 @@ TEST_F(ListPanelTest, NothingSlidesInTheDueDateViewOrWhenFree) {
     AddProjects(3);
     Build();
     Timer("WaitTimer")->stop();
-    State().ViewMode = 1;
+    State().ViewMode = ViewMode::DueDates;
     Display().Movement();
     EXPECT_FALSE(Timer("WaitTimer")->isActive());
     EXPECT_FALSE(Timer("SlideOutTimer")->isActive());
 
-    State().ViewMode = 0;
+    State().ViewMode = ViewMode::Normal;
     State().Settings.ListDocked = false;
     const std::int32_t left = Panel().LeftTwips();
     Timer("SlideInTimer")->start();
@@ -355,7 +355,7 @@ TEST_F(ListPanelTest, OutsideTheNormalViewTheColumnNeverSlidesAway) {
     Build();
     ASSERT_TRUE(Timer("WaitTimer")->isActive());
     const std::int32_t left = Panel().LeftTwips();
-    State().ViewMode = 1; // Movement would never bring it back from there
+    State().ViewMode = ViewMode::DueDates; // Movement would never bring it back from there
 
     Panel().WaitTimerTick(MousePixels{100, 40});
     EXPECT_FALSE(Timer("SlideInTimer")->isActive());

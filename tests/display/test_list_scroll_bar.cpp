@@ -25,7 +25,7 @@ protected:
         Build();
         ASSERT_TRUE(Display().ScrollBarVisible());
     }
-    ScrollBar& Bar() { return *Display().ScrollBarWindow(); }
+    ListScrollBar& Bar() { return *Display().ScrollBarWindow(); }
     QWidget* Part(const char* name) { return Bar().findChild<QWidget*>(QString::fromLatin1(name)); }
     QTimer* ScrollTimer() { return Bar().findChild<QTimer*>(QStringLiteral("ScrollTimer")); }
     static void Send(QWidget* widget, QEvent::Type type, QPoint at,
@@ -136,7 +136,7 @@ TEST_F(ListScrollBarTest, RightBordersFollowTheColumn) {
     // Beside the scroll bar the bars keep their right edges hidden.
     Display().Panel().SetRightBorders(true);
     EXPECT_FALSE(Bar().RightBorderVisible());
-    for (Projectf* bar : LiveBars())
+    for (ProjectBar* bar : LiveBars())
         EXPECT_FALSE(bar->RightBorderVisible());
 }
 
@@ -149,7 +149,7 @@ TEST_F(ListScrollBarTest, ScrollMovesTheBarsOnlyWhenTheThumbMoved) {
 
 TEST_F(ListScrollBarTest, MouseOverAnyPartKeepsTheColumnFromLeaving) {
     State().Settings.SlideProjects = 1;
-    Backing& panel = Display().Panel();
+    ListPanel& panel = Display().Panel();
     QTimer* slideOut = panel.findChild<QTimer*>(QStringLiteral("SlideOutTimer"));
     for (const char* part : {"ScrollBar", "Uplbl", "Sbar", "Downlbl"}) {
         for (int i = 0; i < 100; ++i)

@@ -21,6 +21,10 @@
 namespace vm {
 namespace {
 
+std::string DirectionName(SyncDirection direction) {
+    return direction == SyncDirection::Get ? "Get" : "Norm";
+}
+
 constexpr std::int32_t W = 1280 * 15;
 constexpr std::int32_t H = 1000 * 15;
 
@@ -39,10 +43,10 @@ protected:
     AppState& State() { return m_store.State(); }
 
     // Makes the display and the menu bar with the actions set so far.
-    OldMenuBut& Make() {
+    MenuBar& Make() {
         m_bar.reset();
         m_display = std::make_unique<ListDisplay>(State(), m_prompts, m_actions);
-        m_bar = std::make_unique<OldMenuBut>(*m_display);
+        m_bar = std::make_unique<MenuBar>(*m_display);
         return *m_bar;
     }
 
@@ -55,7 +59,7 @@ protected:
     DisplayActions m_actions;
     std::vector<std::string> m_log;
     std::unique_ptr<ListDisplay> m_display;
-    std::unique_ptr<OldMenuBut> m_bar;
+    std::unique_ptr<MenuBar> m_bar;
 };
 
 void SendMouseMove(QWidget* widget) {
@@ -69,7 +73,7 @@ TEST_F(MenuBarTest, RegistersWithTheDisplay) {
     m_actions.EditProject = [this](std::int32_t index) {
         m_log.push_back("edit " + std::to_string(index));
     };
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     EXPECT_EQ(m_display->MenuBarWindow, &bar);
     ASSERT_TRUE(m_display->PrepareShowProjProp);
     m_display->PrepareShowProjProp(4);
@@ -102,7 +106,7 @@ TEST_F(MenuBarTest, TwoQuickBarClicksOpenOneDialogForTheLaterProject) {
     m_actions.EditProject = [this](std::int32_t index) {
         m_log.push_back("edit " + std::to_string(index));
     };
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     auto* timer = bar.findChild<QTimer*>(QStringLiteral("ProJPropTimer"));
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->isActive());
@@ -121,7 +125,7 @@ TEST_F(MenuBarTest, MidnightCheckRefreshesWithoutTakingTheFocus) {
         broughtToFront = State().BringToFront;
         m_log.push_back("refresh");
     };
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     State().BringToFront = true;
     m_display->DisplayDate = QDateTime(QDate(2024, 3, 10), QTime(23, 59, 30));
 
@@ -137,11 +141,11 @@ TEST_F(MenuBarTest, MidnightCheckRefreshesWithoutTakingTheFocus) {
 TEST_F(MenuBarTest, UpdateSynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
     std::vector<int> syncedAt;
     int tick = 0;
-    m_actions.SynchroniseBackup = [&](const std::string& direction) {
-        EXPECT_EQ(direction, "Norm");
+    m_actions.SynchroniseBackup = [&](SyncDirection direction) {
+        EXPECT_EQ(direction, SyncDirection::Norm);
         syncedAt.push_back(tick);
     };
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     State().Settings.SyncMode = 2;
     for (tick = 1; tick <= 19; ++tick)
         bar.UpdateTick();
@@ -156,8 +160,8 @@ TEST_F(MenuBarTest, UpdateSynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
 
 TEST_F(MenuBarTest, ATickDuringALongSynchronisationDoesNotStartAnother) {
     int syncs = 0;
-    OldMenuBut* bar = nullptr;
-    m_actions.SynchroniseBackup = [&](const std::string&) {
+    MenuBar* bar = nullptr;
+    m_actions.SynchroniseBackup = [&](SyncDirection) {
         ++syncs;
         if (syncs < 3) // the synchronisation lets timers run
             bar->UpdateTick();
@@ -171,14 +175,17 @@ TEST_F(MenuBarTest, ATickDuringALongSynchronisationDoesNotStartAnother) {
 TEST_F(MenuBarTest, ExitStoresTheViewOnlyWhenStartingInTheLastView) {
     struct Case {
         std::uint8_t DefaultView;
-        std::int32_t ViewMode;
+        vm::ViewMode ViewMode;
         std::uint8_t LastViewWritten;
     };
-    for (const Case& c : std::vector<Case>{{2, 1, 1}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}}) {
+    for (const Case& c : std::vector<Case>{{2, ViewMode::DueDates, 1},
+                                           {2, ViewMode::Normal, 0},
+                                           {0, ViewMode::DueDates, 0},
+                                           {1, ViewMode::DueDates, 0}}) {
         State().Settings.DefaultView = c.DefaultView;
         State().Settings.LastView = 0;
         State().ViewMode = c.ViewMode;
-        OldMenuBut& bar = Make();
+        MenuBar& bar = Make();
         m_log.clear();
         QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);
 
@@ -186,7 +193,7 @@ TEST_F(MenuBarTest, ExitStoresTheViewOnlyWhenStartingInTheLastView) {
         ASSERT_GE(portable.size(), 26u) << int(c.DefaultView);
         EXPECT_EQ(static_cast<unsigned char>(portable[18]), c.DefaultView);
         EXPECT_EQ(static_cast<unsigned char>(portable[19]), c.LastViewWritten)
-            << int(c.DefaultView) << " " << c.ViewMode;
+            << int(c.DefaultView) << " " << static_cast<int>(c.ViewMode);
         EXPECT_EQ(State().Settings.LastView, c.LastViewWritten);
         EXPECT_EQ(m_log, (std::vector<std::string>{"end"}));
         bar.close();
@@ -195,14 +202,14 @@ TEST_F(MenuBarTest, ExitStoresTheViewOnlyWhenStartingInTheLastView) {
 }
 
 TEST_F(MenuBarTest, ExitSynchronisesAfterSavingOnlyWhenSyncModeIsSet) {
-    m_actions.SynchroniseBackup = [this](const std::string& direction) {
-        m_log.push_back("sync " + direction +
+    m_actions.SynchroniseBackup = [this](SyncDirection direction) {
+        m_log.push_back("sync " + DirectionName(direction) +
                         (m_store.Exists("Portable Settings") ? " after save" : " before save"));
     };
     for (const std::uint8_t syncMode : {0, 1, 2}) {
         std::filesystem::remove(m_store.Folder() / "Portable Settings");
         State().Settings.SyncMode = syncMode;
-        OldMenuBut& bar = Make();
+        MenuBar& bar = Make();
         m_log.clear();
         bar.RunExitSequence();
         if (syncMode == 0)
@@ -216,11 +223,11 @@ TEST_F(MenuBarTest, ExitSynchronisesAfterSavingOnlyWhenSyncModeIsSet) {
 
 TEST_F(MenuBarTest, ClosingTheBarRunsTheExitSequenceOnce) {
     int syncs = 0;
-    m_actions.SynchroniseBackup = [&](const std::string&) {
+    m_actions.SynchroniseBackup = [&](SyncDirection) {
         ++syncs;
     };
     State().Settings.SyncMode = 1;
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     bar.show();
     QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);
     bar.close();
@@ -249,7 +256,7 @@ struct MenuOpening {
 };
 
 TEST_F(MenuBarTest, MenuOpensUnderTheBarOrAboveItNearTheBottom) {
-    OldMenuBut& bar = Make();
+    MenuBar& bar = Make();
     const std::vector<MenuOpening> cases = {
         {"top left", 0, 0, 3480, 315},
         {"near the bottom", 3000, H - 315 - 120, 3000 + 3480, H - 315 - 120 - 3420},
@@ -259,7 +266,7 @@ TEST_F(MenuBarTest, MenuOpensUnderTheBarOrAboveItNearTheBottom) {
     for (const MenuOpening& c : cases) {
         bar.move(c.BarLeft / 15, c.BarTop / 15);
         bar.OpenMenu();
-        MenuF* menu = bar.Menu();
+        PopupMenu* menu = bar.Menu();
         ASSERT_NE(menu, nullptr);
         EXPECT_TRUE(menu->isVisible()) << c.Name;
         EXPECT_EQ(menu->pos(), QPoint(c.MenuLeft / 15, c.MenuTop / 15)) << c.Name;
@@ -270,7 +277,7 @@ TEST_F(MenuBarTest, MenuOpensUnderTheBarOrAboveItNearTheBottom) {
 
 class MenuTest : public MenuBarTest {
 protected:
-    MenuF& OpenMenu() {
+    PopupMenu& OpenMenu() {
         Make().OpenMenu();
         return *m_bar->Menu();
     }
@@ -280,8 +287,8 @@ TEST_F(MenuTest, EntriesWithoutTheirCommandAreDisabled) {
     m_actions.ShowCalendar = [this] {
         m_log.push_back("calendar");
     };
-    MenuF& menu = OpenMenu();
-    for (int index = 0; index < MenuF::EntryCount; ++index) {
+    PopupMenu& menu = OpenMenu();
+    for (int index = 0; index < PopupMenu::EntryCount; ++index) {
         const bool expected = index == 9; // the calendar; no view by due dates yet
         EXPECT_EQ(menu.Entry(index)->isEnabled(), expected) << index;
     }
@@ -293,18 +300,18 @@ TEST_F(MenuTest, EntriesWithoutTheirCommandAreDisabled) {
 }
 
 TEST_F(MenuTest, HoverHighlightsOneEntryAndReleaseRunsItAndResets) {
-    m_actions.SynchroniseBackup = [this](const std::string& direction) {
-        m_log.push_back("sync " + direction);
+    m_actions.SynchroniseBackup = [this](SyncDirection direction) {
+        m_log.push_back("sync " + DirectionName(direction));
     };
     m_actions.ShowHelp = [this] {
         m_log.push_back("help");
     };
-    MenuF& menu = OpenMenu();
+    PopupMenu& menu = OpenMenu();
     ASSERT_EQ(menu.Entry(3)->text(), QStringLiteral(" Check Backup Drive Now"));
 
     SendMouseMove(menu.Entry(5));
     SendMouseMove(menu.Entry(3));
-    for (int index = 0; index < MenuF::EntryCount; ++index) {
+    for (int index = 0; index < PopupMenu::EntryCount; ++index) {
         const QPalette& colours = menu.Entry(index)->palette();
         EXPECT_EQ(colours.color(QPalette::Active, QPalette::Window),
                   index == 3 ? HighlightColour() : ButtonFaceColour())
@@ -322,33 +329,33 @@ TEST_F(MenuTest, HoverHighlightsOneEntryAndReleaseRunsItAndResets) {
 }
 
 TEST_F(MenuTest, ViewSwitchTogglesTheViewRefreshesAndFlipsItsCaption) {
-    std::vector<std::int32_t> refreshedIn;
+    std::vector<ViewMode> refreshedIn;
     m_actions.RefreshDisplay = [&] {
         refreshedIn.push_back(State().ViewMode);
     };
     m_actions.DueDateViewAvailable = true;
-    State().ViewMode = 0;
-    MenuF& menu = OpenMenu();
+    State().ViewMode = ViewMode::Normal;
+    PopupMenu& menu = OpenMenu();
     QLabel* entry = menu.Entry(4);
     EXPECT_EQ(entry->text(), QStringLiteral(" Display by Due Dates"));
 
     QTest::mouseClick(entry, Qt::LeftButton);
-    EXPECT_EQ(State().ViewMode, 1);
+    EXPECT_EQ(State().ViewMode, ViewMode::DueDates);
     EXPECT_EQ(entry->text(), QStringLiteral(" Display Normally"));
     m_bar->OpenMenu();
     QTest::mouseClick(entry, Qt::LeftButton);
-    EXPECT_EQ(State().ViewMode, 0);
+    EXPECT_EQ(State().ViewMode, ViewMode::Normal);
     EXPECT_EQ(entry->text(), QStringLiteral(" Display by Due Dates"));
-    EXPECT_EQ(refreshedIn, (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(refreshedIn, (std::vector<ViewMode>{ViewMode::DueDates, ViewMode::Normal}));
 
     // A menu opened in the view by due dates offers the normal view.
-    State().ViewMode = 1;
+    State().ViewMode = ViewMode::DueDates;
     m_bar->OpenMenu();
     EXPECT_EQ(entry->text(), QStringLiteral(" Display Normally"));
 }
 
 TEST_F(MenuTest, LosingTheFocusClosesOnlyAnAutoHidingMenu) {
-    MenuF& menu = OpenMenu();
+    PopupMenu& menu = OpenMenu();
     SendMouseMove(menu.Entry(4));
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(&menu, &deactivate);

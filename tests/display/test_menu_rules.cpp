@@ -36,8 +36,8 @@ TEST(MenuPlacement, StaysOnTheScreen) {
 }
 
 TEST(ViewSwitchCaption, NamesTheOtherView) {
-    EXPECT_EQ(ViewSwitchCaption(0), QStringLiteral(" Display by Due Dates"));
-    EXPECT_EQ(ViewSwitchCaption(1), QStringLiteral(" Display Normally"));
+    EXPECT_EQ(ViewSwitchCaption(ViewMode::Normal), QStringLiteral(" Display by Due Dates"));
+    EXPECT_EQ(ViewSwitchCaption(ViewMode::DueDates), QStringLiteral(" Display Normally"));
 }
 
 // The ticks (counted from 0) on which the backup is synchronised.
@@ -82,18 +82,19 @@ TEST(DayHasChanged, ComparesTheDayNotTheTime) {
 TEST(LastViewAtExit, StoresTheViewOnlyWhenStartingInTheLastView) {
     struct Case {
         std::uint8_t DefaultView, LastView;
-        std::int32_t ViewMode;
+        vm::ViewMode ViewMode;
         std::uint8_t Expected;
     };
     const std::vector<Case> cases = {
-        {2, 0, 1, 1}, {2, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}, {1, 1, 0, 1},
+        {2, 0, ViewMode::DueDates, 1}, {2, 1, ViewMode::Normal, 0}, {0, 0, ViewMode::DueDates, 0},
+        {1, 0, ViewMode::DueDates, 0}, {1, 1, ViewMode::Normal, 1},
     };
     for (const Case& c : cases) {
         Settings settings;
         settings.DefaultView = c.DefaultView;
         settings.LastView = c.LastView;
         EXPECT_EQ(LastViewAtExit(settings, c.ViewMode), c.Expected)
-            << int(c.DefaultView) << " " << c.ViewMode;
+            << int(c.DefaultView) << " " << static_cast<int>(c.ViewMode);
     }
 }
 

@@ -23,12 +23,12 @@ namespace {
 class ProjectBarTest : public ColumnTest {
 protected:
     // A bar for project 0, registered as its bar.
-    Projectf* MakeBar(std::int32_t daysToGo, std::int32_t classValue, std::int32_t colour,
-                      std::int32_t weighting = WeightingBlank, bool allowClick = true) {
+    ProjectBar* MakeBar(std::int32_t daysToGo, std::int32_t classValue, std::int32_t colour,
+                        std::int32_t weighting = WeightingBlank, bool allowClick = true) {
         if (State().ProjectList.empty())
             AddProjects(1);
         State().ProjectList[0].Class = classValue;
-        auto* bar = new Projectf(Display());
+        auto* bar = new ProjectBar(Display());
         bar->SetProjectIndex(0);
         bar->Display(QStringLiteral("Essay"), daysToGo, colour, 0, QStringLiteral("due tip"),
                      QStringLiteral("Maths"), weighting, classValue, true, allowClick,
@@ -38,10 +38,10 @@ protected:
         return bar;
     }
 
-    static QTimer* Timer(Projectf* bar, const char* name) {
+    static QTimer* Timer(ProjectBar* bar, const char* name) {
         return bar->findChild<QTimer*>(QString::fromLatin1(name));
     }
-    static QLabel* Label(Projectf* bar, const char* name) {
+    static QLabel* Label(ProjectBar* bar, const char* name) {
         return bar->findChild<QLabel*>(QString::fromLatin1(name));
     }
     static void Send(QWidget* widget, QEvent::Type type, QPoint at) {
@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(ProjectBarTest, DisplayFillsTheLabelsAndTooltips) {
-    Projectf* bar = MakeBar(3, ClassNormal, Yellow, 35);
+    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 35);
     EXPECT_EQ(Label(bar, "PName")->text(), QStringLiteral("Essay"));
     EXPECT_EQ(Label(bar, "PDays")->text(), QStringLiteral("3 Days"));
     EXPECT_EQ(Label(bar, "PDays")->toolTip(), QStringLiteral("due tip"));
@@ -77,7 +77,7 @@ TEST_F(ProjectBarTest, WhiteTextsOnNavyAndBlackOnYellow) {
         {Navy, Qt::white, FromStoredColour(Rgb(25, 25, 153))},
         {Yellow, Qt::black, FromStoredColour(Rgb(225, 225, 0))}};
     for (const auto& [colour, text, watermark] : cases) {
-        Projectf* bar = MakeBar(30, ClassNormal, colour);
+        ProjectBar* bar = MakeBar(30, ClassNormal, colour);
         for (const char* name : {"PName", "Weight", "PDays"})
             EXPECT_EQ(Label(bar, name)->palette().color(QPalette::WindowText), text) << name;
         EXPECT_EQ(Label(bar, "Background")->palette().color(QPalette::WindowText), watermark);
@@ -86,14 +86,14 @@ TEST_F(ProjectBarTest, WhiteTextsOnNavyAndBlackOnYellow) {
 }
 
 TEST_F(ProjectBarTest, ClassMarkIsFilledExceptForNormal) {
-    Projectf* urgent = MakeBar(30, ClassUrgent, Yellow);
+    ProjectBar* urgent = MakeBar(30, ClassUrgent, Yellow);
     QWidget* mark = urgent->findChild<QWidget*>(QStringLiteral("ClassShape"));
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->autoFillBackground());
     EXPECT_EQ(mark->palette().color(QPalette::Window), FromStoredColour(Rgb(255, 50, 50)));
     EXPECT_EQ(Grab(*urgent).pixelColor(2, 10), FromStoredColour(Rgb(255, 50, 50)));
 
-    Projectf* normal = MakeBar(30, ClassNormal, Yellow);
+    ProjectBar* normal = MakeBar(30, ClassNormal, Yellow);
     EXPECT_EQ(Grab(*normal).pixelColor(2, 10), FromStoredColour(Yellow));
 }
 
@@ -114,7 +114,7 @@ TEST_F(ProjectBarTest, FlashTimersFollowTheExamples) {
     };
     for (const Case& c : cases) {
         State().Settings.FlashProjects = c.FlashProjects;
-        Projectf* bar = MakeBar(c.Days, c.Class, Navy);
+        ProjectBar* bar = MakeBar(c.Days, c.Class, Navy);
         EXPECT_FALSE(Timer(bar, "Flash")->isActive()) << c.Name;
         EXPECT_EQ(Timer(bar, "FlashWait")->isActive(), c.Flashes) << c.Name;
         EXPECT_TRUE(Timer(bar, "ProjMonitor")->isActive()) << c.Name;
@@ -126,7 +126,7 @@ TEST_F(ProjectBarTest, FlashTimersFollowTheExamples) {
 }
 
 TEST_F(ProjectBarTest, OneFlashFadesToTheAlertColourAndBackIn41Ticks) {
-    Projectf* bar = MakeBar(0, ClassUrgent, Navy); // pause 1: the second tick starts the fade
+    ProjectBar* bar = MakeBar(0, ClassUrgent, Navy); // pause 1: the second tick starts the fade
     QTimer* flash = Timer(bar, "Flash");
     QTimer* wait = Timer(bar, "FlashWait");
     bar->FlashWaitTick();
@@ -158,16 +158,16 @@ TEST_F(ProjectBarTest, SelfCheckClosesABarThatIsNoLongerItsProjects) {
          {Change::None, Change::OtherBar, Change::Delivered, Change::ListShrunk}) {
         State().ProjectList.clear();
         AddProjects(2);
-        QPointer<Projectf> bar = MakeBar(30, ClassNormal, Yellow);
+        QPointer<ProjectBar> bar = MakeBar(30, ClassNormal, Yellow);
         bar->SetProjectIndex(1);
         Display().Bars()[0] = nullptr;
         Display().Bars()[1] = bar.data();
-        Projectf* other = nullptr;
+        ProjectBar* other = nullptr;
         switch (change) {
         case Change::None:
             break;
         case Change::OtherBar:
-            other = new Projectf(Display());
+            other = new ProjectBar(Display());
             Display().Bars()[1] = other;
             break;
         case Change::Delivered:
@@ -185,7 +185,7 @@ TEST_F(ProjectBarTest, SelfCheckClosesABarThatIsNoLongerItsProjects) {
 }
 
 TEST_F(ProjectBarTest, SelfCheckSlowsDownAndStopsAfterTenChecks) {
-    Projectf* bar = MakeBar(30, ClassNormal, Yellow);
+    ProjectBar* bar = MakeBar(30, ClassNormal, Yellow);
     QTimer* monitor = Timer(bar, "ProjMonitor");
     EXPECT_EQ(monitor->interval(), 5000);
     bar->MonitorTick();
@@ -204,7 +204,7 @@ TEST_F(ProjectBarTest, ClickOnTheNameOrBarOpensTheProjectWhenAllowed) {
         opened.push_back(index);
     };
 
-    Projectf* bar = MakeBar(30, ClassNormal, Yellow);
+    ProjectBar* bar = MakeBar(30, ClassNormal, Yellow);
     bar->SetProjectIndex(0);
     QLabel* name = Label(bar, "PName");
     Send(name, QEvent::MouseButtonPress, {5, 5});
@@ -221,7 +221,7 @@ TEST_F(ProjectBarTest, ClickOnTheNameOrBarOpensTheProjectWhenAllowed) {
     Send(bar, QEvent::MouseButtonRelease, days->pos() + QPoint(5, 5));
     EXPECT_EQ(opened.size(), 2U);
 
-    Projectf* locked = MakeBar(30, ClassNormal, Yellow, WeightingBlank, false);
+    ProjectBar* locked = MakeBar(30, ClassNormal, Yellow, WeightingBlank, false);
     Send(locked, QEvent::MouseButtonPress, {60, 2});
     Send(locked, QEvent::MouseButtonRelease, {60, 2});
     EXPECT_EQ(opened.size(), 2U);
@@ -231,7 +231,7 @@ TEST_F(ProjectBarTest, MouseOverABarBringsAHiddenColumnBack) {
     State().Settings.SlideProjects = 1;
     AddProjects(3);
     Build();
-    Backing& panel = Display().Panel();
+    ListPanel& panel = Display().Panel();
     for (int i = 0; i < 100; ++i)
         panel.SlideInTick();
     ASSERT_EQ(panel.LeftTwips(), W - 15);
@@ -242,7 +242,7 @@ TEST_F(ProjectBarTest, MouseOverABarBringsAHiddenColumnBack) {
 // A long title ends in an ellipsis before the weighting; the subject's watermark stays
 // inside its bar.
 TEST_F(ProjectBarTest, LongTextsStayInTheirOwnBoxes) {
-    Projectf* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
     const QString title = QStringLiteral("Lab report: enzyme kinetics and the Michaelis constant");
     bar->Display(title, 3, Yellow, 0, {}, QStringLiteral("Biology and Biochemistry of Plants"), 15,
                  ClassNormal, false, true, {});
@@ -272,7 +272,7 @@ TEST_F(ProjectBarTest, LongTextsStayInTheirOwnBoxes) {
 // The tips of a bar show while another window of the program is the active one, as after
 // using any dialog.
 TEST_F(ProjectBarTest, TooltipsShowWhileAnotherWindowIsActive) {
-    Projectf* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
     Display().Panel().show();
     QWidget dialog;
     dialog.show();

@@ -20,7 +20,8 @@ std::optional<std::string> Bytes(const std::filesystem::path& file) {
 }
 
 bool SaveBoth(vm::AppState& state) {
-    return !vm::SaveSettings(state, "Local") && !vm::SaveSettings(state, "Portable");
+    return !vm::SaveSettings(state, vm::SettingsFile::Local) &&
+           !vm::SaveSettings(state, vm::SettingsFile::Portable);
 }
 
 } // namespace

@@ -343,7 +343,8 @@ TEST_F(FakeProxyTest, AnEmptyUserNameSendsNoCredentialsAndAsksAsTheFirstTime) {
 }
 
 TEST_F(FakeProxyTest, ClosingTheWindowEndsTheDownload) {
-    m_prompt.QueueAnswer({0, QStringLiteral("student"), QStringLiteral("right")});
+    m_prompt.QueueAnswer(
+        {CredentialsResult::Closed, QStringLiteral("student"), QStringLiteral("right")});
     EXPECT_FALSE(m_downloader.DownloadToFile("http://files.example/f.dat", Target(), AnySize));
     EXPECT_EQ(Requests().size(), 1u);
     EXPECT_TRUE(m_downloader.Credentials().UserName.empty());

@@ -24,6 +24,7 @@
 #include "platform/scripted_prompts.h"
 #include "platform/system_colours.h"
 #include "tests/net/update_test_support.h"
+#include "tests/support/find_control.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -50,8 +51,8 @@ protected:
             m_downloads.push_back(url);
             return m_downloader.DownloadToFile(url, path, limit);
         };
-        m_services.ShowInfo = [this](const QString& message, int critical) {
-            m_info.push_back({message, critical});
+        m_services.ShowInfo = [this](const QString& message, InfoLevel critical) {
+            m_info.push_back({message, static_cast<int>(critical)});
         };
         m_services.InstallUpdate = [this](const UpdateItem& item) {
             m_installed.push_back(item.DownloadURL);
@@ -395,10 +396,11 @@ protected:
     void ReleaseMouseAt(int yPixels) {
         QMouseEvent event(QEvent::MouseButtonRelease, QPointF(10, yPixels), QPointF(10, yPixels),
                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(m_screen.picMenu, &event);
+        QApplication::sendEvent(test::FindControl<VersionMenu>(m_screen, QStringLiteral("picMenu")),
+                                &event);
     }
 
-    UpdateScreen m_screen;
+    VersionsWindow m_screen;
     std::vector<UpdateItem> m_items;
     std::vector<std::string> m_installed;
     std::vector<QString> m_opened;
@@ -408,22 +410,33 @@ TEST_F(UpdateScreenTest, ListsAllButExcludedPreReleasesAndFillsTheRightSide) {
     m_screen.Display(m_items, 1, false);
     EXPECT_EQ(m_screen.ShownItems(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(m_screen.SelectedItem(), 1);
-    EXPECT_EQ(m_screen.lblTitle->text(), QStringLiteral("Stable"));
-    EXPECT_EQ(m_screen.lblVersion->text(), QStringLiteral("1.14.2"));
-    EXPECT_EQ(m_screen.lblPlatform->text(), QStringLiteral("Linux"));
-    EXPECT_EQ(m_screen.lblURL->text(), QStringLiteral("Downloading from: http://h/v.dld"));
-    EXPECT_EQ(m_screen.txtText->document()->blockCount(), 2);
-    EXPECT_EQ(m_screen.cmdDownload->text(), QStringLiteral("Update"));
-    EXPECT_FALSE(m_screen.cmdDownload->isHidden());
+    EXPECT_EQ(test::FindControl<QLabel>(m_screen, QStringLiteral("lblTitle"))->text(),
+              QStringLiteral("Stable"));
+    EXPECT_EQ(test::FindControl<QLabel>(m_screen, QStringLiteral("lblVersion"))->text(),
+              QStringLiteral("1.14.2"));
+    EXPECT_EQ(test::FindControl<QLabel>(m_screen, QStringLiteral("lblPlatform"))->text(),
+              QStringLiteral("Linux"));
+    EXPECT_EQ(test::FindControl<QLabel>(m_screen, QStringLiteral("lblURL"))->text(),
+              QStringLiteral("Downloading from: http://h/v.dld"));
+    EXPECT_EQ(test::FindControl<QPlainTextEdit>(m_screen, QStringLiteral("txtText"))
+                  ->document()
+                  ->blockCount(),
+              2);
+    EXPECT_EQ(test::FindControl<QPushButton>(m_screen, QStringLiteral("cmdDownload"))->text(),
+              QStringLiteral("Update"));
+    EXPECT_FALSE(
+        test::FindControl<QPushButton>(m_screen, QStringLiteral("cmdDownload"))->isHidden());
 
     ReleaseMouseAt(TwipsToPixels(60 + 300 + 10)); // second row
     EXPECT_EQ(m_screen.SelectedItem(), 2);
-    EXPECT_EQ(m_screen.cmdDownload->text(), QStringLiteral("Download"));
+    EXPECT_EQ(test::FindControl<QPushButton>(m_screen, QStringLiteral("cmdDownload"))->text(),
+              QStringLiteral("Download"));
     ReleaseMouseAt(TwipsToPixels(4000)); // below the rows: the last one
     EXPECT_EQ(m_screen.SelectedItem(), 3);
-    EXPECT_EQ(m_screen.lblVersion->text(), QString());
-    EXPECT_EQ(m_screen.lblURL->text(), QString());
-    EXPECT_TRUE(m_screen.cmdDownload->isHidden());
+    EXPECT_EQ(test::FindControl<QLabel>(m_screen, QStringLiteral("lblVersion"))->text(), QString());
+    EXPECT_EQ(test::FindControl<QLabel>(m_screen, QStringLiteral("lblURL"))->text(), QString());
+    EXPECT_TRUE(
+        test::FindControl<QPushButton>(m_screen, QStringLiteral("cmdDownload"))->isHidden());
 
     m_screen.Display(m_items, 0, true);
     EXPECT_EQ(m_screen.ShownItems(), (std::vector<int>{0, 1, 2, 3}));
@@ -432,7 +445,8 @@ TEST_F(UpdateScreenTest, ListsAllButExcludedPreReleasesAndFillsTheRightSide) {
 
 TEST_F(UpdateScreenTest, TheSelectedRowIsDrawnWhiteOnTheShadowColour) {
     m_screen.Display(m_items, 2, false); // row 1
-    const QImage image = m_screen.picMenu->grab().toImage();
+    const QImage image =
+        test::FindControl<VersionMenu>(m_screen, QStringLiteral("picMenu"))->grab().toImage();
     const auto at = [&](int x, int yTwips) {
         return image.pixel(x, TwipsToPixels(yTwips));
     };
@@ -447,12 +461,12 @@ TEST_F(UpdateScreenTest, TheSelectedRowIsDrawnWhiteOnTheShadowColour) {
 
 TEST_F(UpdateScreenTest, TheButtonInstallsOurVersionsAndOpensOtherLinks) {
     m_screen.Display(m_items, 1, false);
-    m_screen.cmdDownload->click();
+    test::FindControl<QPushButton>(m_screen, QStringLiteral("cmdDownload"))->click();
     EXPECT_EQ(m_installed, std::vector<std::string>{"http://h/v.dld"});
     EXPECT_FALSE(m_screen.isVisible());
 
     m_screen.Display(m_items, 2, false);
-    m_screen.cmdDownload->click();
+    test::FindControl<QPushButton>(m_screen, QStringLiteral("cmdDownload"))->click();
     EXPECT_EQ(m_opened, std::vector<QString>{QStringLiteral("http://h/mac.dmg")});
     EXPECT_EQ(m_installed.size(), 1u);
 }
@@ -465,19 +479,26 @@ TEST_F(UpdateScreenTest, OutsideTextIsShownAsPlainText) {
         MakeItem(markup.c_str(), "<img src=x>", false, false, "http://h/<i>v</i>.dld");
     item.Platform = "Linux";
     m_screen.Display({item}, 0, false);
-    for (QLabel* label : {m_screen.lblTitle, m_screen.lblPlatform, m_screen.lblURL}) {
+    for (QLabel* label : {test::FindControl<QLabel>(m_screen, QStringLiteral("lblTitle")),
+                          test::FindControl<QLabel>(m_screen, QStringLiteral("lblPlatform")),
+                          test::FindControl<QLabel>(m_screen, QStringLiteral("lblURL"))}) {
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
         EXPECT_FALSE(label->openExternalLinks());
     }
-    EXPECT_EQ(m_screen.lblTitle->text(), QString::fromStdString(markup));
+    EXPECT_EQ(test::FindControl<QLabel>(m_screen, QStringLiteral("lblTitle"))->text(),
+              QString::fromStdString(markup));
 
-    frmUpdatePrompt prompt;
+    UpdatePrompt prompt;
     prompt.Prepare(QString::fromStdString(markup));
-    EXPECT_EQ(prompt.lblWelcome->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(prompt.lblWelcome->text().contains(QString::fromStdString(markup)));
+    EXPECT_EQ(test::FindControl<QLabel>(prompt, QStringLiteral("lblWelcome"))->textFormat(),
+              Qt::PlainText);
+    EXPECT_TRUE(test::FindControl<QLabel>(prompt, QStringLiteral("lblWelcome"))
+                    ->text()
+                    .contains(QString::fromStdString(markup)));
 
     UpdateProgressWindow progress;
-    EXPECT_EQ(progress.MessageLbl->textFormat(), Qt::PlainText);
+    EXPECT_EQ(test::FindControl<QLabel>(progress, QStringLiteral("MessageLbl"))->textFormat(),
+              Qt::PlainText);
 
     for (const bool question : {false, true}) {
         const auto box = MakeMessageBox(QStringLiteral("The file could not be downloaded from "
@@ -490,22 +511,24 @@ TEST_F(UpdateScreenTest, OutsideTextIsShownAsPlainText) {
 TEST_F(UpdateScreenTest, AnEmptyListShowsNoItem) {
     m_screen.Display({m_items[0]}, 0, false);
     EXPECT_EQ(m_screen.SelectedItem(), -1);
-    EXPECT_TRUE(m_screen.cmdDownload->isHidden());
+    EXPECT_TRUE(
+        test::FindControl<QPushButton>(m_screen, QStringLiteral("cmdDownload"))->isHidden());
     ReleaseMouseAt(5);
     EXPECT_EQ(m_screen.SelectedItem(), -1);
 }
 
 TEST(UpdatePromptWindow, ShowsTheVersionAndGivesTheButtonsIndex) {
-    frmUpdatePrompt prompt;
+    UpdatePrompt prompt;
     prompt.Prepare(QStringLiteral("Vellumark 1.14"));
-    EXPECT_EQ(prompt.lblWelcome->text(),
+    EXPECT_EQ(test::FindControl<QLabel>(prompt, QStringLiteral("lblWelcome"))->text(),
               QStringLiteral("A newer version of Vellumark is available, namely \r\nVellumark "
                              "1.14\r\nWould you like to download it?"));
-    EXPECT_TRUE(prompt.cmdUpdate[2]->isDefault());
+    EXPECT_TRUE(
+        test::FindControl<QPushButton>(prompt, QStringLiteral("cmdUpdate(2)"))->isDefault());
     for (int index : {2, 1, 0}) {
         prompt.Prepare(QStringLiteral("x"));
         prompt.show();
-        prompt.cmdUpdate[static_cast<std::size_t>(index)]->click();
+        test::FindControl<QPushButton>(prompt, QStringLiteral("cmdUpdate(%1)").arg(index))->click();
         EXPECT_EQ(prompt.Value(), index);
         EXPECT_FALSE(prompt.isVisible());
     }
@@ -516,13 +539,13 @@ TEST(UpdatePromptWindow, ShowsTheVersionAndGivesTheButtonsIndex) {
 }
 
 TEST(UpdateDialogWindow, StartsAtAutomaticAndOnlyOkCloses) {
-    UpdateDialog dialog;
+    UpdateModeDialog dialog;
     EXPECT_EQ(dialog.SelectedMode(), 2);
     dialog.show();
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible());
-    dialog.optUpdate[0]->setChecked(true);
-    dialog.cmdOK->click();
+    test::FindControl<QRadioButton>(dialog, QStringLiteral("optUpdate(0)"))->setChecked(true);
+    test::FindControl<QPushButton>(dialog, QStringLiteral("cmdOK"))->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.SelectedMode(), 0);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Check For Updates?"));

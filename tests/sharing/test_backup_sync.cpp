@@ -54,8 +54,8 @@ protected:
 
     SharingContext Context() {
         SharingContext context{m_local.State(), m_prompts, m_drives};
-        context.ShowMessage = [this](const QString& text, int critical) {
-            m_messages.push_back({text, critical});
+        context.ShowMessage = [this](const QString& text, InfoLevel critical) {
+            m_messages.push_back({text, static_cast<int>(critical)});
             if (m_onMessage)
                 m_onMessage(text);
         };

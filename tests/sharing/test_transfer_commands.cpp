@@ -106,8 +106,8 @@ protected:
 
     SharingContext Context() {
         SharingContext context{m_store.State(), m_prompts, m_drives};
-        context.ShowMessage = [this](const QString& text, int critical) {
-            m_messages.push_back({text, critical});
+        context.ShowMessage = [this](const QString& text, InfoLevel critical) {
+            m_messages.push_back({text, static_cast<int>(critical)});
         };
         context.RefreshDisplay = [this] {
             ++m_refreshes;
@@ -200,8 +200,8 @@ TEST_F(TransferTest, ImportIntoAnotherStoreAddsTheSubjectAndProjects) {
     AppState& other = friendStore.State();
     other.NextProjectID = 40;
     SharingContext context{other, m_prompts, m_drives};
-    context.ShowMessage = [this](const QString& text, int critical) {
-        m_messages.push_back({text, critical});
+    context.ShowMessage = [this](const QString& text, InfoLevel critical) {
+        m_messages.push_back({text, static_cast<int>(critical)});
     };
     EXPECT_TRUE(ImportTransferFile(context, Q(file), false));
 
@@ -330,7 +330,7 @@ class SubjChooseFTest : public ::testing::TestWithParam<ChooserSteps> {};
 
 TEST_P(SubjChooseFTest, ChoiceAndExportName) {
     const ChooserSteps& s = GetParam();
-    SubjChooseF window({{"Biology", 1, false}, {"Maths", 2, true}});
+    SubjectChooser window({{"Biology", 1, false}, {"Maths", 2, true}});
     auto* list = window.findChild<QComboBox*>(QStringLiteral("SubjList"));
     auto* check = window.findChild<QCheckBox*>(QStringLiteral("ChNameChk"));
     auto* text = window.findChild<QLineEdit*>(QStringLiteral("ChNameTxt"));
@@ -372,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChooserSteps{"NothingSelected", -1, "Art", nullptr, -1, true, -1, "", true}),
     [](const auto& param) { return std::string(param.param.Name); });
 
-TEST(SubjChooseF, ClosingLeavesNoChoice) {
-    SubjChooseF window({{"Biology", 1, false}});
+TEST(SubjectChooser, ClosingLeavesNoChoice) {
+    SubjectChooser window({{"Biology", 1, false}});
     window.findChild<QComboBox*>(QStringLiteral("SubjList"))->setCurrentIndex(0);
     window.reject();
     EXPECT_EQ(window.Choice(), -1);

@@ -100,7 +100,7 @@ void FillVersion(AppState& state, int v) {
     SharingContext context{state, prompts, table};
     context.Beep = [] {
     };
-    context.ShowMessage = [](const QString&, int) {
+    context.ShowMessage = [](const QString&, InfoLevel) {
     };
     context.ShowErrorMessage = [](const FileError&) {
     };

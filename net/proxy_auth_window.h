@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "net/credentials_prompt.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -10,33 +12,33 @@ class QPushButton;
 namespace vm {
 
 // "Credentials": asks for the proxy's user name and password.
-class frmProxyAuth final : public QDialog {
+class ProxyAuthWindow final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmProxyAuth(QWidget* parent = nullptr);
+    explicit ProxyAuthWindow(QWidget* parent = nullptr);
 
     // Clears both boxes, shows the first-time or the refused text, then waits modally.
     void GetCredentials(bool firstTime);
     // Everything GetCredentials does before it waits.
     void Prepare(bool firstTime);
 
-    int Result() const { return m_result; } // 1 OK, 2 Cancel, 0 closed otherwise
+    CredentialsResult Result() const { return m_result; }
     const QString& UserName() const { return m_userName; }
     const QString& Password() const { return m_password; }
 
-    QLabel* lblFirst = nullptr;
-    QLabel* lblAfter = nullptr;
-    QLineEdit* txtUserName = nullptr;
-    QLineEdit* txtPassword = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
 private:
+    QLabel* m_lblFirst = nullptr;
+    QLabel* m_lblAfter = nullptr;
+    QLineEdit* m_txtUserName = nullptr;
+    QLineEdit* m_txtPassword = nullptr;
+    QPushButton* m_cmdOK = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+
     void Accept();
     void Cancel();
 
-    int m_result = 0;
+    CredentialsResult m_result = CredentialsResult::Closed;
     QString m_userName;
     QString m_password;
 };
