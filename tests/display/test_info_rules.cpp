@@ -76,8 +76,10 @@ TEST(MessageCriticality, OnlyTwoKeepsAWindowClosedAndOnlyZeroIsOrdinary) {
                                            {2, false, true},
                                            {3, true, true},
                                            {-1, true, true}}) {
-        EXPECT_EQ(OpensWindow(c.Critical), c.Opens) << c.Critical;
-        EXPECT_EQ(OpensTopmost(c.Critical), c.Topmost) << c.Critical;
+        // The stored InfoOnTop byte: any value but 0 and 2 keeps the window on top.
+        const InfoLevel level = InfoLevelOf(static_cast<std::uint8_t>(c.Critical));
+        EXPECT_EQ(OpensWindow(level), c.Opens) << c.Critical;
+        EXPECT_EQ(OpensTopmost(level), c.Topmost) << c.Critical;
     }
 }
 
