@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         services.DataFolder = data;
         services.ProgramFolder = programFile.parent_path();
         services.Download = install.Download;
-        services.ShowInfo = [](const QString& text, InfoLevel) {
+        services.ShowInfo = [](const QString& text, vm::InfoLevel) {
             Log("info " + OneLine(text));
         };
         services.InstallUpdate = [&](const vm::UpdateItem& item) {
