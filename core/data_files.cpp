@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ascii_text.h"
 #include "core/backup_copy.h"
 #include "core/data_folder.h"
 #include "core/field_reader.h"
@@ -24,8 +25,9 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
+// A stray CR (a line break typed into an old file) still makes a line blank here.
 bool IsBlankLine(std::string_view line) {
-    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+    return IsBlank(line, BlanksAndCr);
 }
 
 // A number as a numeric print item: the sign or a blank, the digits, a blank.

@@ -5,6 +5,8 @@
 #include <sodium.h>
 #include <system_error>
 
+#include "core/ascii_text.h"
+
 namespace vm {
 
 namespace {
@@ -14,20 +16,9 @@ bool SodiumReady() {
     return ready;
 }
 
-std::string_view TrimSpace(std::string_view text) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-    };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 template <std::size_t Size>
 std::optional<std::array<unsigned char, Size>> FromHex(std::string_view hex) {
-    hex = TrimSpace(hex);
+    hex = Trim(hex, WhiteSpace);
     if (hex.size() != Size * 2 || !SodiumReady())
         return std::nullopt;
     std::array<unsigned char, Size> bytes{};

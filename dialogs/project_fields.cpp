@@ -1,5 +1,6 @@
 #include "dialogs/project_fields.h"
 
+#include "core/ascii_text.h"
 #include "core/data_files.h"
 
 #include <algorithm>
@@ -16,15 +17,6 @@ constexpr std::string_view CurrencySign = "\xC2\xA4"; // U+00A4, byte 164 of the
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string AsciiLower(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lowered;
 }
 
 constexpr double WeightingLimit = 32768.0;

@@ -12,6 +12,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "core/ascii_text.h"
+
 namespace fs = std::filesystem;
 
 namespace vm {
@@ -22,29 +24,6 @@ constexpr char LastLetter = 'Z';
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char UpperLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string Lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
-}
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 // Without "." and "..", and without a trailing separator, so that two paths compare by
@@ -158,7 +137,7 @@ struct DriveOverride {
 };
 
 std::optional<DriveType> TypeOfName(std::string_view name) {
-    const std::string lower = Lower(name);
+    const std::string lower = AsciiLower(name);
     if (lower == "fixed") {
         return DriveType::Fixed;
     }
@@ -181,7 +160,7 @@ std::vector<DriveOverride> ParseDrivesVariable(std::string_view text) {
     std::vector<DriveOverride> result;
     while (!text.empty()) {
         const auto end = text.find(';');
-        const std::string_view entry = Trim(text.substr(0, end));
+        const std::string_view entry = Trim(text.substr(0, end), WhiteSpace);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
 
         if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=') {
@@ -201,7 +180,7 @@ std::vector<DriveOverride> ParseDrivesVariable(std::string_view text) {
         if (root.empty() || root.front() != '/') {
             continue;
         }
-        result.push_back({UpperLetter(entry[0]), Tidy(fs::path(root)), type});
+        result.push_back({AsciiUpper(entry[0]), Tidy(fs::path(root)), type});
     }
     return result;
 }
@@ -448,7 +427,7 @@ DriveTable DriveTable::Build(const DriveSources& sources) {
 }
 
 const Drive* DriveTable::Find(char letter) const {
-    const char upper = UpperLetter(letter);
+    const char upper = AsciiUpper(letter);
     const auto it = std::find_if(m_drives.begin(), m_drives.end(),
                                  [&](const Drive& d) { return d.Letter == upper; });
     return it == m_drives.end() ? nullptr : &*it;
