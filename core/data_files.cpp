@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/ascii_text.h"
+#include "core/stored_text.h"
 #include "core/backup_copy.h"
 #include "core/data_folder.h"
 #include "core/field_reader.h"
@@ -472,33 +473,6 @@ std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
     project.Weighting = *weighting;
     project.Notes = f[6].Text;
     return project;
-}
-
-// The readers take a quoted text up to the next double quote and a line up to its line
-// end, so a text that slipped past the editors with either would damage the file. Store
-// it the way the editors would have: a double quote as two apostrophes, breaks as "|".
-std::string StoredText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            out += "''";
-        } else if (c == '\r') {
-            out += '|';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            out += '|';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string QuotedStoredText(std::string_view text) {
-    return "\"" + StoredText(text) + "\"";
 }
 
 std::string ProjectLine(const ProjectRecord& project) {
