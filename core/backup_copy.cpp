@@ -41,14 +41,6 @@ int CopyBytes(int from, int to) {
     }
 }
 
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Writes a flushed copy of source, with its modification time, to a new temporary file in
 // folder and returns that file's path.
 std::optional<FileError> WriteTemporaryCopy(const fs::path& source, const fs::path& folder,
@@ -84,15 +76,6 @@ std::optional<FileError> WriteTemporaryCopy(const fs::path& source, const fs::pa
     if (const int error = out.Close(); error != 0)
         return fail(error);
     return std::nullopt;
-}
-
-std::string LocalStamp(std::chrono::system_clock::time_point now) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
-    return text;
 }
 
 constexpr std::size_t StampLength = 19; // "2026-12-12 21-06-57"
@@ -163,6 +146,15 @@ void RemoveOldCopies(const fs::path& replacedFolder, const NameParts& parts) {
 }
 
 } // namespace
+
+std::string LocalStamp(std::chrono::system_clock::time_point now) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
+    return text;
+}
 
 std::string ReplacedCopyName(std::string_view fileName, std::chrono::system_clock::time_point now) {
     const NameParts parts = SplitName(fileName);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
-#include <fstream>
-#include <iterator>
+#include <chrono>
 #include <numeric>
 #include <string>
 #include <system_error>
@@ -14,10 +12,11 @@
 #include <vector>
 
 #include "core/ascii_text.h"
-#include "core/stored_text.h"
 #include "core/backup_copy.h"
 #include "core/data_folder.h"
 #include "core/field_reader.h"
+#include "core/posix_file.h"
+#include "core/stored_text.h"
 #include "core/text_file.h"
 
 namespace vm {
@@ -36,20 +35,6 @@ std::string NumericPrintItem(std::int32_t value) {
     return (value >= 0 ? " " : "") + std::to_string(value) + " ";
 }
 
-std::string LocalTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
-    return text;
-}
-
-std::string FileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // An earlier copy (named prefix...extension) of file with the same contents, or nothing.
 std::filesystem::path FindIdenticalCopy(const std::filesystem::path& file,
                                         const std::string& prefix, const std::string& extension) {
@@ -64,8 +49,8 @@ std::filesystem::path FindIdenticalCopy(const std::filesystem::path& file,
             entry.file_size(error) != size || error)
             continue;
         if (contents.empty())
-            contents = FileBytes(file);
-        if (FileBytes(entry.path()) == contents)
+            contents = ReadFileBytes(file).value_or("");
+        if (ReadFileBytes(entry.path()).value_or("") == contents)
             return entry.path();
     }
     return {};
@@ -76,7 +61,7 @@ std::filesystem::path FindIdenticalCopy(const std::filesystem::path& file,
 // absent: a partial one (a full disk) is removed. Empty, with error set, when that failed.
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file,
                                       std::optional<FileError>* error = nullptr) {
-    const std::string stamp = LocalTimeStamp();
+    const std::string stamp = LocalStamp(std::chrono::system_clock::now());
     const std::string stem = file.stem().string();
     const std::string extension = file.extension().string();
     // A reload of the same damaged file must not pile up identical copies.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,5 +44,16 @@ int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder,
 
 // Writes all bytes, going on after interruptions; returns errno of a failure, or 0.
 int WriteAll(int fd, std::string_view bytes);
+
+// Makes a rename or a newly created name in the folder durable. Some file systems refuse
+// to sync a folder; the data itself is already on disk then, so that is not a failure.
+void SyncFolder(const std::filesystem::path& folder);
+
+// The bytes of a regular file, read to its end. Nothing, with errno set, when it cannot be
+// opened or read or is not a regular file (EISDIR then).
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
+
+// The whole file, or nothing when it cannot be read or is larger than limit bytes.
+std::optional<std::string> ReadFileBounded(const std::filesystem::path& file, std::uintmax_t limit);
 
 } // namespace vm

@@ -144,16 +144,6 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// Makes a rename or a newly created name in the folder durable. Some file systems refuse
-// to sync a folder; the data itself is already on disk then, so that is not a failure.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 std::string DecodeStoredText(std::string_view bytes) {
@@ -172,30 +162,10 @@ std::string DecodeStoredText(std::string_view bytes) {
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.IsOpen())
+    std::optional<std::string> read = ReadFileBytes(file);
+    if (!read)
         return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-
-    // Read straight into the string; the size is only a hint, as the file may change.
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2 + 4096);
-        const ssize_t got = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
+    std::string& bytes = *read;
 
     if (auto utf16 = DecodeUtf16WithMark(bytes))
         return utf16;

@@ -2,6 +2,7 @@
 
 #include "core/ascii_text.h"
 #include "core/download_limits.h"
+#include "core/posix_file.h"
 #include "core/text_file.h"
 
 #include <algorithm>

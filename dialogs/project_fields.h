@@ -38,8 +38,6 @@ RgbValue FlashColour(RgbValue window, std::int32_t flashPhase);
 // The phase after one validation tick; step is 1 while a box flashes, else 0.
 std::int32_t NextFlashPhase(std::int32_t flashPhase, std::int32_t step);
 
-
-
 enum class BoxLook { Unchanged, Normal, Flash };
 
 struct ValidationInput {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/ascii_text.h"
+#include "core/posix_file.h"
 
 namespace fs = std::filesystem;
 
@@ -248,11 +249,6 @@ std::string SystemVolumeLabel(std::string_view device) {
     return {};
 }
 
-std::string ReadWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 fs::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         return home;
@@ -349,7 +345,7 @@ DriveTable DriveTable::FromSystem() {
     DriveSources sources;
     sources.UserDataHome = UserDataHomeFolder();
     sources.UserName = CurrentUserName();
-    sources.Mounts = ParseMountTable(ReadWholeFile("/proc/self/mounts"));
+    sources.Mounts = ParseMountTable(ReadFileBytes("/proc/self/mounts").value_or(std::string()));
     if (const char* drives = std::getenv("VELLUMARK_DRIVES"); drives != nullptr) {
         sources.DrivesVariable = drives;
     }

@@ -7,8 +7,10 @@ namespace {
 
 TEST(AsciiText, LowersOnlyAsciiLettersWhateverTheLocale) {
     // A Latin-1 locale would lower 0xC4 to 0xE4; a UTF-8 text must keep its bytes.
-    const std::string text = "Gr\xC3\x84" "SSE Z@[`{";
-    EXPECT_EQ(AsciiLower(text), "gr\xC3\x84" "sse z@[`{");
+    const std::string text = "Gr\xC3\x84"
+                             "SSE Z@[`{";
+    EXPECT_EQ(AsciiLower(text), "gr\xC3\x84"
+                                "sse z@[`{");
     EXPECT_EQ(AsciiUpper('q'), 'Q');
     EXPECT_EQ(AsciiUpper('{'), '{');
     EXPECT_EQ(AsciiLower('\xC4'), '\xC4');
@@ -24,12 +26,9 @@ struct NoCaseCase {
 
 TEST(AsciiText, ComparesWithoutCase) {
     const NoCaseCase cases[] = {
-        {"HTTP://x", "http://", false, true, false},
-        {"file.VMST", ".vmst", false, false, true},
-        {"True", "tRUE", true, true, true},
-        {"", "", true, true, true},
-        {"ab", "abc", false, false, false},
-        {"\xC3\xA4", "\xC3\x84", false, false, false},
+        {"HTTP://x", "http://", false, true, false}, {"file.VMST", ".vmst", false, false, true},
+        {"True", "tRUE", true, true, true},          {"", "", true, true, true},
+        {"ab", "abc", false, false, false},          {"\xC3\xA4", "\xC3\x84", false, false, false},
         {"a[", "A{", false, false, false},
     };
     for (const auto& c : cases) {
