@@ -9,12 +9,6 @@
 
 namespace vm {
 
-// The characters a trim removes; each format names the set it has always used.
-inline constexpr std::string_view SpaceOnly = " ";
-inline constexpr std::string_view SpaceAndTab = " \t";
-inline constexpr std::string_view BlanksAndCr = " \t\r";
-inline constexpr std::string_view WhiteSpace = " \t\r\n";
-
 char AsciiLower(char c);
 char AsciiUpper(char c);
 std::string AsciiLower(std::string_view text);
@@ -22,6 +16,12 @@ std::string AsciiLower(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+
+// The characters a trim removes; each format names the set it has always used.
+inline constexpr std::string_view SpaceOnly = " ";
+inline constexpr std::string_view SpaceAndTab = " \t";
+inline constexpr std::string_view BlanksAndCr = " \t\r";
+inline constexpr std::string_view WhiteSpace = " \t\r\n";
 
 std::string_view TrimLeft(std::string_view text, std::string_view set);
 std::string_view TrimRight(std::string_view text, std::string_view set);
