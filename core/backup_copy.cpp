@@ -54,27 +54,18 @@ std::optional<FileError> WriteTemporaryCopy(const fs::path& source, const fs::pa
     if (!S_ISREG(info.st_mode))
         return FileErrorFromErrno(EISDIR);
 
-    const int fd = CreateTemporaryFile(folder, baseName, temp);
-    if (fd < 0)
+    TemporaryFile out(folder, baseName);
+    if (!out.IsOpen())
         return FileErrorFromErrno(errno);
-
-    FileDescriptor out(fd);
-    auto fail = [&](int error) {
-        if (out.IsOpen())
-            out.Close();
-        ::unlink(temp.c_str());
-        return FileErrorFromErrno(error);
-    };
     if (const int error = CopyBytes(in.Get(), out.Get()); error != 0)
-        return fail(error);
-    if (::fsync(out.Get()) != 0)
-        return fail(errno);
+        return FileErrorFromErrno(error);
     // The copy keeps the source's time, so that the pair compares equal next time.
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(out.Get(), times) != 0)
-        return fail(errno);
-    if (const int error = out.Close(); error != 0)
-        return fail(error);
+        return FileErrorFromErrno(errno);
+    if (const int error = out.Finish(); error != 0)
+        return FileErrorFromErrno(error);
+    temp = out.Release();
     return std::nullopt;
 }
 

@@ -38,6 +38,30 @@ int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& 
     return -1;
 }
 
+TemporaryFile::TemporaryFile(const std::filesystem::path& folder, const std::string& name)
+    : m_file(CreateTemporaryFile(folder, name, m_path)), m_created(m_file.IsOpen()) {}
+
+TemporaryFile::~TemporaryFile() {
+    if (!m_created)
+        return;
+    const int saved = errno; // a caller may still be reporting a failure
+    if (m_file.IsOpen())
+        m_file.Close();
+    ::unlink(m_path.c_str());
+    errno = saved;
+}
+
+int TemporaryFile::Finish() {
+    if (::fsync(m_file.Get()) != 0)
+        return errno;
+    return m_file.Close();
+}
+
+std::filesystem::path TemporaryFile::Release() {
+    m_created = false;
+    return m_path;
+}
+
 bool IsTemporaryFileName(std::string_view name) {
     constexpr std::string_view Mark = ".tmp-";
     if (name.size() < 2 || name[0] != '.')

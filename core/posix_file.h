@@ -32,6 +32,29 @@ private:
 int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& name,
                         std::filesystem::path& path);
 
+// A file from CreateTemporaryFile that is removed again unless Release is called: the write
+// of a complete copy that a rename then puts in place.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::filesystem::path& folder, const std::string& name);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool IsOpen() const { return m_file.IsOpen(); } // false, with errno set, when not created
+    int Get() const { return m_file.Get(); }
+    const std::filesystem::path& Path() const { return m_path; }
+    // Flushes the bytes to disk and closes; returns errno of a failure, or 0.
+    int Finish();
+    // Leaves the file for the caller, who renames or removes it.
+    std::filesystem::path Release();
+
+private:
+    std::filesystem::path m_path; // before m_file, which fills it
+    FileDescriptor m_file;
+    bool m_created = false;
+};
+
 // Whether name is one of CreateTemporaryFile's names: ".<name>.tmp-<process>-<n>".
 bool IsTemporaryFileName(std::string_view name);
 

@@ -233,32 +233,22 @@ std::optional<FileError> WriteFileAtomically(const std::filesystem::path& link,
     // A link (a store kept in a synced folder) stays a link: its target is replaced.
     const auto file = SaveTarget(link);
     const auto folder = FolderOf(file);
-    std::filesystem::path temp;
-    const int fd = CreateTemporaryFile(folder, file.filename().string(), temp);
-    if (fd < 0)
+    TemporaryFile temp(folder, file.filename().string());
+    if (!temp.IsOpen())
         return FileErrorFromErrno(errno);
-
-    FileDescriptor handle(fd);
-    auto fail = [&](int error) {
-        if (handle.IsOpen())
-            handle.Close();
-        ::unlink(temp.c_str());
-        return FileErrorFromErrno(error);
-    };
 
     // Keep the permissions of the file being replaced.
     struct stat old {};
     if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(handle.Get(), old.st_mode & 07777);
+        ::fchmod(temp.Get(), old.st_mode & 07777);
 
-    if (const int error = WriteAll(handle.Get(), bytes); error != 0)
-        return fail(error);
-    if (::fsync(handle.Get()) != 0)
-        return fail(errno);
-    if (const int error = handle.Close(); error != 0)
-        return fail(error);
-    if (::rename(temp.c_str(), file.c_str()) != 0)
-        return fail(errno);
+    if (const int error = WriteAll(temp.Get(), bytes); error != 0)
+        return FileErrorFromErrno(error);
+    if (const int error = temp.Finish(); error != 0)
+        return FileErrorFromErrno(error);
+    if (::rename(temp.Path().c_str(), file.c_str()) != 0)
+        return FileErrorFromErrno(errno);
+    temp.Release();
     SyncFolder(folder);
     return std::nullopt;
 }
