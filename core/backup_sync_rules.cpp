@@ -1,6 +1,5 @@
 #include "core/backup_sync_rules.h"
 
-#include <cctype>
 #include <string>
 
 #include "core/ascii_text.h"

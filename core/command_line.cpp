@@ -1,7 +1,6 @@
 #include "core/command_line.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/ascii_text.h"
 

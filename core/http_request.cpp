@@ -4,7 +4,6 @@
 #include "core/base64.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace vm {

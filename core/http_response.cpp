@@ -1,7 +1,6 @@
 #include "core/http_response.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 #include "core/ascii_text.h"

@@ -6,7 +6,6 @@
 #include "core/text_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace vm {
