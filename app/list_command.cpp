@@ -59,9 +59,7 @@ int RunListCommand(const DriveTable& drives, const std::filesystem::path& workin
             err << "Damaged line " << result.Damage->LineNumber << " in "
                 << result.Damage->File.string() << "; the entries before it are listed.\n";
 
-    std::int32_t reference = 0, latest = 0, earliest = 0;
-    ComputeDaysToGo(state, reference, latest, earliest);
-    BuildDisplayOrder(state, static_cast<std::int32_t>(state.ProjectList.size()) - 1);
+    RefreshDisplayOrder(state);
     for (std::int32_t k = 0; k < state.DisplayCount; ++k) {
         const ProjectRecord& project = state.ProjectList[static_cast<std::size_t>(
             state.DisplayOrder[static_cast<std::size_t>(k)])];

@@ -159,10 +159,7 @@ void RefreshDisplay(Program& program) {
         hooks.BuildDueDateMap();
         return;
     }
-    std::int32_t reference = 0, latest = 0, earliest = 0;
-    ComputeDaysToGo(program.State, reference, latest, earliest);
-    BuildDisplayOrder(program.State,
-                      static_cast<std::int32_t>(program.State.ProjectList.size()) - 1);
+    RefreshDisplayOrder(program.State);
     if (hooks.BuildList)
         hooks.BuildList();
 }

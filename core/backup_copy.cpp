@@ -41,14 +41,6 @@ int CopyBytes(int from, int to) {
     }
 }
 
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Writes a flushed copy of source, with its modification time, to a new temporary file in
 // folder and returns that file's path.
 std::optional<FileError> WriteTemporaryCopy(const fs::path& source, const fs::path& folder,
@@ -62,37 +54,19 @@ std::optional<FileError> WriteTemporaryCopy(const fs::path& source, const fs::pa
     if (!S_ISREG(info.st_mode))
         return FileErrorFromErrno(EISDIR);
 
-    const int fd = CreateTemporaryFile(folder, baseName, temp);
-    if (fd < 0)
+    TemporaryFile out(folder, baseName);
+    if (!out.IsOpen())
         return FileErrorFromErrno(errno);
-
-    FileDescriptor out(fd);
-    auto fail = [&](int error) {
-        if (out.IsOpen())
-            out.Close();
-        ::unlink(temp.c_str());
-        return FileErrorFromErrno(error);
-    };
     if (const int error = CopyBytes(in.Get(), out.Get()); error != 0)
-        return fail(error);
-    if (::fsync(out.Get()) != 0)
-        return fail(errno);
+        return FileErrorFromErrno(error);
     // The copy keeps the source's time, so that the pair compares equal next time.
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(out.Get(), times) != 0)
-        return fail(errno);
-    if (const int error = out.Close(); error != 0)
-        return fail(error);
+        return FileErrorFromErrno(errno);
+    if (const int error = out.Finish(); error != 0)
+        return FileErrorFromErrno(error);
+    temp = out.Release();
     return std::nullopt;
-}
-
-std::string LocalStamp(std::chrono::system_clock::time_point now) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
-    return text;
 }
 
 constexpr std::size_t StampLength = 19; // "2026-12-12 21-06-57"
@@ -163,6 +137,15 @@ void RemoveOldCopies(const fs::path& replacedFolder, const NameParts& parts) {
 }
 
 } // namespace
+
+std::string LocalStamp(std::chrono::system_clock::time_point now) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
+    return text;
+}
 
 std::string ReplacedCopyName(std::string_view fileName, std::chrono::system_clock::time_point now) {
     const NameParts parts = SplitName(fileName);

@@ -27,6 +27,9 @@ std::optional<FileError> CopyOverKeepingReplaced(const std::filesystem::path& so
                                                  std::chrono::system_clock::time_point now,
                                                  std::filesystem::path* keptCopy = nullptr);
 
+// "2026-12-12 21-06-57": the local date and time that kept copies carry in their names.
+std::string LocalStamp(std::chrono::system_clock::time_point now);
+
 // "Projects 2026-12-12 21-06-57.txt", "Portable Settings 2026-12-12 21-06-57": the file's
 // name with the local date and time of the replacement.
 std::string ReplacedCopyName(std::string_view fileName, std::chrono::system_clock::time_point now);

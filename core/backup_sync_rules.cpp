@@ -1,7 +1,8 @@
 #include "core/backup_sync_rules.h"
 
-#include <cctype>
 #include <string>
+
+#include "core/ascii_text.h"
 
 namespace vm {
 
@@ -10,17 +11,6 @@ namespace {
 // The date serial of 1 January 1970, the start of the system's file times.
 constexpr double UnixEpochSerial = 25569.0;
 constexpr double SecondsPerDay = 86400.0;
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = LowerAscii(c);
-    return lower;
-}
 
 } // namespace
 
@@ -54,7 +44,7 @@ std::filesystem::file_time_type FileTimeOfUnixSeconds(std::int64_t seconds) {
 }
 
 bool IsProjectsFile(const std::filesystem::path& file) {
-    return LowerAscii(file.filename().string()) == LowerAscii(SyncedFiles[0].FileName);
+    return EqualNoCase(file.filename().string(), SyncedFiles[0].FileName);
 }
 
 } // namespace vm

@@ -1,21 +1,12 @@
 #include "core/command_line.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/ascii_text.h"
 
 namespace vm {
 
 namespace {
-
-char Lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return Lower(a) == Lower(b); });
-}
 
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -27,7 +18,7 @@ std::optional<char> DriveArgument(std::string_view text) {
         return std::nullopt;
     if (text.size() == 3 && text[2] != '\\' && text[2] != '/')
         return std::nullopt;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return AsciiUpper(text[0]);
 }
 
 constexpr std::string_view GetDataWords[] = {"getdata", "getfiles"};

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
-#include <fstream>
-#include <iterator>
+#include <chrono>
 #include <numeric>
 #include <string>
 #include <system_error>
@@ -13,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/ascii_text.h"
 #include "core/backup_copy.h"
 #include "core/data_folder.h"
 #include "core/field_reader.h"
+#include "core/posix_file.h"
+#include "core/stored_text.h"
 #include "core/text_file.h"
 
 namespace vm {
@@ -24,27 +25,14 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 
+// A stray CR (a line break typed into an old file) still makes a line blank here.
 bool IsBlankLine(std::string_view line) {
-    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+    return IsBlank(line, BlanksAndCr);
 }
 
 // A number as a numeric print item: the sign or a blank, the digits, a blank.
 std::string NumericPrintItem(std::int32_t value) {
     return (value >= 0 ? " " : "") + std::to_string(value) + " ";
-}
-
-std::string LocalTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
-    return text;
-}
-
-std::string FileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // An earlier copy (named prefix...extension) of file with the same contents, or nothing.
@@ -61,8 +49,8 @@ std::filesystem::path FindIdenticalCopy(const std::filesystem::path& file,
             entry.file_size(error) != size || error)
             continue;
         if (contents.empty())
-            contents = FileBytes(file);
-        if (FileBytes(entry.path()) == contents)
+            contents = ReadFileBytes(file).value_or("");
+        if (ReadFileBytes(entry.path()).value_or("") == contents)
             return entry.path();
     }
     return {};
@@ -73,7 +61,7 @@ std::filesystem::path FindIdenticalCopy(const std::filesystem::path& file,
 // absent: a partial one (a full disk) is removed. Empty, with error set, when that failed.
 std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file,
                                       std::optional<FileError>* error = nullptr) {
-    const std::string stamp = LocalTimeStamp();
+    const std::string stamp = LocalStamp(std::chrono::system_clock::now());
     const std::string stem = file.stem().string();
     const std::string extension = file.extension().string();
     // A reload of the same damaged file must not pile up identical copies.
@@ -470,33 +458,6 @@ std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
     project.Weighting = *weighting;
     project.Notes = f[6].Text;
     return project;
-}
-
-// The readers take a quoted text up to the next double quote and a line up to its line
-// end, so a text that slipped past the editors with either would damage the file. Store
-// it the way the editors would have: a double quote as two apostrophes, breaks as "|".
-std::string StoredText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            out += "''";
-        } else if (c == '\r') {
-            out += '|';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            out += '|';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string QuotedStoredText(std::string_view text) {
-    return "\"" + StoredText(text) + "\"";
 }
 
 std::string ProjectLine(const ProjectRecord& project) {

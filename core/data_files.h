@@ -65,11 +65,6 @@ inline constexpr std::int32_t MaxRoutineProjectID = 32767;
 // past the ID given. The project dialog, the import and the repair all take IDs this way.
 std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::int32_t>& taken);
 
-// A text as the data files store it: a double quote as two apostrophes and line breaks as
-// "|", so that it can never end its field or its line; the second form stands in quotes.
-std::string StoredText(std::string_view text);
-std::string QuotedStoredText(std::string_view text);
-
 // One project line of Projects.txt and Completed.txt, without its line end, and back
 // (nothing for a line that is not seven fields with numbers and quoted texts in place).
 std::string ProjectLine(const ProjectRecord& project);

@@ -51,6 +51,16 @@ void ComputeDaysToGo(AppState& state, std::int32_t& reference, std::int32_t& lat
     ComputeDaysToGo(state, reference, latest, earliest, TodayDayNumber());
 }
 
+std::int32_t RefreshDisplayOrder(AppState& state, std::int32_t today) {
+    std::int32_t reference = 0, latest = 0, earliest = 0;
+    ComputeDaysToGo(state, reference, latest, earliest, today);
+    return BuildDisplayOrder(state, static_cast<std::int32_t>(state.ProjectList.size()) - 1);
+}
+
+std::int32_t RefreshDisplayOrder(AppState& state) {
+    return RefreshDisplayOrder(state, TodayDayNumber());
+}
+
 std::int32_t BuildDisplayOrder(AppState& state, std::int32_t lastIndex) {
     const auto& projects = state.ProjectList;
     const std::int64_t last =

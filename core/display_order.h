@@ -18,6 +18,11 @@ void ComputeDaysToGo(AppState& state, std::int32_t& reference, std::int32_t& lat
 // with the same DaysToGo keep their list order. Returns DisplayCount - 1.
 std::int32_t BuildDisplayOrder(AppState& state, std::int32_t lastIndex);
 
+// Counts every project's DaysToGo from today and orders the whole list for display: what the
+// list window and the printed list show. Returns DisplayCount - 1.
+std::int32_t RefreshDisplayOrder(AppState& state, std::int32_t today);
+std::int32_t RefreshDisplayOrder(AppState& state);
+
 bool AnySubjectHidden(const AppState& state);
 
 } // namespace vm

@@ -6,20 +6,14 @@
 #include <system_error>
 #include <utility>
 
+#include "core/ascii_text.h"
+
 namespace vm {
 
 namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 } // namespace
@@ -102,7 +96,7 @@ std::optional<std::int32_t> ParseInteger(const FieldView& field) {
         if (plain)
             return minus ? -value : value;
     }
-    std::string_view text = TrimBlanks(field.Text);
+    std::string_view text = Trim(field.Text, SpaceAndTab);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';

@@ -1,22 +1,14 @@
 #include "core/http_request.h"
 
+#include "core/ascii_text.h"
 #include "core/base64.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace vm {
 
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 bool IsControl(char c) {
     const auto code = static_cast<unsigned char>(c);

@@ -1,29 +1,14 @@
 #include "core/http_response.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
+#include "core/ascii_text.h"
 #include "core/web_link.h"
 
 namespace vm {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // Longest size or trailer line accepted inside a chunked body.
 constexpr std::size_t MaxChunkLine = 4096;
@@ -49,8 +34,8 @@ ResponseHeader ParseResponseHeader(std::string_view headerText) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
-        const std::string name = Lower(Trim(line.substr(0, colon)));
-        const std::string_view value = Trim(line.substr(colon + 1));
+        const std::string name = AsciiLower(TrimLineField(line.substr(0, colon)));
+        const std::string_view value = TrimLineField(line.substr(colon + 1));
         if (name == "content-length" && header.ContentLength < 0) {
             std::int64_t length = -1;
             const auto [end, error] =
@@ -58,7 +43,7 @@ ResponseHeader ParseResponseHeader(std::string_view headerText) {
             if (error == std::errc() && end == value.data() + value.size() && length >= 0)
                 header.ContentLength = length;
         } else if (name == "transfer-encoding" &&
-                   Lower(value).find("chunked") != std::string::npos) {
+                   AsciiLower(value).find("chunked") != std::string::npos) {
             header.Chunked = true;
         }
     }

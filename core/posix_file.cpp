@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <fstream>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +36,30 @@ int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& 
     }
     errno = EEXIST;
     return -1;
+}
+
+TemporaryFile::TemporaryFile(const std::filesystem::path& folder, const std::string& name)
+    : m_file(CreateTemporaryFile(folder, name, m_path)), m_created(m_file.IsOpen()) {}
+
+TemporaryFile::~TemporaryFile() {
+    if (!m_created)
+        return;
+    const int saved = errno; // a caller may still be reporting a failure
+    if (m_file.IsOpen())
+        m_file.Close();
+    ::unlink(m_path.c_str());
+    errno = saved;
+}
+
+int TemporaryFile::Finish() {
+    if (::fsync(m_file.Get()) != 0)
+        return errno;
+    return m_file.Close();
+}
+
+std::filesystem::path TemporaryFile::Release() {
+    m_created = false;
+    return m_path;
 }
 
 bool IsTemporaryFileName(std::string_view name) {
@@ -90,6 +116,63 @@ int WriteAll(int fd, std::string_view bytes) {
         done += static_cast<std::size_t>(written);
     }
     return 0;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen())
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0)
+        return std::nullopt;
+    if (!S_ISREG(info.st_mode)) {
+        errno = EISDIR;
+        return std::nullopt;
+    }
+
+    // Read straight into the string; the size is only a hint, as the file may change (and
+    // the system's own files report none).
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t got = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+std::optional<std::string> ReadFileBounded(const std::filesystem::path& file,
+                                           std::uintmax_t limit) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > limit)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size || in.peek() != EOF)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace vm

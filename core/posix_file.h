@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,29 @@ private:
 int CreateTemporaryFile(const std::filesystem::path& folder, const std::string& name,
                         std::filesystem::path& path);
 
+// A file from CreateTemporaryFile that is removed again unless Release is called: the write
+// of a complete copy that a rename then puts in place.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::filesystem::path& folder, const std::string& name);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool IsOpen() const { return m_file.IsOpen(); } // false, with errno set, when not created
+    int Get() const { return m_file.Get(); }
+    const std::filesystem::path& Path() const { return m_path; }
+    // Flushes the bytes to disk and closes; returns errno of a failure, or 0.
+    int Finish();
+    // Leaves the file for the caller, who renames or removes it.
+    std::filesystem::path Release();
+
+private:
+    std::filesystem::path m_path; // before m_file, which fills it
+    FileDescriptor m_file;
+    bool m_created = false;
+};
+
 // Whether name is one of CreateTemporaryFile's names: ".<name>.tmp-<process>-<n>".
 bool IsTemporaryFileName(std::string_view name);
 
@@ -42,5 +67,16 @@ int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder,
 
 // Writes all bytes, going on after interruptions; returns errno of a failure, or 0.
 int WriteAll(int fd, std::string_view bytes);
+
+// Makes a rename or a newly created name in the folder durable. Some file systems refuse
+// to sync a folder; the data itself is already on disk then, so that is not a failure.
+void SyncFolder(const std::filesystem::path& folder);
+
+// The bytes of a regular file, read to its end. Nothing, with errno set, when it cannot be
+// opened or read or is not a regular file (EISDIR then).
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
+
+// The whole file, or nothing when it cannot be read or is larger than limit bytes.
+std::optional<std::string> ReadFileBounded(const std::filesystem::path& file, std::uintmax_t limit);
 
 } // namespace vm

@@ -1,5 +1,6 @@
 #include "core/proxy_settings.h"
 
+#include "core/ascii_text.h"
 #include "core/data_folder.h"
 #include "core/text_file.h"
 
@@ -11,16 +12,8 @@ namespace vm {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<bool> ParseBoolean(std::string_view field) {
-    field = TrimBlanks(field);
+    field = TrimLineField(field);
     if (field == "#TRUE#")
         return true;
     if (field == "#FALSE#")
@@ -41,7 +34,7 @@ std::string FormatProxyLine(const ProxySettings& settings) {
 }
 
 std::optional<ProxySettings> ParseProxyLine(std::string_view line) {
-    line = TrimBlanks(line);
+    line = TrimLineField(line);
     if (line.empty() || line.front() != '"')
         return std::nullopt;
     const std::size_t close = line.find('"', 1);
@@ -50,7 +43,7 @@ std::optional<ProxySettings> ParseProxyLine(std::string_view line) {
     ProxySettings settings;
     settings.ProxyHost = std::string(line.substr(1, close - 1));
 
-    std::string_view rest = TrimBlanks(line.substr(close + 1));
+    std::string_view rest = TrimLineField(line.substr(close + 1));
     if (rest.empty() || rest.front() != ',')
         return std::nullopt;
     rest.remove_prefix(1);
@@ -58,7 +51,7 @@ std::optional<ProxySettings> ParseProxyLine(std::string_view line) {
     const std::size_t comma1 = rest.find(',');
     if (comma1 == std::string_view::npos)
         return std::nullopt;
-    const std::string_view port = TrimBlanks(rest.substr(0, comma1));
+    const std::string_view port = TrimLineField(rest.substr(0, comma1));
     const auto [end, error] =
         std::from_chars(port.data(), port.data() + port.size(), settings.ProxyPort);
     if (port.empty() || error != std::errc() || end != port.data() + port.size())

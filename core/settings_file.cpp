@@ -7,10 +7,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "core/posix_file.h"
 #include "core/text_file.h"
 
 namespace vm {
@@ -49,19 +48,15 @@ struct FileBytes {
 };
 
 // A missing file reads as no bytes, so that a save creates it.
-FileBytes ReadFileBytes(const std::filesystem::path& file) {
+FileBytes ReadSettingsBytes(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return {};
     errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::optional<std::string> bytes = vm::ReadFileBytes(file);
+    if (!bytes)
         return {{}, FileErrorFromErrno(errno != 0 ? errno : EIO)};
-    FileBytes result;
-    result.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return {{}, FileErrorFromErrno(EIO)};
-    return result;
+    return {std::move(*bytes), std::nullopt};
 }
 
 std::filesystem::path SettingsPath(const AppState& state, std::string_view name) {
@@ -120,7 +115,7 @@ void DockList(AppState& state) {
 }
 
 void LoadLocalSettings(AppState& state) {
-    const FileBytes file = ReadFileBytes(SettingsPath(state, LocalSettingsFileName));
+    const FileBytes file = ReadSettingsBytes(SettingsPath(state, LocalSettingsFileName));
     if (file.Error)
         return;
     const Settings defaults;
@@ -171,7 +166,7 @@ SettingsLoadNotes ReadSettings(AppState& state, bool completeFile) {
     LoadLocalSettings(state);
 
     const std::filesystem::path path = SettingsPath(state, PortableSettingsFileName);
-    FileBytes file = ReadFileBytes(path);
+    FileBytes file = ReadSettingsBytes(path);
     if (file.Error)
         return notes;
     std::string& bytes = file.Bytes;
@@ -246,7 +241,7 @@ std::optional<FileError> SaveSettings(AppState& state, SettingsFile which) {
 
     if (which == SettingsFile::Local) {
         const std::filesystem::path path = SettingsPath(state, LocalSettingsFileName);
-        FileBytes file = ReadFileBytes(path);
+        FileBytes file = ReadSettingsBytes(path);
         if (file.Error)
             return file.Error;
         PutByte(file.Bytes, 1, settings.SyncMode);
@@ -256,7 +251,7 @@ std::optional<FileError> SaveSettings(AppState& state, SettingsFile which) {
 
     if (which == SettingsFile::Portable) {
         const std::filesystem::path path = SettingsPath(state, PortableSettingsFileName);
-        FileBytes file = ReadFileBytes(path);
+        FileBytes file = ReadSettingsBytes(path);
         if (file.Error)
             return file.Error;
         std::string& bytes = file.Bytes;
@@ -290,7 +285,7 @@ bool ConvertOldSettings(AppState& state, std::optional<FileError>* writeError) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(oldPath, ec))
         return false;
-    const FileBytes file = ReadFileBytes(oldPath);
+    const FileBytes file = ReadSettingsBytes(oldPath);
     if (file.Error) {
         if (writeError != nullptr)
             *writeError = file.Error;

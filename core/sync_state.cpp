@@ -8,6 +8,7 @@
 
 #include "core/data_files.h"
 #include "core/field_reader.h"
+#include "core/stored_text.h"
 #include "core/text_file.h"
 
 namespace vm {

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/ascii_text.h"
 #include "core/posix_file.h"
 
 namespace vm {
@@ -143,30 +144,6 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// Makes a rename or a newly created name in the folder durable. Some file systems refuse
-// to sync a folder; the data itself is already on disk then, so that is not a failure.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string DecodeStoredText(std::string_view bytes) {
@@ -185,30 +162,10 @@ std::string DecodeStoredText(std::string_view bytes) {
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.IsOpen())
+    std::optional<std::string> read = ReadFileBytes(file);
+    if (!read)
         return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-
-    // Read straight into the string; the size is only a hint, as the file may change.
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2 + 4096);
-        const ssize_t got = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
+    std::string& bytes = *read;
 
     if (auto utf16 = DecodeUtf16WithMark(bytes))
         return utf16;
@@ -276,32 +233,22 @@ std::optional<FileError> WriteFileAtomically(const std::filesystem::path& link,
     // A link (a store kept in a synced folder) stays a link: its target is replaced.
     const auto file = SaveTarget(link);
     const auto folder = FolderOf(file);
-    std::filesystem::path temp;
-    const int fd = CreateTemporaryFile(folder, file.filename().string(), temp);
-    if (fd < 0)
+    TemporaryFile temp(folder, file.filename().string());
+    if (!temp.IsOpen())
         return FileErrorFromErrno(errno);
-
-    FileDescriptor handle(fd);
-    auto fail = [&](int error) {
-        if (handle.IsOpen())
-            handle.Close();
-        ::unlink(temp.c_str());
-        return FileErrorFromErrno(error);
-    };
 
     // Keep the permissions of the file being replaced.
     struct stat old {};
     if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(handle.Get(), old.st_mode & 07777);
+        ::fchmod(temp.Get(), old.st_mode & 07777);
 
-    if (const int error = WriteAll(handle.Get(), bytes); error != 0)
-        return fail(error);
-    if (::fsync(handle.Get()) != 0)
-        return fail(errno);
-    if (const int error = handle.Close(); error != 0)
-        return fail(error);
-    if (::rename(temp.c_str(), file.c_str()) != 0)
-        return fail(errno);
+    if (const int error = WriteAll(temp.Get(), bytes); error != 0)
+        return FileErrorFromErrno(error);
+    if (const int error = temp.Finish(); error != 0)
+        return FileErrorFromErrno(error);
+    if (::rename(temp.Path().c_str(), file.c_str()) != 0)
+        return FileErrorFromErrno(errno);
+    temp.Release();
     SyncFolder(folder);
     return std::nullopt;
 }

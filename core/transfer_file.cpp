@@ -6,8 +6,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/ascii_text.h"
 #include "core/data_files.h"
 #include "core/field_reader.h"
+#include "core/stored_text.h"
 #include "core/text_file.h"
 
 namespace vm {
@@ -23,8 +25,9 @@ constexpr std::int32_t LastDueDate = 2958465;
 constexpr std::int32_t WeightingLimit = 32768;
 constexpr std::int32_t LargestColour = 0xFFFFFF;
 
+// Lines end in CRLF and are split there, so a CR is never left to count as blank.
 bool IsBlankLine(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
+    return IsBlank(line, SpaceAndTab);
 }
 
 // Stored texts never hold control characters; a file with them is not a transfer file.

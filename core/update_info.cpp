@@ -1,11 +1,12 @@
 #include "core/update_info.h"
 
+#include "core/ascii_text.h"
 #include "core/download_limits.h"
+#include "core/posix_file.h"
 #include "core/text_file.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <system_error>
 
@@ -14,18 +15,7 @@ namespace vm {
 namespace {
 
 std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return Trim(text, SpaceAndTab);
 }
 
 std::optional<std::uint8_t> ParseVersionPart(std::string_view text) {
@@ -77,10 +67,6 @@ std::string LinesFromBars(std::string_view value) {
     return text;
 }
 
-bool StartsWith(std::string_view line, std::string_view key) {
-    return line.substr(0, key.size()) == key;
-}
-
 } // namespace
 
 UpdateInfo ReadUpdateInfo(std::string_view text) {
@@ -89,7 +75,7 @@ UpdateInfo ReadUpdateInfo(std::string_view text) {
     LineReader reader(text, false);
     std::string_view line;
     while (reader.Next(line)) {
-        if (StartsWith(line, "<ITEM>")) {
+        if (line.starts_with("<ITEM>")) {
             if (info.Items.size() < MaxUpdateItems) {
                 info.Items.emplace_back();
                 current = &info.Items.back();
@@ -98,11 +84,11 @@ UpdateInfo ReadUpdateInfo(std::string_view text) {
             }
             continue;
         }
-        if (StartsWith(line, "<END>")) {
+        if (line.starts_with("<END>")) {
             current = nullptr;
             continue;
         }
-        if (StartsWith(line, "CHURL=")) {
+        if (line.starts_with("CHURL=")) {
             // An empty address would end every later check, so it is not taken.
             const std::string_view url = TrimBlanks(line.substr(6));
             if (!url.empty())
@@ -111,21 +97,21 @@ UpdateInfo ReadUpdateInfo(std::string_view text) {
         }
         if (current == nullptr)
             continue;
-        if (StartsWith(line, "Platform=")) {
+        if (line.starts_with("Platform=")) {
             current->Platform = std::string(line.substr(9));
-        } else if (StartsWith(line, "Version=")) {
+        } else if (line.starts_with("Version=")) {
             ReadVersion(line.substr(8), *current);
-        } else if (StartsWith(line, "Beta=")) {
+        } else if (line.starts_with("Beta=")) {
             if (const auto truth = ParseTruth(line.substr(5)))
                 current->PreRelease = *truth;
-        } else if (StartsWith(line, "News=")) {
+        } else if (line.starts_with("News=")) {
             if (const auto truth = ParseTruth(line.substr(5)))
                 current->News = *truth;
-        } else if (StartsWith(line, "Title=")) {
+        } else if (line.starts_with("Title=")) {
             current->Title = std::string(line.substr(6));
-        } else if (StartsWith(line, "Text=")) {
+        } else if (line.starts_with("Text=")) {
             current->Text = LinesFromBars(line.substr(5));
-        } else if (StartsWith(line, "URL=")) {
+        } else if (line.starts_with("URL=")) {
             current->DownloadURL = std::string(line.substr(4));
         }
     }

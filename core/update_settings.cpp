@@ -1,11 +1,11 @@
 #include "core/update_settings.h"
 
+#include "core/ascii_text.h"
 #include "core/data_folder.h"
 #include "core/field_reader.h"
 #include "core/text_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace vm {
@@ -78,14 +78,7 @@ bool ReplaceFormerUpdateLocation(std::string& url) {
 }
 
 bool RewritePlatformUpdateURL(std::string& url) {
-    constexpr std::string_view suffix = "vm_update_win";
-    if (url.size() < suffix.size())
-        return false;
-    const std::string_view tail = std::string_view(url).substr(url.size() - suffix.size());
-    const bool matches = std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-    if (!matches)
+    if (!EndsWithNoCase(url, "vm_update_win"))
         return false;
     const std::size_t slash = url.find_last_of('/');
     const std::size_t backslash = url.find_last_of('\\');

@@ -1,9 +1,10 @@
 #include "core/update_signature.h"
 
-#include <fstream>
-#include <iterator>
 #include <sodium.h>
 #include <system_error>
+
+#include "core/ascii_text.h"
+#include "core/posix_file.h"
 
 namespace vm {
 
@@ -14,20 +15,9 @@ bool SodiumReady() {
     return ready;
 }
 
-std::string_view TrimSpace(std::string_view text) {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-    };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 template <std::size_t Size>
 std::optional<std::array<unsigned char, Size>> FromHex(std::string_view hex) {
-    hex = TrimSpace(hex);
+    hex = Trim(hex, WhiteSpace);
     if (hex.size() != Size * 2 || !SodiumReady())
         return std::nullopt;
     std::array<unsigned char, Size> bytes{};
@@ -40,22 +30,6 @@ std::optional<std::array<unsigned char, Size>> FromHex(std::string_view hex) {
 }
 
 } // namespace
-
-std::optional<std::string> ReadFileBounded(const std::filesystem::path& file,
-                                           std::uintmax_t limit) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > limit)
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size || in.peek() != EOF)
-        return std::nullopt;
-    return bytes;
-}
 
 namespace {
 

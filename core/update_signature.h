@@ -44,9 +44,6 @@ bool VerifySignature(std::string_view message, std::string_view signature, const
 bool VerifyFileSignature(const std::filesystem::path& file,
                          const std::filesystem::path& signatureFile, const PublicKey& key);
 
-// The whole file, or nothing when it cannot be read or is larger than limit bytes.
-std::optional<std::string> ReadFileBounded(const std::filesystem::path& file, std::uintmax_t limit);
-
 // Overwrites a secret so that it does not linger in memory.
 void WipeSecret(SecretKey& key);
 

@@ -4,6 +4,7 @@
 #include <sodium.h>
 
 #include "core/download_limits.h"
+#include "core/posix_file.h"
 
 namespace vm {
 

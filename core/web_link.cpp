@@ -1,33 +1,19 @@
 #include "core/web_link.h"
 
+#include "core/ascii_text.h"
 #include "core/data_files.h"
 #include "core/settings_file.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace vm {
 
 namespace {
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
-}
-
+// The command line is trimmed of spaces only, as the old program did: a tab is kept.
 std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
+    return Trim(text, SpaceOnly);
 }
 
 } // namespace
@@ -95,11 +81,6 @@ LinkArgument ParseLinkArgument(std::string_view commandLine) {
         argument.Text = std::move(text);
     }
     return argument;
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           EqualNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 std::string LinkFileName(std::string_view decodedUrl) {

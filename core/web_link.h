@@ -26,8 +26,6 @@ struct LinkArgument {
 // "vellink:" becomes the link after it.
 LinkArgument ParseLinkArgument(std::string_view commandLine);
 
-bool EndsWithNoCase(std::string_view text, std::string_view suffix);
-
 // The file name a link's decoded URL names: the text after its last "/", or after its last
 // "\" when it has none, or all of it.
 std::string LinkFileName(std::string_view decodedUrl);

@@ -1,5 +1,6 @@
 #include "dialogs/project_fields.h"
 
+#include "core/ascii_text.h"
 #include "core/data_files.h"
 
 #include <algorithm>
@@ -12,92 +13,13 @@ namespace vm {
 
 namespace {
 
-constexpr std::string_view CurrencySign = "\xC2\xA4"; // U+00A4, byte 164 of the old code page
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string AsciiLower(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lowered;
 }
 
 constexpr double WeightingLimit = 32768.0;
 
 } // namespace
-
-std::string EscapeQuotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c == '"')
-            out += "''";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string SingleLineText(std::string_view text) {
-    std::string out(text);
-    std::replace_if(
-        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return out;
-}
-
-std::string EncodeNotes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            out += '|';
-            // Only the line feed of a CR LF pair is skipped, so a lone CR loses nothing.
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            out += '|';
-        } else if (c == '"') {
-            out += '\'';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string DecodeNotes(std::string_view stored) {
-    std::string out;
-    out.reserve(stored.size() + 8);
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i] == '|') {
-            out += "\r\n";
-        } else if (stored.substr(i, CurrencySign.size()) == CurrencySign) {
-            out += '"';
-            i += CurrencySign.size() - 1;
-        } else {
-            out += stored[i];
-        }
-    }
-    return out;
-}
-
-std::string NotesForBox(std::string_view stored) {
-    const std::string decoded = DecodeNotes(stored);
-    std::string out;
-    out.reserve(decoded.size());
-    for (std::size_t i = 0; i < decoded.size(); ++i) {
-        if (decoded[i] == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n')
-            continue;
-        out += decoded[i];
-    }
-    return out;
-}
 
 std::optional<double> ValueOfText(std::string_view text) {
     std::size_t i = 0;

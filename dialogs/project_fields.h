@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/colour.h"
 #include "core/records.h"
+#include "core/stored_text.h" // the stored forms the dialog writes
 
 #include <cstdint>
 #include <optional>
@@ -10,20 +11,6 @@
 #include <string_view>
 
 namespace vm {
-
-// Stored forms of the texts the project dialog writes. The data files keep texts between
-// double quotes without escaping, so none of these may let a double quote through.
-
-// Every double quote becomes two apostrophes.
-std::string EscapeQuotes(std::string_view text);
-// Line breaks in a single-line field become blanks; the data files hold one record a line.
-std::string SingleLineText(std::string_view text);
-// A line break (CR LF, CR or LF alone) becomes "|"; a double quote becomes one apostrophe.
-std::string EncodeNotes(std::string_view text);
-// "|" becomes CR LF and U+00A4 a double quote.
-std::string DecodeNotes(std::string_view stored);
-// The same line breaks as the notes box holds them (LF alone).
-std::string NotesForBox(std::string_view stored);
 
 // The number at the start of a text: leading blanks, an optional sign, digits, a decimal
 // point and an exponent; no number gives 0. Nothing when the number is too large to hold.

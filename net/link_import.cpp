@@ -1,7 +1,6 @@
 #include "net/link_import.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <system_error>
 
@@ -11,6 +10,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "core/ascii_text.h"
 #include "core/download_limits.h"
 #include "core/web_link.h"
 #include "platform/prompt_service.h"
@@ -61,8 +61,8 @@ void DownloadAndImportLink(const std::string& url, const LinkServices& services)
         return;
     }
     std::string drive = services.DataDrive;
-    std::transform(drive.begin(), drive.end(), drive.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (char& c : drive)
+        c = AsciiUpper(c);
     services.Prompts->ShowMessage(
         QStringLiteral("The downloaded file could not be found. Please check that the folder ") +
             FromUtf8(drive) + QStringLiteral("\\Harrowmere\\Vellumark\\") +

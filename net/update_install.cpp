@@ -13,6 +13,7 @@
 
 #include "core/command_line.h"
 #include "core/download_limits.h"
+#include "core/posix_file.h"
 #include "core/update_package.h"
 #include "core/update_signature.h"
 #include "core/update_statement.h"

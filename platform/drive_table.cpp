@@ -12,6 +12,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "core/ascii_text.h"
+#include "core/posix_file.h"
+
 namespace fs = std::filesystem;
 
 namespace vm {
@@ -22,29 +25,6 @@ constexpr char LastLetter = 'Z';
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char UpperLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string Lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
-}
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 // Without "." and "..", and without a trailing separator, so that two paths compare by
@@ -158,7 +138,7 @@ struct DriveOverride {
 };
 
 std::optional<DriveType> TypeOfName(std::string_view name) {
-    const std::string lower = Lower(name);
+    const std::string lower = AsciiLower(name);
     if (lower == "fixed") {
         return DriveType::Fixed;
     }
@@ -181,7 +161,7 @@ std::vector<DriveOverride> ParseDrivesVariable(std::string_view text) {
     std::vector<DriveOverride> result;
     while (!text.empty()) {
         const auto end = text.find(';');
-        const std::string_view entry = Trim(text.substr(0, end));
+        const std::string_view entry = Trim(text.substr(0, end), WhiteSpace);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
 
         if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=') {
@@ -201,7 +181,7 @@ std::vector<DriveOverride> ParseDrivesVariable(std::string_view text) {
         if (root.empty() || root.front() != '/') {
             continue;
         }
-        result.push_back({UpperLetter(entry[0]), Tidy(fs::path(root)), type});
+        result.push_back({AsciiUpper(entry[0]), Tidy(fs::path(root)), type});
     }
     return result;
 }
@@ -267,11 +247,6 @@ std::string SystemVolumeLabel(std::string_view device) {
         }
     }
     return {};
-}
-
-std::string ReadWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 fs::path HomeFolder() {
@@ -370,7 +345,7 @@ DriveTable DriveTable::FromSystem() {
     DriveSources sources;
     sources.UserDataHome = UserDataHomeFolder();
     sources.UserName = CurrentUserName();
-    sources.Mounts = ParseMountTable(ReadWholeFile("/proc/self/mounts"));
+    sources.Mounts = ParseMountTable(ReadFileBytes("/proc/self/mounts").value_or(std::string()));
     if (const char* drives = std::getenv("VELLUMARK_DRIVES"); drives != nullptr) {
         sources.DrivesVariable = drives;
     }
@@ -448,7 +423,7 @@ DriveTable DriveTable::Build(const DriveSources& sources) {
 }
 
 const Drive* DriveTable::Find(char letter) const {
-    const char upper = UpperLetter(letter);
+    const char upper = AsciiUpper(letter);
     const auto it = std::find_if(m_drives.begin(), m_drives.end(),
                                  [&](const Drive& d) { return d.Letter == upper; });
     return it == m_drives.end() ? nullptr : &*it;

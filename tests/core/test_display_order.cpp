@@ -220,5 +220,17 @@ TEST_F(DisplayOrderTest, ShortFormUsesTheCurrentDate) {
     EXPECT_EQ(state.ProjectList[0].DaysToGo, state.ProjectList[0].DueDate - reference);
 }
 
+TEST_F(DisplayOrderTest, RefreshCountsFromTodayAndOrdersTheWholeList) {
+    Add("later", "Maths", 0);
+    Add("sooner", "History", 0);
+    Add("done", "Maths", 0, ClassDelivered);
+    state.ProjectList[0].DueDate = Today + 9;
+    state.ProjectList[1].DueDate = Today - 2;
+    EXPECT_EQ(RefreshDisplayOrder(state, Today), 1);
+    EXPECT_EQ(state.ProjectList[0].DaysToGo, 9);
+    EXPECT_EQ(state.ProjectList[1].DaysToGo, -2);
+    EXPECT_EQ(Shown(), (std::vector<std::int32_t>{1, 0}));
+}
+
 } // namespace
 } // namespace vm

@@ -1,4 +1,5 @@
 #include "platform/drive_table.h"
+#include "tests/support/scoped_env.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -39,33 +40,7 @@ fs::path TempPath(const QTemporaryDir& dir) {
     return fs::path(dir.path().toStdString());
 }
 
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test::ScopedEnv;
 
 TEST(ParseMountTable, DecodesEscapesAndSkipsShortLines) {
     const auto mounts = ParseMountTable("/dev/sdb1 /media/ann/MY\\040STICK vfat rw,nosuid 0 0\n"

@@ -1,4 +1,5 @@
 #include "platform/instance_lock.h"
+#include "tests/support/scoped_env.h"
 
 #include <cstdlib>
 #include <memory>
@@ -25,27 +26,18 @@ protected:
         ASSERT_TRUE(m_runtime.isValid());
         ASSERT_TRUE(m_data.isValid());
         ASSERT_TRUE(m_otherData.isValid());
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
-            m_oldRuntime = old;
-        }
-        ::setenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit().constData(), 1);
+        m_runtimeVariable.emplace("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit().constData());
         QFile::setPermissions(m_runtime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void TearDown() override {
-        if (m_oldRuntime) {
-            ::setenv("XDG_RUNTIME_DIR", m_oldRuntime->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_RUNTIME_DIR");
-        }
-    }
+    void TearDown() override { m_runtimeVariable.reset(); }
 
     QString LockPath() const { return InstanceLockPath(m_data.path()); }
 
     QTemporaryDir m_runtime;
     QTemporaryDir m_data; // the data folder the instances run on
     QTemporaryDir m_otherData;
-    std::optional<std::string> m_oldRuntime;
+    std::optional<test::ScopedEnv> m_runtimeVariable;
 };
 
 TEST_F(InstanceLockTest, FirstInstanceHoldsTheLockUntilItEnds) {
@@ -85,8 +77,7 @@ TEST_F(InstanceLockTest, OneStoreReachedByTwoSpellingsHasOneLock) {
 TEST_F(InstanceLockTest, WithoutRuntimeFolderTheLockStaysInAPrivateFolder) {
     ::unsetenv("XDG_RUNTIME_DIR");
     QTemporaryDir temporary;
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    const test::ScopedEnv tmpdir("TMPDIR", temporary.path().toLocal8Bit().constData());
     const QString path = InstanceLockPath(m_data.path());
     ASSERT_FALSE(path.isEmpty());
     const QFileInfo folder(QFileInfo(path).absolutePath());
@@ -102,7 +93,6 @@ TEST_F(InstanceLockTest, WithoutRuntimeFolderTheLockStaysInAPrivateFolder) {
         const InstanceLock second(m_data.path());
         EXPECT_TRUE(second.AnotherInstanceRunning());
     }
-    qputenv("TMPDIR", oldTemp);
 }
 
 // A runtime folder that others may enter is never used as it is: they could hold or fake

@@ -1,4 +1,5 @@
 #include "sharing/startup_shortcut.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +12,9 @@ namespace vm {
 namespace {
 
 // Points XDG_CONFIG_HOME at a folder of the test for its lifetime.
-class ConfigHome {
-public:
-    explicit ConfigHome(const std::filesystem::path& folder) {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            m_old = old;
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~ConfigHome() {
-        if (m_old.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
-    }
-    ConfigHome(const ConfigHome&) = delete;
-    ConfigHome& operator=(const ConfigHome&) = delete;
-
-private:
-    std::string m_old;
+struct ConfigHome : test::ScopedEnv {
+    explicit ConfigHome(const std::filesystem::path& folder)
+        : test::ScopedEnv("XDG_CONFIG_HOME", folder.c_str()) {}
 };
 
 TEST(StartupShortcut, StartsTheProgramOnItsDataDriveFromTheDriveRoot) {
