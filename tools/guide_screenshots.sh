@@ -27,19 +27,9 @@ fail() {
     exit 1
 }
 
-# A display of our own: Xvfb picks a free number and writes it to the descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-exec 3>&-
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-unset QT_QPA_PLATFORM
+# A display of our own, on a number Xvfb picks.
+. "$(dirname "$0")/../tests/system/xvfb_display.sh"
+start_xvfb 1280x800x24
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 sleep 1

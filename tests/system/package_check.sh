@@ -66,18 +66,8 @@ got=$("$root/usr/bin/vellumark" --version) || fail "the unpacked program did not
 "$root/usr/bin/vellumark" --help | grep -q -- "--list" || fail "--help does not name --list"
 
 # Its windows carry the application icon, in the sizes of the theme.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-exec 3>&-
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/xvfb_display.sh"
+start_xvfb 1280x800x24
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
 export XDG_RUNTIME_DIR="$work/runtime"
 store="$XDG_DATA_HOME/Harrowmere/Vellumark"

@@ -26,18 +26,8 @@ fail() {
     exit 1
 }
 
-# Xvfb picks a free display itself and writes its number.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-exec 3>&-
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/xvfb_display.sh"
+start_xvfb 1366x768x24
 
 export XDG_DATA_HOME="$work/home-data" XDG_CONFIG_HOME="$work/home-config"
 export XDG_RUNTIME_DIR="$work/runtime"
