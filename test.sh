@@ -9,6 +9,8 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 # Paths below the checkout are hashed relative to it, so another clone reuses the cache.
 export CCACHE_BASEDIR="$(pwd)"
+# Debug information names the build folder; without this every clone would miss the cache.
+export CCACHE_NOHASHDIR=true
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs=$(nproc)
