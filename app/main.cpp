@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
             prompts.ShowMessage(QStringLiteral("Already Running"));
         return outcome != vm::SingleInstance::Outcome::Listening;
     };
-    if (vm::Main(program) == vm::StartupResult::Ended)
+    if (vm::Main(program) == vm::StartupResult::Ended || program.EndRequested)
         return 0;
     return QApplication::exec();
 }

@@ -54,6 +54,10 @@ struct Program {
     // Whether another instance runs; asked once the data folder is known.
     std::function<bool()> AnotherInstanceRunning;
     ProgramHooks Hooks;
+    // The exit sequence has run. It can run before the event loop starts (a click while the
+    // start-up waits), when quitting the loop would do nothing: the start-up then stops and
+    // main returns instead of entering the loop.
+    bool EndRequested = false;
 
     // Damaged data files the user has been told about in this run.
     std::set<std::filesystem::path> ReportedDamage;

@@ -45,7 +45,8 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.ImportProjects = [&windows] {
         ImportProjects(windows.Sharing());
     };
-    actions.EndProgram = [] {
+    actions.EndProgram = [&program] {
+        program.EndRequested = true;
         QCoreApplication::quit();
     };
     return actions;

@@ -206,15 +206,21 @@ StartupResult Main(Program& program) {
             hooks.ShowInfo(QStringLiteral("Already Running"), InfoLevel::Normal);
     }
 
+    // The steps below wait for windows and downloads; the user may have closed the program
+    // meanwhile.
+    if (program.EndRequested)
+        return StartupResult::Ended;
     if (state.Settings.SyncMode == 1 && !state.BackupFetched && hooks.StartupSynchronise)
         hooks.StartupSynchronise();
     state.BackupFetched = false;
 
-    if (count > 3)
+    if (!program.EndRequested && count > 3)
         RunFirstStartWelcome(program);
+    if (program.EndRequested)
+        return StartupResult::Ended;
     if (hooks.CheckForUpdatesAtStart && !hooks.CheckForUpdatesAtStart())
         return StartupResult::Ended;
-    return StartupResult::Running;
+    return program.EndRequested ? StartupResult::Ended : StartupResult::Running;
 }
 
 } // namespace vm

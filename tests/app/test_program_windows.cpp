@@ -55,6 +55,28 @@ TEST_F(ProgramWindowsTest, EveryCommandOfTheListWindowsIsConnected) {
                 actions.ExportProjects && actions.ImportProjects && actions.EndProgram);
 }
 
+// The close button clicked while the start-up still waits (here during its greeting), before
+// the event loop runs: the start-up stops at once and reports the end, so main() returns
+// instead of leaving a program whose close button no longer answers.
+TEST_F(ProgramWindowsTest, CloseDuringTheStartUpEndsTheProgram) {
+    ProgramWindows windows(program);
+    const auto greet = program.Hooks.ShowInfo;
+    program.Hooks.ShowInfo = [&](const QString& message, InfoLevel level) {
+        greet(message, level);
+        windows.Menus().findChild<QPushButton*>(QStringLiteral("ExitBut"))->click();
+    };
+    bool updateChecked = false;
+    program.Hooks.CheckForUpdatesAtStart = [&] {
+        updateChecked = true;
+        return true;
+    };
+
+    EXPECT_EQ(Main(program), StartupResult::Ended);
+    EXPECT_TRUE(program.EndRequested);
+    EXPECT_FALSE(updateChecked);
+    EXPECT_TRUE(std::filesystem::exists(store.Folder() / "Portable Settings"));
+}
+
 TEST_F(ProgramWindowsTest, TheStartUpBuildsTheColumnAndGreets) {
     ProgramWindows windows(program);
     ASSERT_EQ(Main(program), StartupResult::Running);

@@ -53,18 +53,8 @@ echo "bar colours: $first $second $third"
 [ -n "$screenshot" ] && import -window root "$screenshot"
 
 # The close button stands at 3780 twips (252 pixels) on the menu bar.
-# On a busy machine the first click can reach the menu bar before it takes input (while
-# the greeting still slides in), so a program still running after 5 s is clicked once more.
-for attempt in 1 2; do
-    xdotool mousemove $((mx + 262)) $((my + 10)) click 1
-    for _ in $(seq 1 50); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null || break
-    [ "$attempt" -eq 1 ] && echo "still running 5 s after the click; clicking again"
-done
-for _ in $(seq 1 50); do
+xdotool mousemove $((mx + 262)) $((my + 10)) click 1
+for _ in $(seq 1 100); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
 done
