@@ -9,6 +9,7 @@
 #include "platform/scripted_prompts.h"
 #include "tests/net/update_test_support.h"
 #include "tests/support/find_control.h"
+#include "tests/support/program_on_drive.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +23,13 @@ namespace vm {
 namespace {
 
 // The program's windows as main() makes them, on a store of one project.
-class ProgramWindowsTest : public ::testing::Test {
+class ProgramWindowsTest : public ::testing::Test, protected test::ProgramOnDrive {
 protected:
     ProgramWindowsTest() {
-        DriveSources sources;
-        sources.UserDataHome = home.Root();
-        sources.DrivesVariable = "E=" + store.Root().string();
-        program.Drives = DriveTable::Build(sources);
-        program.WorkingDirectory = store.Root();
-        program.Prompts = &prompts;
         store.Write("Projects.txt", " 2 \r\n1,\"Essay\",\"History\",80000,0,-1,\"\"\r\n");
         store.Write("Subjects.txt", "\"History\",255\r\n");
         store.Write("Completed.txt", "");
     }
-
-    test::TempStore store;
-    test::TempStore home;
-    ScriptedPromptService prompts;
-    Program program;
 };
 
 TEST_F(ProgramWindowsTest, EveryCommandOfTheListWindowsIsConnected) {

@@ -2,7 +2,7 @@
 #include "app/startup.h"
 #include "core/data_files.h"
 #include "platform/scripted_prompts.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/program_on_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,13 @@ const QString ShortcutQuestion = QStringLiteral(
     "Would you like Vellumark to start automatically when you log into this computer?");
 
 // A program whose drive E is a temporary folder, started from E's root.
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, protected test::ProgramOnDrive {
 protected:
     StartupTest() {
         fs::remove_all(store.Root() / "Harrowmere");
-        DriveSources sources;
-        sources.UserDataHome = home.Root();
-        sources.DrivesVariable = "E=" + store.Root().string() + ":removable;" +
-                                 "G=" + (store.Root() / "missing").string() + ":fixed;" +
-                                 "H=" + home.Root().string() + ":cdrom";
-        program.Drives = DriveTable::Build(sources);
-        program.WorkingDirectory = store.Root();
-        program.Prompts = &prompts;
+        UseDrives("E=" + store.Root().string() + ":removable;" +
+                  "G=" + (store.Root() / "missing").string() + ":fixed;" +
+                  "H=" + home.Root().string() + ":cdrom");
     }
 
     void Start(std::vector<std::string> arguments = {}) {
@@ -50,10 +45,6 @@ protected:
         return texts;
     }
 
-    test::TempStore store;
-    test::TempStore home;
-    ScriptedPromptService prompts;
-    Program program;
     StartupResult result = StartupResult::Ended;
 };
 

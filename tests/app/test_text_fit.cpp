@@ -15,7 +15,7 @@
 #include "platform/fonts.h"
 #include "platform/scripted_prompts.h"
 #include "sharing/subject_chooser.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/program_on_drive.h"
 #include "tests/support/text_fit.h"
 
 #include <gtest/gtest.h>
@@ -57,15 +57,9 @@ void ExpectAllFit(QWidget& window) {
 }
 
 // The program as main() makes it, on a store with a few subjects and projects.
-class TextFitTest : public ::testing::Test {
+class TextFitTest : public ::testing::Test, protected test::ProgramOnDrive {
 protected:
     TextFitTest() {
-        DriveSources sources;
-        sources.UserDataHome = home.Root();
-        sources.DrivesVariable = "E=" + store.Root().string();
-        program.Drives = DriveTable::Build(sources);
-        program.WorkingDirectory = store.Root();
-        program.Prompts = &prompts;
         // Long titles, subjects of everyday names, a year and more to go. (A subject name
         // longer than a subject box, like "Religious Education", is cut in the boxes.)
         const std::string soon = std::to_string(TodayDayNumber() + 9);
@@ -80,11 +74,6 @@ protected:
                                     "16711680\r\n\"History\",255\r\n");
         store.Write("Completed.txt", "");
     }
-
-    test::TempStore store;
-    test::TempStore home;
-    ScriptedPromptService prompts;
-    Program program;
 };
 
 TEST(ProgramFontTest, WindowsUseLiberationSans) {
