@@ -2,7 +2,7 @@
 # Takes the README's pictures: runs the program under Xvfb with openbox on a sample store
 # and saves each window that a student meets as a PNG in the given folder.
 #   tools/guide_screenshots.sh <vellumark binary> <output folder>
-# geometry_of prints four numbers that "set --" takes apart on purpose.
+# geometry_of_id prints four numbers that "set --" takes apart on purpose.
 # shellcheck disable=SC2046
 set -eu
 program=$(realpath "$1")
@@ -10,29 +10,11 @@ out=$2
 mkdir -p "$out"
 out=$(realpath "$out")
 
-work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
-    exit 1
-}
-
-# A display of our own, on a number Xvfb picks.
-. "$(dirname "$0")/../tests/system/xvfb_display.sh"
+# A display of our own, on a number Xvfb picks, with a window manager.
+x_session_dir="$(dirname "$0")/../tests/system"
+. "$x_session_dir/x_session.sh"
 start_xvfb 1280x800x24
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-sleep 1
+start_openbox
 xsetroot -solid "#3b4a5a"
 
 # A sample store on drive C (the user's own data folder).
@@ -61,18 +43,6 @@ cd "$HOME"
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-window_of() {
-    for _ in $(seq 1 50); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-geometry_of() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
-}
 # No time stamps in the files (png:exclude-chunks), so that unchanged pictures stay
 # unchanged in git.
 # A window with its frame as the window manager draws it.
@@ -83,18 +53,18 @@ shoot() {
     echo "saved $out/$2"
 }
 
-menubar=$(window_of "Vellumark Menu Bar") || fail "the menu bar did not appear"
-window_of "Vellumark List" >/dev/null || fail "the list did not appear"
-handle=$(window_of "Vellumark Handle") || fail "the handle did not appear"
+menubar=$(mapped_id "Vellumark Menu Bar")
+mapped_id "Vellumark List" >/dev/null
+handle=$(mapped_id "Vellumark Handle")
 sleep 1
 # The column with its handle and menu bar, and the information window's greeting.
-set -- $(geometry_of "$handle")
+set -- $(geometry_of_id "$handle")
 top=$2
-set -- $(geometry_of "$menubar")
+set -- $(geometry_of_id "$menubar")
 mx=$1 my=$2 mh=$4
-info=$(window_of "Information") || info=""
+info=$(mapped_id Information 2>/dev/null) || info=""
 if [ -n "$info" ]; then
-    set -- $(geometry_of "$info")
+    set -- $(geometry_of_id "$info")
     shoot "$info" info-window.png
 fi
 left=$((mx - 8))
@@ -119,22 +89,22 @@ click_menu_bar() {
     xdotool mousemove $((mx + $1 / 15 + 8)) $((my + 8)) click 1
 }
 click_menu_bar 0 # Add Project
-dialog=$(window_of "Project") || fail "the project dialog did not open"
+dialog=$(mapped_id "Project")
 xdotool type --window "$dialog" --delay 40 "Field trip notes" 2>/dev/null || true
 shoot "$dialog" project-dialog.png
-set -- $(geometry_of "$dialog")
+set -- $(geometry_of_id "$dialog")
 # The date button stands at 2910,390 twips inside the dialog.
 xdotool mousemove $(($1 + 2910 / 15 + 9)) $(($2 + 390 / 15 + 9)) click 1
-selector=$(window_of "Date Selection") || fail "the date selector did not open"
+selector=$(mapped_id "Date Selection")
 shoot "$selector" date-selector.png
 close_window "$selector" "Date Selection"
 close_window "$dialog" "Project"
 
 click_menu_bar 1020 # Add Subject
-creator=$(window_of "Create Subject") || fail "the subject creator did not open"
+creator=$(mapped_id "Create Subject")
 shoot "$creator" subject-creator.png
 close_window "$creator" "Create Subject"
 
 click_menu_bar 2040 # Manage Subjects
-manager=$(window_of "Manage Subjects") || fail "the subject manager did not open"
+manager=$(mapped_id "Manage Subjects")
 shoot "$manager" subject-manager.png

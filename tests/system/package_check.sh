@@ -8,20 +8,7 @@
 set -eu
 build=$1
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
-    exit 1
-}
+. "$(dirname "$0")/x_session.sh"
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack did not build the package"; }
@@ -66,7 +53,6 @@ got=$("$root/usr/bin/vellumark" --version) || fail "the unpacked program did not
 "$root/usr/bin/vellumark" --help | grep -q -- "--list" || fail "--help does not name --list"
 
 # Its windows carry the application icon, in the sizes of the theme.
-. "$(dirname "$0")/xvfb_display.sh"
 start_xvfb 1280x800x24
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
 export XDG_RUNTIME_DIR="$work/runtime"

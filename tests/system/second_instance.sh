@@ -6,27 +6,7 @@
 set -eu
 program=$1
 
-work=$(mktemp -d)
-xvfb_pid=""
-first_pid=""
-other_pid=""
-cleanup() {
-    [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null || true
-    [ -n "$first_pid" ] && kill "$first_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && sed "s|^|  $(basename "$log"): |" "$log" >&2
-    done
-    exit 1
-}
-
-. "$(dirname "$0")/xvfb_display.sh"
+. "$(dirname "$0")/x_session.sh"
 start_xvfb 1366x768x24
 
 export XDG_DATA_HOME="$work/home-data" XDG_CONFIG_HOME="$work/home-config"
@@ -70,6 +50,7 @@ start_and_expect_end() { # log, then the arguments
 
 "$program" dir:E >"$work/first.log" 2>&1 &
 first_pid=$!
+more_pids="$more_pids $first_pid"
 wait_for_windows "Vellumark List" 1 || fail "the first instance shows no list"
 [ -e "$XDG_RUNTIME_DIR"/vellumark-*.socket ] || fail "no socket in the runtime folder"
 
@@ -94,6 +75,7 @@ kill -0 "$first_pid" || fail "the running instance ended after a plain second st
 # Another data drive: another store, so it runs beside the first.
 "$program" dir:F >"$work/other.log" 2>&1 &
 other_pid=$!
+more_pids="$more_pids $other_pid"
 wait_for_windows "Vellumark List" 2 || fail "a start on another drive shows no list"
 kill -0 "$other_pid" || fail "a start on another drive ended"
 kill "$other_pid"

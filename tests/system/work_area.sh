@@ -15,14 +15,6 @@ strut_panel=$2
 
 . "$(dirname "$0")/x_session.sh"
 
-# place_of <title>: "x y width height", or the test fails. A window being taken on by the
-# window manager is unmapped for a moment, so it is looked for more than once.
-place_of() {
-    wanted_title=$1
-    wait_for 5 'geometry_of "$wanted_title" >/dev/null' || fail "no window \"$1\""
-    geometry_of "$1"
-}
-
 # start_panel <side> <pixels>: replaces the panel; returns once the work area shows it. A
 # panel mapped while openbox is still starting can be missed, so it is mapped again.
 start_panel() {
@@ -48,14 +40,6 @@ column_at() {
 column_place() {
     set -- $(geometry_of "Vellumark Handle") 0 0 0 0
     echo "$(($1 + $3)) $2"
-}
-
-# mapped_id <title>: the window's id, or the test fails; like place_of, it looks more than
-# once, as a window being taken on by the window manager is unmapped for a moment.
-mapped_id() {
-    wanted_title=$1
-    wait_for 5 '[ -n "$(window_id "$wanted_title")" ]' || fail "no window \"$1\""
-    window_id "$1"
 }
 
 # has_tool_states <title>: out of the task bar and the pager, on every workspace.

@@ -1,17 +1,21 @@
-# Shared by the whole-program tests (sourced): a private Xvfb display, an optional window
-# manager, and ways to find the program's windows from the X server's side. Sourcing it
-# makes a temporary folder $work; everything started through $app_pid, $panel_pid and the
-# functions below ends, and $work goes, when the script exits.
+# Shared by the whole-program tests and tools (sourced): a private Xvfb display, an optional
+# window manager, and ways to find the program's windows from the X server's side. Sourcing
+# it makes a temporary folder $work; everything started through $app_pid, $panel_pid,
+# $more_pids and the functions below ends, and $work goes, when the script exits. A script
+# outside this folder sets $x_session_dir to it first.
 
+x_session_dir=${x_session_dir:-$(dirname "$0")}
 work=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""
 app_pid=""
 panel_pid=""
+more_pids=""
 
 x_test_cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null || true
+    for pid in $more_pids; do kill "$pid" 2>/dev/null || true; done
     x_session_cleanup
     rm -rf "$work"
 }
@@ -19,10 +23,14 @@ trap x_test_cleanup EXIT
 # Ended from outside (a time limit): still stop what was started.
 trap 'exit 1' HUP INT TERM
 
-# fail <reason>: ends the test, with the program's output and a dead Xvfb's log.
+# fail <reason>: ends the test, with the programs' output (every *.log of $work but the
+# X server's and the window manager's) and a dead Xvfb's log.
 fail() {
     echo "FAIL: $*" >&2
-    [ -s "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log" >&2
+    for log in "$work"/*.log; do
+        case $(basename "$log") in xvfb.log | openbox.log) continue ;; esac
+        [ -s "$log" ] && sed "s|^|  $(basename "$log" .log): |" "$log" >&2
+    done
     [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null && sed 's/^/  Xvfb: /' "$work/xvfb.log" >&2
     exit 1
 }
@@ -34,7 +42,7 @@ x_session_cleanup() {
     xvfb_pid=""
 }
 
-. "$(dirname "$0")/xvfb_display.sh"
+. "$x_session_dir/xvfb_display.sh"
 
 # start_openbox: a real window manager; returns once it manages the screen.
 start_openbox() {
@@ -62,7 +70,10 @@ window_id() {
 geometry_of() {
     id=$(window_id "$1")
     [ -n "$id" ] || return 1
-    xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    geometry_of_id "$id"
+}
+geometry_of_id() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
         /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
 
@@ -77,6 +88,21 @@ wait_for() {
         i=$((i + 1))
     done
     return 1
+}
+
+# mapped_id <title>: the window's id, or the test fails. A window being taken on by the
+# window manager is unmapped for a moment, so it is looked for more than once.
+mapped_id() {
+    wanted_title=$1
+    wait_for 5 '[ -n "$(window_id "$wanted_title")" ]' || fail "no window \"$1\""
+    window_id "$1"
+}
+
+# place_of <title>: "x y width height", or the test fails; it looks more than once too.
+place_of() {
+    wanted_title=$1
+    wait_for 5 'geometry_of "$wanted_title" >/dev/null' || fail "no window \"$1\""
+    geometry_of "$1"
 }
 
 # make_store: a data store on the drive E ($work/stick) with three subjects in pure colours
