@@ -163,27 +163,17 @@ std::optional<FileError> KeepReplacedCopy(const fs::path& file, const fs::path& 
     const std::string fileName = file.filename().string();
     const NameParts parts = SplitName(fileName);
     // Copies made within one second are told apart by a number: "... 21-06-57 2.txt".
+    const std::string name = ReplacedCopyName(fileName, now);
+    const auto numbered = [&](int number) {
+        if (number == 1)
+            return name;
+        std::string numberedName = name;
+        numberedName.insert(name.size() - parts.Extension.size(), " " + std::to_string(number));
+        return numberedName;
+    };
     fs::path keep;
-    for (int number = 1; number <= 999; ++number) {
-        std::string name = ReplacedCopyName(fileName, now);
-        if (number > 1)
-            name.insert(name.size() - parts.Extension.size(), " " + std::to_string(number));
-        if (!fs::exists(replacedFolder / name, error) && !error) {
-            keep = replacedFolder / name;
-            break;
-        }
-    }
-    if (keep.empty())
-        return FileErrorFromErrno(EEXIST);
-
-    fs::path temp;
-    if (auto failed = WriteTemporaryCopy(file, replacedFolder, fileName, temp))
+    if (auto failed = CopyToFreeName(file, replacedFolder, numbered, 999, keep))
         return failed;
-    if (::rename(temp.c_str(), keep.c_str()) != 0) {
-        const int number = errno;
-        ::unlink(temp.c_str());
-        return FileErrorFromErrno(number);
-    }
     RemoveOldCopies(replacedFolder, parts);
     if (keptCopy != nullptr)
         *keptCopy = keep;
@@ -192,21 +182,32 @@ std::optional<FileError> KeepReplacedCopy(const fs::path& file, const fs::path& 
 
 std::optional<FileError> CopyToNewFile(const fs::path& source, const fs::path& target) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    fs::path copy;
+    return CopyToFreeName(
+        source, folder, [&](int) { return target.filename().string(); }, 1, copy);
+}
+
+std::optional<FileError> CopyToFreeName(const fs::path& source, const fs::path& folder,
+                                        const std::function<std::string(int number)>& nameFor,
+                                        int lastNumber, fs::path& copy) {
     fs::path temp;
-    if (auto failed = WriteTemporaryCopy(source, folder, target.filename().string(), temp))
+    if (auto failed = WriteTemporaryCopy(source, folder, nameFor(1), temp))
         return failed;
-    // A hard link gives the complete copy its name without replacing anything; file systems
-    // without hard links (FAT sticks) take a rename after a check.
-    int result = ::link(temp.c_str(), target.c_str());
-    int error = result == 0 ? 0 : errno;
-    if (error == EPERM || error == ENOTSUP || error == ENOSYS) {
-        std::error_code ignored;
-        if (fs::exists(target, ignored)) {
-            error = EEXIST;
-        } else {
-            result = ::rename(temp.c_str(), target.c_str());
-            error = result == 0 ? 0 : errno;
+    int error = EEXIST;
+    for (int number = 1; number <= lastNumber && error == EEXIST; ++number) {
+        const fs::path target = folder / nameFor(number);
+        // A hard link gives the complete copy its name without replacing anything; file
+        // systems without hard links (FAT sticks) take a rename after a check.
+        error = ::link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+        if (error == EPERM || error == ENOTSUP || error == ENOSYS) {
+            std::error_code ignored;
+            if (fs::exists(target, ignored))
+                error = EEXIST;
+            else
+                error = ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
         }
+        if (error == 0)
+            copy = target;
     }
     ::unlink(temp.c_str());
     if (error != 0)

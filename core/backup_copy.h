@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +46,14 @@ std::optional<FileError> KeepReplacedCopy(const std::filesystem::path& file,
 // absent: a partial copy (a full disk) is removed. Keeps the source's modification time.
 std::optional<FileError> CopyToNewFile(const std::filesystem::path& source,
                                        const std::filesystem::path& target);
+
+// Copies source into folder, the same way, under the first of nameFor(1), nameFor(2), ...
+// nameFor(lastNumber) that is free; a name taken meanwhile by someone else is skipped, never
+// replaced. copy receives the path. Both kinds of kept copy, the stamped copies of replaced
+// files and of damaged files, are made this way.
+std::optional<FileError> CopyToFreeName(const std::filesystem::path& source,
+                                        const std::filesystem::path& folder,
+                                        const std::function<std::string(int number)>& nameFor,
+                                        int lastNumber, std::filesystem::path& copy);
 
 } // namespace vm

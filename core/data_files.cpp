@@ -67,22 +67,15 @@ std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file,
     // A reload of the same damaged file must not pile up identical copies.
     if (auto existing = FindIdenticalCopy(file, stem + " (damaged ", extension); !existing.empty())
         return existing;
-    std::optional<FileError> failed;
-    for (int counter = 1; counter <= 100; ++counter) {
-        std::string name = stem + " (damaged " + stamp;
-        if (counter > 1)
-            name += " " + std::to_string(counter);
-        name += ")" + extension;
-        const auto copy = file.parent_path() / name;
-        failed = CopyToNewFile(file, copy);
-        if (!failed)
-            return copy;
-        if (failed->Number != EEXIST)
-            break;
-    }
-    if (error != nullptr)
+    const auto numbered = [&](int number) {
+        return stem + " (damaged " + stamp + (number > 1 ? " " + std::to_string(number) : "") +
+               ")" + extension;
+    };
+    std::filesystem::path copy;
+    const auto failed = CopyToFreeName(file, file.parent_path(), numbered, 100, copy);
+    if (failed && error != nullptr)
         *error = failed;
-    return {};
+    return failed ? std::filesystem::path{} : copy;
 }
 
 DamagedFile Damaged(const std::filesystem::path& file, std::size_t lineIndex,

@@ -202,6 +202,26 @@ TEST_F(BackupCopyTest, CopyToNewFileIsWholeOrAbsent) {
               (std::vector<std::string>{"Projects (damaged).txt", "Projects.txt"}));
 }
 
+TEST_F(BackupCopyTest, CopyToFreeNameSkipsTakenNamesWithoutTouchingThem) {
+    WriteBytes(m_to.Folder() / "copy 1", "someone else's");
+    fs::create_directory(m_to.Folder() / "copy 2");
+    const auto nameFor = [](int number) {
+        return "copy " + std::to_string(number);
+    };
+    fs::path copy;
+    ASSERT_FALSE(CopyToFreeName(m_source, m_to.Folder(), nameFor, 3, copy));
+    EXPECT_EQ(copy, m_to.Folder() / "copy 3");
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(m_source));
+    EXPECT_EQ(ReadBytes(m_to.Folder() / "copy 1"), "someone else's");
+
+    // Every name taken: the copy fails and leaves nothing behind.
+    const auto full = CopyToFreeName(m_source, m_to.Folder(), nameFor, 3, copy);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->Number, EEXIST);
+    EXPECT_EQ(Names(m_to.Folder()),
+              (std::vector<std::string>{"Projects.txt", "copy 1", "copy 2", "copy 3"}));
+}
+
 TEST(LeftoverTemporaryFiles, OnlyTheProgramsOwnOlderThanAMinuteAreRemoved) {
     test::TempStore store;
     fs::create_directories(store.Folder());
