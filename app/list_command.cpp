@@ -1,11 +1,11 @@
 #include "app/list_command.h"
 
 #include "core/command_line.h"
-#include "core/data_files.h"
-#include "core/day_number.h"
-#include "core/display_order.h"
-#include "core/list_texts.h"
-#include "core/settings_file.h"
+#include "core/dates/day_number.h"
+#include "core/list/display_order.h"
+#include "core/list/list_texts.h"
+#include "core/store/data_files.h"
+#include "core/store/settings_file.h"
 #include "platform/drive_table.h"
 
 #include <cstdio>

@@ -1,13 +1,13 @@
 #include "app/startup.h"
 
 #include "app/program.h"
-#include "core/backup_copy.h"
 #include "core/command_line.h"
-#include "core/data_files.h"
-#include "core/display_order.h"
-#include "core/posix_file.h"
-#include "core/settings_file.h"
-#include "core/store_setup.h"
+#include "core/files/backup_copy.h"
+#include "core/files/posix_file.h"
+#include "core/list/display_order.h"
+#include "core/store/data_files.h"
+#include "core/store/settings_file.h"
+#include "core/store/store_setup.h"
 #include "platform/prompt_service.h"
 
 #include <QCoreApplication>

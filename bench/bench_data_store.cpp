@@ -3,8 +3,8 @@
 //   build/bench/bench/bench_data_store
 // The load should stay within three times the plain read, and ordering well under the load.
 #include "core/app_state.h"
-#include "core/data_files.h"
-#include "core/display_order.h"
+#include "core/list/display_order.h"
+#include "core/store/data_files.h"
 
 #include <benchmark/benchmark.h>
 

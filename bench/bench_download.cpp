@@ -18,7 +18,7 @@
 
 #include <QCoreApplication>
 
-#include "core/proxy_settings.h"
+#include "core/http/proxy_settings.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 

@@ -2,7 +2,7 @@
 // through bench/bench_list_display.sh, which starts Xvfb. Building 1,000 bars should take
 // under ten times as long as building 100 (the build grows linearly).
 #include "core/app_state.h"
-#include "core/display_order.h"
+#include "core/list/display_order.h"
 #include "display/list_display.h"
 #include "platform/scripted_prompts.h"
 

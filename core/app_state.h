@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/proxy_settings.h"
-#include "core/records.h"
-#include "core/settings.h"
+#include "core/http/proxy_settings.h"
+#include "core/store/records.h"
+#include "core/store/settings.h"
 #include "core/twips.h"
 
 #include <array>

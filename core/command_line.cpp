@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ascii_text.h"
+#include "core/text/ascii_text.h"
 
 namespace vm {
 

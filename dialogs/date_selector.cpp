@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/day_number.h"
+#include "core/dates/day_number.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"

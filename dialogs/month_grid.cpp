@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/app_state.h"
-#include "core/day_number.h"
+#include "core/dates/day_number.h"
 
 namespace vm {
 

@@ -16,8 +16,8 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "core/data_files.h"
-#include "core/day_number.h"
+#include "core/dates/day_number.h"
+#include "core/store/data_files.h"
 #include "dialogs/date_selector.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/hidden_game_entry.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "core/records.h"
+#include "core/store/records.h"
 
 #include <QDialog>
 #include <QTimer>

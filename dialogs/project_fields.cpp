@@ -1,7 +1,7 @@
 #include "dialogs/project_fields.h"
 
-#include "core/ascii_text.h"
-#include "core/data_files.h"
+#include "core/store/data_files.h"
+#include "core/text/ascii_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "core/colour.h"
-#include "core/records.h"
-#include "core/stored_text.h" // the stored forms the dialog writes
+#include "core/list/colour.h"
+#include "core/store/records.h"
+#include "core/text/stored_text.h" // the stored forms the dialog writes
 
 #include <cstdint>
 #include <optional>

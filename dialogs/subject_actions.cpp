@@ -1,6 +1,6 @@
 #include "dialogs/subject_actions.h"
 
-#include "core/data_files.h"
+#include "core/store/data_files.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/subject_rules.h"
 #include "platform/prompt_service.h"

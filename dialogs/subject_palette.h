@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/colour.h"
+#include "core/list/colour.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "dialogs/subject_rules.h"
 
-#include "core/data_files.h"
+#include "core/store/data_files.h"
 #include "dialogs/project_fields.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/records.h"
+#include "core/store/records.h"
 
 namespace vm {
 

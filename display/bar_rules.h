@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "core/colour.h"
+#include "core/list/colour.h"
 
 #include <cstdint>
 #include <optional>

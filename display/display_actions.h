@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/backup_sync_rules.h"
+#include "core/backup/backup_sync_rules.h"
 
 namespace vm {
 

@@ -9,7 +9,7 @@
 class QLabel;
 class QTimer;
 
-#include "core/settings.h"
+#include "core/store/settings.h"
 
 namespace vm {
 

@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "core/file_error.h"
-#include "core/settings_file.h"
+#include "core/files/file_error.h"
+#include "core/store/settings_file.h"
 #include "display/list_display.h"
 #include "display/list_geometry.h"
 #include "display/list_panel.h"

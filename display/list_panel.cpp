@@ -5,8 +5,8 @@
 #include <QCursor>
 #include <QWheelEvent>
 
-#include "core/data_files.h"
-#include "core/list_texts.h"
+#include "core/list/list_texts.h"
+#include "core/store/data_files.h"
 #include "display/list_display.h"
 #include "display/list_handle.h"
 #include "display/list_scroll_bar.h"

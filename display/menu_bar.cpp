@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/settings_file.h"
+#include "core/store/settings_file.h"
 #include "display/list_display.h"
 #include "display/menu_rules.h"
 #include "display/popup_menu.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/app_state.h"
-#include "core/settings.h"
+#include "core/store/settings.h"
 #include "core/twips.h"
 
 namespace vm {

@@ -8,8 +8,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "core/list_texts.h"
-#include "core/records.h"
+#include "core/list/list_texts.h"
+#include "core/store/records.h"
 #include "display/bar_rules.h"
 #include "display/list_display.h"
 #include "display/list_geometry.h"

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "core/http_request.h"
+#include "core/http/http_request.h"
 #include "net/credentials_prompt.h"
 #include "net/platform_download.h"
 

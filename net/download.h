@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/proxy_settings.h"
+#include "core/http/proxy_settings.h"
 #include "net/http_client.h"
 
 namespace vm {

@@ -11,8 +11,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include "core/http_request.h"
-#include "core/http_response.h"
+#include "core/http/http_request.h"
+#include "core/http/http_response.h"
 
 struct addrinfo;
 

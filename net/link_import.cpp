@@ -10,9 +10,9 @@
 #include <QThread>
 #include <QUrl>
 
-#include "core/ascii_text.h"
-#include "core/download_limits.h"
-#include "core/web_link.h"
+#include "core/http/download_limits.h"
+#include "core/http/web_link.h"
+#include "core/text/ascii_text.h"
 #include "platform/prompt_service.h"
 
 namespace vm {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/proxy_settings.h"
+#include "core/http/proxy_settings.h"
 
 namespace vm {
 

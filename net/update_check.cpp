@@ -5,10 +5,10 @@
 
 #include <QCoreApplication>
 
-#include "core/day_number.h"
-#include "core/download_limits.h"
-#include "core/http_request.h"
-#include "core/update_statement.h"
+#include "core/dates/day_number.h"
+#include "core/http/download_limits.h"
+#include "core/http/http_request.h"
+#include "core/update/update_statement.h"
 #include "net/link_import.h"
 #include "net/update_windows.h"
 #include "platform/prompt_service.h"

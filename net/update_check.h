@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
-#include "core/update_info.h"
-#include "core/update_settings.h"
+#include "core/store/settings.h"
+#include "core/update/update_info.h"
+#include "core/update/update_settings.h"
 
 namespace vm {
 

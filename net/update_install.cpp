@@ -12,11 +12,11 @@
 #include <QTimer>
 
 #include "core/command_line.h"
-#include "core/download_limits.h"
-#include "core/posix_file.h"
-#include "core/update_package.h"
-#include "core/update_signature.h"
-#include "core/update_statement.h"
+#include "core/files/posix_file.h"
+#include "core/http/download_limits.h"
+#include "core/update/update_package.h"
+#include "core/update/update_signature.h"
+#include "core/update/update_statement.h"
 #include "net/update_windows.h"
 #include "platform/prompt_service.h"
 

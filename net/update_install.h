@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/update_info.h"
+#include "core/update/update_info.h"
 
 namespace vm {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/update_info.h"
+#include "core/update/update_info.h"
 
 class QLabel;
 class QPlainTextEdit;

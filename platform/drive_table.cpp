@@ -12,8 +12,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "core/ascii_text.h"
-#include "core/posix_file.h"
+#include "core/files/posix_file.h"
+#include "core/text/ascii_text.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "core/colour.h"
+#include "core/list/colour.h"
 
 namespace vm {
 

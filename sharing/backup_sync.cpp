@@ -2,12 +2,12 @@
 
 #include <system_error>
 
-#include "core/backup_copy.h"
+#include "core/backup/sync_state.h"
 #include "core/command_line.h"
-#include "core/data_files.h"
-#include "core/settings_file.h"
-#include "core/sync_state.h"
-#include "core/text_file.h"
+#include "core/files/backup_copy.h"
+#include "core/store/data_files.h"
+#include "core/store/settings_file.h"
+#include "core/text/text_file.h"
 #include "platform/drive_table.h"
 
 namespace vm {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/backup_sync_rules.h"
+#include "core/backup/backup_sync_rules.h"
 #include "sharing/sharing_context.h"
 
 #include <QString>

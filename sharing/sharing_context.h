@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "core/file_error.h"
+#include "core/files/file_error.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "core/text_file.h"
+#include "core/text/text_file.h"
 
 namespace vm {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records.h"
+#include "core/store/records.h"
 
 #include <QDialog>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "core/text_file.h"
-#include "core/transfer_file.h"
+#include "core/store/transfer_file.h"
+#include "core/text/text_file.h"
 #include "platform/drive_table.h"
 #include "platform/prompt_service.h"
 #include "sharing/file_dialog.h"

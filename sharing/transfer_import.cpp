@@ -1,7 +1,7 @@
 #include "sharing/transfer_import.h"
 
-#include "core/data_files.h"
-#include "core/transfer_file.h"
+#include "core/store/data_files.h"
+#include "core/store/transfer_file.h"
 #include "platform/prompt_service.h"
 #include "sharing/file_dialog.h"
 #include "sharing/transfer_export.h"

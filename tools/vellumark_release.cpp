@@ -22,11 +22,11 @@
 #include <system_error>
 #include <vector>
 
-#include "core/download_limits.h"
-#include "core/update_info.h"
-#include "core/update_package.h"
-#include "core/update_signature.h"
-#include "core/update_statement.h"
+#include "core/http/download_limits.h"
+#include "core/update/update_info.h"
+#include "core/update/update_package.h"
+#include "core/update/update_signature.h"
+#include "core/update/update_statement.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "app/list_command.h"
-#include "core/day_number.h"
+#include "core/dates/day_number.h"
 #include "platform/drive_table.h"
 #include "tests/support/temp_store.h"
 

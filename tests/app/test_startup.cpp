@@ -1,6 +1,6 @@
 #include "app/program.h"
 #include "app/startup.h"
-#include "core/data_files.h"
+#include "core/store/data_files.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/program_on_drive.h"
 

@@ -2,7 +2,7 @@
 #include "app/program.h"
 #include "app/program_windows.h"
 #include "app/startup.h"
-#include "core/day_number.h"
+#include "core/dates/day_number.h"
 #include "dialogs/date_selector.h"
 #include "dialogs/project_dialog.h"
 #include "dialogs/subject_editor.h"

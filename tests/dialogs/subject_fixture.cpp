@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/data_files.h"
+#include "core/store/data_files.h"
 
 namespace vm::test {
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/day_number.h"
+#include "core/dates/day_number.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
 

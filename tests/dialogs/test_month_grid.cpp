@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/day_number.h"
+#include "core/dates/day_number.h"
 
 namespace vm {
 namespace {

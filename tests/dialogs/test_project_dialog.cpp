@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "core/data_files.h"
-#include "core/day_number.h"
+#include "core/dates/day_number.h"
+#include "core/store/data_files.h"
 #include "dialogs/date_selector.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/project_fields.h"

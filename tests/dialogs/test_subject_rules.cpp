@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data_files.h"
+#include "core/store/data_files.h"
 #include "dialogs/subject_actions.h"
 #include "tests/dialogs/subject_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/records.h"
+#include "core/store/records.h"
 
 namespace vm {
 namespace {

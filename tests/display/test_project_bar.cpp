@@ -13,7 +13,7 @@
 #include <QtTest/QTest>
 
 #include "column_fixture.h"
-#include "core/records.h"
+#include "core/store/records.h"
 #include "display/list_panel.h"
 #include "platform/system_colours.h"
 

@@ -2,7 +2,7 @@
 // under a body limit that the first bytes choose. Nothing may crash; no more body than the
 // limit is handed on, a framed body that completes is exactly as long as announced, and the
 // body bytes counted are the bytes handed on.
-#include "core/http_response.h"
+#include "core/http/http_response.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // recurring file of a store, then saves and reloads: nothing may crash, and what was loaded
 // must come back unchanged from its own save.
 #include "core/app_state.h"
-#include "core/data_files.h"
+#include "core/store/data_files.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 // day the input picks. Nothing may crash (no overflow), every date moved stays after the
 // old one, and the recurrences save and read back unchanged.
 #include "core/app_state.h"
-#include "core/data_files.h"
-#include "core/recurrence.h"
+#include "core/dates/recurrence.h"
+#include "core/store/data_files.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstdlib>

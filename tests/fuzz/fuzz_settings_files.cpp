@@ -3,7 +3,7 @@
 // change them (a list stored near the right edge is docked when read, and a docked list is
 // stored at the top), but from the second save on, reading and saving writes the same bytes.
 #include "core/app_state.h"
-#include "core/settings_file.h"
+#include "core/store/settings_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstdlib>

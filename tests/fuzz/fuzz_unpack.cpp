@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the unpacker as a descrambled update file. Nothing may crash; what
 // unpacks must pack and unpack back to the same bytes, and descrambling undoes scrambling.
-#include "core/update_package.h"
+#include "core/update/update_package.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>

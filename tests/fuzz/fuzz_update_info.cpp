@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the update information reader as a downloaded information file.
 // Nothing may crash; the list stays bounded and the best choice is one of its own items.
-#include "core/text_file.h"
-#include "core/update_info.h"
+#include "core/text/text_file.h"
+#include "core/update/update_info.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Feeds arbitrary text to the URL readers: SplitURL, DecodeURL and the request built from a
 // split URL. Nothing may crash; a split URL yields a request of one line per header with no
 // stray line break, and decoding never lengthens a text.
-#include "core/http_request.h"
-#include "core/web_link.h"
+#include "core/http/http_request.h"
+#include "core/http/web_link.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>

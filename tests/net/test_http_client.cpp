@@ -11,8 +11,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "core/base64.h"
-#include "core/proxy_settings.h"
+#include "core/http/proxy_settings.h"
+#include "core/text/base64.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "tests/net/test_server.h"

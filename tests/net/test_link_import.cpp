@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QUrl>
 
-#include "core/proxy_settings.h"
+#include "core/http/proxy_settings.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/link_import.h"

@@ -15,7 +15,7 @@
 #include <QProcess>
 #include <QThread>
 
-#include "core/proxy_settings.h"
+#include "core/http/proxy_settings.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "tests/net/test_server.h"

@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/proxy_settings.h"
-#include "core/update_settings.h"
+#include "core/http/proxy_settings.h"
+#include "core/update/update_settings.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/update_check.h"

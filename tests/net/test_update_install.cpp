@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/proxy_settings.h"
-#include "core/update_package.h"
-#include "core/update_signature.h"
-#include "core/update_statement.h"
+#include "core/http/proxy_settings.h"
+#include "core/update/update_package.h"
+#include "core/update/update_signature.h"
+#include "core/update/update_statement.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/update_install.h"

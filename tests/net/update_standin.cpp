@@ -16,7 +16,7 @@
 #include <QApplication>
 
 #include "core/command_line.h"
-#include "core/proxy_settings.h"
+#include "core/http/proxy_settings.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/link_import.h"

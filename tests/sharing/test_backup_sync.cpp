@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/backup_copy.h"
-#include "core/backup_sync_rules.h"
-#include "core/data_files.h"
+#include "core/backup/backup_sync_rules.h"
+#include "core/files/backup_copy.h"
+#include "core/store/data_files.h"
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/file_size_limit.h"

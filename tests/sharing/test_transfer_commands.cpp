@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data_files.h"
-#include "core/transfer_file.h"
+#include "core/store/data_files.h"
+#include "core/store/transfer_file.h"
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "sharing/subject_chooser.h"

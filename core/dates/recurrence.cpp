@@ -1,0 +1,27 @@
+#include "core/dates/recurrence.h"
+
+#include "core/dates/day_number.h"
+
+namespace vm {
+
+void AdvanceRecurringProjects(AppState& state, std::int32_t today) {
+    for (ProjectRecord& project : state.ProjectList) {
+        if (project.DueDate >= today)
+            continue;
+        switch (project.Recurrence) {
+        case RecurWeekly:
+            project.DueDate += 7; // cannot overflow: the date lies before today
+            break;
+        case RecurMonthly:
+            project.DueDate = AddOneMonth(project.DueDate);
+            break;
+        case RecurAnnually:
+            project.DueDate = AddOneYear(project.DueDate);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace vm

@@ -1,0 +1,31 @@
+#include "core/list/colour.h"
+
+#include "core/app_state.h"
+
+namespace vm {
+
+ColourParts SplitColour(std::int32_t colour) {
+    const auto value = static_cast<std::uint32_t>(colour) & 0xFFFFFFu;
+    return {static_cast<std::int32_t>(value % 256u),
+            static_cast<std::int32_t>((value % 65536u) / 256u),
+            static_cast<std::int32_t>(value / 65536u)};
+}
+
+std::int32_t JoinColour(const ColourParts& parts) {
+    return Rgb(parts.Red, parts.Green, parts.Blue);
+}
+
+std::optional<std::int32_t> ClassMarkColour(const AppState& state, std::int32_t classValue) {
+    switch (classValue) {
+    case ClassImportant:
+        return state.ImportantMarkColour;
+    case ClassUrgent:
+        return state.UrgentMarkColour;
+    case ClassComplete:
+        return state.CompleteMarkColour;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace vm

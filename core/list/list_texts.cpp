@@ -1,0 +1,66 @@
+#include "core/list/list_texts.h"
+
+#include <cstdlib>
+
+#include "core/store/records.h"
+
+namespace vm {
+
+std::string TimeRemainingText(std::int32_t daysToGo, const Settings& settings) {
+    const std::int64_t d = daysToGo;
+    const std::int64_t magnitude = std::llabs(d);
+    if (magnitude == 1)
+        return std::to_string(d) + " Day";
+    if (d == 0)
+        return "Today";
+    if (settings.TimeFormat == 1 && magnitude > 6)
+        return std::to_string(d / 7) + " W  " + std::to_string(d % 7) + " D";
+    if (settings.TimeFormat == 2 && magnitude >= settings.WeeksThreshold)
+        return std::to_string(d / 7) + " Weeks";
+    return std::to_string(d) + " Days";
+}
+
+namespace {
+
+// Bytes in the UTF-8 sequence that starts at text[at]; a byte that does not start a
+// complete sequence counts as a character of its own.
+std::size_t CharacterLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 1;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else if (lead >= 0xE0)
+        length = lead <= 0xEF ? 3 : 1;
+    else if (lead >= 0xC2)
+        length = 2;
+    if (at + length > text.size())
+        return 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+            return 1;
+    }
+    return length;
+}
+
+} // namespace
+
+std::string NotesTipText(std::string_view notes) {
+    std::size_t position = 1; // in characters, counted from 1
+    for (std::size_t at = 0; at < notes.size(); ++position) {
+        const char c = notes[at];
+        if (c == '|' || (c == ' ' && position >= 31))
+            return std::string(notes.substr(0, at)) + "...";
+        at += CharacterLength(notes, at);
+    }
+    return std::string(notes);
+}
+
+std::string WeightText(std::int32_t weighting) {
+    if (weighting == WeightingBlank)
+        return " ";
+    if (weighting < 0)
+        return "?";
+    return std::to_string(weighting) + "%";
+}
+
+} // namespace vm

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/store/settings.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vm {
+
+// "Today", "1 Day", "5 Days", "2 W  1 D" or "2 Weeks" after the settings' TimeFormat.
+std::string TimeRemainingText(std::int32_t daysToGo, const Settings& settings);
+
+// The notes up to their first stored line break, or the first blank from position 31 on,
+// followed by "..."; notes without such a stop are returned whole.
+std::string NotesTipText(std::string_view notes);
+
+// A weighting as a bar shows it: "35%", "?" for unknown, one blank for none.
+std::string WeightText(std::int32_t weighting);
+
+} // namespace vm

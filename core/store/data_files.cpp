@@ -1,0 +1,652 @@
+#include "core/store/data_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <numeric>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/files/backup_copy.h"
+#include "core/files/posix_file.h"
+#include "core/store/data_folder.h"
+#include "core/text/ascii_text.h"
+#include "core/text/field_reader.h"
+#include "core/text/stored_text.h"
+#include "core/text/text_file.h"
+
+namespace vm {
+
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+// A stray CR (a line break typed into an old file) still makes a line blank here.
+bool IsBlankLine(std::string_view line) {
+    return IsBlank(line, BlanksAndCr);
+}
+
+// A number as a numeric print item: the sign or a blank, the digits, a blank.
+std::string NumericPrintItem(std::int32_t value) {
+    return (value >= 0 ? " " : "") + std::to_string(value) + " ";
+}
+
+// An earlier copy (named prefix...extension) of file with the same contents, or nothing.
+std::filesystem::path FindIdenticalCopy(const std::filesystem::path& file,
+                                        const std::string& prefix, const std::string& extension) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error)
+        return {};
+    std::string contents;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(extension) ||
+            entry.file_size(error) != size || error)
+            continue;
+        if (contents.empty())
+            contents = ReadFileBytes(file).value_or("");
+        if (ReadFileBytes(entry.path()).value_or("") == contents)
+            return entry.path();
+    }
+    return {};
+}
+
+// Copies a damaged file beside itself, "Projects (damaged 2026-12-12 21-06-57).txt", so
+// that the lines that could not be read survive the next save. A copy is complete or
+// absent: a partial one (a full disk) is removed. Empty, with error set, when that failed.
+std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file,
+                                      std::optional<FileError>* error = nullptr) {
+    const std::string stamp = LocalStamp(std::chrono::system_clock::now());
+    const std::string stem = file.stem().string();
+    const std::string extension = file.extension().string();
+    // A reload of the same damaged file must not pile up identical copies.
+    if (auto existing = FindIdenticalCopy(file, stem + " (damaged ", extension); !existing.empty())
+        return existing;
+    const auto numbered = [&](int number) {
+        return stem + " (damaged " + stamp + (number > 1 ? " " + std::to_string(number) : "") +
+               ")" + extension;
+    };
+    std::filesystem::path copy;
+    const auto failed = CopyToFreeName(file, file.parent_path(), numbered, 100, copy);
+    if (failed && error != nullptr)
+        *error = failed;
+    return failed ? std::filesystem::path{} : copy;
+}
+
+DamagedFile Damaged(const std::filesystem::path& file, std::size_t lineIndex,
+                    std::size_t entriesKept, const LoadOptions& options) {
+    return DamagedFile{file, lineIndex + 1, entriesKept,
+                       options.KeepDamagedCopy ? KeepDamagedCopy(file) : std::filesystem::path{}};
+}
+
+// Remembers a damaged file that no copy could be kept of, so that no save replaces it;
+// a file that loaded whole, or whose copy exists, may be saved again.
+void NoteDamage(AppState& state, const std::filesystem::path& file, const LoadResult& result,
+                const LoadOptions& options) {
+    if (!options.KeepDamagedCopy)
+        return;
+    if (result.Damage && result.Damage->KeptCopy.empty())
+        state.DamagedWithoutCopy.insert(file);
+    else
+        state.DamagedWithoutCopy.erase(file);
+}
+
+// Before a save replaces file: a damaged file without a kept copy is copied first, and
+// while that fails the save is refused, so that its unread lines are not lost.
+std::optional<FileError> CheckSafeToReplace(AppState& state, const std::filesystem::path& file) {
+    if (state.DamagedWithoutCopy.count(file) == 0)
+        return std::nullopt;
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) {
+        state.DamagedWithoutCopy.erase(file);
+        return std::nullopt;
+    }
+    std::optional<FileError> failed;
+    if (!KeepDamagedCopy(file, &failed).empty()) {
+        state.DamagedWithoutCopy.erase(file);
+        return std::nullopt;
+    }
+    FileError error = failed.value_or(FileErrorFromErrno(EIO));
+    error.Description += ". \"" + file.filename().string() +
+                         "\" is damaged and no copy of it could be kept, so it is not saved "
+                         "over. Make room on its drive; the next save keeps a copy first";
+    return error;
+}
+
+std::optional<SubjectRecord> ParseSubjectLine(std::string_view line) {
+    FieldView f[2];
+    if (SplitFieldViews(line, f, 2) != 2 || !f[0].Quoted)
+        return std::nullopt;
+    const auto colour = ParseInteger(f[1]);
+    if (!colour)
+        return std::nullopt;
+    return SubjectRecord{std::string(f[0].Text), *colour, false};
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> ParseRecurrenceLine(std::string_view line) {
+    FieldView f[2];
+    if (SplitFieldViews(line, f, 2) != 2)
+        return std::nullopt;
+    const auto id = ParseInteger(f[0]);
+    const auto recurrence = ParseInteger(f[1]);
+    if (!id || !recurrence)
+        return std::nullopt;
+    return std::make_pair(*id, *recurrence);
+}
+
+// ---- Subject order ----
+
+char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 1;
+    char32_t code = lead;
+    if (lead >= 0xF0U && lead <= 0xF4U) {
+        length = 4;
+        code = lead & 0x07U;
+    } else if (lead >= 0xE0U) {
+        length = 3;
+        code = lead & 0x0FU;
+    } else if (lead >= 0xC2U && lead <= 0xDFU) {
+        length = 2;
+        code = lead & 0x1FU;
+    }
+    if (length > 1 && pos + length <= text.size()) {
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3FU);
+        pos += length;
+        return code;
+    }
+    ++pos;
+    return lead;
+}
+
+char32_t LowerCodePoint(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x130)
+            return U'i';
+        if (c == 0x178)
+            return 0xFF;
+        const bool evenUpper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
+        const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1))
+            return c + 1;
+        return c;
+    }
+    if ((c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;
+    return c;
+}
+
+std::u32string LoweredName(std::string_view name) {
+    std::u32string lowered;
+    for (std::size_t pos = 0; pos < name.size();)
+        lowered += LowerCodePoint(NextCodePoint(name, pos));
+    return lowered;
+}
+
+// The order test of the subject sort: the first unequal pair of lower-cased characters
+// decides; a name that is the beginning of another counts as equal to it.
+bool NameGreater(const std::u32string& a, const std::u32string& b) {
+    const std::size_t shorter = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < shorter; ++i) {
+        if (a[i] != b[i])
+            return a[i] > b[i];
+    }
+    return false;
+}
+
+bool IsPrefix(const std::u32string& prefix, const std::u32string& text) {
+    return prefix.size() <= text.size() && std::equal(prefix.begin(), prefix.end(), text.begin());
+}
+
+// "Equal" (one name the beginning of the other) is an equivalence, and so the order a
+// strict weak order, unless some name is the beginning of two names that are not equal to
+// each other ("Art" with "Art History" and "Art Theory"). Only then can the exchange sort
+// end in an order that a stable sort would not produce.
+bool EqualityIsTransitive(const std::vector<std::u32string>& keys) {
+    std::vector<const std::u32string*> sorted;
+    sorted.reserve(keys.size());
+    for (const auto& key : keys)
+        sorted.push_back(&key);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::u32string* a, const std::u32string* b) { return *a < *b; });
+    // The names that are beginnings of the current one, shortest first.
+    std::vector<const std::u32string*> chain;
+    for (const auto* key : sorted) {
+        const bool previousIsPrefix = chain.empty() || IsPrefix(*chain.back(), *key);
+        while (!chain.empty() && !IsPrefix(*chain.back(), *key))
+            chain.pop_back();
+        if (!previousIsPrefix && !chain.empty())
+            return false;
+        chain.push_back(key);
+    }
+    return true;
+}
+
+// ---- Hidden flags across a reload ----
+
+void KeepHiddenFlags(const std::vector<SubjectRecord>& before, std::vector<SubjectRecord>& after) {
+    std::unordered_map<std::string, bool> hidden;
+    for (const auto& subject : before)
+        hidden.try_emplace(subject.Name, subject.Hidden);
+    for (auto& subject : after) {
+        if (const auto found = hidden.find(subject.Name); found != hidden.end())
+            subject.Hidden = found->second;
+    }
+}
+
+} // namespace
+
+// ---- Loading ----
+
+namespace {
+
+// Finds the first project with an ID, as FindProjectByID would, for many IDs at once. The
+// IDs of a store normally rise through the file, which allows a binary search; otherwise
+// (after a wrap, or with duplicates) a hash table does it.
+class ProjectLookup {
+public:
+    ProjectLookup(const std::vector<ProjectRecord>& projects, bool needed) : m_projects(projects) {
+        if (!needed)
+            return;
+        m_rising = std::adjacent_find(projects.begin(), projects.end(),
+                                      [](const ProjectRecord& a, const ProjectRecord& b) {
+                                          return a.ID >= b.ID;
+                                      }) == projects.end();
+        if (m_rising)
+            return;
+        m_firstWithID.reserve(projects.size());
+        for (std::size_t i = 0; i < projects.size(); ++i)
+            m_firstWithID.try_emplace(projects[i].ID, i);
+    }
+
+    std::optional<std::size_t> Find(std::int32_t id) const {
+        if (m_rising) {
+            const auto it = std::lower_bound(m_projects.begin(), m_projects.end(), id,
+                                             [](const ProjectRecord& project, std::int32_t value) {
+                                                 return project.ID < value;
+                                             });
+            if (it == m_projects.end() || it->ID != id)
+                return std::nullopt;
+            return static_cast<std::size_t>(it - m_projects.begin());
+        }
+        const auto found = m_firstWithID.find(id);
+        if (found == m_firstWithID.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+private:
+    const std::vector<ProjectRecord>& m_projects;
+    bool m_rising = false;
+    std::unordered_map<std::int32_t, std::size_t> m_firstWithID;
+};
+
+// The first line of Projects.txt: NextProjectID. A whole number too large for 32 bits is
+// still a header (the value is recomputed from the projects: an empty optional inside).
+std::optional<std::optional<std::int32_t>> ParseHeaderNumber(std::string_view line) {
+    if (const auto number = ParseInteger(FieldView{line, false}))
+        return std::optional<std::int32_t>(*number);
+    std::string_view digits = line;
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
+        digits.remove_prefix(1);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
+        digits.remove_suffix(1);
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+        digits.remove_prefix(1);
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::optional<std::int32_t>();
+}
+
+// A NextProjectID for a header that could not hold one: above the highest ID in use, within
+// the range new IDs are handed out from.
+std::int32_t FirstFreeAfterHighest(const std::vector<ProjectRecord>& projects) {
+    std::int32_t highest = 0;
+    for (const auto& project : projects)
+        highest = std::max(highest, project.ID);
+    return highest < MaxRoutineProjectID ? highest + 1 : 0;
+}
+
+// Hands every entry of the lines left in reader to keep; blank lines are skipped, and the
+// first line that parse refuses ends the reading. Gives back that line's index, if any.
+template <typename Parse, typename Keep>
+std::optional<std::size_t> ReadEntries(LineReader& reader, std::size_t index, Parse parse,
+                                       Keep keep) {
+    for (std::string_view line; reader.Next(line); ++index) {
+        if (IsBlankLine(line))
+            continue;
+        auto entry = parse(line);
+        if (!entry)
+            return index;
+        keep(std::move(*entry));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
+    if (CheckDataFolder(state.DataFolder))
+        return {};
+    const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);
+    const auto text = ReadText(file);
+    LoadResult result;
+    if (!text)
+        return result;
+    result.Opened = true;
+
+    std::vector<SubjectRecord> subjects;
+    LineReader reader(*text);
+    if (const auto damaged = ReadEntries(reader, 0, ParseSubjectLine, [&](SubjectRecord subject) {
+            subjects.push_back(std::move(subject));
+        }))
+        result.Damage = Damaged(file, *damaged, subjects.size(), options);
+    NoteDamage(state, file, result, options);
+    KeepHiddenFlags(state.SubjectList, subjects);
+    SortSubjects(subjects);
+    state.SubjectList = std::move(subjects);
+    return result;
+}
+
+LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
+    if (CheckDataFolder(state.DataFolder))
+        return {};
+    const auto file = FindFileNoCase(state.DataFolder, ProjectsFileName);
+    const auto text = ReadText(file);
+    LoadResult result;
+    if (!text)
+        return result;
+    result.Opened = true;
+
+    LineReader reader(*text);
+    std::size_t index = 0;
+    std::string_view line;
+    bool haveFirst = false;
+    for (; reader.Next(line); ++index)
+        if (!IsBlankLine(line)) {
+            haveFirst = true;
+            break;
+        }
+    if (!haveFirst) {
+        NoteDamage(state, file, result, options);
+        return result; // no first line: nothing to load, and nothing to lose
+    }
+    const auto nextID = ParseHeaderNumber(line);
+    if (!nextID) {
+        result.Damage = Damaged(file, index, 0, options);
+        NoteDamage(state, file, result, options);
+        return result;
+    }
+
+    std::vector<ProjectRecord> projects;
+    projects.reserve(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
+    if (const auto damaged =
+            ReadEntries(reader, index + 1, ParseProjectLine,
+                        [&](ProjectRecord project) { projects.push_back(std::move(project)); }))
+        result.Damage = Damaged(file, *damaged, projects.size(), options);
+    NoteDamage(state, file, result, options);
+    state.NextProjectID = nextID->value_or(FirstFreeAfterHighest(projects));
+    state.ProjectList = std::move(projects);
+
+    const LoadResult recurrences = LoadRecurrences(state, options);
+    if (!result.Damage)
+        result.Damage = recurrences.Damage;
+    return result;
+}
+
+LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
+    if (CheckDataFolder(state.DataFolder))
+        return {};
+    const auto file = FindFileNoCase(state.DataFolder, RecurringFileName);
+    const auto text = ReadText(file);
+    LoadResult result;
+    if (!text)
+        return result;
+    result.Opened = true;
+
+    const ProjectLookup lookup(state.ProjectList, !text->empty());
+    std::size_t applied = 0;
+    LineReader reader(*text);
+    const auto apply = [&](std::pair<std::int32_t, std::int32_t> pair) {
+        ++applied;
+        if (const auto found = lookup.Find(pair.first))
+            state.ProjectList[*found].Recurrence = pair.second;
+    };
+    if (const auto damaged = ReadEntries(reader, 0, ParseRecurrenceLine, apply))
+        result.Damage = Damaged(file, *damaged, applied, options);
+    NoteDamage(state, file, result, options);
+    return result;
+}
+
+// ---- Saving ----
+
+std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
+    FieldView f[7];
+    if (SplitFieldViews(line, f, 7) != 7)
+        return std::nullopt;
+    const auto id = ParseInteger(f[0]);
+    const auto dueDate = ParseInteger(f[3]);
+    const auto projectClass = ParseInteger(f[4]);
+    const auto weighting = ParseInteger(f[5]);
+    if (!id || !dueDate || !projectClass || !weighting || !f[1].Quoted || !f[2].Quoted ||
+        !f[6].Quoted)
+        return std::nullopt;
+    ProjectRecord project;
+    project.ID = *id;
+    project.Title = f[1].Text;
+    project.Subject = f[2].Text;
+    project.DueDate = *dueDate;
+    project.Class = *projectClass;
+    project.Weighting = *weighting;
+    project.Notes = f[6].Text;
+    return project;
+}
+
+std::string ProjectLine(const ProjectRecord& project) {
+    std::string line = std::to_string(project.ID);
+    line += ',' + QuotedStoredText(project.Title);
+    line += ',' + QuotedStoredText(project.Subject);
+    line += ',' + std::to_string(project.DueDate);
+    line += ',' + std::to_string(project.Class);
+    line += ',' + std::to_string(project.Weighting);
+    line += ',' + QuotedStoredText(project.Notes);
+    return line;
+}
+
+std::optional<FileError> SaveProjects(AppState& state) {
+    if (auto invalid = CheckDataFolder(state.DataFolder))
+        return invalid;
+    const auto& folder = state.DataFolder;
+    const auto projectsFile = FindFileNoCase(folder, ProjectsFileName);
+    const auto recurringFile = FindFileNoCase(folder, RecurringFileName);
+    for (const auto& file : {projectsFile, recurringFile})
+        if (auto unsafe = CheckSafeToReplace(state, file))
+            return unsafe;
+
+    // The history is appended before Projects.txt loses the delivered projects, so that a
+    // failure or a crash in between can repeat a history line but never lose a project.
+    std::string history;
+    std::vector<std::size_t> delivered;
+    for (std::size_t i = 0; i < state.ProjectList.size(); ++i) {
+        const auto& project = state.ProjectList[i];
+        if (project.Class == ClassDelivered && !project.Archived) {
+            history += ProjectLine(project);
+            history += LineEnd;
+            delivered.push_back(i);
+        }
+    }
+    if (!history.empty()) {
+        if (auto error = AppendToFile(FindFileNoCase(folder, CompletedFileName), history))
+            return error;
+        for (const std::size_t i : delivered)
+            state.ProjectList[i].Archived = true;
+    }
+
+    std::string projects = NumericPrintItem(state.NextProjectID);
+    projects += LineEnd;
+    std::string recurring;
+    for (const auto& project : state.ProjectList) {
+        if (project.Class == ClassDelivered || project.Class == ClassRemoved)
+            continue;
+        projects += ProjectLine(project);
+        projects += LineEnd;
+        if (project.Recurrence != RecurNever) {
+            recurring += std::to_string(project.ID) + "," + std::to_string(project.Recurrence);
+            recurring += LineEnd;
+        }
+    }
+    if (auto error = WriteFileAtomically(projectsFile, projects))
+        return error;
+    return WriteFileAtomically(recurringFile, recurring);
+}
+
+std::optional<FileError> SaveSubjects(AppState& state) {
+    if (auto invalid = CheckDataFolder(state.DataFolder))
+        return invalid;
+    const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);
+    if (auto unsafe = CheckSafeToReplace(state, file))
+        return unsafe;
+    std::string text;
+    for (const auto& subject : state.SubjectList) {
+        if (subject.Name.empty())
+            continue;
+        text += QuotedStoredText(subject.Name) + "," + std::to_string(subject.Colour);
+        text += LineEnd;
+    }
+    return WriteFileAtomically(file, text);
+}
+
+std::string SaveProjectsErrorText(const FileError& error) {
+    return "Unable to save projects due to :" + ErrorDetails(error);
+}
+
+std::string SaveSubjectsErrorText(const FileError& error) {
+    return "Error saving subjects. " + ErrorDetails(error);
+}
+
+std::string DamagedFileText(const DamagedFile& damage) {
+    std::string text = "The file \"" + damage.File.filename().string() +
+                       "\" is damaged and could not be read from line " +
+                       std::to_string(damage.LineNumber) + " on. ";
+    if (damage.EntriesKept == 0)
+        text += "Nothing was loaded from it.";
+    else if (damage.EntriesKept == 1)
+        text += "The 1 entry before that line was loaded.";
+    else
+        text +=
+            "The " + std::to_string(damage.EntriesKept) + " entries before that line were loaded.";
+    if (damage.KeptCopy.empty())
+        text += " No copy of the file could be kept, so it is not saved over until a copy can "
+                "be made: make room on its drive, and the next save keeps a copy first.";
+    else
+        text += " The whole file as it was is kept as \"" + damage.KeptCopy.filename().string() +
+                "\" in the same folder.";
+    return text;
+}
+
+// ---- Lists ----
+
+void SortSubjects(std::vector<SubjectRecord>& subjects) {
+    std::vector<std::u32string> keys;
+    keys.reserve(subjects.size());
+    for (const auto& subject : subjects)
+        keys.push_back(LoweredName(subject.Name));
+
+    std::vector<std::size_t> order(subjects.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (EqualityIsTransitive(keys)) {
+        // The exchange sort never swaps equal neighbours, so on a strict weak order its
+        // result is the stable sorted order.
+        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+            return NameGreater(keys[b], keys[a]);
+        });
+    } else {
+        bool exchanged = true;
+        while (exchanged) {
+            exchanged = false;
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                if (NameGreater(keys[order[i - 1]], keys[order[i]])) {
+                    std::swap(order[i - 1], order[i]);
+                    exchanged = true;
+                }
+            }
+        }
+    }
+
+    std::vector<SubjectRecord> sorted;
+    sorted.reserve(subjects.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(subjects[i]));
+    subjects = std::move(sorted);
+}
+
+SubjectRecord FindSubject(const AppState& state, std::string_view name) {
+    for (const auto& subject : state.SubjectList) {
+        if (subject.Name == name)
+            return subject;
+    }
+    return SubjectRecord{"None", 0x808080, false};
+}
+
+std::int32_t FindProjectByID(const AppState& state, std::int32_t id) {
+    for (std::size_t i = 0; i < state.ProjectList.size(); ++i) {
+        if (state.ProjectList[i].ID == id)
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::int32_t>& taken) {
+    auto advance = [&state] {
+        state.NextProjectID =
+            state.NextProjectID >= MaxRoutineProjectID ? 0 : state.NextProjectID + 1;
+    };
+    for (int attempt = 0;
+         attempt <= MaxRoutineProjectID + 1 && taken.count(state.NextProjectID) != 0; ++attempt)
+        advance();
+    if (taken.count(state.NextProjectID) != 0) {
+        // Every ID from 0 to 32767 is in use: go on above them.
+        state.NextProjectID = MaxRoutineProjectID + 1;
+        while (taken.count(state.NextProjectID) != 0)
+            ++state.NextProjectID;
+    }
+    const std::int32_t id = state.NextProjectID;
+    advance();
+    return id;
+}
+
+void RepairProjectIDs(AppState& state) {
+    auto& projects = state.ProjectList;
+    if (projects.size() < 2)
+        return;
+
+    // A new ID must not be one that another project already carries, or the repair
+    // would make a new duplicate.
+    std::unordered_set<std::int32_t> taken;
+    taken.reserve(projects.size() * 2);
+    for (const auto& project : projects)
+        taken.insert(project.ID);
+
+    std::unordered_set<std::int32_t> seen;
+    seen.reserve(projects.size() * 2);
+    for (auto& project : projects) {
+        if (seen.insert(project.ID).second)
+            continue;
+        project.ID = TakeFreeProjectID(state, taken);
+        taken.insert(project.ID);
+        seen.insert(project.ID);
+    }
+}
+
+} // namespace vm

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "core/files/file_error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace vm {
+
+inline constexpr std::string_view ProjectsFileName = "Projects.txt";
+inline constexpr std::string_view SubjectsFileName = "Subjects.txt";
+inline constexpr std::string_view CompletedFileName = "Completed.txt";
+inline constexpr std::string_view RecurringFileName = "Recuring projects.txt";
+
+// A data file that stopped loading at a damaged line. The entries before that line were
+// kept, and the file as it was is kept beside it (KeptCopy) before any save can replace it.
+struct DamagedFile {
+    std::filesystem::path File;
+    std::size_t LineNumber = 0;     // counted from 1
+    std::size_t EntriesKept = 0;    // entries read before the damaged line
+    std::filesystem::path KeptCopy; // empty when no copy could be made
+};
+
+struct LoadResult {
+    bool Opened = false;
+    std::optional<DamagedFile> Damage;
+};
+
+struct LoadOptions {
+    // A reader that must not change any file (the --list command) sets this false.
+    bool KeepDamagedCopy = true;
+};
+
+LoadResult LoadSubjects(AppState& state, const LoadOptions& options = {});
+LoadResult LoadProjects(AppState& state, const LoadOptions& options = {}); // and recurrences
+LoadResult LoadRecurrences(AppState& state, const LoadOptions& options = {});
+
+std::optional<FileError> SaveProjects(AppState& state);
+// Both refuse a data folder that is not a full path, and refuse to replace a damaged file
+// of which no copy could be kept (they try to keep one first).
+std::optional<FileError> SaveSubjects(AppState& state);
+
+// "Unable to save projects due to :Error 28 No space left on device", and the same for subjects.
+std::string SaveProjectsErrorText(const FileError& error);
+std::string SaveSubjectsErrorText(const FileError& error);
+// What the user is told once about a damaged file.
+std::string DamagedFileText(const DamagedFile& damage);
+
+void SortSubjects(std::vector<SubjectRecord>& subjects);
+SubjectRecord FindSubject(const AppState& state, std::string_view name);
+std::int32_t FindProjectByID(const AppState& state, std::int32_t id);
+void RepairProjectIDs(AppState& state);
+
+// New IDs are handed out from 0 to MaxRoutineProjectID, wrapping to 0 after it.
+inline constexpr std::int32_t MaxRoutineProjectID = 32767;
+
+// The ID a new project takes: NextProjectID, or the first after it that taken lacks, going
+// round 0..32767 and above that range only when all of it is in use. NextProjectID moves on
+// past the ID given. The project dialog, the import and the repair all take IDs this way.
+std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::int32_t>& taken);
+
+// One project line of Projects.txt and Completed.txt, without its line end, and back
+// (nothing for a line that is not seven fields with numbers and quoted texts in place).
+std::string ProjectLine(const ProjectRecord& project);
+std::optional<ProjectRecord> ParseProjectLine(std::string_view line);
+
+} // namespace vm

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/files/file_error.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// Reads a text file as lines. The bytes are taken as UTF-16 after a byte order mark, as
+// UTF-8 when they are valid UTF-8 and as Windows-1252 otherwise (stores from older
+// versions); either way the lines come back as UTF-8. CR LF, LF and CR alone each end a
+// line; a final line end does not start an empty line.
+// Returns nothing when the file cannot be opened or read.
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file);
+
+// The same bytes decoded as one text, not yet split into lines.
+std::optional<std::string> ReadText(const std::filesystem::path& file);
+
+// Walks the lines of a text without copying them: CR LF and LF end a line, and so does CR
+// alone (files from old Mac editors) unless crAloneEndsLine is false (transfer files, which
+// the program writes itself, keep refusing a stray CR). A final line end does not start an
+// empty line.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text, bool crAloneEndsLine = true);
+    bool Next(std::string_view& line);
+
+private:
+    std::string_view m_text;
+    std::size_t m_position = 0;
+    bool m_crAloneEndsLine = true;
+};
+
+// Converts text that is not valid UTF-8 from Windows-1252; valid UTF-8 is returned as is.
+std::string DecodeStoredText(std::string_view bytes);
+
+// The file a save of path replaces: path itself, or the file its symbolic link names
+// (followed through links), so that a save through a link keeps the link.
+std::filesystem::path SaveTarget(const std::filesystem::path& path);
+
+// Writes a whole file so that it is never seen half-written: the bytes go to a temporary
+// file in the same folder, are flushed to disk and renamed over the old file. On failure
+// the old file is untouched and the temporary file is removed. A symbolic link is saved
+// through: the temporary file goes beside the link's target and replaces the target.
+std::optional<FileError> WriteFileAtomically(const std::filesystem::path& file,
+                                             std::string_view bytes);
+
+// Appends bytes to a file (creating it when missing) and flushes them to disk.
+std::optional<FileError> AppendToFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The path of the file in folder whose name equals name without regard to case; when there
+// is none, folder / name with the given spelling (so a new file is created with it).
+std::filesystem::path FindFileNoCase(const std::filesystem::path& folder, std::string_view name);
+
+} // namespace vm

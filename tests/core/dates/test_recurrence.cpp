@@ -1,0 +1,77 @@
+#include "core/dates/recurrence.h"
+
+#include <gtest/gtest.h>
+
+#include "core/dates/day_number.h"
+
+namespace vm {
+namespace {
+
+AppState StateWith(std::int32_t recurrence, std::int32_t dueDate,
+                   std::int32_t projectClass = ClassNormal) {
+    AppState state;
+    ProjectRecord project;
+    project.Title = "Test";
+    project.Recurrence = recurrence;
+    project.DueDate = dueDate;
+    project.Class = projectClass;
+    state.ProjectList.push_back(project);
+    return state;
+}
+
+struct AdvanceCase {
+    const char* Name;
+    std::int32_t Recurrence;
+    std::int32_t DueDate;
+    std::int32_t Today;
+    std::int32_t Expected;
+};
+
+TEST(RecurrenceTest, OnePeriodPerCall) {
+    const std::int32_t today = DayNumber(2009, 3, 10);
+    const AdvanceCase cases[] = {
+        {"weekly due yesterday", RecurWeekly, today - 1, today, today + 6},
+        {"weekly due today", RecurWeekly, today, today, today},
+        {"weekly in the future", RecurWeekly, today + 3, today, today + 3},
+        {"weekly three weeks overdue", RecurWeekly, today - 21, today, today - 14},
+        {"monthly 31 January", RecurMonthly, DayNumber(2009, 1, 31), today, DayNumber(2009, 2, 28)},
+        {"monthly 30 January leap year", RecurMonthly, DayNumber(2008, 1, 30),
+         DayNumber(2008, 3, 1), DayNumber(2008, 2, 29)},
+        {"monthly December", RecurMonthly, DayNumber(2008, 12, 31), today, DayNumber(2009, 1, 31)},
+        {"annual 29 February", RecurAnnually, DayNumber(2008, 2, 29), today,
+         DayNumber(2009, 2, 28)},
+        {"annual ordinary", RecurAnnually, DayNumber(2008, 5, 17), today, DayNumber(2009, 5, 17)},
+        {"never", RecurNever, today - 30, today, today - 30},
+        {"unknown value", 7, today - 30, today, today - 30},
+    };
+    for (const auto& c : cases) {
+        AppState state = StateWith(c.Recurrence, c.DueDate);
+        AdvanceRecurringProjects(state, c.Today);
+        EXPECT_EQ(state.ProjectList[0].DueDate, c.Expected) << c.Name;
+    }
+}
+
+TEST(RecurrenceTest, ClampedMonthEndKeepsTheClampedDay) {
+    AppState state = StateWith(RecurMonthly, DayNumber(2009, 1, 31));
+    AdvanceRecurringProjects(state, DayNumber(2009, 2, 1));
+    EXPECT_EQ(state.ProjectList[0].DueDate, DayNumber(2009, 2, 28));
+    AdvanceRecurringProjects(state, DayNumber(2009, 3, 1));
+    EXPECT_EQ(state.ProjectList[0].DueDate, DayNumber(2009, 3, 28));
+}
+
+TEST(RecurrenceTest, EveryProjectAdvancesWhateverItsClass) {
+    const std::int32_t today = DayNumber(2009, 3, 10);
+    AppState state = StateWith(RecurWeekly, today - 2, ClassDelivered);
+    ProjectRecord second = state.ProjectList[0];
+    second.Class = ClassComplete;
+    second.Recurrence = RecurMonthly;
+    second.DueDate = DayNumber(2009, 3, 9);
+    state.ProjectList.push_back(second);
+
+    AdvanceRecurringProjects(state, today);
+    EXPECT_EQ(state.ProjectList[0].DueDate, today + 5);
+    EXPECT_EQ(state.ProjectList[1].DueDate, DayNumber(2009, 4, 9));
+}
+
+} // namespace
+} // namespace vm
