@@ -31,8 +31,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 
 HistoryWindow::HistoryWindow(EditingContext& context,
                              std::function<void(const FileError&)> showError, QWidget* parent)
-    : QDialog(parent != nullptr ? parent : context.Owner, FixedDialogFlags(DialogBox::CloseBox)),
-      m_context(context), m_showError(std::move(showError)) {
+    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_context(context),
+      m_showError(std::move(showError)) {
     setObjectName(QStringLiteral("HistoryF"));
     setWindowTitle(QStringLiteral("History"));
     setModal(false);
