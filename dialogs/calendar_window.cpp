@@ -36,7 +36,8 @@ QPushButton* MakeMonthButton(QWidget* parent, const char* name, const QString& t
 
 CalendarWindow::CalendarWindow(const AppState& state, TodaySource today, QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_state(state),
-      m_today(today ? std::move(today) : TodaySource(TodayDayNumber)), m_loadedTimer(this) {
+      m_today(today ? std::move(today) : TodaySource(TodayDayNumber)), m_titleFont(SansFont(6)),
+      m_loadedTimer(this) {
     setObjectName(QStringLiteral("CalendarF"));
     setWindowTitle(QStringLiteral("Calendar"));
     setModal(false);
@@ -107,8 +108,7 @@ void CalendarWindow::DrawDay(const GridDay& day, std::int32_t left, std::int32_t
     const std::vector<DayEntry> entries = ProjectsDueOn(m_state, day.Date, false);
     if (entries.empty())
         return;
-    const QFont titleFont = SansFont(6);
-    const QFontMetrics metrics(titleFont);
+    const QFontMetrics metrics(m_titleFont);
     const auto width = [&metrics](std::string_view text) {
         return PixelsToTwips(metrics.horizontalAdvance(
             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
@@ -125,7 +125,7 @@ void CalendarWindow::DrawDay(const GridDay& day, std::int32_t left, std::int32_t
             // Only a title that is written needs shortening.
             const std::string title = ShortenToWidth(entries[i].Title, DayBarTitleWidth, width);
             m_area->DrawText(left + DayBarTitleLeft, top + bar.Top, QString::fromStdString(title),
-                             FromStoredColour(bar.TitleColour), titleFont);
+                             FromStoredColour(bar.TitleColour), m_titleFont);
         }
     }
 }

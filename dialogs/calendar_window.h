@@ -3,6 +3,7 @@
 #include "dialogs/month_drawing.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 #include <QTimer>
 #include <cstdint>
@@ -43,6 +44,7 @@ private:
 
     const AppState& m_state;
     TodaySource m_today;
+    QFont m_titleFont;
     QPushButton* m_prevMonth = nullptr;
     QLabel* m_monthLbl = nullptr;
     QPushButton* m_nextMonth = nullptr;
