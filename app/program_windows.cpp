@@ -39,6 +39,12 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.SynchroniseBackup = [&windows](SyncDirection direction) {
         SynchroniseBackup(windows.Sharing(), direction);
     };
+    actions.ShowCalendar = [&windows] {
+        windows.ShowCalendar();
+    };
+    actions.ShowHistory = [&windows] {
+        windows.History().Display();
+    };
     actions.ExportProjects = [&windows] {
         ExportSubject(windows.Sharing());
     };
@@ -78,6 +84,8 @@ ProgramWindows::ProgramWindows(Program& program)
     m_sharing.ReloadStore = reload;
     m_sharing.ShowMessage = InfoMessages();
     m_sharing.Owner = &m_menuBar;
+    m_history = std::make_unique<HistoryWindow>(
+        m_editingContext, [&program](const FileError& error) { ShowErrorMessage(program, error); });
 
     // A panel moved, a monitor plugged in or a new resolution: the windows follow the work
     // area of the primary screen.
@@ -89,6 +97,20 @@ ProgramWindows::ProgramWindows(Program& program)
 
     ConnectStartup(program);
     ConnectUpdates(program);
+}
+
+ProgramWindows::~ProgramWindows() {
+    delete m_calendar.data();
+}
+
+void ProgramWindows::ShowCalendar() {
+    if (m_calendar.isNull()) {
+        m_calendar = new CalendarWindow(m_editingContext.State);
+        m_calendar->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_calendar->show();
+    m_calendar->raise();
+    m_calendar->activateWindow();
 }
 
 std::function<void(const QString& message, InfoLevel critical)> ProgramWindows::InfoMessages() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dialogs/calendar_window.h"
 #include "dialogs/editing_context.h"
+#include "dialogs/history_window.h"
 #include "dialogs/project_dialog.h"
 #include "dialogs/subject_manager.h"
 #include "display/info_window.h"
@@ -15,6 +17,7 @@
 #include "platform/work_area_watcher.h"
 #include "sharing/sharing_context.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -28,6 +31,7 @@ struct Program;
 class ProgramWindows {
 public:
     explicit ProgramWindows(Program& program);
+    ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
@@ -37,6 +41,12 @@ public:
     ProjectEditing& Editing() { return m_editing; }
     EditingContext& EditingWindows() { return m_editingContext; }
     SubjectManager& SubjectWindow() { return m_subjectManager; }
+    // The calendar while it is loaded, else nullptr. Closing it ends it, so that the next
+    // opening starts at today's month; hiding it keeps it.
+    CalendarWindow* Calendar() { return m_calendar.data(); }
+    // Loads the calendar when it is not, and shows it.
+    void ShowCalendar();
+    HistoryWindow& History() { return *m_history; }
     SharingContext& Sharing() { return m_sharing; }
     Downloader& Downloads() { return m_downloader; }
     // Made at the end of the start-up, once the data folder is known.
@@ -61,6 +71,8 @@ private:
     EditingContext m_editingContext;
     ProjectEditing m_editing;
     SubjectManager m_subjectManager;
+    QPointer<CalendarWindow> m_calendar;
+    std::unique_ptr<HistoryWindow> m_history;
     SharingContext m_sharing;
     QtCredentialsPrompt m_credentials;
     Downloader m_downloader;

@@ -1,14 +1,8 @@
 #include "dialogs/date_selector.h"
 
-#include <cmath>
-
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include "core/dates/day_number.h"
 #include "platform/fonts.h"
@@ -26,10 +20,6 @@ constexpr std::int32_t FormHeight = 4515;
 constexpr std::int32_t AreaTop = 480;
 constexpr std::int32_t AreaHeightTwips = 3495;
 
-std::int32_t ToTwips(double pixels) {
-    return static_cast<std::int32_t>(std::lround(pixels * TwipsPerPixel));
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -41,28 +31,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 }
 
 } // namespace
-
-DateArea::DateArea(QWidget* parent)
-    : QWidget(parent),
-      m_picture(TwipsToPixels(FormWidth), TwipsToPixels(AreaHeightTwips), QImage::Format_RGB32) {
-    setObjectName(QStringLiteral("DateArea"));
-    m_picture.fill(WindowColour());
-}
-
-void DateArea::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
-}
-
-void DateArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (MouseUp)
-        MouseUp(ToTwips(event->position().x()), ToTwips(event->position().y()));
-}
-
-void DateArea::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (DoubleClicked)
-        DoubleClicked(ToTwips(event->position().x()), ToTwips(event->position().y()));
-}
 
 DateSelector::DateSelector(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_loadedTimer(this) {
@@ -80,7 +48,7 @@ DateSelector::DateSelector(QWidget* parent)
     m_monthLbl->setGeometry(TwipsRect(600, 60, 2415, 315));
     m_nextMonth =
         MakeButton(this, "NextMonth", QStringLiteral(">>"), TwipsRect(3120, 45, 435, 345));
-    m_area = new DateArea(this);
+    m_area = new DateArea(this, FormWidth, AreaHeightTwips);
     m_area->setGeometry(TwipsRect(0, AreaTop, FormWidth, AreaHeightTwips));
     m_okBut = MakeButton(this, "OKBut", QStringLiteral("OK"), TwipsRect(960, 4080, 1275, 375));
     m_okBut->setDefault(true);
@@ -121,91 +89,26 @@ std::optional<std::int32_t> DateSelector::Choose(QWidget* parent, std::int32_t s
     return selector.selDate;
 }
 
-std::int32_t DateSelector::AreaWidth() const {
-    return PixelsToTwips(m_area->Picture().width());
-}
-
-std::int32_t DateSelector::AreaHeight() const {
-    return PixelsToTwips(m_area->Picture().height());
-}
-
-void DateSelector::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                        const QColor& colour) {
-    QPainter painter(&m_area->Picture());
-    const int px1 = TwipsToPixels(x1);
-    const int py1 = TwipsToPixels(y1);
-    if (y1 == y2) {
-        const int px2 = TwipsToPixels(x2);
-        if (px2 > px1)
-            painter.fillRect(QRect(px1, py1, px2 - px1, 1), colour);
-    } else if (x1 == x2) {
-        const int py2 = TwipsToPixels(y2);
-        if (py2 > py1)
-            painter.fillRect(QRect(px1, py1, 1, py2 - py1), colour);
-    }
-}
-
-void DateSelector::Rectangle(std::int32_t x, std::int32_t y, std::int32_t width,
-                             std::int32_t height, const std::optional<QColor>& colour) {
-    const QColor fill = colour.value_or(HighlightColour());
-    for (std::int32_t line = y; line <= y + height; line += TwipsPerPixel)
-        Line(x, line, x + width, line, fill);
-}
-
-void DateSelector::DrawText(std::int32_t x, std::int32_t y, const QString& text,
-                            const QColor& colour) {
-    QPainter painter(&m_area->Picture());
-    painter.setFont(m_area->font());
-    painter.setPen(colour);
-    painter.drawText(QRect(TwipsToPixels(x), TwipsToPixels(y), 1000, 1000),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
-}
-
 void DateSelector::DrawMonth(std::int32_t theMonth, std::int32_t selected) {
-    m_area->Picture().fill(WindowColour());
     m_grid = EmptyDayGrid();
     m_monthLbl->setText(QString::fromStdString(MonthTitle(theMonth)));
-
-    const std::int32_t width = AreaWidth();
-    const std::int32_t height = AreaHeight();
-    Rectangle(0, 0, width, GridHeaderHeight, std::nullopt);
-    const QString letters = QStringLiteral("SMTWTFS");
-    for (std::size_t i = 0; i < WeekdayLetterX.size(); ++i)
-        DrawText(WeekdayLetterX[i], WeekdayLetterY, letters.mid(static_cast<qsizetype>(i), 1),
-                 HighlightTextColour());
-
-    const QColor window = WindowColour();
-    const QColor shade(WeekendShadeComponent(window.red()), WeekendShadeComponent(window.green()),
-                       WeekendShadeComponent(window.blue()));
-    Rectangle(0, 465, 525, height - 465, shade);
-    Rectangle(width - 525, 465, 525, height - 465, shade);
-
-    const QFontMetrics metrics(m_area->font());
+    const QFont font = m_area->font();
+    const QFontMetrics metrics(font);
     const std::int32_t oneHeight = PixelsToTwips(metrics.height());
-    const std::int32_t today = TodayDayNumber();
-    for (const GridDay& day : MonthDays(theMonth)) {
-        const std::int32_t x0 = day.Column * GridCellSize;
-        const std::int32_t y0 = GridHeaderHeight + day.Row * GridCellSize;
-        QColor textColour = WindowTextColour();
-        if (day.Date == selected) {
-            Rectangle(x0 + 15, y0 + 15, 495, 480, std::nullopt);
-            textColour = HighlightTextColour();
-        }
-        const QString number = QString::number(day.DayOfMonth);
-        DrawText(x0 + CentredInCell(PixelsToTwips(metrics.horizontalAdvance(number))),
-                 y0 + CentredInCell(oneHeight), number, textColour);
-        if (day.Date == today) {
-            const QColor frame = WindowTextColour();
-            Line(x0 + 15, y0, x0 + 510, y0, frame);
-            Line(x0 + 15, y0 + 510, x0 + 510, y0 + 510, frame);
-            Line(x0, y0 + 15, x0, y0 + 510, frame);
-            Line(x0 + 510, y0 + 15, x0 + 510, y0 + 510, frame);
-        }
-        m_grid[static_cast<std::size_t>(day.Row)][static_cast<std::size_t>(day.Column)] =
-            day.DayOfMonth;
-    }
-    Line(0, GridHeaderHeight, width, GridHeaderHeight, WindowTextColour());
-    m_area->update();
+    DrawMonthGrid(
+        *m_area, DateSelectorLayout(), theMonth, TodayDayNumber(),
+        [&](const GridDay& day, std::int32_t x0, std::int32_t y0) {
+            QColor textColour = WindowTextColour();
+            if (day.Date == selected) {
+                m_area->Rectangle(x0 + 15, y0 + 15, 495, 480, std::nullopt);
+                textColour = HighlightTextColour();
+            }
+            const QString number = QString::number(day.DayOfMonth);
+            m_area->DrawText(x0 + CentredInCell(PixelsToTwips(metrics.horizontalAdvance(number))),
+                             y0 + CentredInCell(oneHeight), number, textColour, font);
+            m_grid[static_cast<std::size_t>(day.Row)][static_cast<std::size_t>(day.Column)] =
+                day.DayOfMonth;
+        });
 }
 
 std::int32_t DateSelector::ParseClick(std::int32_t mX, std::int32_t mY) const {

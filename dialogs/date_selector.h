@@ -1,12 +1,10 @@
 #pragma once
 
-#include "dialogs/month_grid.h"
+#include "dialogs/month_drawing.h"
 
-#include <QColor>
 #include <QDialog>
 #include <QImage>
 #include <QTimer>
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,27 +13,6 @@ class QLabel;
 class QPushButton;
 
 namespace vm {
-
-// The picture box of the date selector: keeps its drawing in an image (twips are drawn at
-// 15 to a pixel) and reports mouse-ups and double-clicks in twips.
-class DateArea final : public QWidget {
-public:
-    explicit DateArea(QWidget* parent);
-
-    QImage& Picture() { return m_picture; }
-    const QImage& Picture() const { return m_picture; }
-
-    std::function<void(std::int32_t x, std::int32_t y)> MouseUp;
-    std::function<void(std::int32_t x, std::int32_t y)> DoubleClicked;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    QImage m_picture;
-};
 
 // The modal month calendar from which the user picks one day. The caller sets selDate and
 // showMonth, runs it (exec), and reads selDate afterwards; Cancel and the title bar's close
@@ -70,16 +47,6 @@ public:
     void reject() override; // Escape and the title bar's close act as Cancel
 
 private:
-    void DrawText(std::int32_t x, std::int32_t y, const QString& text, const QColor& colour);
-    // Horizontal lines from x to x + width at y, y + 15, ... up to y + height.
-    void Rectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                   const std::optional<QColor>& colour);
-    // A horizontal or vertical line without its end point.
-    void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-              const QColor& colour);
-    std::int32_t AreaWidth() const;
-    std::int32_t AreaHeight() const;
-
     QPushButton* m_prevMonth = nullptr;
     QLabel* m_monthLbl = nullptr;
     QPushButton* m_nextMonth = nullptr;

@@ -141,5 +141,38 @@ TEST_F(ProgramWindowsTest, UpdateNowAtTheStartUpCheckEndsTheProgramBeforeTheEven
     EXPECT_EQ(prompts.Prompts().back().Title, QStringLiteral("Download Complete"));
 }
 
+// The menu's calendar and history entries open their windows; a closed calendar starts at
+// today's month again, while one that was only hidden keeps its month.
+TEST_F(ProgramWindowsTest, CalendarAndHistoryOpenFromTheMenu) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    const auto& actions = windows.Display().Actions();
+    ASSERT_TRUE(actions.ShowCalendar && actions.ShowHistory);
+
+    EXPECT_EQ(windows.Calendar(), nullptr);
+    actions.ShowCalendar();
+    ASSERT_NE(windows.Calendar(), nullptr);
+    EXPECT_TRUE(windows.Calendar()->isVisible());
+    const std::int32_t today = windows.Calendar()->showMonth;
+    EXPECT_EQ(today, TodayDayNumber());
+    windows.Calendar()->NextMonthClick();
+    windows.Calendar()->hide();
+    actions.ShowCalendar();
+    EXPECT_EQ(windows.Calendar()->showMonth, AddOneMonth(today));
+
+    windows.Calendar()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows.Calendar(), nullptr);
+    actions.ShowCalendar();
+    ASSERT_NE(windows.Calendar(), nullptr);
+    EXPECT_EQ(windows.Calendar()->showMonth, today);
+
+    store.Write("Completed.txt", "5,\"Old essay\",\"History\",39000,4,-2,\"\"\r\n");
+    actions.ShowHistory();
+    EXPECT_TRUE(windows.History().isVisible());
+    ASSERT_EQ(windows.History().Entries().size(), 1U);
+    EXPECT_EQ(windows.History().Entries()[0].Title, "Old essay");
+}
+
 } // namespace
 } // namespace vm

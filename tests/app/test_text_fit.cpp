@@ -3,7 +3,9 @@
 #include "app/program_windows.h"
 #include "app/startup.h"
 #include "core/dates/day_number.h"
+#include "dialogs/calendar_window.h"
 #include "dialogs/date_selector.h"
+#include "dialogs/history_window.h"
 #include "dialogs/project_dialog.h"
 #include "dialogs/subject_editor.h"
 #include "dialogs/subject_manager.h"
@@ -122,6 +124,21 @@ TEST_F(TextFitTest, EditingDialogs) {
 
     SubjectChooser chooser(state.SubjectList);
     ExpectAllFit(chooser);
+}
+
+TEST_F(TextFitTest, CalendarAndHistory) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    // September: the longest month name.
+    CalendarWindow calendar(program.State, [] { return DayNumber(2026, 9, 30); });
+    calendar.LoadedTimerTick();
+    ExpectAllFit(calendar);
+
+    store.Write("Completed.txt", "7,\"Field trip write-up\",\"Biology\"," +
+                                     std::to_string(TodayDayNumber() - 30) + ",4,40,\"\"\r\n");
+    ASSERT_TRUE(windows.History().Display());
+    ExpectAllFit(windows.History());
+    windows.History().hide();
 }
 
 TEST_F(TextFitTest, UpdateAndCredentialWindows) {

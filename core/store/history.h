@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/app_state.h"
+#include "core/files/file_error.h"
+#include "core/store/records.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// The delivered projects of Completed.txt, one project line each, in file order.
+struct HistoryRead {
+    std::vector<ProjectRecord> Entries;
+    std::optional<FileError> Error; // unreadable or damaged: the entries are then not shown
+};
+
+// A missing file is an empty history.
+HistoryRead ReadHistory(const AppState& state);
+
+// By due date; entries with the same date keep their file order.
+void SortHistory(std::vector<ProjectRecord>& entries);
+
+// "Essay for History on 12/03/2008 (25%)": the weighting in brackets, "(?)" when unknown,
+// nothing when blank. dateText is the due date as the window shows it.
+std::string HistoryLineText(const ProjectRecord& entry, std::string_view dateText);
+
+enum class RestoreOutcome {
+    Restored,
+    NotRestored,    // the project list could not be saved: nothing changed
+    StillInHistory, // back in the project list, but also still in the history
+};
+
+struct RestoreResult {
+    RestoreOutcome Outcome = RestoreOutcome::NotRestored;
+    std::optional<FileError> Error;
+    std::int32_t ID = 0; // the restored project's ID
+    bool NewID = false;  // its old ID belonged to another project
+};
+
+// Puts a history entry back into the project list as a Normal project without recurrence
+// and saves the list, then takes the entry out of Completed.txt. The list is saved first,
+// so a failure can at worst leave the project in both places, never in neither.
+RestoreResult RestoreFromHistory(AppState& state, const ProjectRecord& entry);
+
+// Empties Completed.txt.
+std::optional<FileError> DeleteHistory(const AppState& state);
+
+} // namespace vm

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/list/day_entries.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// The calendar's drawing area and the stack of bars in one day cell, in twips.
+inline constexpr std::int32_t CalendarAreaWidth = 6945;
+inline constexpr std::int32_t CalendarAreaHeight = 6375;
+inline constexpr std::int32_t CalendarCellSize = 990;
+inline constexpr std::int32_t DayBarsTop = 345;    // below the day number
+inline constexpr std::int32_t DayBarsHeight = 630; // the whole stack
+inline constexpr std::int32_t DayBarLeft = 15;     // from the cell's left edge
+inline constexpr std::int32_t DayBarWidth = 975;
+inline constexpr std::int32_t DayBarTitleLeft = 30;
+inline constexpr std::int32_t DayBarTitleWidth = 960; // a longer title loses its end
+inline constexpr std::size_t MostTitledBars = 3;      // from four on: separating lines instead
+
+inline constexpr std::int32_t WhiteText = 0xFFFFFF;
+inline constexpr std::int32_t BlackText = 0;
+
+// One project's bar in a day cell, relative to the cell's top-left corner.
+struct DayBar {
+    std::int32_t Top = 0;
+    std::int32_t Height = 0; // drawn as Height / 15 + 1 pixel rows; the next bar covers the last
+    std::int32_t Colour = 0; // 0x00BBGGRR
+    bool TitleShown = false;
+    std::int32_t TitleColour = BlackText;
+    std::optional<std::int32_t> SeparatorY; // a black line on the bar's lowest row
+};
+
+// The bars of a day with these entries, top to bottom.
+std::vector<DayBar> DayBars(const std::vector<DayEntry>& entries);
+
+// White on a dark subject colour (red + green + blue below 300), black otherwise.
+std::int32_t TitleColourOn(std::int32_t colour);
+
+// The title with characters taken off its end until width says it fits in limit twips;
+// no ellipsis. Whole characters go, never a part of one.
+std::string ShortenToWidth(std::string title, std::int32_t limit,
+                           const std::function<std::int32_t(std::string_view)>& width);
+
+} // namespace vm

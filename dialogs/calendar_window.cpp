@@ -1,0 +1,133 @@
+#include "dialogs/calendar_window.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/app_state.h"
+#include "core/dates/day_number.h"
+#include "core/list/day_entries.h"
+#include "dialogs/calendar_layout.h"
+#include "platform/fonts.h"
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
+
+namespace vm {
+
+namespace {
+
+constexpr std::int32_t FormWidth = 6945;
+constexpr std::int32_t AreaTop = 660;
+constexpr std::int32_t FormHeight = AreaTop + CalendarAreaHeight;
+
+QPushButton* MakeMonthButton(QWidget* parent, const char* name, const QString& text,
+                             QRect geometry) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(SansFont(18));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CalendarWindow::CalendarWindow(const AppState& state, TodaySource today, QWidget* parent)
+    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_state(state),
+      m_today(today ? std::move(today) : TodaySource(TodayDayNumber)), m_titleFont(SansFont(6)),
+      m_loadedTimer(this) {
+    setObjectName(QStringLiteral("CalendarF"));
+    setWindowTitle(QStringLiteral("Calendar"));
+    setModal(false);
+    setFont(SansFont(8.25));
+    setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
+
+    m_prevMonth =
+        MakeMonthButton(this, "PrevMonth", QStringLiteral("<<"), TwipsRect(60, 60, 735, 495));
+    m_monthLbl = new QLabel(this);
+    m_monthLbl->setObjectName(QStringLiteral("MonthLbl"));
+    m_monthLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_monthLbl->setFont(SansFont(18));
+    m_monthLbl->setGeometry(TwipsRect(900, 60, 5115, 495));
+    m_nextMonth =
+        MakeMonthButton(this, "NextMonth", QStringLiteral(">>"), TwipsRect(6120, 60, 735, 495));
+    m_area = new DateArea(this, CalendarAreaWidth, CalendarAreaHeight);
+    m_area->setFont(SansFont(13.5));
+    m_area->setGeometry(TwipsRect(0, AreaTop, CalendarAreaWidth, CalendarAreaHeight));
+
+    connect(m_prevMonth, &QPushButton::clicked, this, &CalendarWindow::PrevMonthClick);
+    connect(m_nextMonth, &QPushButton::clicked, this, &CalendarWindow::NextMonthClick);
+
+    showMonth = m_today();
+    m_loadedTimer.setObjectName(QStringLiteral("LoadedTimer"));
+    m_loadedTimer.setSingleShot(true);
+    m_loadedTimer.setInterval(10);
+    connect(&m_loadedTimer, &QTimer::timeout, this, &CalendarWindow::LoadedTimerTick);
+    m_loadedTimer.start();
+
+    CentreOnScreen(*this, ScreenArea::Available);
+}
+
+void CalendarWindow::LoadedTimerTick() {
+    m_loadedTimer.stop();
+    DrawMonth(showMonth);
+}
+
+void CalendarWindow::PrevMonthClick() {
+    if (const auto target = PreviousMonthTarget(showMonth)) {
+        showMonth = *target;
+        DrawMonth(showMonth);
+    }
+}
+
+void CalendarWindow::NextMonthClick() {
+    if (const auto target = NextMonthTarget(showMonth)) {
+        showMonth = *target;
+        DrawMonth(showMonth);
+    }
+}
+
+void CalendarWindow::DrawMonth(std::int32_t theMonth) {
+    m_monthLbl->setText(QString::fromStdString(MonthTitle(theMonth)));
+    const std::int32_t today = m_today();
+    DrawMonthGrid(*m_area, CalendarLayout(), theMonth, today,
+                  [&](const GridDay& day, std::int32_t left, std::int32_t top) {
+                      DrawDay(day, left, top, today);
+                  });
+}
+
+void CalendarWindow::DrawDay(const GridDay& day, std::int32_t left, std::int32_t top,
+                             std::int32_t today) {
+    QFont numberFont = m_area->font();
+    numberFont.setBold(day.Date == today);
+    m_area->DrawText(left + 45, top, QString::number(day.DayOfMonth), WindowTextColour(),
+                     numberFont);
+
+    const std::vector<DayEntry> entries = ProjectsDueOn(m_state, day.Date, false);
+    if (entries.empty())
+        return;
+    const QFontMetrics metrics(m_titleFont);
+    const auto width = [&metrics](std::string_view text) {
+        return PixelsToTwips(metrics.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+    };
+    const std::vector<DayBar> bars = DayBars(entries);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const DayBar& bar = bars[i];
+        m_area->Rectangle(left + DayBarLeft, top + bar.Top, DayBarWidth, bar.Height,
+                          FromStoredColour(bar.Colour));
+        if (bar.SeparatorY)
+            m_area->Line(left + DayBarLeft, top + *bar.SeparatorY, left + CalendarCellSize,
+                         top + *bar.SeparatorY, QColor(Qt::black));
+        if (bar.TitleShown) {
+            // Only a title that is written needs shortening.
+            const std::string title = ShortenToWidth(entries[i].Title, DayBarTitleWidth, width);
+            m_area->DrawText(left + DayBarTitleLeft, top + bar.Top, QString::fromStdString(title),
+                             FromStoredColour(bar.TitleColour), m_titleFont);
+        }
+    }
+}
+
+} // namespace vm

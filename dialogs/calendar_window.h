@@ -1,0 +1,55 @@
+#pragma once
+
+#include "dialogs/month_drawing.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace vm {
+
+struct AppState;
+
+// "Calendar": one month as a grid of days with the projects due on each as small bars in
+// their subjects' colours. It changes no data and draws only when it opens and when the
+// month changes. Shown modeless; closing it ends it, so the next opening starts at today's
+// month again.
+class CalendarWindow final : public QDialog {
+    Q_OBJECT
+public:
+    using TodaySource = std::function<std::int32_t()>;
+
+    explicit CalendarWindow(const AppState& state, TodaySource today = {},
+                            QWidget* parent = nullptr);
+
+    std::int32_t showMonth = 0; // any day of the month on show
+
+    // Clears the area and draws the month that holds theMonth.
+    void DrawMonth(std::int32_t theMonth);
+    const QImage& Picture() const { return m_area->Picture(); }
+
+    // The controls' work; tests call it directly.
+    void LoadedTimerTick();
+    void PrevMonthClick();
+    void NextMonthClick();
+
+private:
+    void DrawDay(const GridDay& day, std::int32_t left, std::int32_t top, std::int32_t today);
+
+    const AppState& m_state;
+    TodaySource m_today;
+    QFont m_titleFont;
+    QPushButton* m_prevMonth = nullptr;
+    QLabel* m_monthLbl = nullptr;
+    QPushButton* m_nextMonth = nullptr;
+    DateArea* m_area = nullptr;
+    QTimer m_loadedTimer;
+};
+
+} // namespace vm

@@ -1,0 +1,136 @@
+#include "dialogs/history_window.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/store/history.h"
+#include "dialogs/editing_context.h"
+#include "platform/fonts.h"
+#include "platform/locale_texts.h"
+#include "platform/prompt_service.h"
+#include "platform/screen_measures.h"
+#include "platform/window_manners.h"
+#include "platform/window_placement.h"
+
+namespace vm {
+
+namespace {
+
+constexpr int FormWidth = 6975;
+constexpr int FormHeight = 3885;
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+HistoryWindow::HistoryWindow(EditingContext& context,
+                             std::function<void(const FileError&)> showError, QWidget* parent)
+    : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_context(context),
+      m_showError(std::move(showError)) {
+    setObjectName(QStringLiteral("HistoryF"));
+    setWindowTitle(QStringLiteral("History"));
+    setModal(false);
+    setFont(SansFont(8.25));
+    setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
+
+    m_projList = new QListWidget(this);
+    m_projList->setObjectName(QStringLiteral("ProjList"));
+    m_projList->setGeometry(TwipsRect(60, 60, 6915, 3375));
+    m_projList->setUniformItemSizes(true); // a long history lists quickly
+    m_restoreBut = MakeButton(this, "RestoreBut", QStringLiteral("Restore Selected"),
+                              TwipsRect(2640, 3480, 1575, 375));
+    m_delHist = MakeButton(this, "DelHist", QStringLiteral("Delete History"),
+                           TwipsRect(4320, 3480, 1275, 375));
+    m_done = MakeButton(this, "Command1", QStringLiteral("Done"), TwipsRect(5700, 3480, 1275, 375));
+    m_done->setDefault(true);
+    m_noSubject = new QLabel(QStringLiteral("No Project is selected"), this);
+    m_noSubject->setObjectName(QStringLiteral("NoSubject"));
+    m_noSubject->setGeometry(TwipsRect(60, 3600, 2355, 195));
+    m_noSubject->hide();
+
+    connect(m_restoreBut, &QPushButton::clicked, this, &HistoryWindow::RestoreClicked);
+    connect(m_delHist, &QPushButton::clicked, this, &HistoryWindow::DeleteHistoryClicked);
+    connect(m_done, &QPushButton::clicked, this, &HistoryWindow::DoneClicked);
+    connect(m_projList, &QListWidget::itemClicked, this, &HistoryWindow::ListClicked);
+
+    CentreOnScreen(*this, ScreenArea::Available);
+}
+
+bool HistoryWindow::Display() {
+    HistoryRead read = ReadHistory(m_context.State);
+    if (read.Error) {
+        m_showError(*read.Error);
+        return false;
+    }
+    m_entries = std::move(read.Entries);
+    SortHistory(m_entries);
+    FillList();
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void HistoryWindow::FillList() {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(m_entries.size()));
+    for (const ProjectRecord& entry : m_entries)
+        lines.push_back(QString::fromStdString(
+            HistoryLineText(entry, ShortDateText(entry.DueDate, m_locale).toStdString())));
+    m_projList->clear();
+    m_projList->addItems(lines);
+}
+
+void HistoryWindow::RestoreClicked() {
+    const int row = m_projList->currentRow();
+    if (row < 0 || !m_projList->currentItem()->isSelected() ||
+        static_cast<std::size_t>(row) >= m_entries.size()) {
+        m_noSubject->show();
+        return;
+    }
+    const RestoreResult result =
+        RestoreFromHistory(m_context.State, m_entries[static_cast<std::size_t>(row)]);
+    if (result.Outcome == RestoreOutcome::NotRestored) {
+        if (result.Error)
+            m_showError(*result.Error);
+        return;
+    }
+    if (result.Outcome == RestoreOutcome::StillInHistory && result.Error) {
+        // The project is in the list; the user must know it is also still in the history.
+        m_context.Prompts.ShowMessage(
+            QStringLiteral("The project is back in the project list, but it could not be "
+                           "taken out of the history, so it is listed in both. ") +
+                QString::fromStdString(ErrorDetails(*result.Error)),
+            QStringLiteral("Error"), MessageIcon::Exclamation);
+    }
+    // The store is read again, so that the project joins the list display.
+    if (m_context.ReloadStore)
+        m_context.ReloadStore();
+    Display();
+}
+
+void HistoryWindow::DeleteHistoryClicked() {
+    if (!m_context.Prompts.AskYesNo(
+            QStringLiteral("Are you sure you want to delete your entire history file?"),
+            QStringLiteral("Are You Sure?"), MessageIcon::Question))
+        return;
+    if (const auto error = DeleteHistory(m_context.State))
+        m_showError(*error);
+    Display();
+}
+
+void HistoryWindow::DoneClicked() {
+    hide();
+}
+
+void HistoryWindow::ListClicked() {
+    m_noSubject->hide();
+}
+
+} // namespace vm

@@ -1,0 +1,163 @@
+#include "dialogs/month_drawing.h"
+
+#include <cmath>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/screen_measures.h"
+#include "platform/system_colours.h"
+
+namespace vm {
+
+namespace {
+
+std::int32_t ToTwips(double pixels) {
+    return static_cast<std::int32_t>(std::lround(pixels * TwipsPerPixel));
+}
+
+} // namespace
+
+DateArea::DateArea(QWidget* parent, std::int32_t widthTwips, std::int32_t heightTwips)
+    : QWidget(parent),
+      m_picture(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips), QImage::Format_RGB32) {
+    setObjectName(QStringLiteral("DateArea"));
+    m_picture.fill(WindowColour());
+}
+
+std::int32_t DateArea::AreaWidth() const {
+    return PixelsToTwips(m_picture.width());
+}
+
+std::int32_t DateArea::AreaHeight() const {
+    return PixelsToTwips(m_picture.height());
+}
+
+void DateArea::Clear() {
+    m_picture.fill(WindowColour());
+}
+
+void DateArea::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                    const QColor& colour) {
+    QPainter painter(&m_picture);
+    const int px1 = TwipsToPixels(x1);
+    const int py1 = TwipsToPixels(y1);
+    if (y1 == y2) {
+        const int px2 = TwipsToPixels(x2);
+        if (px2 > px1)
+            painter.fillRect(QRect(px1, py1, px2 - px1, 1), colour);
+    } else if (x1 == x2) {
+        const int py2 = TwipsToPixels(y2);
+        if (py2 > py1)
+            painter.fillRect(QRect(px1, py1, 1, py2 - py1), colour);
+    }
+}
+
+void DateArea::Rectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                         const std::optional<QColor>& colour) {
+    const QColor fill = colour.value_or(HighlightColour());
+    const int px1 = TwipsToPixels(x);
+    const int px2 = TwipsToPixels(x + width);
+    if (px2 <= px1)
+        return;
+    // One painter for all the lines: a day with many bars draws many of them.
+    QPainter painter(&m_picture);
+    for (std::int32_t line = y; line <= y + height; line += TwipsPerPixel)
+        painter.fillRect(QRect(px1, TwipsToPixels(line), px2 - px1, 1), fill);
+}
+
+void DateArea::DrawText(std::int32_t x, std::int32_t y, const QString& text, const QColor& colour,
+                        const QFont& font) {
+    QPainter painter(&m_picture);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QRect(TwipsToPixels(x), TwipsToPixels(y), 1000, 1000),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+}
+
+void DateArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void DateArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (MouseUp)
+        MouseUp(ToTwips(event->position().x()), ToTwips(event->position().y()));
+}
+
+void DateArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (DoubleClicked)
+        DoubleClicked(ToTwips(event->position().x()), ToTwips(event->position().y()));
+}
+
+MonthGridLayout DateSelectorLayout() {
+    return MonthGridLayout{};
+}
+
+MonthGridLayout CalendarLayout() {
+    MonthGridLayout layout;
+    layout.CellSize = 990;
+    layout.LetterX = {45, 1035, 2025, 3000, 4005, 4995, 5985};
+    layout.WeekendWidth = 990;
+    layout.HeaderExtraWidth = 15;
+    layout.GridLines = true;
+    return layout;
+}
+
+std::int32_t CellLeft(const MonthGridLayout& layout, const GridDay& day) {
+    return day.Column * layout.CellSize;
+}
+
+std::int32_t CellTop(const MonthGridLayout& layout, const GridDay& day) {
+    return GridHeaderHeight + day.Row * layout.CellSize;
+}
+
+QColor WeekendShade() {
+    const QColor window = WindowColour();
+    return QColor(WeekendShadeComponent(window.red()), WeekendShadeComponent(window.green()),
+                  WeekendShadeComponent(window.blue()));
+}
+
+void DrawMonthGrid(
+    DateArea& area, const MonthGridLayout& layout, std::int32_t theMonth, std::int32_t today,
+    const std::function<void(const GridDay& day, std::int32_t left, std::int32_t top)>& drawDay) {
+    area.Clear();
+    const std::int32_t width = area.AreaWidth();
+    const std::int32_t height = area.AreaHeight();
+    const std::int32_t cell = layout.CellSize;
+
+    area.Rectangle(0, 0, width + layout.HeaderExtraWidth, GridHeaderHeight, std::nullopt);
+    const QString letters = QStringLiteral("SMTWTFS");
+    for (std::size_t i = 0; i < layout.LetterX.size(); ++i)
+        area.DrawText(layout.LetterX[i], WeekdayLetterY, letters.mid(static_cast<qsizetype>(i), 1),
+                      HighlightTextColour(), area.font());
+
+    const QColor shade = WeekendShade();
+    area.Rectangle(0, 465, layout.WeekendWidth, height - 465, shade);
+    area.Rectangle(width - layout.WeekendWidth, 465, layout.WeekendWidth, height - 465, shade);
+
+    if (layout.GridLines) {
+        const QColor lines = HighlightColour();
+        for (int i = 0; i <= 6; ++i)
+            area.Line(cell * i, GridHeaderHeight, cell * i, height, lines);
+        for (int i = 1; i <= 5; ++i)
+            area.Line(0, GridHeaderHeight + cell * i, width, GridHeaderHeight + cell * i, lines);
+    }
+
+    const QColor frame = WindowTextColour();
+    for (const GridDay& day : MonthDays(theMonth)) {
+        const std::int32_t left = CellLeft(layout, day);
+        const std::int32_t top = CellTop(layout, day);
+        drawDay(day, left, top);
+        if (day.Date == today) {
+            area.Line(left + 15, top, left + cell, top, frame);
+            area.Line(left + 15, top + cell, left + cell, top + cell, frame);
+            area.Line(left, top + 15, left, top + cell, frame);
+            area.Line(left + cell, top + 15, left + cell, top + cell, frame);
+        }
+    }
+    area.Line(0, GridHeaderHeight, width, GridHeaderHeight, frame);
+    area.update();
+}
+
+} // namespace vm
