@@ -174,6 +174,10 @@ TEST_F(HiddenGameTest, PlaysInsideTheDialogAndLeavesTheProjectAsItWas) {
             EXPECT_EQ(field->Game()->Settings.ShotSpeed, 2000);
             EXPECT_EQ(field->Game()->Settings.RegenRate, 100);
             checkedGameMode = true;
+            // With VELLUMARK_SCREENSHOTS set to a folder, the dialog in game mode is saved there.
+            const QString folder = qEnvironmentVariable("VELLUMARK_SCREENSHOTS");
+            if (!folder.isEmpty())
+                dialog.grab().save(folder + QStringLiteral("/hidden-game.png"));
             done->click();
         };
         PlayHiddenGame(dialog, std::move(services));
