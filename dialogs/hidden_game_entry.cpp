@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -123,7 +122,7 @@ void PlayHiddenGame(ProjectDialog& dialog, HiddenGameServices services) {
     const std::int32_t sw = field->width() * TwipsPerPixel;
     const std::int32_t sh = field->height() * TwipsPerPixel;
     GameState game = StartGame(sw, sh, settings, last);
-    field->Show(&game);
+    field->SetGame(&game);
 
     QPointer<ProjectDialog> alive(&dialog);
     QEventLoop loop;
@@ -151,7 +150,7 @@ void PlayHiddenGame(ProjectDialog& dialog, HiddenGameServices services) {
         loop.exec();
     frames.stop();
     if (!alive.isNull())
-        field->Show(nullptr); // the state dies here; the field stays until the dialog goes
+        field->SetGame(nullptr); // the state dies here; the field stays until the dialog goes
 }
 
 } // namespace vm

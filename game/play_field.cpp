@@ -36,7 +36,7 @@ PlayField::PlayField(QWidget* parent) : QWidget(parent) {
     setFont(SansFont(8.25));
 }
 
-void PlayField::Show(const GameState* game) {
+void PlayField::SetGame(const GameState* game) {
     m_game = game;
     update();
 }

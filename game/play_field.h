@@ -14,7 +14,7 @@ public:
     explicit PlayField(QWidget* parent = nullptr);
 
     // The state drawn from now on; it must outlive the field or be replaced first.
-    void Show(const GameState* game);
+    void SetGame(const GameState* game);
     const GameState* Game() const { return m_game; }
 
 protected:
