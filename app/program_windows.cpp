@@ -51,6 +51,9 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.ImportProjects = [&windows] {
         ImportProjects(windows.Sharing());
     };
+    actions.ShowHelp = [&windows] {
+        windows.Help().ShowFromMenu();
+    };
     actions.EndProgram = [&program] {
         program.EndRequested = true;
         QCoreApplication::quit();
@@ -156,6 +159,9 @@ void ProgramWindows::ConnectStartup(Program& program) {
         m_display.CloseScrollBar();
     };
     hooks.ShowInfo = InfoMessages();
+    hooks.ShowHelp = [this](const QString& heading, bool modal) {
+        m_help.Show(heading, modal);
+    };
     hooks.FetchBackupData = [this, &program] {
         FetchBackupData(m_sharing, program.Arguments);
     };

@@ -9,6 +9,7 @@
 #include "display/list_display.h"
 #include "display/menu_bar.h"
 #include "display/popup_menu.h"
+#include "guide/help_window.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/link_import.h"
@@ -53,6 +54,8 @@ public:
     UpdateChecker* Updates() { return m_updates.get(); }
     // Where an update is installed and the key it must be signed with.
     InstallServices& Install() { return m_install; }
+    // The help window, made on first use (HelpWindows::Window() is it while open).
+    HelpWindows& Help() { return m_help; }
 
     // A later start on this store handed over its arguments: imports its link or transfer
     // file, says "Already Running" and brings the list to the front.
@@ -79,6 +82,7 @@ private:
     InstallServices m_install;
     std::unique_ptr<UpdateChecker> m_updates;
     std::unique_ptr<WorkAreaWatcher> m_workArea;
+    HelpWindows m_help{&m_menuBar};
 };
 
 } // namespace vm

@@ -108,3 +108,12 @@ close_window "$creator" "Create Subject"
 click_menu_bar 2040 # Manage Subjects
 manager=$(mapped_id "Manage Subjects")
 shoot "$manager" subject-manager.png
+close_window "$manager" "Manage Subjects"
+
+# The help window, from the menu's " Help..." (the entry at 2805 twips in the menu).
+click_menu_bar 3480
+menu=$(window_of "Menu") || fail "the menu did not open"
+set -- $(geometry_of "$menu")
+xdotool mousemove $(($1 + 40)) $(($2 + 2805 / 15 + 10)) click 1
+help=$(window_of "Help") || fail "the help window did not open"
+shoot "$help" help-window.png

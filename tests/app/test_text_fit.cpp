@@ -5,6 +5,7 @@
 #include "core/dates/day_number.h"
 #include "dialogs/calendar_window.h"
 #include "dialogs/date_selector.h"
+#include "dialogs/hidden_game_entry.h"
 #include "dialogs/history_window.h"
 #include "dialogs/project_dialog.h"
 #include "dialogs/subject_editor.h"
@@ -12,6 +13,7 @@
 #include "display/list_panel.h"
 #include "display/popup_menu.h"
 #include "display/project_bar.h"
+#include "guide/help_window.h"
 #include "net/proxy_auth_window.h"
 #include "net/update_windows.h"
 #include "platform/fonts.h"
@@ -167,6 +169,22 @@ TEST_F(TextFitTest, UpdateAndCredentialWindows) {
     ProxyAuthWindow credentials;
     credentials.Prepare(true);
     ExpectAllFit(credentials);
+}
+
+TEST_F(TextFitTest, HelpWindowAndTheGameInTheProjectDialog) {
+    HelpWindow help;
+    for (int topic = 0; topic < 7; ++topic) {
+        help.HeadingsClick(topic);
+        ExpectAllFit(help);
+    }
+
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    auto& state = program.State;
+    ProjectDialog project(state);
+    project.Fill(state.ProjectList[0], state.SubjectList, false);
+    EnterGameMode(project);
+    ExpectAllFit(project);
 }
 
 // The checker itself finds a clipped caption.

@@ -1,0 +1,59 @@
+#!/bin/sh
+# Runs the real program under Xvfb and openbox on a store whose project starts the hidden
+# game, opens it with a click on its bar, holds S on the real keyboard and checks that the
+# green base went down; then Done, and the stored projects must be byte for byte as before.
+#   hidden_game.sh <vellumark binary> [picture.png]
+# geometry_of prints four numbers that "set --" takes apart on purpose.
+# shellcheck disable=SC2046
+set -eu
+program=$1
+picture=${2:-}
+
+. "$(dirname "$0")/x_session.sh"
+
+start_xvfb 1280x800x24
+start_openbox
+make_store
+printf '"Garden Owl",65280\r\n' >"$store/Subjects.txt"
+printf ' 2 \r\n1,"Tide","Garden Owl",%d,0,35,"shotspeed:2000"\r\n' $((today - 1)) \
+    >"$store/Projects.txt"
+cp "$store/Projects.txt" "$work/projects-before"
+
+VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E >"$work/app.log" 2>&1 &
+app_pid=$!
+wait_for 10 'geometry_of "Vellumark List" >/dev/null' || fail "the list did not appear"
+sleep 0.5
+set -- $(geometry_of "Vellumark List")
+xdotool mousemove $(($1 + 60)) $(($2 + 10)) click 1
+wait_for 5 'geometry_of "Project" >/dev/null' || fail "the project dialog did not open"
+dialog=$(window_id "Project")
+set -- $(geometry_of "Project")
+dx=$1 dy=$2
+
+# The top row of the green base: the first pure green pixel in the field's column 5.
+green_top() {
+    import -window root -crop "1x165+$((dx + 5))+$dy" -depth 8 txt:- 2>/dev/null |
+        awk -F'[,:]' '/#00FF00/{print $2; exit}'
+}
+wait_for 5 '[ -n "$(green_top)" ]' || fail "no green base in the play field"
+start=$(green_top)
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+xdotool keydown s
+sleep 2
+xdotool keyup s
+after=$(green_top)
+echo "green base from row $start to row $after"
+[ -n "$after" ] && [ "$after" -gt $((start + 40)) ] || fail "S did not move the green base down"
+if [ -n "$picture" ]; then
+    import -window "$dialog" -frame -define png:exclude-chunks=date,time "$picture" 2>/dev/null ||
+        import -window "$dialog" "$picture"
+    echo "saved $picture"
+fi
+
+# Done stands at 4500,2520 twips.
+xdotool mousemove $((dx + 300 + 40)) $((dy + 168 + 12)) click 1
+wait_for 5 '! geometry_of "Project" >/dev/null' || fail "Done did not end the game"
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+cmp "$work/projects-before" "$store/Projects.txt" || fail "the game changed Projects.txt"
+echo "PASS"
