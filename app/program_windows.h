@@ -7,6 +7,7 @@
 #include "display/list_display.h"
 #include "display/menu_bar.h"
 #include "display/popup_menu.h"
+#include "guide/about_window.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/link_import.h"
@@ -15,6 +16,7 @@
 #include "platform/work_area_watcher.h"
 #include "sharing/sharing_context.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -48,6 +50,10 @@ public:
     // file, says "Already Running" and brings the list to the front.
     void TakeHandedOverStart(Program& program, const QStringList& arguments);
 
+    // Opens the about window, or brings the open one to the front.
+    void ShowAbout();
+    AboutWindow* About() { return m_about; }
+
 private:
     // The information window's ShowMessage, for the services that send it messages.
     std::function<void(const QString& message, InfoLevel critical)> InfoMessages();
@@ -67,6 +73,7 @@ private:
     InstallServices m_install;
     std::unique_ptr<UpdateChecker> m_updates;
     std::unique_ptr<WorkAreaWatcher> m_workArea;
+    QPointer<AboutWindow> m_about; // deleted when closed
 };
 
 } // namespace vm

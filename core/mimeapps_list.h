@@ -22,9 +22,9 @@ struct EarlierDefault {
 // Everything needed to undo SetDefaultApplications.
 struct DefaultsRecord {
     std::vector<EarlierDefault> Earlier;
-    bool FileCreated = false;   // there was no mimeapps.list
-    bool GroupAdded = false;    // there was no [Default Applications] group
-    bool LineEndAdded = false;  // the file's last line had no line end
+    bool FileCreated = false;  // there was no mimeapps.list
+    bool GroupAdded = false;   // there was no [Default Applications] group
+    bool LineEndAdded = false; // the file's last line had no line end
 };
 
 struct DefaultsChange {

@@ -113,8 +113,8 @@ std::string AssociationCommandLine(const std::filesystem::path& program,
     return QuoteExecArgument(program.string()) + " dir:" + letter + " %u";
 }
 
-std::string AssociationEntryText(const std::filesystem::path& program,
-                                 const std::string& dataDrive, const std::string& defaultsRecord) {
+std::string AssociationEntryText(const std::filesystem::path& program, const std::string& dataDrive,
+                                 const std::string& defaultsRecord) {
     // Hidden from the menus: the packaged entry is the one the menus show.
     return "[Desktop Entry]\n"
            "Type=Application\n"
@@ -149,9 +149,9 @@ std::optional<std::string> AssociateFiles(const std::filesystem::path& program,
     const auto change = SetDefaultApplications(*list, listExists, OwnTypes(), AssociationDesktopId);
     if (auto error = WriteFile(files.MimePackage, MimePackageText))
         return error;
-    if (auto error = WriteFile(files.DesktopEntry,
-                               AssociationEntryText(program, dataDrive,
-                                                    EncodeDefaultsRecord(change.Record))))
+    if (auto error = WriteFile(
+            files.DesktopEntry,
+            AssociationEntryText(program, dataDrive, EncodeDefaultsRecord(change.Record))))
         return error;
     auto error = WriteFile(files.MimeappsList, change.Text);
     RefreshDesktopCaches(files);

@@ -30,8 +30,8 @@ inline constexpr const char* AssociationDesktopId = "vellumark.desktop";
 std::string AssociationCommandLine(const std::filesystem::path& program,
                                    const std::string& dataDrive);
 // The desktop entry's text; defaultsRecord is the encoded record of the defaults it set.
-std::string AssociationEntryText(const std::filesystem::path& program,
-                                 const std::string& dataDrive, const std::string& defaultsRecord);
+std::string AssociationEntryText(const std::filesystem::path& program, const std::string& dataDrive,
+                                 const std::string& defaultsRecord);
 
 // Writes the MIME type, the desktop entry and the defaults, then lets the desktop's tools
 // (update-mime-database, update-desktop-database) refresh their caches when they are
