@@ -86,8 +86,10 @@ AboutWindow::AboutWindow(QWidget* parent, std::function<void(const QString& addr
     m_view->setObjectName(QStringLiteral("TextScrollBox"));
     m_view->setGeometry(TwipsRect(60, 900, 2715, 1755));
 
+    // Up to the band (2775 rather than 2715 twips wide): Liberation Sans needs 2 pixels more
+    // for this line than the box had.
     m_link = AddLabel(*this, "lblLinks", QStringLiteral("Click here to visit the author's website"),
-                      TwipsRect(60, 2700, 2715, 255), 8.25);
+                      TwipsRect(60, 2700, 2775, 255), 8.25);
     m_link->setCursor(Qt::PointingHandCursor);
     QPalette linkPalette = m_link->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));

@@ -135,6 +135,13 @@ TEST_F(TextFitTest, EditingDialogs) {
     ExpectAllFit(chooser);
 }
 
+TEST_F(TextFitTest, AboutWindow) {
+    ProgramWindows windows(program);
+    windows.ShowAbout();
+    ASSERT_NE(windows.About(), nullptr);
+    ExpectAllFit(*windows.About());
+}
+
 TEST_F(TextFitTest, UpdateAndCredentialWindows) {
     UpdateModeDialog dialog;
     ExpectAllFit(dialog);
