@@ -58,7 +58,9 @@ std::optional<std::string> UnescapeEntryString(std::string_view value) {
 }
 
 std::string QuoteExecArgument(std::string_view argument) {
-    std::string out = "\"";
+    constexpr std::string_view Reserved = " \t\n\"'\\><~|&;$*?#()`";
+    const bool quoted = argument.empty() || argument.find_first_of(Reserved) != std::string::npos;
+    std::string out = quoted ? "\"" : "";
     for (const char c : argument) {
         if (c == '"' || c == '`' || c == '$' || c == '\\')
             out += '\\';
@@ -66,7 +68,7 @@ std::string QuoteExecArgument(std::string_view argument) {
             out += '%';
         out += c;
     }
-    return out + "\"";
+    return quoted ? out + "\"" : out;
 }
 
 std::optional<std::vector<std::string>> SplitExecLine(std::string_view exec) {

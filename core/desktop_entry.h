@@ -16,9 +16,11 @@ std::string EscapeEntryString(std::string_view text);
 // The text of a string value; nothing when it holds an unknown escape.
 std::optional<std::string> UnescapeEntryString(std::string_view value);
 
-// One argument of an Exec line, always in double quotes: inside them ", `, $ and \ take a
-// backslash, and % is doubled so that it is not read as a field code. The whole Exec line
-// is then escaped once more as a string value.
+// One argument of an Exec line. An argument with a reserved character (a blank, a quote,
+// a shell character) goes in double quotes, inside which ", `, $ and \ take a backslash;
+// other arguments stay bare, since simple openers (xdg-open without a desktop) split the
+// line at blanks without reading quotes. % is doubled so that it is not read as a field
+// code. The whole Exec line is then escaped once more as a string value.
 std::string QuoteExecArgument(std::string_view argument);
 // Splits an Exec line (already unescaped as a string value) into its arguments, quotes and
 // their backslashes removed; nothing for an unterminated quote or a backslash inside quotes

@@ -42,8 +42,16 @@ TEST(DesktopEntry, QuotingAndEscapingGiveTheStandardForms) {
         std::string Quoted;
     };
     const std::vector<Case> cases{
-        {"/usr/bin/vm", "\"/usr/bin/vm\""}, {"/a b/vm", "\"/a b/vm\""}, {"/a\"b", "\"/a\\\"b\""},
-        {"/a$b`c", "\"/a\\$b\\`c\""},       {"/a\\b", "\"/a\\\\b\""},   {"/100%", "\"/100%%\""},
+        {"/usr/bin/vm", "/usr/bin/vm"},
+        {"", "\"\""},
+        {"/a(1)/vm", "\"/a(1)/vm\""},
+        {"/a'b", "\"/a'b\""},
+        {"/a b/vm", "\"/a b/vm\""},
+        {"/a\"b", "\"/a\\\"b\""},
+        {"/a$b`c", "\"/a\\$b\\`c\""},
+        {"/a\\b", "\"/a\\\\b\""},
+        {"/100%", "/100%%"},
+        {"/a b/100%", "\"/a b/100%%\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(QuoteExecArgument(c.Argument), c.Quoted) << c.Argument;

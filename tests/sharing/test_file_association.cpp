@@ -4,6 +4,7 @@
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "sharing/startup_shortcut.h"
+#include "tests/net/test_server.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_store.h"
 
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <signal.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -213,26 +215,75 @@ TEST(FileAssociation, TheFirstRunAsksOnlyWhenTheProgramLiesOnAFixedDrive) {
     }
 }
 
+// A store on the drive E of the association and the environment the program starts in.
+struct StickStore {
+    explicit StickStore(const UserFolders& folders)
+        : Stick(folders.Root() / "stick"), Store(Stick / "Harrowmere" / "Vellumark") {
+        fs::create_directories(Store);
+        WriteBytes(Store / "Subjects.txt", "\"Red\",255\r\n");
+        WriteBytes(Store / "Projects.txt", " 2 \r\n1,\"Essay\",\"Red\",90000,0,-1,\"\"\r\n");
+        WriteBytes(Store / "Completed.txt", "");
+        WriteBytes(Store / "Update.ini",
+                   "\"https://updates.vellumark.org/updates/vm_update\",0,0,0,30\r\n");
+        const fs::path runtime = folders.Root() / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        Environment.insert(QStringLiteral("VELLUMARK_DRIVES"),
+                           QString::fromStdString("E=" + Stick.string() + ":removable"));
+        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           QString::fromStdString(runtime.string()));
+    }
+
+    // Starts a command in a session of its own, waits until the store holds title, then
+    // ends the command and everything it started. Returns the projects file.
+    std::string RunUntilImported(const std::vector<std::string>& command,
+                                 const std::string& title) const {
+        QStringList arguments;
+        for (std::size_t i = 0; i < command.size(); ++i)
+            arguments << QString::fromStdString(command[i]);
+        QProcess started;
+        started.setProcessEnvironment(Environment);
+        started.setWorkingDirectory(QString::fromStdString(Stick.parent_path().string()));
+        started.setProcessChannelMode(QProcess::ForwardedChannels);
+        started.start(QStringLiteral("setsid"), arguments);
+        EXPECT_TRUE(started.waitForStarted(10000));
+        QElapsedTimer waited;
+        waited.start();
+        while (ReadBytes(Store / "Projects.txt").find(title) == std::string::npos &&
+               waited.elapsed() < 20000)
+            QThread::msleep(100);
+        const std::string projects = ReadBytes(Store / "Projects.txt");
+        if (const auto id = started.processId(); id > 0)
+            ::kill(-static_cast<pid_t>(id), SIGTERM);
+        if (!started.waitForFinished(5000)) {
+            started.kill();
+            started.waitForFinished(5000);
+        }
+        return projects;
+    }
+
+    fs::path Stick;
+    fs::path Store;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+};
+
+const std::string MathsTransfer =
+    "\"Maths\",65280\r\n7,\"Quadratics\",\"Maths\",90010,0,-1,\"\"\r\n";
+
 // The real program, started through the entry as the desktop starts it, with the drive E of
-// the association, imports the file it is given.
+// the association, imports the file it is given; its folder's name needs every kind of
+// quoting.
 TEST(FileAssociation, TheEntryStartsTheProgramOnItsDriveWithTheFile) {
     UserFolders folders;
-    const fs::path stick = folders.Root() / "stick";
-    const fs::path store = stick / "Harrowmere" / "Vellumark";
-    fs::create_directories(store);
-    WriteBytes(store / "Subjects.txt", "\"Red\",255\r\n");
-    WriteBytes(store / "Projects.txt", " 2 \r\n1,\"Essay\",\"Red\",90000,0,-1,\"\"\r\n");
-    WriteBytes(store / "Completed.txt", "");
-    WriteBytes(store / "Update.ini",
-               "\"https://updates.vellumark.org/updates/vm_update\",0,0,0,30\r\n");
-    // The program in a folder whose name needs every kind of quoting.
+    const StickStore stick(folders);
     const fs::path folder = folders.Root() / "My \"Programs\" $HOME 100%";
     fs::create_directories(folder);
     const fs::path program = folder / "vellumark";
     fs::create_symlink(VELLUMARK_PROGRAM, program);
     const fs::path file = folders.Root() / "Downloads" / "maths (1).vmst";
     fs::create_directories(file.parent_path());
-    WriteBytes(file, "\"Maths\",65280\r\n7,\"Quadratics\",\"Maths\",90010,0,-1,\"\"\r\n");
+    WriteBytes(file, MathsTransfer);
 
     ASSERT_FALSE(AssociateFiles(program, "E:"));
     const auto arguments = DesktopStart(file.string());
@@ -240,38 +291,38 @@ TEST(FileAssociation, TheEntryStartsTheProgramOnItsDriveWithTheFile) {
     EXPECT_EQ(arguments[0], program.string());
     EXPECT_EQ(arguments[1], "dir:E");
 
-    QProcess started;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELLUMARK_DRIVES"),
-                       QString::fromStdString("E=" + stick.string() + ":removable"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const fs::path runtime = folders.Root() / "runtime";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.string()));
-    started.setProcessEnvironment(environment);
-    started.setWorkingDirectory(QString::fromStdString(folders.Root().string()));
-    QStringList rest;
-    for (std::size_t i = 1; i < arguments.size(); ++i)
-        rest << QString::fromStdString(arguments[i]);
-    started.start(QString::fromStdString(arguments[0]), rest);
-    ASSERT_TRUE(started.waitForStarted(10000));
-
-    QElapsedTimer waited;
-    waited.start();
-    while (ReadBytes(store / "Projects.txt").find("Quadratics") == std::string::npos &&
-           waited.elapsed() < 20000 && started.state() == QProcess::Running)
-        QThread::msleep(100);
-    const std::string projects = ReadBytes(store / "Projects.txt");
-    started.terminate();
-    if (!started.waitForFinished(5000)) {
-        started.kill();
-        started.waitForFinished(5000);
-    }
-    EXPECT_NE(projects.find("Quadratics"), std::string::npos)
-        << projects << started.readAllStandardError().toStdString();
+    const std::string projects = stick.RunUntilImported(arguments, "Quadratics");
+    EXPECT_NE(projects.find("Quadratics"), std::string::npos) << projects;
     EXPECT_NE(projects.find("Essay"), std::string::npos) << projects;
-    EXPECT_NE(ReadBytes(store / "Subjects.txt").find("\"Maths\""), std::string::npos);
+    EXPECT_NE(ReadBytes(stick.Store / "Subjects.txt").find("\"Maths\""), std::string::npos);
+}
+
+// The desktop's own opener, xdg-open, with a transfer file and with a vellink: link to one
+// on a server of the test.
+TEST(FileAssociation, XdgOpenHandsTransferFilesAndLinksToTheProgram) {
+    UserFolders folders;
+    const StickStore stick(folders);
+    const fs::path program = folders.Root() / "bin" / "vellumark";
+    fs::create_directories(program.parent_path());
+    fs::create_symlink(VELLUMARK_PROGRAM, program);
+    ASSERT_FALSE(AssociateFiles(program, "E:"));
+
+    const fs::path file = folders.Root() / "Downloads" / "maths.vmst";
+    fs::create_directories(file.parent_path());
+    WriteBytes(file, MathsTransfer);
+    std::string projects = stick.RunUntilImported({"xdg-open", file.string()}, "Quadratics");
+    EXPECT_NE(projects.find("Quadratics"), std::string::npos) << projects;
+
+    const std::string chemistry =
+        "\"Chemistry\",255\r\n8,\"Titration\",\"Chemistry\",90020,0,-1,\"\"\r\n";
+    test::TestServer server([&](test::ServerConnection& connection, const std::string&) {
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(chemistry.size()) +
+                        "\r\nConnection: close\r\n\r\n" + chemistry);
+    });
+    projects = stick.RunUntilImported({"xdg-open", "vellink:" + server.Url("/chemistry.vmst")},
+                                      "Titration");
+    EXPECT_NE(projects.find("Titration"), std::string::npos) << projects;
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 } // namespace
