@@ -16,8 +16,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <signal.h>
 #include <filesystem>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -301,7 +301,10 @@ TEST(FileAssociation, TheEntryStartsTheProgramOnItsDriveWithTheFile) {
 // on a server of the test.
 TEST(FileAssociation, XdgOpenHandsTransferFilesAndLinksToTheProgram) {
     UserFolders folders;
-    const StickStore stick(folders);
+    StickStore stick(folders);
+    // xdg-open looks up MIME types only on a display; a name that is no display keeps
+    // everything off every X server (the program runs offscreen anyway).
+    stick.Environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":no-server"));
     const fs::path program = folders.Root() / "bin" / "vellumark";
     fs::create_directories(program.parent_path());
     fs::create_symlink(VELLUMARK_PROGRAM, program);

@@ -28,7 +28,9 @@ xdotool mousemove $(($1 + 40)) $(($2 + 2505 / 15 + 10)) click 1
 wait_for 5 'geometry_of About >/dev/null' || fail "the about window did not open from the menu"
 set -- $(geometry_of About)
 echo "about window $*"
-[ "$3" -eq 256 ] && [ "$4" -eq 196 ] || fail "the about window is $3 x $4 pixels, not 256 x 196"
+if [ "$3" -ne 256 ] || [ "$4" -ne 196 ]; then
+    fail "the about window is $3 x $4 pixels, not 256 x 196"
+fi
 ax=$1 ay=$2
 
 pixel() {
