@@ -8,6 +8,7 @@
 #include "display/list_panel.h"
 #include "platform/prompt_service.h"
 #include "sharing/backup_sync.h"
+#include "sharing/file_association.h"
 #include "sharing/startup_shortcut.h"
 #include "sharing/transfer_export.h"
 #include "sharing/transfer_import.h"
@@ -53,6 +54,9 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     };
     actions.ShowHelp = [&windows] {
         windows.Help().ShowFromMenu();
+    };
+    actions.ShowAbout = [&windows] {
+        windows.ShowAbout();
     };
     actions.EndProgram = [&program] {
         program.EndRequested = true;
@@ -176,6 +180,10 @@ void ProgramWindows::ConnectStartup(Program& program) {
             m_display.ShowMessage(QString::fromStdString(*error),
                                   InfoLevelOf(program.State.Settings.InfoOnTop));
     };
+    hooks.OfferAssociation = [this, &program] {
+        OfferAssociation(*program.Prompts, program.Drives, m_install.ProgramFile,
+                         program.State.DataDrive);
+    };
     hooks.LoadProxySettings = [&program] {
         LoadProxySettings(program.State.DataFolder, program.State.Proxy);
     };
@@ -196,6 +204,19 @@ LinkServices ProgramWindows::LinkServicesFor(Program& program) {
     services.DataDrive = program.State.DataDrive;
     services.AnotherInstanceRunning = program.AnotherInstanceRunning;
     return services;
+}
+
+void ProgramWindows::ShowAbout() {
+    // Each opening starts again with the credits below the window.
+    if (m_about != nullptr && !m_about->isVisible())
+        delete m_about;
+    if (m_about == nullptr) {
+        m_about = new AboutWindow(&m_menuBar, [](const QString& address) { OpenLink(address); });
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
 }
 
 void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& arguments) {

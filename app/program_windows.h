@@ -9,6 +9,7 @@
 #include "display/list_display.h"
 #include "display/menu_bar.h"
 #include "display/popup_menu.h"
+#include "guide/about_window.h"
 #include "guide/help_window.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
@@ -61,6 +62,10 @@ public:
     // file, says "Already Running" and brings the list to the front.
     void TakeHandedOverStart(Program& program, const QStringList& arguments);
 
+    // Opens the about window, or brings the open one to the front.
+    void ShowAbout();
+    AboutWindow* About() { return m_about; }
+
 private:
     // The information window's ShowMessage, for the services that send it messages.
     std::function<void(const QString& message, InfoLevel critical)> InfoMessages();
@@ -83,6 +88,7 @@ private:
     std::unique_ptr<UpdateChecker> m_updates;
     std::unique_ptr<WorkAreaWatcher> m_workArea;
     HelpWindows m_help{&m_menuBar};
+    QPointer<AboutWindow> m_about; // deleted when closed
 };
 
 } // namespace vm

@@ -15,6 +15,7 @@ libsodium-dev
 openbox x11-xserver-utils qt6ct
 poppler-utils cups printer-driver-cups-pdf
 xdg-utils shared-mime-info desktop-file-utils appstream lintian dpkg-dev file
+libfile-mimeinfo-perl
 "
 
 missing=""

@@ -1,54 +1,30 @@
 #include "sharing/startup_shortcut.h"
 
-#include <cstdlib>
 #include <system_error>
 
+#include "core/desktop/desktop_entry.h"
+#include "core/desktop/xdg_folders.h"
+#include "core/files/file_error.h"
 #include "core/text/text_file.h"
 
 namespace vm {
 
-namespace {
-
-// A desktop entry's string value: backslashes and line breaks escaped.
-std::string EntryValue(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
-// An Exec argument: quoted, with the characters the quotes do not protect escaped, and "%"
-// doubled so that it is not read as a field code.
-std::string ExecArgument(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            out += '\\';
-        if (c == '%')
-            out += '%';
-        out += c;
-    }
-    return out + "\"";
-}
-
-} // namespace
-
 std::filesystem::path ShortcutPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path folder;
-    if (config != nullptr && *config == '/')
-        folder = config;
-    else if (const char* home = std::getenv("HOME"); home != nullptr)
-        folder = std::filesystem::path(home) / ".config";
-    return folder / "autostart" / "Vellumark.desktop";
+    return UserConfigHome() / "autostart" / "Vellumark.desktop";
+}
+
+bool StartupShortcutExists() {
+    std::error_code ignored;
+    return std::filesystem::exists(ShortcutPath(), ignored);
+}
+
+std::optional<std::string> RemoveStartupShortcut() {
+    std::error_code error;
+    std::filesystem::remove(ShortcutPath(), error);
+    if (error)
+        return "The shortcut " + ShortcutPath().string() + " could not be removed. " +
+               ErrorDetails(FileErrorFromErrno(error.value()));
+    return std::nullopt;
 }
 
 std::string StartupEntryText(const std::filesystem::path& program, const std::string& dataDrive,
@@ -59,10 +35,10 @@ std::string StartupEntryText(const std::filesystem::path& program, const std::st
            "Name=Vellumark\n"
            "Comment=Your projects and their due dates at the edge of the screen\n"
            "Exec=" +
-           EntryValue(ExecArgument(program.string()) + " Dir:" + dataDrive) +
+           EscapeEntryString(QuoteExecArgument(program.string()) + " Dir:" + dataDrive) +
            "\n"
            "Path=" +
-           EntryValue(driveRoot.string()) +
+           EscapeEntryString(driveRoot.string()) +
            "\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";

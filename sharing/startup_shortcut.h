@@ -12,6 +12,11 @@ namespace vm {
 // $XDG_CONFIG_HOME/autostart/Vellumark.desktop (~/.config when the variable is unset).
 std::filesystem::path ShortcutPath();
 
+// The entry exists: the setting "start at log-in" is on.
+bool StartupShortcutExists();
+// Removes the entry (nothing to do when there is none); the error text when that failed.
+std::optional<std::string> RemoveStartupShortcut();
+
 // The entry's text for the program file, DataDrive ("E:") and that drive's root.
 std::string StartupEntryText(const std::filesystem::path& program, const std::string& dataDrive,
                              const std::filesystem::path& driveRoot);

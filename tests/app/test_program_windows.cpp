@@ -45,6 +45,38 @@ TEST_F(ProgramWindowsTest, EveryCommandOfTheListWindowsIsConnected) {
                 actions.ExportProjects && actions.ImportProjects && actions.EndProgram);
 }
 
+// The menu's " About..." opens one about window; closed and opened again, it starts afresh.
+TEST_F(ProgramWindowsTest, TheMenusAboutEntryOpensTheAboutWindow) {
+    ProgramWindows windows(program);
+    const auto& actions = windows.Display().Actions();
+    ASSERT_TRUE(actions.ShowAbout);
+    actions.ShowAbout();
+    AboutWindow* first = windows.About();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    for (int tick = 0; tick < 30; ++tick)
+        first->Scroll();
+    actions.ShowAbout();
+    EXPECT_EQ(windows.About(), first);
+    EXPECT_EQ(first->ScrollState().ScrollPos, -87);
+
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    actions.ShowAbout();
+    ASSERT_NE(windows.About(), nullptr);
+    EXPECT_TRUE(windows.About()->isVisible());
+    EXPECT_EQ(windows.About()->ScrollState().ScrollPos, -117);
+}
+
+// The program lies on drive C here, a fixed drive: the first run asks (and No changes nothing).
+TEST_F(ProgramWindowsTest, TheFirstRunOffersTheAssociation) {
+    ProgramWindows windows(program);
+    ASSERT_TRUE(program.Hooks.OfferAssociation);
+    program.Hooks.OfferAssociation();
+    ASSERT_EQ(prompts.Questions().size(), 1u);
+    EXPECT_EQ(prompts.Prompts().back().Title.toStdString(), "Set File Assosiation?");
+}
+
 // The close button clicked while the start-up still waits (here during its greeting), before
 // the event loop runs: the start-up stops at once and reports the end, so main() returns
 // instead of leaving a program whose close button no longer answers.

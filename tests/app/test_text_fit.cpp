@@ -143,6 +143,13 @@ TEST_F(TextFitTest, CalendarAndHistory) {
     windows.History().hide();
 }
 
+TEST_F(TextFitTest, AboutWindow) {
+    ProgramWindows windows(program);
+    windows.ShowAbout();
+    ASSERT_NE(windows.About(), nullptr);
+    ExpectAllFit(*windows.About());
+}
+
 TEST_F(TextFitTest, UpdateAndCredentialWindows) {
     UpdateModeDialog dialog;
     ExpectAllFit(dialog);

@@ -39,6 +39,21 @@ TEST(StartupShortcut, QuotesWhatTheDesktopWouldOtherwiseRead) {
         << entry;
 }
 
+// The options dialog's check box: the entry's presence is the setting.
+TEST(StartupShortcut, RemovingTheEntryTurnsTheSettingOff) {
+    test::TempStore store;
+    ConfigHome config(store.Root() / "config");
+    EXPECT_FALSE(StartupShortcutExists());
+    EXPECT_FALSE(RemoveStartupShortcut()); // nothing to remove is no failure
+    ASSERT_FALSE(CreateStartupShortcut("/usr/bin/vellumark", "C:", "/home/sam/.local/share"));
+    EXPECT_TRUE(StartupShortcutExists());
+    // Another entry of the user's in the same folder stays.
+    test::WriteBytes(store.Root() / "config" / "autostart" / "other.desktop", "[Desktop Entry]\n");
+    EXPECT_FALSE(RemoveStartupShortcut());
+    EXPECT_FALSE(StartupShortcutExists());
+    EXPECT_TRUE(std::filesystem::exists(store.Root() / "config" / "autostart" / "other.desktop"));
+}
+
 TEST(StartupShortcut, AFailureIsReportedWithItsMessage) {
     test::TempStore store;
     test::WriteBytes(store.Root() / "config", "a file where the folder should be");
