@@ -13,6 +13,7 @@
 #include "net/update_check.h"
 #include "net/update_install.h"
 #include "platform/work_area_watcher.h"
+#include "print/print_options.h"
 #include "sharing/sharing_context.h"
 
 #include <functional>
@@ -48,6 +49,10 @@ public:
     // file, says "Already Running" and brings the list to the front.
     void TakeHandedOverStart(Program& program, const QStringList& arguments);
 
+    // The menu's " Print...": the print options window, made afresh unless it is open.
+    void ShowPrintOptions(Program& program);
+    PrintOptionsWindow* PrintOptions() { return m_printOptions.get(); }
+
 private:
     // The information window's ShowMessage, for the services that send it messages.
     std::function<void(const QString& message, InfoLevel critical)> InfoMessages();
@@ -67,6 +72,7 @@ private:
     InstallServices m_install;
     std::unique_ptr<UpdateChecker> m_updates;
     std::unique_ptr<WorkAreaWatcher> m_workArea;
+    std::unique_ptr<PrintOptionsWindow> m_printOptions;
 };
 
 } // namespace vm

@@ -85,8 +85,9 @@ public:
         Line(r.Left + r.Width, r.Top + rh / 2, r.Left + r.Width, r.Top + rh);
 
         const CivilDate date = DateOfDayNumber(firstDay);
-        const std::string title = std::string(MonthNames[static_cast<std::size_t>(date.Month - 1)]) +
-                                  " " + std::to_string(date.Year);
+        const std::string title =
+            std::string(MonthNames[static_cast<std::size_t>(date.Month - 1)]) + " " +
+            std::to_string(date.Year);
         const std::int32_t t = m_measure.Width(title, titlePoints);
         Text(r.Left + (r.Width - t) / 2, r.Top + (2 * rh) / 5 - b, titlePoints, Black, title);
 
@@ -138,8 +139,8 @@ private:
             if (2 * a < h) {
                 const std::string subject = Shortened(entry.Subject, room);
                 const std::int32_t width = m_measure.Width(subject, m_s);
-                Text(c.Left + RoundHalfEven(95LL * c.Width, 100) - width, c.Top + o + (i + 1) * h - a,
-                     m_s, colours.Subject, subject);
+                Text(c.Left + RoundHalfEven(95LL * c.Width, 100) - width,
+                     c.Top + o + (i + 1) * h - a, m_s, colours.Subject, subject);
             }
         }
         Line(c.Left, c.Top + c.Height, c.Left + c.Width, c.Top + c.Height);

@@ -35,8 +35,8 @@ struct BarColours {
 };
 BarColours BarColoursFor(std::int32_t subjectColour);
 
-inline constexpr std::int32_t DayStripColour = 0xF0E8E0;  // 224, 232, 240
-inline constexpr std::int32_t WeekendColour = 0xFFF8F0;   // 240, 248, 255
+inline constexpr std::int32_t DayStripColour = 0xF0E8E0; // 224, 232, 240
+inline constexpr std::int32_t WeekendColour = 0xFFF8F0;  // 240, 248, 255
 
 // The calendar printout of months (first days) at perPage a page on a printable area of
 // width × height twips (already turned to the page's orientation). weekdayNames holds the

@@ -95,8 +95,8 @@ PrintDocument LayOutList(AppState& state, const ListPrintOptions& options, std::
                      "Printed on " + shortDate(today));
 
     for (std::int32_t i = 0; i < state.DisplayCount; ++i) {
-        const ProjectRecord& project =
-            state.ProjectList[static_cast<std::size_t>(state.DisplayOrder[static_cast<std::size_t>(i)])];
+        const ProjectRecord& project = state.ProjectList[static_cast<std::size_t>(
+            state.DisplayOrder[static_cast<std::size_t>(i)])];
         std::int32_t colour = black;
         if (options.UseColours) {
             const ColourParts parts =

@@ -16,9 +16,9 @@ struct PrintOp {
     // Text: the top-left corner of the text. Line: its two ends. Fill: two opposite
     // corners, both edges included.
     std::int32_t X = 0, Y = 0, X2 = 0, Y2 = 0;
-    std::int32_t Points = 0;   // text size
-    std::int32_t Colour = 0;   // 0x00BBGGRR
-    std::string Text;          // UTF-8
+    std::int32_t Points = 0; // text size
+    std::int32_t Colour = 0; // 0x00BBGGRR
+    std::string Text;        // UTF-8
 };
 
 // A whole printout, ready to paint.

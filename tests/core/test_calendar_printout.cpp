@@ -32,9 +32,9 @@ TEST(MonthSlotRectTest, RegionsForOneTwoAndFourMonthsAPage) {
     };
     const std::int32_t w = 16000, h = 11000;
     const Case cases[] = {
-        {0, 1, {160, 110, 15680, 10780}},  {0, 2, {160, 110, 15680, 5170}},
-        {1, 2, {160, 5720, 15680, 5170}},  {0, 4, {160, 110, 7680, 5280}},
-        {1, 4, {8160, 110, 7680, 5280}},   {2, 4, {160, 5610, 7680, 5280}},
+        {0, 1, {160, 110, 15680, 10780}}, {0, 2, {160, 110, 15680, 5170}},
+        {1, 2, {160, 5720, 15680, 5170}}, {0, 4, {160, 110, 7680, 5280}},
+        {1, 4, {8160, 110, 7680, 5280}},  {2, 4, {160, 5610, 7680, 5280}},
         {3, 4, {8160, 5610, 7680, 5280}},
     };
     for (const auto& c : cases)
@@ -59,7 +59,8 @@ TEST(BarColoursTest, LightenedBarAndReadableTexts) {
     };
     const Case cases[] = {
         // navy, brightness 128: white title, subject text lightened
-        {Rgb(0, 0, 128), {Rgb(64, 64, 160), Rgb(255, 255, 255), Rgb(121, 121, 188)}}, // 188.5 to even
+        {Rgb(0, 0, 128),
+         {Rgb(64, 64, 160), Rgb(255, 255, 255), Rgb(121, 121, 188)}}, // 188.5 to even
         // yellow: black title, subject text at 0.8 of the bar
         {Rgb(255, 255, 0), {Rgb(255, 255, 64), 0, Rgb(204, 204, 51)}},
         // exactly 300 counts as light
@@ -87,9 +88,10 @@ protected:
         return LayOutCalendar(state, months, perPage, 14000, 10000, Weekdays, measure);
     }
     static const PrintOp* FindText(const PrintDocument& document, const std::string& text) {
-        const auto it = std::find_if(document.Ops.begin(), document.Ops.end(), [&](const PrintOp& op) {
-            return op.OpKind == PrintOp::Kind::Text && op.Text == text;
-        });
+        const auto it =
+            std::find_if(document.Ops.begin(), document.Ops.end(), [&](const PrintOp& op) {
+                return op.OpKind == PrintOp::Kind::Text && op.Text == text;
+            });
         return it == document.Ops.end() ? nullptr : &*it;
     }
     AppState state;
@@ -168,9 +170,10 @@ TEST_F(LayOutCalendarTest, CrowdedDaysGetBandsWithTopEdgesOnly) {
         AddProject("Essay", day);
     const PrintDocument document = LayOut({DayNumber(2008, 3, 1)}, 1);
     EXPECT_EQ(FindText(document, "Essay"), nullptr);
-    const auto bands = std::count_if(document.Ops.begin(), document.Ops.end(), [](const PrintOp& op) {
-        return op.OpKind == PrintOp::Kind::Fill && op.Colour == Rgb(64, 64, 160);
-    });
+    const auto bands =
+        std::count_if(document.Ops.begin(), document.Ops.end(), [](const PrintOp& op) {
+            return op.OpKind == PrintOp::Kind::Fill && op.Colour == Rgb(64, 64, 160);
+        });
     EXPECT_EQ(bands, 12);
 }
 
@@ -180,9 +183,10 @@ TEST_F(LayOutCalendarTest, LongTitlesAreShortenedToTheCell) {
     const PrintDocument document = LayOut({DayNumber(2008, 3, 1)}, 4);
     const PrintRect r = MonthSlotRect(14000, 10000, 0, 4);
     const std::int32_t cw = r.Width / 7;
-    const auto title = std::find_if(document.Ops.begin(), document.Ops.end(), [](const PrintOp& op) {
-        return op.OpKind == PrintOp::Kind::Text && op.Text.rfind("An essay", 0) == 0;
-    });
+    const auto title =
+        std::find_if(document.Ops.begin(), document.Ops.end(), [](const PrintOp& op) {
+            return op.OpKind == PrintOp::Kind::Text && op.Text.rfind("An essay", 0) == 0;
+        });
     ASSERT_NE(title, document.Ops.end());
     const auto width = static_cast<std::int32_t>(title->Text.size()) * 6 * 10;
     EXPECT_LE(width, cw * 0.95);
@@ -209,7 +213,8 @@ TEST_F(LayOutCalendarTest, MonthsFillSlotsInOrderAndPagesEndWithTheLastMonth) {
         EXPECT_EQ(lastPage, c.pages - 1);
     }
     const PrintDocument four = LayOut(months, 4);
-    const char* titles[] = {"January 2008", "February 2008", "March 2008", "April 2008", "May 2008"};
+    const char* titles[] = {"January 2008", "February 2008", "March 2008", "April 2008",
+                            "May 2008"};
     const std::int32_t slots[] = {0, 1, 2, 3, 0};
     for (int i = 0; i < 5; ++i) {
         const PrintOp* title = FindText(four, titles[i]);

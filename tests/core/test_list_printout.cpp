@@ -35,7 +35,7 @@ TEST(ListMeasuresTest, SizesPitchAndLinesFromThePrintableArea) {
         ListPageMeasures expected;
     };
     const Case cases[] = {
-        {11520, 15120, {12, 10, 300, 48}}, // the worked example
+        {11520, 15120, {12, 10, 300, 48}},             // the worked example
         {11906 - 720, 16838 - 720, {12, 10, 300, 51}}, // A4 less a quarter inch each side
         {12240 - 720, 15840 - 720, {12, 10, 300, 48}}, // Letter likewise
         {16118, 11186, {17, 15, 425, 24}},             // A4 landscape

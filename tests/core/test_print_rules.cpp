@@ -27,9 +27,9 @@ TEST(SuggestDarknessTest, FollowsTheLightestSubjectColours) {
         {{}, Darkness::Normal},
         {{Rgb(240, 240, 240), Rgb(100, 100, 100)}, Darkness::Dark},    // 720 and 300
         {{Rgb(200, 200, 200), Rgb(100, 100, 100)}, Darkness::Darkish}, // 600 and 300
-        {{Rgb(250, 200, 100)}, Darkness::Normal},                       // 550 exactly
+        {{Rgb(250, 200, 100)}, Darkness::Normal},                      // 550 exactly
         {{Rgb(255, 255, 255), Rgb(200, 200, 200)}, Darkness::Dark},    // Dark is not undone
-        {{Rgb(234, 233, 234)}, Darkness::Dark},                         // 701
+        {{Rgb(234, 233, 234)}, Darkness::Dark},                        // 701
     };
     for (const auto& c : cases) {
         std::vector<SubjectRecord> subjects;
@@ -76,9 +76,8 @@ TEST(MonthsToPrintTest, TheMonthsOfVisibleProjects) {
     const std::int32_t feb = DayNumber(2008, 2, 1);
     const std::int32_t mar = DayNumber(2008, 3, 1);
     const std::int32_t apr = DayNumber(2008, 4, 1);
-    const std::vector<ProjectRecord> janFebApr = {Due(DayNumber(2008, 4, 30)),
-                                                  Due(DayNumber(2008, 1, 31)),
-                                                  Due(DayNumber(2008, 2, 29))};
+    const std::vector<ProjectRecord> janFebApr = {
+        Due(DayNumber(2008, 4, 30)), Due(DayNumber(2008, 1, 31)), Due(DayNumber(2008, 2, 29))};
     const MonthsCase cases[] = {
         {"none", {}, true, {}},
         {"sorted, gaps kept", janFebApr, false, {jan, feb, apr}},
@@ -132,10 +131,10 @@ TEST(PageEstimateTest, PagesAndTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 1, 0, "0 pages will be required"},  {3, 2, 2, "2 pages will be required"},
-        {4, 2, 2, "2 pages will be required"},  {3, 1, 3, "3 pages will be required"},
-        {4, 1, 4, "4 pages will be required"},  {1, 4, 1, "One page will be required"},
-        {5, 4, 2, "2 pages will be required"},  {4, 4, 1, "One page will be required"},
+        {0, 1, 0, "0 pages will be required"}, {3, 2, 2, "2 pages will be required"},
+        {4, 2, 2, "2 pages will be required"}, {3, 1, 3, "3 pages will be required"},
+        {4, 1, 4, "4 pages will be required"}, {1, 4, 1, "One page will be required"},
+        {5, 4, 2, "2 pages will be required"}, {4, 4, 1, "One page will be required"},
     };
     for (const auto& c : cases) {
         const std::int32_t pages = PagesNeeded(c.months, c.perPage);
