@@ -20,7 +20,8 @@ struct DayEntry {
 
 // The projects due on `day`, in the stored order of the project list. Projects of a hidden
 // subject are left out, and so are Delivered ones unless `includeDelivered`.
-std::vector<DayEntry> ProjectsDueOn(const AppState& state, std::int32_t day, bool includeDelivered);
+std::vector<DayEntry> ProjectsDueOn(const AppState& state, std::int32_t day,
+                                    bool includeDelivered);
 
 // Red + green + blue of a stored colour, 0 to 765: below 300 a title on it is written white.
 std::int32_t ColourBrightness(std::int32_t colour);

@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::int32_t Day = 39480;
 
-ProjectRecord Project(std::int32_t id, const char* title, const char* subject, std::int32_t due,
-                      std::int32_t projectClass = ClassNormal) {
+ProjectRecord Project(std::int32_t id, const char* title, const char* subject,
+                      std::int32_t due, std::int32_t projectClass = ClassNormal) {
     ProjectRecord project;
     project.ID = id;
     project.Title = title;
@@ -26,7 +26,7 @@ TEST(ProjectsDueOnTest, TakesTheDaysProjectsInStoredOrderWithTheirSubjectColours
     state.ProjectList = {
         Project(7, "Essay", "Maths", Day),
         Project(3, "Other day", "Maths", Day + 1),
-        Project(9, "Drawn", "Art", Day),                       // hidden subject
+        Project(9, "Drawn", "Art", Day),                     // hidden subject
         Project(4, "Handed in", "Maths", Day, ClassDelivered), // delivered
         Project(5, "Done", "Maths", Day, ClassComplete),
         Project(2, "Orphan", "Gone", Day),
