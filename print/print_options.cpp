@@ -53,7 +53,8 @@ QPixmap CategoryPicture(int index, int size) {
         painter.setPen(QPen(QColor(90, 90, 90), 1));
         for (int i = 1; i < 4; ++i) {
             const double x = sheet.left() + sheet.width() * i / 4;
-            painter.drawLine(QPointF(x, sheet.top() + sheet.height() * 0.2), QPointF(x, sheet.bottom()));
+            painter.drawLine(QPointF(x, sheet.top() + sheet.height() * 0.2),
+                             QPointF(x, sheet.bottom()));
             const double y = sheet.top() + sheet.height() * (0.2 + 0.8 * i / 4);
             painter.drawLine(QPointF(sheet.left(), y), QPointF(sheet.right(), y));
         }
@@ -205,7 +206,9 @@ void PrintOptionsWindow::BuildCalendarPanel() {
         m_monthsPage->addItem(QString::number(months));
     m_includeEmpties = new QCheckBox(QStringLiteral("Include empty months between others"), panel);
     m_includeEmpties->setObjectName(QStringLiteral("chkIncludeEmpties"));
-    m_includeEmpties->setGeometry(TwipsRect(120, 480, 3015, 255));
+    // 3135 rather than 3015 twips: the check mark of this style takes more room than the
+    // classic one, and the caption would be cut.
+    m_includeEmpties->setGeometry(TwipsRect(120, 480, 3135, 255));
     m_includeEmpties->setToolTip(
         QStringLiteral("Print months which have no visible projects in them that are between "
                        "onther months which do contain projects"));
@@ -219,13 +222,14 @@ void PrintOptionsWindow::BuildCalendarPanel() {
 void PrintOptionsWindow::LoadPrinters() {
     m_printBut->setEnabled(true);
     if (m_printers.empty()) {
-        m_infoLbl->setText(QStringLiteral(
-            "No printers were found, making it inherently difficult to print."));
+        m_infoLbl->setText(
+            QStringLiteral("No printers were found, making it inherently difficult to print."));
         m_printBut->setEnabled(false);
         return;
     }
     if (m_printers.size() == 1) {
-        m_infoLbl->setText(QStringLiteral("Printing to ") + m_printers.front() + QStringLiteral("."));
+        m_infoLbl->setText(QStringLiteral("Printing to ") + m_printers.front() +
+                           QStringLiteral("."));
     } else {
         m_infoLbl->setText(QStringLiteral("Printing to "));
         for (const QString& name : m_printers)

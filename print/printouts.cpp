@@ -35,7 +35,8 @@ std::array<std::string, 7> WeekdayNames(const QLocale& locale) {
     // Sunday first, whatever the locale's first day of the week.
     names[0] = locale.dayName(7, QLocale::LongFormat).toStdString();
     for (int day = 1; day <= 6; ++day)
-        names[static_cast<std::size_t>(day)] = locale.dayName(day, QLocale::LongFormat).toStdString();
+        names[static_cast<std::size_t>(day)] =
+            locale.dayName(day, QLocale::LongFormat).toStdString();
     return names;
 }
 
@@ -47,10 +48,9 @@ PrintDocument LayOut(QPagedPaintDevice& device, const PrintServices& services,
         device.setPageOrientation(QPageLayout::Portrait);
         const QSize area = PrintableTwips(device);
         const QLocale locale = services.Locale;
-        return LayOutList(state, request.List, area.width(), area.height(), today,
-                          [&locale](std::int32_t day) {
-                              return ShortDateText(day, locale).toStdString();
-                          });
+        return LayOutList(
+            state, request.List, area.width(), area.height(), today,
+            [&locale](std::int32_t day) { return ShortDateText(day, locale).toStdString(); });
     }
     const CalendarPageSetting setting = CalendarPageSettingFor(request.MonthsPerPage);
     // A device that cannot turn its pages prints upright.
@@ -78,11 +78,10 @@ PrintOutcome PrintToPdfFile(const PrintServices& services, const PrintRequest& r
     bytes.open(QIODevice::WriteOnly);
     QPdfWriter writer(&bytes);
     writer.setCreator(QStringLiteral("Vellumark"));
-    writer.setPageLayout(QPageLayout(services.PdfPageSize.value_or(DefaultPdfPageSize(services.Locale)),
-                                     QPageLayout::Portrait,
-                                     QMarginsF(PdfMarginPoints, PdfMarginPoints, PdfMarginPoints,
-                                               PdfMarginPoints),
-                                     QPageLayout::Point));
+    writer.setPageLayout(QPageLayout(
+        services.PdfPageSize.value_or(DefaultPdfPageSize(services.Locale)), QPageLayout::Portrait,
+        QMarginsF(PdfMarginPoints, PdfMarginPoints, PdfMarginPoints, PdfMarginPoints),
+        QPageLayout::Point));
     const PrintDocument document = LayOut(writer, services, request);
     if (document.Pages == 0)
         return PrintOutcome::NothingToPrint;

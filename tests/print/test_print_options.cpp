@@ -36,10 +36,9 @@ protected:
     }
     std::unique_ptr<PrintOptionsWindow> Open(std::vector<QString> printers = {
                                                  QStringLiteral("PDF file")}) {
-        return std::make_unique<PrintOptionsWindow>(state, std::move(printers),
-                                                    [this](const PrintRequest& request) {
-                                                        requests.push_back(request);
-                                                    });
+        return std::make_unique<PrintOptionsWindow>(
+            state, std::move(printers),
+            [this](const PrintRequest& request) { requests.push_back(request); });
     }
     AppState state;
     std::vector<PrintRequest> requests;
@@ -52,11 +51,15 @@ TEST_F(PrintOptionsTest, ThePrinterLineFollowsHowManyPrintersThereAre) {
         bool listShown, printEnabled;
     };
     const Case cases[] = {
-        {{}, QStringLiteral("No printers were found, making it inherently difficult to print."),
-         false, false},
+        {{},
+         QStringLiteral("No printers were found, making it inherently difficult to print."),
+         false,
+         false},
         {{QStringLiteral("PDF file")}, QStringLiteral("Printing to PDF file."), false, true},
         {{QStringLiteral("Office"), QStringLiteral("Library"), QStringLiteral("PDF file")},
-         QStringLiteral("Printing to "), true, true},
+         QStringLiteral("Printing to "),
+         true,
+         true},
     };
     for (const auto& c : cases) {
         auto window = Open(c.printers);

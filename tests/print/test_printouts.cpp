@@ -40,18 +40,16 @@ int PageCount(const QString& pdf) {
 
 QString PageSize(const QString& pdf) {
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Page size:\\s+(.*)\\n")).match(RunTool("pdfinfo", {pdf}));
+        QRegularExpression(QStringLiteral("Page size:\\s+(.*)\\n"))
+            .match(RunTool("pdfinfo", {pdf}));
     return match.captured(1);
 }
 
 // The text lines of the PDF, blank lines left out.
 QStringList TextLines(const QString& pdf) {
     // pdftotext starts each page after the first with a form feed
-    QStringList lines =
-        RunTool("pdftotext", {pdf, QStringLiteral("-")}).remove(u'\f').split(u'\n');
-    lines.removeIf([](const QString& line) {
-        return line.trimmed().isEmpty();
-    });
+    QStringList lines = RunTool("pdftotext", {pdf, QStringLiteral("-")}).remove(u'\f').split(u'\n');
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
     for (QString& line : lines)
         line = line.trimmed();
     return lines;
@@ -83,7 +81,9 @@ protected:
         services.Today = Today;
         services.PdfPageSize = QPageSize(QPageSize::A4);
     }
-    QString Pdf(const char* name) const { return QDir(folder.path()).filePath(QString::fromUtf8(name)); }
+    QString Pdf(const char* name) const {
+        return QDir(folder.path()).filePath(QString::fromUtf8(name));
+    }
 
     PrintOutcome PrintTo(const QString& file, const PrintRequest& request) {
         prompts.QueueFileName(file);
@@ -154,7 +154,9 @@ TEST_F(PrintoutTest, CalendarPagesMatchTheEstimateInEveryLayout) {
         bool empties;
         const char* orientation;
     };
-    const Case cases[] = {{1, false, "landscape"}, {2, false, "portrait"}, {4, true, "landscape"},
+    const Case cases[] = {{1, false, "landscape"},
+                          {2, false, "portrait"},
+                          {4, true, "landscape"},
                           {2, true, "portrait"}};
     for (const auto& c : cases) {
         PrintRequest request;
@@ -175,7 +177,8 @@ TEST_F(PrintoutTest, CalendarPagesMatchTheEstimateInEveryLayout) {
     const QStringList lines = TextLines(Pdf("calendar.pdf")); // two a page, with empty months
     EXPECT_TRUE(lines.contains(QStringLiteral("January 2008")));
     EXPECT_TRUE(lines.contains(QStringLiteral("March 2008")));
-    EXPECT_LT(lines.indexOf(QStringLiteral("January 2008")), lines.indexOf(QStringLiteral("August 2008")));
+    EXPECT_LT(lines.indexOf(QStringLiteral("January 2008")),
+              lines.indexOf(QStringLiteral("August 2008")));
 }
 
 TEST_F(PrintoutTest, ABarHasTheLightenedSubjectColourInsideItsDayCell) {
@@ -225,7 +228,8 @@ TEST_F(PrintoutTest, AFullDiskLeavesTheOldFileAndReportsTheError) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.pdf")})
         << "no temporary file is left";
     ASSERT_EQ(prompts.Messages().size(), 1U);
-    EXPECT_TRUE(prompts.Messages()[0].startsWith(QStringLiteral("Your print could not be saved as ") + file))
+    EXPECT_TRUE(prompts.Messages()[0].startsWith(
+        QStringLiteral("Your print could not be saved as ") + file))
         << prompts.Messages()[0].toStdString();
     EXPECT_TRUE(prompts.Messages()[0].contains(QStringLiteral("Error 27")))
         << prompts.Messages()[0].toStdString();
@@ -278,11 +282,12 @@ TEST_F(PrintoutTest, NothingToPrintSendsNothing) {
     state.ProjectList = {Project("Hidden", "Art", Today)};
     PrintRequest request;
     request.PrintoutKind = PrintRequest::Kind::Calendar;
-    EXPECT_EQ(RunPrintout(services, [&] {
-                  PrintRequest r = request;
-                  r.Printer = PdfFilePrinterName;
-                  return r;
-              }()),
+    EXPECT_EQ(RunPrintout(services,
+                          [&] {
+                              PrintRequest r = request;
+                              r.Printer = PdfFilePrinterName;
+                              return r;
+                          }()),
               PrintOutcome::NothingToPrint);
     EXPECT_EQ(prompts.Messages().size(), 1U);
     EXPECT_TRUE(prompts.Prompts().front().PromptKind == ScriptedPromptService::Kind::Message)
