@@ -215,7 +215,9 @@ void PrintOptionsWindow::BuildCalendarPanel() {
     m_pagesLbl = new QLabel(panel);
     m_pagesLbl->setObjectName(QStringLiteral("lblPages"));
     m_pagesLbl->setGeometry(TwipsRect(120, 1560, 3135, 255));
-    connect(m_monthsPage, &QComboBox::activated, this, &PrintOptionsWindow::UpdatePageEstimate);
+    // Also a choice by keyboard or by the stored setting updates the estimate.
+    connect(m_monthsPage, &QComboBox::currentIndexChanged, this,
+            &PrintOptionsWindow::UpdatePageEstimate);
     connect(m_includeEmpties, &QCheckBox::clicked, this, &PrintOptionsWindow::UpdatePageEstimate);
 }
 

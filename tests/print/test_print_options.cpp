@@ -89,13 +89,11 @@ TEST_F(PrintOptionsTest, TheEstimateFollowsMonthsPerPageAndEmptyMonths) {
     empties->click();
     EXPECT_EQ(pages->text(), QStringLiteral("2 pages will be required"));
     perPage->setCurrentIndex(0);
-    Q_EMIT perPage->activated(0);
     EXPECT_EQ(pages->text(), QStringLiteral("4 pages will be required"));
     EXPECT_EQ(state.Settings.MonthsPerPage, 0) << "the choice is remembered";
     empties->click();
     EXPECT_EQ(pages->text(), QStringLiteral("3 pages will be required"));
     perPage->setCurrentIndex(2);
-    Q_EMIT perPage->activated(2);
     EXPECT_EQ(pages->text(), QStringLiteral("One page will be required"));
     EXPECT_EQ(state.Settings.MonthsPerPage, 2);
 

@@ -117,6 +117,7 @@ TEST_F(PrintoutTest, TheListReadsBackInDisplayOrderWithNotes) {
     };
     EXPECT_EQ(TextLines(Pdf("list.pdf")), expected);
     EXPECT_EQ(PageCount(Pdf("list.pdf")), 1);
+    EXPECT_TRUE(RunTool("pdffonts", {Pdf("list.pdf")}).contains(QStringLiteral("LiberationSans")));
     EXPECT_TRUE(info.empty());
 }
 
