@@ -154,12 +154,14 @@ TEST_F(PrintoutTest, CalendarPagesMatchTheEstimateInEveryLayout) {
         std::int32_t perPage;
         bool empties;
         const char* orientation;
+        QPageSize::PageSizeId paper;
     };
-    const Case cases[] = {{1, false, "landscape"},
-                          {2, false, "portrait"},
-                          {4, true, "landscape"},
-                          {2, true, "portrait"}};
+    const Case cases[] = {{1, false, "landscape", QPageSize::A4},
+                          {2, false, "portrait", QPageSize::Letter},
+                          {4, true, "landscape", QPageSize::Letter},
+                          {2, true, "portrait", QPageSize::A4}};
     for (const auto& c : cases) {
+        services.PdfPageSize = QPageSize(c.paper);
         PrintRequest request;
         request.PrintoutKind = PrintRequest::Kind::Calendar;
         request.MonthsPerPage = c.perPage;
