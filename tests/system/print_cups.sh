@@ -1,8 +1,9 @@
 #!/bin/sh
-# Prints the list from the real program through a real CUPS queue: starts its own cupsd on a
-# temporary configuration that listens on a unix socket in the test's folder only, adds a
-# cups-pdf printer, opens " Print..." in the menu under Xvfb, presses Print and checks that a
-# PDF with the expected number of pages arrives. cupsd stops when the test ends.
+# Prints the list and the calendar from the real program through a real CUPS queue: starts
+# its own cupsd on a temporary configuration that listens on a unix socket in the test's
+# folder only, adds a cups-pdf printer, opens " Print..." in the menu under Xvfb, presses
+# Print and checks that PDFs with the expected numbers of pages arrive. cupsd stops when the
+# test ends.
 #   print_cups.sh <vellumark binary>
 set -eu
 program=$1
@@ -10,11 +11,12 @@ program=$1
 . "$(dirname "$0")/x_session.sh"
 
 cupsd_pid=""
-print_file=""
+print_files=""
 stop_cups() {
     [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null || true
     # cups-pdf writes the jobs of users unknown to the system into its shared folder.
-    [ -n "$print_file" ] && rm -f "$print_file"
+    # shellcheck disable=SC2086
+    [ -n "$print_files" ] && rm -f $print_files
     x_test_cleanup
 }
 trap stop_cups EXIT
@@ -74,41 +76,63 @@ export CUPS_USER="vellumark-print-test"
 start_xvfb 1280x800x24
 make_store
 store="$work/stick/Harrowmere/Vellumark"
-# 60 projects: with the header 61 lines. On A4 a page holds 49 lines (13-point lines when
-# printable to the edges) to 44 (12-point lines inside one-inch margins), so whatever margins
-# the printer reports, the list takes two pages.
+# 62 projects, 60 due in January 2030 and one each in February and April: the list with its
+# header has 63 lines. On A4 a page holds 49 lines (13-point lines when printable to the
+# edges) to 44 (12-point lines inside one-inch margins), so whatever margins the printer
+# reports, the list takes two pages. The calendar, one month a page, takes three.
 {
-    echo " 61 "
+    echo " 63 "
     for i in $(seq 1 60); do
-        printf '%d,"Assignment %d","Red",%d,0,10,""\r\n' "$i" "$i" $((today + i % 30))
+        printf '%d,"Assignment %d","Red",%d,0,10,""\r\n' "$i" "$i" $((47484 + i % 28))
     done
+    printf '61,"Essay","Green",47528,0,10,""\r\n62,"Poem","Blue",47593,0,-2,""\r\n'
 } >"$store/Projects.txt"
-expected_pages=2
+list_pages=2
+calendar_pages=3
 
-touch "$work/before"
 VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E >"$work/app.log" 2>&1 &
 app_pid=$!
 wait_for 10 'geometry_of "Vellumark Menu Bar" >/dev/null' || fail "the menu bar is not mapped"
-set -- $(geometry_of "Vellumark Menu Bar")
-# The menu button stands at 3480 twips on the menu bar; " Print..." at 1515 twips in the menu.
-xdotool mousemove $(($1 + 242)) $(($2 + 10)) click 1
-wait_for 5 'geometry_of Menu >/dev/null' || fail "the menu did not open"
-set -- $(geometry_of Menu)
-xdotool mousemove $(($1 + 40)) $(($2 + 111)) click 1
-wait_for 5 'geometry_of "Print Options" >/dev/null' || fail "the print options did not open"
-set -- $(geometry_of "Print Options")
-# Print stands at 3600,2340 twips; the CUPS queue is the first printer and chosen.
-xdotool mousemove $(($1 + 285)) $(($2 + 168)) click 1
 
-wait_for 60 '[ -n "$(find "$anonymous" -name "Vellumark_projects*.pdf" -newer "$work/before" 2>/dev/null)" ]' ||
-    { sed 's/^/  cups: /' "$cups/log/error_log" >&2 || true; fail "no PDF arrived from the queue"; }
-print_file=$(find "$anonymous" -name "Vellumark_projects*.pdf" -newer "$work/before" | head -n 1)
-sleep 1 # cups-pdf renames the finished file into place; give it a moment to be whole
-pages=$(pdfinfo "$print_file" | awk '/^Pages:/{print $2}')
-echo "the queue wrote $print_file with $pages pages ($expected_pages expected)"
-[ "$pages" = "$expected_pages" ] || fail "the printout has $pages pages, not $expected_pages"
-# The first line is black text on white: the page is not blank.
-pdftoppm -r 30 -png -f 1 -l 1 -singlefile "$print_file" "$work/page" 2>/dev/null
-[ "$(convert "$work/page.png" -format '%[fx:minima.intensity<0.5]' info:)" = "1" ] ||
-    fail "the first page is blank"
+# print_from_menu <tile x> <tile y>: opens " Print..." from the menu, picks the printout by
+# its tile in the print options and presses Print; the CUPS queue is the first printer.
+print_from_menu() {
+    set -- "$1" "$2" $(geometry_of "Vellumark Menu Bar")
+    # The menu button stands at 3480 twips on the menu bar; " Print..." at 1515 twips in
+    # the menu.
+    xdotool mousemove $(($3 + 242)) $(($4 + 10)) click 1
+    wait_for 5 'geometry_of Menu >/dev/null' || fail "the menu did not open"
+    set -- "$1" "$2" $(geometry_of Menu)
+    xdotool mousemove $(($3 + 40)) $(($4 + 111)) click 1
+    wait_for 5 'geometry_of "Print Options" >/dev/null' || fail "the print options did not open"
+    set -- "$1" "$2" $(geometry_of "Print Options")
+    xdotool mousemove $(($3 + $1)) $(($4 + $2)) click 1
+    # Print stands at 3600,2340 twips.
+    xdotool mousemove $(($3 + 285)) $(($4 + 168)) click 1
+    wait_for 5 '! geometry_of "Print Options" >/dev/null' || fail "the print options stay open"
+}
+
+# check_job <title> <pages>: the PDF of the job arrives with that many pages.
+check_job() {
+    name="$(echo "$1" | tr ' ' '_')-job_"
+    wait_for 60 '[ -n "$(find "$anonymous" -name "$name*.pdf" -newer "$work/before" 2>/dev/null)" ]' ||
+        { sed 's/^/  cups: /' "$cups/log/error_log" >&2 || true; fail "no PDF of $1 arrived"; }
+    file=$(find "$anonymous" -name "$name*.pdf" -newer "$work/before" | head -n 1)
+    print_files="$print_files $file"
+    sleep 1 # cups-pdf renames the finished file into place; give it a moment to be whole
+    pages=$(pdfinfo "$file" | awk '/^Pages:/{print $2}')
+    echo "the queue wrote $file with $pages pages ($2 expected)"
+    [ "$pages" = "$2" ] || fail "$1 has $pages pages, not $2"
+    # Black text on white: the first page is not blank.
+    pdftoppm -r 30 -png -f 1 -l 1 -singlefile "$file" "$work/page" 2>/dev/null
+    [ "$(convert "$work/page.png" -format '%[fx:minima.intensity<0.5]' info:)" = "1" ] ||
+        fail "the first page of $1 is blank"
+}
+
+touch "$work/before"
+# The "Simple List" tile at 0,60 twips; "Calendar" at 0,1080.
+print_from_menu 50 40
+check_job "Vellumark projects" "$list_pages"
+print_from_menu 50 100
+check_job "Vellumark calendar" "$calendar_pages"
 echo "PASS"
