@@ -24,9 +24,12 @@ trap stop_cups EXIT
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 anonymous=/var/spool/cups-pdf/ANONYMOUS
 command -v cupsd >/dev/null && [ -f "$ppd" ] || fail "cups and printer-driver-cups-pdf are needed"
-# The cups-pdf backend may only be run by root (its mode is 0700); under another user cupsd
-# cannot start it.
-[ -x /usr/lib/cups/backend/cups-pdf ] || fail "the cups-pdf backend cannot be run by $(id -un)"
+# The cups-pdf backend may only be run by root (its mode is 0700): under another user cupsd
+# refuses the queue, and the test is skipped.
+if [ ! -x /usr/lib/cups/backend/cups-pdf ]; then
+    echo "SKIP: the cups-pdf backend cannot be run by $(id -un)"
+    exit 77
+fi
 
 cups="$work/cups"
 # The filters run as cupsd's unprivileged user, which must reach the queue's files.
