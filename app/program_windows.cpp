@@ -7,6 +7,8 @@
 #include "display/list_handle.h"
 #include "display/list_panel.h"
 #include "platform/prompt_service.h"
+#include "print/print_options.h"
+#include "print/printers.h"
 #include "sharing/backup_sync.h"
 #include "sharing/file_association.h"
 #include "sharing/startup_shortcut.h"
@@ -57,6 +59,9 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     };
     actions.ShowAbout = [&windows] {
         windows.ShowAbout();
+    };
+    actions.ShowPrint = [&program, &windows] {
+        windows.ShowPrintOptions(program);
     };
     actions.EndProgram = [&program] {
         program.EndRequested = true;
@@ -191,6 +196,23 @@ void ProgramWindows::ConnectStartup(Program& program) {
         return HandleLinkArgument(NonOptionText(program.Arguments), LinkServicesFor(program)) ==
                LinkOutcome::Continue;
     };
+}
+
+void ProgramWindows::ShowPrintOptions(Program& program) {
+    if (m_printOptions && m_printOptions->isVisible()) {
+        m_printOptions->raise();
+        m_printOptions->activateWindow();
+        return;
+    }
+    PrintServices services;
+    services.State = &program.State;
+    services.Prompts = program.Prompts;
+    services.ShowInfo = InfoMessages();
+    // Made afresh for each opening, so that its boxes start at their first values.
+    m_printOptions = std::make_unique<PrintOptionsWindow>(
+        program.State, AvailablePrinterNames(),
+        [services](const PrintRequest& request) { RunPrintout(services, request); }, &m_menuBar);
+    m_printOptions->Display(0);
 }
 
 LinkServices ProgramWindows::LinkServicesFor(Program& program) {

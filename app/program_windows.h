@@ -17,6 +17,7 @@
 #include "net/update_check.h"
 #include "net/update_install.h"
 #include "platform/work_area_watcher.h"
+#include "print/print_options.h"
 #include "sharing/sharing_context.h"
 
 #include <QPointer>
@@ -65,6 +66,9 @@ public:
     // Opens the about window, or brings the open one to the front.
     void ShowAbout();
     AboutWindow* About() { return m_about; }
+    // The menu's " Print...": the print options window, made afresh unless it is open.
+    void ShowPrintOptions(Program& program);
+    PrintOptionsWindow* PrintOptions() { return m_printOptions.get(); }
 
 private:
     // The information window's ShowMessage, for the services that send it messages.
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<WorkAreaWatcher> m_workArea;
     HelpWindows m_help{&m_menuBar};
     QPointer<AboutWindow> m_about; // deleted when closed
+    std::unique_ptr<PrintOptionsWindow> m_printOptions;
 };
 
 } // namespace vm

@@ -18,6 +18,7 @@
 #include "net/update_windows.h"
 #include "platform/fonts.h"
 #include "platform/scripted_prompts.h"
+#include "print/print_options.h"
 #include "sharing/subject_chooser.h"
 #include "tests/support/program_on_drive.h"
 #include "tests/support/text_fit.h"
@@ -192,6 +193,20 @@ TEST_F(TextFitTest, HelpWindowAndTheGameInTheProjectDialog) {
     project.Fill(state.ProjectList[0], state.SubjectList, false);
     EnterGameMode(project);
     ExpectAllFit(project);
+}
+
+TEST_F(TextFitTest, PrintOptions) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    // Both panels, and the printer list that two printers bring.
+    PrintOptionsWindow options(
+        program.State, {QStringLiteral("Office laser printer"), QStringLiteral("PDF file")}, {});
+    options.Display(0);
+    ExpectAllFit(options);
+    options.SelectCategory(1);
+    ExpectAllFit(options);
+    PrintOptionsWindow none(program.State, {}, {});
+    ExpectAllFit(none);
 }
 
 // The checker itself finds a clipped caption.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/print/print_page.h"
+#include "core/print/print_rules.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vm {
+
+struct AppState;
+
+struct ListPrintOptions {
+    bool UseColours = true;
+    bool IncludeNotes = false;
+    vm::Darkness Darkness = vm::Darkness::Normal;
+    bool IncludeDaysToGo = true;
+    bool IncludeWeighting = true;
+};
+
+// The measures of the printed list on a printable area of width × height twips.
+struct ListPageMeasures {
+    std::int32_t ProjectPoints = 0; // width \ 900
+    std::int32_t NotesPoints = 0;   // width \ 1050
+    std::int32_t Pitch = 0;         // 25 twips a point of the project size
+    std::int32_t LinesPerPage = 0;  // (height - 600) \ pitch
+};
+ListPageMeasures ListMeasures(std::int32_t width, std::int32_t height);
+
+inline constexpr std::int32_t ListLeft = 300;
+inline constexpr std::int32_t NotesLeft = 450;
+inline constexpr std::int32_t ListTop = 300;
+
+// " (Today)", " (Tommorrow)", " (Yesterday)", " (5 Days Ago)", " (7 Days)".
+std::string DaysToGoPrintText(std::int32_t daysToGo);
+
+// One project's line: title, " for ", subject, " on ", the due date, then the weighting
+// and the days to go as the options ask.
+std::string ListLineText(const ProjectRecord& project, const ListPrintOptions& options,
+                         const std::string& dueDateText);
+
+// The list as the column shows it (counted from today), one line a project with its notes
+// below, broken into pages. shortDate writes a day number in the short date format.
+PrintDocument LayOutList(AppState& state, const ListPrintOptions& options, std::int32_t width,
+                         std::int32_t height, std::int32_t today,
+                         const std::function<std::string(std::int32_t day)>& shortDate);
+
+} // namespace vm

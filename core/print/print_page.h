@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// One thing drawn on a printed page, in twips from the corner of the printable area.
+struct PrintOp {
+    enum class Kind { Text, Line, Fill };
+    Kind OpKind = Kind::Text;
+    std::int32_t Page = 0; // from 0
+    // Text: the top-left corner of the text. Line: its two ends. Fill: two opposite
+    // corners, both edges included.
+    std::int32_t X = 0, Y = 0, X2 = 0, Y2 = 0;
+    std::int32_t Points = 0; // text size
+    std::int32_t Colour = 0; // 0x00BBGGRR
+    std::string Text;        // UTF-8
+};
+
+// A whole printout, ready to paint.
+struct PrintDocument {
+    std::vector<PrintOp> Ops;
+    std::int32_t Pages = 0;
+    bool Landscape = false;
+};
+
+// The printer's text measures in twips, for a text in the print font at a size in points.
+struct TextMeasure {
+    std::function<std::int32_t(std::string_view text, std::int32_t points)> Width;
+    // The height of a line of text, as the printer reports it for "I".
+    std::function<std::int32_t(std::int32_t points)> Height;
+};
+
+// text without its last character (a whole UTF-8 sequence); empty stays empty.
+void RemoveLastCharacter(std::string& text);
+// The first count characters of text (whole UTF-8 sequences).
+std::string FirstCharacters(std::string_view text, std::size_t count);
+
+} // namespace vm

@@ -1,0 +1,100 @@
+#include "core/print/print_rules.h"
+
+#include "core/app_state.h"
+#include "core/dates/day_number.h"
+#include "core/store/data_files.h"
+
+#include <algorithm>
+
+namespace vm {
+
+Darkness SuggestDarkness(const std::vector<SubjectRecord>& subjects) {
+    Darkness result = Darkness::Normal;
+    for (const auto& subject : subjects) {
+        const ColourParts parts = SplitColour(subject.Colour);
+        const std::int32_t sum = parts.Red + parts.Green + parts.Blue;
+        if (sum > 700)
+            result = Darkness::Dark;
+        else if (sum > 550 && result != Darkness::Dark)
+            result = Darkness::Darkish;
+    }
+    return result;
+}
+
+std::int32_t RoundHalfEven(std::int64_t n, std::int64_t d) {
+    const bool negative = n < 0;
+    if (negative)
+        n = -n;
+    std::int64_t q = n / d;
+    const std::int64_t twiceRest = 2 * (n % d);
+    if (twiceRest > d || (twiceRest == d && q % 2 == 1))
+        ++q;
+    return static_cast<std::int32_t>(negative ? -q : q);
+}
+
+ColourParts DarkenColour(std::int32_t colour, Darkness darkness) {
+    ColourParts parts = SplitColour(colour);
+    // c / 1.2 is 5c / 6 and c / 1.5 is 2c / 3: whole numbers keep the halves exact.
+    std::int64_t times = 1;
+    std::int64_t divisor = 1;
+    if (darkness == Darkness::Darkish) {
+        times = 5;
+        divisor = 6;
+    } else if (darkness == Darkness::Dark) {
+        times = 2;
+        divisor = 3;
+    }
+    for (std::int32_t* c : {&parts.Red, &parts.Green, &parts.Blue})
+        *c = RoundHalfEven(*c * times, divisor);
+    return parts;
+}
+
+void AddMonth(std::vector<std::int32_t>& months, std::int32_t& day) {
+    day -= DateOfDayNumber(day).Day - 1;
+    if (std::find(months.begin(), months.end(), day) == months.end())
+        months.push_back(day);
+}
+
+std::vector<std::int32_t> MonthsToPrint(const AppState& state, bool includeEmpties) {
+    std::vector<std::int32_t> months;
+    for (const auto& project : state.ProjectList) {
+        if (project.Class == ClassDelivered || FindSubject(state, project.Subject).Hidden)
+            continue;
+        std::int32_t day = project.DueDate;
+        AddMonth(months, day);
+    }
+    std::sort(months.begin(), months.end());
+    if (months.size() > 1 && includeEmpties) {
+        const std::int32_t last = months.back();
+        for (std::int32_t c = months.front(); last > c;) {
+            c = AddOneMonth(c);
+            std::int32_t day = c;
+            AddMonth(months, day);
+        }
+        std::sort(months.begin(), months.end());
+    }
+    return months;
+}
+
+std::int32_t MonthsPerPageOfIndex(std::int32_t index) {
+    if (index < 0 || index > 2)
+        index = 0;
+    return MonthsPerPageChoices[index];
+}
+
+std::int32_t PagesNeeded(std::int32_t months, std::int32_t perPage) {
+    return months / perPage + (months % perPage != 0 ? 1 : 0);
+}
+
+std::string PageEstimateText(std::int32_t pages) {
+    if (pages == 1)
+        return "One page will be required";
+    return std::to_string(pages) + " pages will be required";
+}
+
+std::string ManyPagesQuestion(std::int32_t pages) {
+    return "This printout will take " + std::to_string(pages) +
+           " pages. Do you want to print all of them?";
+}
+
+} // namespace vm

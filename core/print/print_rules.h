@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/list/colour.h"
+#include "core/store/records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vm {
+
+struct AppState;
+
+// How strongly subject colours are darkened on the printed list.
+enum class Darkness : std::int32_t { Normal = 0, Darkish = 1, Dark = 2 };
+
+// The darkness the print options start on: Dark when some subject colour is very light
+// (red + green + blue above 700), Darkish when the lightest is above 550, else Normal.
+Darkness SuggestDarkness(const std::vector<SubjectRecord>& subjects);
+
+// The colour a list line is printed in: each byte divided by 1.2 (Darkish) or 1.5 (Dark),
+// rounded to the nearest whole number, halves to even.
+ColourParts DarkenColour(std::int32_t colour, Darkness darkness);
+
+// Replaces day by the first day of its month and appends it to months unless present.
+void AddMonth(std::vector<std::int32_t>& months, std::int32_t& day);
+
+// The first days of the months that hold a project the calendar printout shows (not
+// Delivered, subject not hidden), ascending; with includeEmpties also every month between
+// the first and the last.
+std::vector<std::int32_t> MonthsToPrint(const AppState& state, bool includeEmpties);
+
+// The months-per-page choices of the print options, by the index the settings store.
+inline constexpr std::int32_t MonthsPerPageChoices[] = {1, 2, 4};
+// The months a page for a stored index; an index out of range counts as the first choice.
+std::int32_t MonthsPerPageOfIndex(std::int32_t index);
+
+// Pages for months at perPage a page (a part-filled last page counts).
+std::int32_t PagesNeeded(std::int32_t months, std::int32_t perPage);
+// "One page will be required" or "<n> pages will be required".
+std::string PageEstimateText(std::int32_t pages);
+
+// Printouts longer than this are confirmed first.
+inline constexpr std::int32_t PagesAskedAbout = 24;
+std::string ManyPagesQuestion(std::int32_t pages);
+
+// Whole-number n / d (d > 0, n >= 0) rounded to the nearest, halves to the even neighbour.
+std::int32_t RoundHalfEven(std::int64_t n, std::int64_t d);
+
+} // namespace vm

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "print/printouts.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace vm {
+
+class CategoryTile;
+
+// The print options window: the kind of printout, its options, the printer and the
+// calendar's page estimate. It is made afresh for each opening and closes by its buttons.
+class PrintOptionsWindow final : public QDialog {
+    Q_OBJECT
+public:
+    // printers: the device names in the system's order. print runs the chosen printout.
+    PrintOptionsWindow(AppState& state, std::vector<QString> printers,
+                       std::function<void(const PrintRequest&)> print, QWidget* owner = nullptr);
+
+    // Selects "Simple List" and shows the window (not modally).
+    void Display(int printMode);
+    void SelectCategory(int index);
+    int SelectedCategory() const { return m_selected; }
+    void UpdatePageEstimate();
+
+    // The request that Print would make now.
+    PrintRequest CurrentRequest() const;
+
+private:
+    void BuildListPanel();
+    void BuildCalendarPanel();
+    void LoadPrinters();
+    void PrintClicked();
+
+    AppState& m_state;
+    std::vector<QString> m_printers;
+    std::function<void(const PrintRequest&)> m_print;
+    int m_selected = 0;
+
+    std::array<CategoryTile*, 2> m_tiles{};
+    std::array<QFrame*, 2> m_panels{};
+    QLabel* m_infoLbl = nullptr;
+    QComboBox* m_printerBox = nullptr;
+    QPushButton* m_printBut = nullptr;
+    QPushButton* m_cancelBut = nullptr;
+    QCheckBox* m_releChk = nullptr;
+    QCheckBox* m_notesChk = nullptr;
+    QCheckBox* m_weightChk = nullptr;
+    QCheckBox* m_colChk = nullptr;
+    QGroupBox* m_darknessF = nullptr;
+    std::array<QRadioButton*, 3> m_colOpt{};
+    QComboBox* m_monthsPage = nullptr;
+    QCheckBox* m_includeEmpties = nullptr;
+    QLabel* m_pagesLbl = nullptr;
+};
+
+} // namespace vm

@@ -1,0 +1,154 @@
+#include "core/print/print_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "core/dates/day_number.h"
+
+namespace vm {
+namespace {
+
+ProjectRecord Due(std::int32_t day, const char* subject = "Maths",
+                  std::int32_t projectClass = ClassNormal) {
+    ProjectRecord project;
+    project.Title = "Work";
+    project.Subject = subject;
+    project.DueDate = day;
+    project.Class = projectClass;
+    return project;
+}
+
+TEST(SuggestDarknessTest, FollowsTheLightestSubjectColours) {
+    struct Case {
+        std::vector<std::int32_t> colours;
+        Darkness expected;
+    };
+    const Case cases[] = {
+        {{}, Darkness::Normal},
+        {{Rgb(240, 240, 240), Rgb(100, 100, 100)}, Darkness::Dark},    // 720 and 300
+        {{Rgb(200, 200, 200), Rgb(100, 100, 100)}, Darkness::Darkish}, // 600 and 300
+        {{Rgb(250, 200, 100)}, Darkness::Normal},                      // 550 exactly
+        {{Rgb(255, 255, 255), Rgb(200, 200, 200)}, Darkness::Dark},    // Dark is not undone
+        {{Rgb(234, 233, 234)}, Darkness::Dark},                        // 701
+    };
+    for (const auto& c : cases) {
+        std::vector<SubjectRecord> subjects;
+        for (std::int32_t colour : c.colours)
+            subjects.push_back({"S", colour, true}); // hidden ones count too
+        EXPECT_EQ(SuggestDarkness(subjects), c.expected) << c.colours.size();
+    }
+}
+
+TEST(DarkenColourTest, DividesEachByteAndRoundsHalvesToEven) {
+    struct Case {
+        Darkness darkness;
+        ColourParts expected;
+    };
+    const std::int32_t orange = Rgb(255, 128, 0);
+    const Case cases[] = {
+        {Darkness::Normal, {255, 128, 0}},
+        {Darkness::Darkish, {212, 107, 0}}, // 212.5 rounds to 212
+        {Darkness::Dark, {170, 85, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DarkenColour(orange, c.darkness), c.expected);
+    // 3 / 1.2 = 2.5 rounds down to 2; 9 / 1.2 = 7.5 rounds up to 8
+    EXPECT_EQ(DarkenColour(Rgb(3, 9, 6), Darkness::Darkish), (ColourParts{2, 8, 5}));
+}
+
+TEST(RoundHalfEvenTest, RoundsToTheEvenNeighbourOnlyAtHalves) {
+    EXPECT_EQ(RoundHalfEven(5, 2), 2);
+    EXPECT_EQ(RoundHalfEven(7, 2), 4);
+    EXPECT_EQ(RoundHalfEven(26, 10), 3);
+    EXPECT_EQ(RoundHalfEven(24, 10), 2);
+    EXPECT_EQ(RoundHalfEven(-26, 10), -3);
+}
+
+struct MonthsCase {
+    const char* name;
+    std::vector<ProjectRecord> projects;
+    bool includeEmpties;
+    std::vector<std::int32_t> expected;
+};
+
+TEST(MonthsToPrintTest, TheMonthsOfVisibleProjects) {
+    const std::int32_t jan = DayNumber(2008, 1, 1);
+    const std::int32_t feb = DayNumber(2008, 2, 1);
+    const std::int32_t mar = DayNumber(2008, 3, 1);
+    const std::int32_t apr = DayNumber(2008, 4, 1);
+    const std::vector<ProjectRecord> janFebApr = {
+        Due(DayNumber(2008, 4, 30)), Due(DayNumber(2008, 1, 31)), Due(DayNumber(2008, 2, 29))};
+    const MonthsCase cases[] = {
+        {"none", {}, true, {}},
+        {"sorted, gaps kept", janFebApr, false, {jan, feb, apr}},
+        {"gaps filled", janFebApr, true, {jan, feb, mar, apr}},
+        {"one month, empties change nothing", {Due(DayNumber(2008, 2, 3))}, true, {feb}},
+        {"same month once",
+         {Due(DayNumber(2008, 2, 3)), Due(DayNumber(2008, 2, 28))},
+         false,
+         {feb}},
+        {"delivered and hidden add nothing, complete does",
+         {Due(DayNumber(2008, 1, 5), "Maths", ClassDelivered), Due(DayNumber(2008, 3, 5), "Art"),
+          Due(DayNumber(2008, 4, 5), "Maths", ClassComplete)},
+         false,
+         {apr}},
+        {"no date is December 1899", {Due(0)}, false, {DayNumber(1899, 12, 1)}},
+        {"across a year end",
+         {Due(DayNumber(2008, 11, 30)), Due(DayNumber(2009, 2, 1))},
+         true,
+         {DayNumber(2008, 11, 1), DayNumber(2008, 12, 1), DayNumber(2009, 1, 1),
+          DayNumber(2009, 2, 1)}},
+    };
+    for (const auto& c : cases) {
+        AppState state;
+        state.SubjectList = {{"Maths", 255, false}, {"Art", 255, true}};
+        state.ProjectList = c.projects;
+        EXPECT_EQ(MonthsToPrint(state, c.includeEmpties), c.expected) << c.name;
+    }
+}
+
+TEST(MonthsToPrintTest, AProjectWithoutDateAndEmptiesRunsToOverAThousandMonths) {
+    AppState state;
+    state.ProjectList = {Due(0, "None"), Due(DayNumber(2008, 1, 9), "None")};
+    const auto months = MonthsToPrint(state, true);
+    EXPECT_EQ(months.size(), 1298U); // December 1899 to January 2008
+    EXPECT_GT(PagesNeeded(static_cast<std::int32_t>(months.size()), 4), PagesAskedAbout);
+}
+
+TEST(AddMonthTest, MovesTheDayToTheFirstAndAppendsOnce) {
+    std::vector<std::int32_t> months;
+    std::int32_t day = DayNumber(2008, 3, 17);
+    AddMonth(months, day);
+    EXPECT_EQ(day, DayNumber(2008, 3, 1));
+    std::int32_t again = DayNumber(2008, 3, 31);
+    AddMonth(months, again);
+    EXPECT_EQ(months, std::vector<std::int32_t>{DayNumber(2008, 3, 1)});
+}
+
+TEST(PageEstimateTest, PagesAndTexts) {
+    struct Case {
+        std::int32_t months, perPage, pages;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 1, 0, "0 pages will be required"}, {3, 2, 2, "2 pages will be required"},
+        {4, 2, 2, "2 pages will be required"}, {3, 1, 3, "3 pages will be required"},
+        {4, 1, 4, "4 pages will be required"}, {1, 4, 1, "One page will be required"},
+        {5, 4, 2, "2 pages will be required"}, {4, 4, 1, "One page will be required"},
+    };
+    for (const auto& c : cases) {
+        const std::int32_t pages = PagesNeeded(c.months, c.perPage);
+        EXPECT_EQ(pages, c.pages) << c.months << " at " << c.perPage;
+        EXPECT_EQ(PageEstimateText(pages), c.text);
+    }
+}
+
+TEST(PageEstimateTest, StoredIndexGivesMonthsAPage) {
+    EXPECT_EQ(MonthsPerPageOfIndex(0), 1);
+    EXPECT_EQ(MonthsPerPageOfIndex(1), 2);
+    EXPECT_EQ(MonthsPerPageOfIndex(2), 4);
+    EXPECT_EQ(MonthsPerPageOfIndex(7), 1); // a damaged settings byte
+}
+
+} // namespace
+} // namespace vm
