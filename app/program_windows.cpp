@@ -45,6 +45,9 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.ImportProjects = [&windows] {
         ImportProjects(windows.Sharing());
     };
+    actions.ShowOptions = [&program, &windows] {
+        windows.ShowOptions(program);
+    };
     actions.EndProgram = [&program] {
         program.EndRequested = true;
         QCoreApplication::quit();
@@ -111,6 +114,12 @@ void ProgramWindows::ConnectUpdates(Program& program) {
         return HandleUpdateOptions(program.Arguments, m_install) == UpdateOptionsResult::Continue;
     };
     hooks.CheckForUpdatesAtStart = [this, &program] {
+        return UpdateCheck(program).CheckForUpdatesAtStart();
+    };
+}
+
+UpdateChecker& ProgramWindows::UpdateCheck(Program& program) {
+    if (!m_updates) {
         UpdateServices services;
         services.Prompts = program.Prompts;
         services.DataFolder = program.State.DataFolder;
@@ -121,8 +130,56 @@ void ProgramWindows::ConnectUpdates(Program& program) {
             return InstallUpdate(item.DownloadURL, VersionOf(item), m_install);
         };
         m_updates = std::make_unique<UpdateChecker>(std::move(services));
-        return m_updates->CheckForUpdatesAtStart();
-    };
+    }
+    return *m_updates;
+}
+
+void ProgramWindows::ShowOptions(Program& program) {
+    if (!m_options) {
+        m_optionsContext = std::make_unique<OptionsContext>(program.State, *program.Prompts,
+                                                            program.Drives, &m_menuBar);
+        OptionsContext& options = *m_optionsContext;
+        options.RefreshDisplay = [&program] {
+            RefreshDisplay(program);
+        };
+        options.ShowErrorMessage = [&program](const FileError& error) {
+            ShowErrorMessage(program, error);
+        };
+        options.UpdateSettingsOf = [this, &program]() -> UpdateSettings& {
+            return UpdateCheck(program).Settings();
+        };
+        options.SaveUpdateSettings = [this, &program] {
+            return UpdateCheck(program).SaveUpdateSettings();
+        };
+        options.CheckNow = [this, &program] {
+            UpdateCheck(program).RunUpdateCheck(false);
+        };
+        options.ViewVersions = [this, &program] {
+            UpdateCheck(program).RunUpdateCheck(true);
+        };
+        options.ProgramOnFixedDrive = [this, &program] {
+            const Drive* drive =
+                program.Drives.Find(program.Drives.DriveOfPath(m_install.ProgramFile.parent_path()));
+            return drive != nullptr && drive->Type == DriveType::Fixed;
+        };
+        options.StartupEntryExists = [] {
+            return StartupShortcutExists();
+        };
+        options.CreateStartupEntry = program.Hooks.CreateStartupShortcut;
+        options.RemoveStartupEntry = [this, &program] {
+            if (const auto error = RemoveStartupShortcut())
+                m_display.ShowMessage(QString::fromStdString(*error),
+                                      InfoLevelOf(program.State.Settings.InfoOnTop));
+        };
+        options.StartListWait = [this] {
+            m_display.Panel().StartWaitTimer();
+        };
+        options.ReturnList = [this] {
+            m_display.Panel().StartSlideOut();
+        };
+        m_options = std::make_unique<OptionsDialog>(options);
+    }
+    m_options->ShowOptions();
 }
 
 void ProgramWindows::ConnectStartup(Program& program) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dialogs/editing_context.h"
+#include "dialogs/options_context.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/project_dialog.h"
 #include "dialogs/subject_manager.h"
 #include "display/info_window.h"
@@ -44,6 +46,10 @@ public:
     // Where an update is installed and the key it must be signed with.
     InstallServices& Install() { return m_install; }
 
+    // The menu's " Options...": the options dialog, made at its first opening.
+    void ShowOptions(Program& program);
+    OptionsDialog* Options() { return m_options.get(); }
+
     // A later start on this store handed over its arguments: imports its link or transfer
     // file, says "Already Running" and brings the list to the front.
     void TakeHandedOverStart(Program& program, const QStringList& arguments);
@@ -53,6 +59,8 @@ private:
     std::function<void(const QString& message, InfoLevel critical)> InfoMessages();
     void ConnectStartup(Program& program);
     void ConnectUpdates(Program& program);
+    // The update check, made when first needed (at the end of the start-up or by the options).
+    UpdateChecker& UpdateCheck(Program& program);
     LinkServices LinkServicesFor(Program& program);
 
     ListDisplay m_display;
@@ -67,6 +75,8 @@ private:
     InstallServices m_install;
     std::unique_ptr<UpdateChecker> m_updates;
     std::unique_ptr<WorkAreaWatcher> m_workArea;
+    std::unique_ptr<OptionsContext> m_optionsContext;
+    std::unique_ptr<OptionsDialog> m_options;
 };
 
 } // namespace vm

@@ -80,4 +80,17 @@ std::optional<std::string> CreateStartupShortcut(const std::filesystem::path& pr
     return std::nullopt;
 }
 
+bool StartupShortcutExists() {
+    std::error_code error;
+    return std::filesystem::is_regular_file(ShortcutPath(), error);
+}
+
+std::optional<std::string> RemoveStartupShortcut() {
+    std::error_code error;
+    std::filesystem::remove(ShortcutPath(), error);
+    if (error)
+        return "The start-up entry could not be removed: " + error.message();
+    return std::nullopt;
+}
+
 } // namespace vm

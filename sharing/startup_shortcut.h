@@ -21,4 +21,10 @@ std::optional<std::string> CreateStartupShortcut(const std::filesystem::path& pr
                                                  const std::string& dataDrive,
                                                  const std::filesystem::path& driveRoot);
 
+// Whether the entry is there: its presence is the setting.
+bool StartupShortcutExists();
+
+// Deletes the entry; the error text to show when that failed.
+std::optional<std::string> RemoveStartupShortcut();
+
 } // namespace vm
