@@ -158,8 +158,8 @@ void ProgramWindows::ShowOptions(Program& program) {
             UpdateCheck(program).RunUpdateCheck(true);
         };
         options.ProgramOnFixedDrive = [this, &program] {
-            const Drive* drive =
-                program.Drives.Find(program.Drives.DriveOfPath(m_install.ProgramFile.parent_path()));
+            const Drive* drive = program.Drives.Find(
+                program.Drives.DriveOfPath(m_install.ProgramFile.parent_path()));
             return drive != nullptr && drive->Type == DriveType::Fixed;
         };
         options.StartupEntryExists = [] {

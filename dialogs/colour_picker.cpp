@@ -1,9 +1,9 @@
 #include "dialogs/colour_picker.h"
 
 #include <QLabel>
-#include <algorithm>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "core/app_state.h"
 #include "dialogs/subject_palette.h"

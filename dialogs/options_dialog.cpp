@@ -105,8 +105,7 @@ QGroupBox* AddFrame(QWidget* parent, const QString& title, QRect geometry) {
     return frame;
 }
 
-QPushButton* AddButton(QWidget* parent, const QString& name, const QString& text,
-                       QRect geometry) {
+QPushButton* AddButton(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
@@ -131,7 +130,9 @@ OptionsDialog::OptionsDialog(OptionsContext& context, QWidget* parent)
         const auto k = static_cast<std::size_t>(i);
         m_tiles[k] = new CategoryTile(i, captions[k], icons[k], strip);
         m_tiles[k]->setGeometry(TwipsRect(60, 60 + 1020 * i, 1605, 1005));
-        m_tiles[k]->Clicked = [this, i] { ShowPage(i); };
+        m_tiles[k]->Clicked = [this, i] {
+            ShowPage(i);
+        };
 
         m_pages[k] = new QWidget(this);
         m_pages[k]->setObjectName(QStringLiteral("Backings") + QString::number(i));
@@ -175,8 +176,8 @@ void OptionsDialog::BuildViewPage(QWidget* page) {
     AddLabel(projects, QStringLiteral("Wait for"), TwipsRect(360, 645, 660, 225));
     m_flashBase = AddBox(projects, QStringLiteral("FlashBasetxt"), TwipsRect(1020, 600, 420, 300));
     AddLabel(projects, QStringLiteral("seconds plus"), TwipsRect(1500, 645, 960, 225));
-    m_flashDays = AddBox(projects, QStringLiteral("FlashDaystxt"), TwipsRect(2460, 600, 420, 300));
-    AddLabel(projects, QStringLiteral("seconds for each day"), TwipsRect(2940, 645, 1680, 225));
+    m_flashDays = AddBox(projects, QStringLiteral("FlashDaystxt"), TwipsRect(2520, 600, 420, 300));
+    AddLabel(projects, QStringLiteral("seconds for each day"), TwipsRect(3000, 645, 1620, 225));
     AddLabel(projects, QStringLiteral("before a project is due between flashes."),
              TwipsRect(360, 960, 4215, 225));
     for (QLineEdit* box : {m_flashBase, m_flashDays})
@@ -197,11 +198,11 @@ void OptionsDialog::BuildViewPage(QWidget* page) {
                              TwipsRect(3060, 1680, 1000, 345));
     connect(m_changeComp, &QPushButton::clicked, this, &OptionsDialog::ChangeComp);
 
-    m_slideProjects = AddCheck(projects, QStringLiteral("chkSlideProjects"),
-                               QStringLiteral("Hide projects after"),
-                               TwipsRect(120, 2160, 1800, 255));
-    m_slideWait = AddBox(projects, QStringLiteral("txtSlideProjectsWait"),
-                         TwipsRect(1935, 2130, 420, 300));
+    m_slideProjects =
+        AddCheck(projects, QStringLiteral("chkSlideProjects"),
+                 QStringLiteral("Hide projects after"), TwipsRect(120, 2160, 1800, 255));
+    m_slideWait =
+        AddBox(projects, QStringLiteral("txtSlideProjectsWait"), TwipsRect(1935, 2130, 420, 300));
     AddLabel(projects, QStringLiteral("seconds when in Normal view"),
              TwipsRect(2415, 2175, 2220, 225));
     AddLabel(projects, QStringLiteral("Note: Projects will not hide while the mouse is over them"),
@@ -223,21 +224,21 @@ void OptionsDialog::BuildViewPage(QWidget* page) {
     AddLabel(projects, QStringLiteral("or more days remain"), TwipsRect(360, 3705, 4215, 225));
 
     auto* windows = AddFrame(page, QStringLiteral("Windows"), TwipsRect(0, 4140, 4695, 1800));
-    m_updateChk = AddCheck(windows, QStringLiteral("UpdateChk"),
-                           QStringLiteral("Show the Information Window"),
-                           TwipsRect(120, 270, 4455, 255));
+    m_updateChk =
+        AddCheck(windows, QStringLiteral("UpdateChk"),
+                 QStringLiteral("Show the Information Window"), TwipsRect(120, 270, 4455, 255));
     connect(m_updateChk, &QCheckBox::clicked, this, &OptionsDialog::InfoWindowClicked);
-    m_showOnlyImp = AddCheck(windows, QStringLiteral("ShowOnlyImp"),
-                             QStringLiteral("Show only important messages"),
-                             TwipsRect(360, 570, 4215, 255));
+    m_showOnlyImp =
+        AddCheck(windows, QStringLiteral("ShowOnlyImp"),
+                 QStringLiteral("Show only important messages"), TwipsRect(240, 570, 4335, 255));
     m_showModal = AddCheck(windows, QStringLiteral("ShowModal"),
                            QStringLiteral("Show Information Window on top of other applications"),
-                           TwipsRect(360, 870, 4215, 255));
-    m_animateInfo = AddCheck(windows, QStringLiteral("AnimateInfo"),
-                             QStringLiteral("Animate the Information Window"),
-                             TwipsRect(360, 1170, 4215, 255));
-    m_topBarChk = AddCheck(windows, QStringLiteral("TopBarChk"), QStringLiteral("Show the View Bar"),
-                           TwipsRect(120, 1470, 4455, 255));
+                           TwipsRect(240, 870, 4335, 255));
+    m_animateInfo =
+        AddCheck(windows, QStringLiteral("AnimateInfo"),
+                 QStringLiteral("Animate the Information Window"), TwipsRect(240, 1170, 4335, 255));
+    m_topBarChk = AddCheck(windows, QStringLiteral("TopBarChk"),
+                           QStringLiteral("Show the View Bar"), TwipsRect(120, 1470, 4455, 255));
     connect(m_topBarChk, &QCheckBox::clicked, this, &OptionsDialog::ViewBarClicked);
 
     auto* view = AddFrame(page, QStringLiteral("Default View"), TwipsRect(0, 6030, 4695, 900));
@@ -253,7 +254,8 @@ void OptionsDialog::BuildViewPage(QWidget* page) {
 void OptionsDialog::BuildGeneralPage(QWidget* page) {
     auto* backup =
         AddFrame(page, QStringLiteral("Backup/Data Transfer"), TwipsRect(0, 0, 4695, 1935));
-    m_currDrive = AddLabel(backup, {}, TwipsRect(120, 270, 4455, 225), QStringLiteral("CurrDrivelbl"));
+    m_currDrive =
+        AddLabel(backup, {}, TwipsRect(120, 270, 4455, 225), QStringLiteral("CurrDrivelbl"));
     AddLabel(backup, QStringLiteral("Use Drive:"), TwipsRect(120, 600, 900, 225));
     m_drives = new QComboBox(backup);
     m_drives->setObjectName(QStringLiteral("Drives"));
@@ -292,7 +294,8 @@ void OptionsDialog::BuildGeneralPage(QWidget* page) {
                             QStringLiteral("Start Vellumark when you log in to this computer"),
                             TwipsRect(120, 270, 4455, 255));
 
-    auto* updates = AddFrame(page, QStringLiteral("Online Updates"), TwipsRect(0, 4050, 4695, 1860));
+    auto* updates =
+        AddFrame(page, QStringLiteral("Online Updates"), TwipsRect(0, 4050, 4695, 1860));
     m_updateCmb = new QComboBox(updates);
     m_updateCmb->setObjectName(QStringLiteral("UpdateCmb"));
     m_updateCmb->setGeometry(TwipsRect(120, 255, 2160, 330));
@@ -303,9 +306,9 @@ void OptionsDialog::BuildGeneralPage(QWidget* page) {
     AddLabel(updates, QStringLiteral("days."), TwipsRect(3495, 315, 900, 225));
     AddLabel(updates, QStringLiteral("URL:"), TwipsRect(120, 735, 450, 225));
     m_url = AddBox(updates, QStringLiteral("URLTxt"), TwipsRect(600, 690, 3975, 300));
-    m_preRelease = AddCheck(updates, QStringLiteral("PreReleaseChk"),
-                            QStringLiteral("Include pre-release versions"),
-                            TwipsRect(120, 1080, 4455, 255));
+    m_preRelease =
+        AddCheck(updates, QStringLiteral("PreReleaseChk"),
+                 QStringLiteral("Include pre-release versions"), TwipsRect(120, 1080, 4455, 255));
     connect(m_preRelease, &QCheckBox::clicked, this, [this](bool ticked) {
         Update().IncludePreRelease = ticked ? 1 : 0;
         m_mustSaveUpdate = true;
@@ -324,9 +327,9 @@ void OptionsDialog::BuildGeneralPage(QWidget* page) {
     });
 
     auto* proxy = AddFrame(page, QStringLiteral("HTTP Proxy"), TwipsRect(0, 5985, 4695, 1500));
-    m_useNewSystem = AddCheck(proxy, QStringLiteral("chkUseNewSystem"),
-                              QStringLiteral("Use new download system"),
-                              TwipsRect(120, 255, 4455, 255));
+    m_useNewSystem =
+        AddCheck(proxy, QStringLiteral("chkUseNewSystem"),
+                 QStringLiteral("Use new download system"), TwipsRect(120, 255, 4455, 255));
     connect(m_useNewSystem, &QCheckBox::clicked, this, &OptionsDialog::SetProxyControlsEnabled);
     AddLabel(proxy, QStringLiteral("Disable if downloads mysteriously fail"),
              TwipsRect(360, 510, 4215, 225));
@@ -374,8 +377,8 @@ void OptionsDialog::Fill() {
     m_syncOpt[std::min<std::size_t>(f.SyncMode, 2)]->setChecked(true);
     PopulateDrives(s.BackupDrive);
     m_driveLet = s.BackupDrive;
-    m_currDrive->setText(QStringLiteral("Current backup drive is ") + QChar::fromLatin1(s.BackupDrive) +
-                         QStringLiteral(":"));
+    m_currDrive->setText(QStringLiteral("Current backup drive is ") +
+                         QChar::fromLatin1(s.BackupDrive) + QStringLiteral(":"));
     m_startupChk->setChecked(f.StartAtLogIn);
     m_startupChk->setEnabled(static_cast<bool>(m_context.CreateStartupEntry) &&
                              static_cast<bool>(m_context.RemoveStartupEntry));
@@ -401,8 +404,8 @@ void OptionsDialog::Fill() {
     m_dueDays->setText(FromUtf8(f.DueDays));
     m_flashBase->setText(FromUtf8(f.FlashBaseSeconds));
     m_flashDays->setText(FromUtf8(f.FlashPerDaySeconds));
-    for (QWidget* control : std::initializer_list<QWidget*>{m_flashBase, m_flashDays,
-                                                            m_changeAlert, m_changeComp})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_flashBase, m_flashDays, m_changeAlert, m_changeComp})
         control->setEnabled(f.FlashProjects);
     m_slideProjects->setChecked(f.SlideProjects);
     m_slideWait->setText(FromUtf8(f.SlideWaitSeconds));
@@ -474,8 +477,8 @@ void OptionsDialog::InfoWindowClicked(bool ticked) {
 
 void OptionsDialog::FlashProjectsClicked(bool ticked) {
     m_context.State.Settings.FlashProjects = ticked ? 1 : 0;
-    for (QWidget* control : std::initializer_list<QWidget*>{m_flashBase, m_flashDays,
-                                                            m_changeAlert, m_changeComp})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_flashBase, m_flashDays, m_changeAlert, m_changeComp})
         control->setEnabled(ticked);
     m_barsTouched = true;
 }
@@ -521,7 +524,9 @@ void OptionsDialog::ChangeColour(bool alert) {
     else
         picker.Display(s.CompleteRed, s.CompleteGreen, s.CompleteBlue);
     const ColourParts chosen = picker.Channels();
-    const auto byte = [](std::int32_t value) { return static_cast<std::uint8_t>(value); };
+    const auto byte = [](std::int32_t value) {
+        return static_cast<std::uint8_t>(value);
+    };
     if (alert) {
         s.AlertRed = byte(chosen.Red);
         s.AlertGreen = byte(chosen.Green);

@@ -131,10 +131,10 @@ private:
     QTimer* m_driveTimer = nullptr;
 
     // Dialog state
-    std::uint8_t m_valueV = 0;   // the chosen synchronisation
-    char m_driveLet = 'A';       // the chosen backup drive
-    bool m_updateWnd = true;     // UpdateChk's state
-    std::string m_oldURL;        // the update address when the dialog opened
+    std::uint8_t m_valueV = 0; // the chosen synchronisation
+    char m_driveLet = 'A';     // the chosen backup drive
+    bool m_updateWnd = true;   // UpdateChk's state
+    std::string m_oldURL;      // the update address when the dialog opened
     bool m_mustSaveUpdate = false;
     bool m_oked = false;
     bool m_closing = false;

@@ -164,8 +164,8 @@ bool ApplyUpdateFields(const OptionsFields& fields, const std::string& oldURL,
     bool changed = fields.MustSaveUpdate;
     if (NumberOf(fields.UpdateDays) != settings.UpdateDays) {
         changed = true;
-        settings.UpdateDays = static_cast<std::int32_t>(
-            RoundToWhole(NumberOf(UpdateDaysText(fields.UpdateDays))));
+        settings.UpdateDays =
+            static_cast<std::int32_t>(RoundToWhole(NumberOf(UpdateDaysText(fields.UpdateDays))));
     }
     if (fields.UpdateMode != settings.UpdateMode) {
         changed = true;
@@ -211,9 +211,8 @@ void ApplySettingsFields(const OptionsFields& fields, AppState& state) {
     s.ShowViewBar = fields.ShowViewBar ? 1 : 0;
     s.DefaultView = std::min<std::uint8_t>(fields.DefaultView, 2);
     s.SlideProjects = fields.SlideProjects ? 1 : 0;
-    SetSlideWait(state, static_cast<int>(RoundToWhole(
-                            std::clamp(NumberOf(SlideWaitText(fields.SlideWaitSeconds)), 1.0,
-                                       60.0))));
+    SetSlideWait(state, static_cast<int>(RoundToWhole(std::clamp(
+                            NumberOf(SlideWaitText(fields.SlideWaitSeconds)), 1.0, 60.0))));
 }
 
 void ApplyProxyFields(const OptionsFields& fields, ProxySettings& proxy) {

@@ -9,12 +9,16 @@
 #include "platform/scripted_prompts.h"
 #include "tests/net/update_test_support.h"
 #include "tests/support/find_control.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -75,6 +79,33 @@ TEST_F(ProgramWindowsTest, CloseDuringTheStartUpEndsTheProgram) {
     EXPECT_TRUE(program.EndRequested);
     EXPECT_FALSE(updateChecked);
     EXPECT_TRUE(std::filesystem::exists(store.Folder() / "Portable Settings"));
+}
+
+// The menu's " Options..." reaches the real update settings and start-up entry.
+TEST_F(ProgramWindowsTest, OptionsStoreTheUpdateAddressAndTheStartUpEntry) {
+    test::ScopedEnv config("XDG_CONFIG_HOME", (home.Root() / "config").c_str());
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    ASSERT_TRUE(windows.Display().Actions().ShowOptions);
+    windows.Display().Actions().ShowOptions();
+    OptionsDialog* options = windows.Options();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+
+    auto* url = test::FindControl<QLineEdit>(*options, QStringLiteral("URLTxt"));
+    url->setText(QStringLiteral("mirror.example.org/vm"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(url, &out);
+    test::FindControl<QCheckBox>(*options, QStringLiteral("StartupChk"))->setChecked(true);
+    test::FindControl<QPushButton>(*options, QStringLiteral("OKBut"))->click();
+
+    EXPECT_FALSE(options->isVisible());
+    const auto stored = LoadUpdateSettings(store.Folder());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->UpdateURL, "http://mirror.example.org/vm");
+    EXPECT_TRUE(
+        std::filesystem::exists(home.Root() / "config" / "autostart" / "Vellumark.desktop"));
+    EXPECT_TRUE(store.Exists("proxy.ini"));
 }
 
 TEST_F(ProgramWindowsTest, TheStartUpBuildsTheColumnAndGreets) {

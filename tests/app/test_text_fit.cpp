@@ -3,7 +3,9 @@
 #include "app/program_windows.h"
 #include "app/startup.h"
 #include "core/day_number.h"
+#include "dialogs/colour_picker.h"
 #include "dialogs/date_selector.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/project_dialog.h"
 #include "dialogs/subject_editor.h"
 #include "dialogs/subject_manager.h"
@@ -161,6 +163,23 @@ TEST_F(TextFitTest, UpdateAndCredentialWindows) {
     ProxyAuthWindow credentials;
     credentials.Prepare(true);
     ExpectAllFit(credentials);
+}
+
+TEST_F(TextFitTest, OptionsAndColourMaker) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    windows.ShowOptions(program);
+    OptionsDialog* options = windows.Options();
+    ASSERT_NE(options, nullptr);
+    options->ShowPage(OptionsDialog::ViewPage);
+    ExpectAllFit(*options); // both pages: hidden controls are walked too
+    options->ShowPage(OptionsDialog::GeneralPage);
+    SaveScreenshot(*options->findChild<QWidget*>(QStringLiteral("Backings1")));
+    options->close();
+
+    ColourPicker picker;
+    picker.SetChannels(230, 96, 96);
+    ExpectAllFit(picker);
 }
 
 // The checker itself finds a clipped caption.

@@ -46,8 +46,8 @@ protected:
         DriveSources sources;
         sources.UserDataHome = root / "home";
         sources.DrivesVariable = "D=" + (root / "disk").string() + ":fixed;E=" + root.string() +
-                                 ";F=" + (root / "cd").string() + ":cdrom;G=" +
-                                 (root / "full").string();
+                                 ";F=" + (root / "cd").string() +
+                                 ":cdrom;G=" + (root / "full").string();
         drives = DriveTable::Build(sources);
         context.Probe.FreeSpace = [](char letter) -> std::optional<std::uint64_t> {
             return letter == 'G' ? 0 : 1u << 30;
@@ -60,16 +60,30 @@ protected:
         update.UpdateURL = "https://updates.example.org/vm";
         EXPECT_FALSE(SaveUpdateSettings(store.Folder(), update));
 
-        context.RefreshDisplay = [this] { ++refreshes; };
-        context.UpdateSettingsOf = [this]() -> UpdateSettings& { return update; };
+        context.RefreshDisplay = [this] {
+            ++refreshes;
+        };
+        context.UpdateSettingsOf = [this]() -> UpdateSettings& {
+            return update;
+        };
         context.SaveUpdateSettings = [this] {
             return !SaveUpdateSettings(store.Folder(), update);
         };
-        context.CheckNow = [this] { calls.push_back("CheckNow"); };
-        context.ViewVersions = [this] { calls.push_back("ViewVersions"); };
-        context.OpenViewBar = [this] { calls.push_back("OpenViewBar"); };
-        context.CloseViewBar = [this] { calls.push_back("CloseViewBar"); };
-        context.StartupEntryExists = [this] { return startupEntry; };
+        context.CheckNow = [this] {
+            calls.push_back("CheckNow");
+        };
+        context.ViewVersions = [this] {
+            calls.push_back("ViewVersions");
+        };
+        context.OpenViewBar = [this] {
+            calls.push_back("OpenViewBar");
+        };
+        context.CloseViewBar = [this] {
+            calls.push_back("CloseViewBar");
+        };
+        context.StartupEntryExists = [this] {
+            return startupEntry;
+        };
         context.CreateStartupEntry = [this] {
             calls.push_back("CreateStartupEntry");
             startupEntry = true;
@@ -78,8 +92,12 @@ protected:
             calls.push_back("RemoveStartupEntry");
             startupEntry = false;
         };
-        context.StartListWait = [this] { calls.push_back("StartListWait"); };
-        context.ReturnList = [this] { calls.push_back("ReturnList"); };
+        context.StartListWait = [this] {
+            calls.push_back("StartListWait");
+        };
+        context.ReturnList = [this] {
+            calls.push_back("ReturnList");
+        };
     }
 
     AppState& State() { return store.State(); }
@@ -188,7 +206,8 @@ TEST_F(OptionsFixture, BoxesKeepTheirLimitsWhenTheyLoseTheFocus) {
     Open();
     for (const Case& c : cases) {
         Type(c.Box, c.Typed);
-        EXPECT_EQ(Control<QLineEdit>(c.Box)->text(), c.Kept) << c.Box << " " << c.Typed.toStdString();
+        EXPECT_EQ(Control<QLineEdit>(c.Box)->text(), c.Kept)
+            << c.Box << " " << c.Typed.toStdString();
     }
     // The address is taken at once.
     EXPECT_EQ(update.UpdateURL, "http://updates.example.org/vm");
@@ -201,9 +220,8 @@ TEST_F(OptionsFixture, EveryFieldLandsInItsByteAfterOK) {
     WhenColourMakerShown([](ColourPicker& picker) { SetChannels(picker, 44, 55, 66); });
     Click("ChangeComp");
     Click("Option12");
-    Control<QComboBox>("Drives")->setCurrentText(QStringLiteral("E: ") +
-                                                 QString::fromStdString(
-                                                     store.Root().filename().string()));
+    Control<QComboBox>("Drives")->setCurrentText(
+        QStringLiteral("E: ") + QString::fromStdString(store.Root().filename().string()));
     Click("ShowOnlyImp"); // only important messages
     Click("ShowModal");   // on top
     Click("AnimateInfo"); // no animation
@@ -240,13 +258,13 @@ TEST_F(OptionsFixture, EveryFieldLandsInItsByteAfterOK) {
         const char* Field;
     };
     const std::vector<Byte> bytes = {
-        {1, 11, "AlertRed"},           {2, 22, "AlertGreen"},       {3, 33, "AlertBlue"},
-        {4, 44, "CompleteRed"},        {5, 55, "CompleteGreen"},    {6, 66, "CompleteBlue"},
-        {7, 0, "InfoWindowOn"},        {8, 0, "FlashProjects"},     {9, 21, "FlashDueDays"},
-        {10, 0, "ShowAllMessages"},    {11, 1, "InfoOnTop"},        {12, 0, "AnimateInfo"},
+        {1, 11, "AlertRed"},           {2, 22, "AlertGreen"},         {3, 33, "AlertBlue"},
+        {4, 44, "CompleteRed"},        {5, 55, "CompleteGreen"},      {6, 66, "CompleteBlue"},
+        {7, 0, "InfoWindowOn"},        {8, 0, "FlashProjects"},       {9, 21, "FlashDueDays"},
+        {10, 0, "ShowAllMessages"},    {11, 1, "InfoOnTop"},          {12, 0, "AnimateInfo"},
         {13, 3, "FlashPerDaySeconds"}, {14, 255, "FlashBaseSeconds"}, {15, 1, "ShowViewBar"},
-        {16, 255, "ViewBarTop"},       {17, 2, "TimeFormat"},       {18, 6, "WeeksThreshold"},
-        {19, 1, "DefaultView"},        {20, 0, "LastView"},         {21, 0, "MonthsPerPage"},
+        {16, 255, "ViewBarTop"},       {17, 2, "TimeFormat"},         {18, 6, "WeeksThreshold"},
+        {19, 1, "DefaultView"},        {20, 0, "LastView"},           {21, 0, "MonthsPerPage"},
         {22, 1, "SlideProjects"},      {23, 1, "SlideWaitSeconds"},
     };
     for (const Byte& b : bytes)
@@ -332,11 +350,25 @@ TEST_F(OptionsFixture, ControlsOfCommandsThatAreNotConnectedAreDisabled) {
         std::function<void(OptionsContext&)> Disconnect;
     };
     const std::vector<Case> cases = {
-        {"TopBarChk", [](OptionsContext& c) { c.CloseViewBar = {}; }},
-        {"UpdateNowBut", [](OptionsContext& c) { c.CheckNow = {}; }},
-        {"cmdViewNow", [](OptionsContext& c) { c.ViewVersions = {}; }},
-        {"StartupChk", [](OptionsContext& c) { c.RemoveStartupEntry = {}; }},
-        {"cmdAssociate", [](OptionsContext&) {}}, // the association is not connected here
+        {"TopBarChk",
+         [](OptionsContext& c) {
+             c.CloseViewBar = {};
+         }},
+        {"UpdateNowBut",
+         [](OptionsContext& c) {
+             c.CheckNow = {};
+         }},
+        {"cmdViewNow",
+         [](OptionsContext& c) {
+             c.ViewVersions = {};
+         }},
+        {"StartupChk",
+         [](OptionsContext& c) {
+             c.RemoveStartupEntry = {};
+         }},
+        {"cmdAssociate",
+         [](OptionsContext&) {
+         }}, // the association is not connected here
     };
     for (const Case& c : cases) {
         OptionsContext copy = context;
@@ -352,10 +384,18 @@ TEST_F(OptionsFixture, ControlsOfCommandsThatAreNotConnectedAreDisabled) {
 TEST_F(OptionsFixture, TheAssociateButtonRunsTheAssociationAndFollowsIt) {
     bool associated = false;
     bool onFixedDrive = true;
-    context.FilesAssociated = [&] { return associated; };
-    context.ProgramOnFixedDrive = [&] { return onFixedDrive; };
-    context.AssociateFiles = [&] { associated = true; };
-    context.DisassociateFiles = [&] { associated = false; };
+    context.FilesAssociated = [&] {
+        return associated;
+    };
+    context.ProgramOnFixedDrive = [&] {
+        return onFixedDrive;
+    };
+    context.AssociateFiles = [&] {
+        associated = true;
+    };
+    context.DisassociateFiles = [&] {
+        associated = false;
+    };
     Open();
     auto* button = Control<QPushButton>("cmdAssociate");
     ASSERT_TRUE(button->isEnabled());
@@ -443,8 +483,8 @@ TEST_F(OptionsFixture, TheNextOpeningShowsThePageLeftByCancel) {
     auto clickTile = [this](const char* tile) {
         QWidget* widget = Control<QWidget>(tile);
         const QPointF at(5, 5);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &release);
     };
     Open();
@@ -480,8 +520,7 @@ TEST(ColourMaker, BarsStandForTheirChannelUpsideDown) {
     const std::vector<Case> cases = {
         {"redb", 0, "Shape1", "redl", Rgb(255, 0, 0), QStringLiteral("255"), Rgb(255, 96, 96)},
         {"greenb", 255, "Shape2", "greenl", Rgb(0, 0, 0), QStringLiteral("0"), Rgb(255, 0, 96)},
-        {"blueb", 55, "Shape3", "bluel", Rgb(0, 0, 200), QStringLiteral("200"),
-         Rgb(255, 0, 200)},
+        {"blueb", 55, "Shape3", "bluel", Rgb(0, 0, 200), QStringLiteral("200"), Rgb(255, 0, 200)},
     };
     for (const Case& c : cases) {
         FindControl<QScrollBar>(picker, QString::fromLatin1(c.Bar))->setValue(c.Value);

@@ -76,10 +76,18 @@ TEST(OptionsRules, NumbersTakenAtOK) {
         int Port;         // whole part, 80 unless 1 to 65535
     };
     const std::vector<Case> cases = {
-        {"300", 255, 255, 300},  {"3", 3, 6, 3},       {"0", 0, 6, 80},
-        {"70000", 255, 255, 80}, {"text", 0, 6, 80},   {"-4", 0, 6, 80},
-        {"12.9", 12, 13, 12},    {"6.5", 6, 6, 6},     {"7.5", 7, 8, 7},
-        {"8080", 255, 255, 8080}, {"65535", 255, 255, 65535}, {"1e400", 255, 255, 80},
+        {"300", 255, 255, 300},
+        {"3", 3, 6, 3},
+        {"0", 0, 6, 80},
+        {"70000", 255, 255, 80},
+        {"text", 0, 6, 80},
+        {"-4", 0, 6, 80},
+        {"12.9", 12, 13, 12},
+        {"6.5", 6, 6, 6},
+        {"7.5", 7, 8, 7},
+        {"8080", 255, 255, 8080},
+        {"65535", 255, 255, 65535},
+        {"1e400", 255, 255, 80},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WholeNumberWithin(c.Typed, 0, 255), c.FlashSeconds) << c.Typed;
@@ -101,14 +109,12 @@ TEST(OptionsRules, UpdateFileIsWrittenOnlyWhenSomethingChanged) {
     };
     const std::vector<Case> cases = {
         {"nothing", [](OptionsFields&, UpdateSettings&) {}, false},
-        {"a click on the pre-release box", [](OptionsFields& f, UpdateSettings&) {
-             f.MustSaveUpdate = true;
-         }, true},
+        {"a click on the pre-release box",
+         [](OptionsFields& f, UpdateSettings&) { f.MustSaveUpdate = true; }, true},
         {"the days", [](OptionsFields& f, UpdateSettings&) { f.UpdateDays = "45"; }, true},
         {"the mode", [](OptionsFields& f, UpdateSettings&) { f.UpdateMode = 2; }, true},
-        {"the pre-release box", [](OptionsFields& f, UpdateSettings&) {
-             f.IncludePreRelease = true;
-         }, true},
+        {"the pre-release box",
+         [](OptionsFields& f, UpdateSettings&) { f.IncludePreRelease = true; }, true},
         // Leaving the address box stored the address in memory already.
         {"the address, taken when its box lost the focus",
          [](OptionsFields& f, UpdateSettings& s) {
@@ -167,19 +173,19 @@ TEST(OptionsDrives, FullAndCdDrivesAreLeftOut) {
     DriveSources sources;
     sources.UserDataHome = root / "home";
     std::filesystem::create_directory(sources.UserDataHome);
-    sources.DrivesVariable = "A=" + (root / "gone-floppy").string() + ";D=" +
-                             (root / "disk").string() + ":fixed;E=" + (root / "stick").string() +
-                             ";F=" + (root / "cd").string() + ":cdrom;G=" +
-                             (root / "full").string() + ";H=" + (root / "gone-share").string() +
-                             ":network;K=" + (root / "gone-stick").string();
+    sources.DrivesVariable =
+        "A=" + (root / "gone-floppy").string() + ";D=" + (root / "disk").string() +
+        ":fixed;E=" + (root / "stick").string() + ";F=" + (root / "cd").string() +
+        ":cdrom;G=" + (root / "full").string() + ";H=" + (root / "gone-share").string() +
+        ":network;K=" + (root / "gone-stick").string();
     const DriveTable drives = DriveTable::Build(sources);
     DriveProbe probe;
     probe.FreeSpace = [](char letter) -> std::optional<std::uint64_t> {
         return letter == 'G' ? 0 : 1u << 30;
     };
     const std::vector<DriveEntry> expected = {
-        {'A', "A: Floppy"},         {'C', "C: Hard Disk"},           {'D', "D: disk"},
-        {'E', "E: stick"},          {'H', "H: Network Volume"}, {'K', "K: Removable Storage"},
+        {'A', "A: Floppy"}, {'C', "C: Hard Disk"},      {'D', "D: disk"},
+        {'E', "E: stick"},  {'H', "H: Network Volume"}, {'K', "K: Removable Storage"},
     };
     EXPECT_EQ(BackupDriveEntries(drives, probe), expected);
 }
