@@ -174,8 +174,11 @@ void ProgramWindows::ShowOptions(Program& program) {
         options.StartListWait = [this] {
             m_display.Panel().StartWaitTimer();
         };
-        options.ReturnList = [this] {
-            m_display.Panel().StartSlideOut();
+        // Only a docked column slides back; the slide would carry a column the user placed
+        // elsewhere to the screen's edge.
+        options.ReturnList = [this, &program] {
+            if (program.State.Settings.ListDocked && program.State.ViewMode == ViewMode::Normal)
+                m_display.Panel().StartSlideOut();
         };
         m_options = std::make_unique<OptionsDialog>(options);
     }

@@ -5,6 +5,7 @@
 #include "core/update_package.h"
 #include "core/update_settings.h"
 #include "core/update_statement.h"
+#include "display/list_panel.h"
 #include "net/update_windows.h"
 #include "platform/scripted_prompts.h"
 #include "tests/net/update_test_support.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +108,27 @@ TEST_F(ProgramWindowsTest, OptionsStoreTheUpdateAddressAndTheStartUpEntry) {
     EXPECT_TRUE(
         std::filesystem::exists(home.Root() / "config" / "autostart" / "Vellumark.desktop"));
     EXPECT_TRUE(store.Exists("proxy.ini"));
+}
+
+// OK with sliding off brings a hidden docked column back, and leaves a column the user
+// placed elsewhere where it is.
+TEST_F(ProgramWindowsTest, OptionsOKLeavesAPlacedColumnWhereItIs) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    auto& settings = program.State.Settings;
+    settings.ListDocked = false;
+    settings.ListLeft = 3000;
+    windows.Display().Panel().PlaceList();
+    const std::int32_t placed = windows.Display().Panel().LeftTwips();
+    ASSERT_LT(placed, program.State.Screen.FullScreenWorkWidth - 3000);
+
+    windows.ShowOptions(program);
+    test::FindControl<QPushButton>(*windows.Options(), QStringLiteral("OKBut"))->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(windows.Display().Panel().LeftTwips(), placed);
 }
 
 TEST_F(ProgramWindowsTest, TheStartUpBuildsTheColumnAndGreets) {
