@@ -22,10 +22,6 @@ const std::array<QString, 3> StripNames = {QStringLiteral("Shape1"), QStringLite
 const std::array<QString, 3> LabelNames = {QStringLiteral("redl"), QStringLiteral("greenl"),
                                            QStringLiteral("bluel")};
 
-std::int32_t ChannelOnly(int channel, std::int32_t value) {
-    return Rgb(channel == 0 ? value : 0, channel == 1 ? value : 0, channel == 2 ? value : 0);
-}
-
 } // namespace
 
 ColourPicker::ColourPicker(QWidget* parent)
@@ -40,7 +36,7 @@ ColourPicker::ColourPicker(QWidget* parent)
     for (int k = 0; k < 3; ++k) {
         const auto i = static_cast<std::size_t>(k);
         // The strip first, so that its bar lies on top of it.
-        m_strips[i] = new FilledShape(this, ChannelOnly(k, 128));
+        m_strips[i] = new FilledShape(this, ComponentColour(k, 128));
         m_strips[i]->setObjectName(StripNames[i]);
         m_strips[i]->setGeometry(TwipsRect(60 + 450 * k, 405, 435, 1095));
 
@@ -93,7 +89,7 @@ ColourParts ColourPicker::Channels() const {
 void ColourPicker::BarMoved(int channel) {
     const auto i = static_cast<std::size_t>(channel);
     const std::int32_t value = SliderToComponent(m_bars[i]->value());
-    m_strips[i]->SetColour(ChannelOnly(channel, value));
+    m_strips[i]->SetColour(ComponentColour(channel, value));
     m_labels[i]->setText(QString::number(value));
     m_preview->SetColour(
         ColourFromSliders(m_bars[0]->value(), m_bars[1]->value(), m_bars[2]->value()));

@@ -670,8 +670,8 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
     const bool refresh = m_barsTouched;
     m_barsTouched = false;
     m_oked = false;
+    // QDialog's own close would call reject() again; the dialog is only hidden and kept.
     event->accept();
-    QDialog::closeEvent(event);
     hide();
     if (refresh && m_context.RefreshDisplay)
         m_context.RefreshDisplay();
