@@ -629,7 +629,12 @@ void OptionsDialog::ApplyOptions() {
         }
     }
 
+    const Settings before = state.Settings;
     ApplySettingsFields(fields, state);
+    // The time texts and the flashing are drawn by the bars: a new format, threshold or
+    // flash setting shows at once rather than at the next rebuild.
+    if (ChangesTheBars(before, state.Settings))
+        m_barsTouched = true;
 
     const bool entryExists = m_context.StartupEntryExists && m_context.StartupEntryExists();
     if (fields.StartAtLogIn && !entryExists && m_context.CreateStartupEntry)

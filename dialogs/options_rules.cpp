@@ -215,6 +215,14 @@ void ApplySettingsFields(const OptionsFields& fields, AppState& state) {
                             NumberOf(SlideWaitText(fields.SlideWaitSeconds)), 1.0, 60.0))));
 }
 
+bool ChangesTheBars(const Settings& before, const Settings& after) {
+    return before.TimeFormat != after.TimeFormat || before.WeeksThreshold != after.WeeksThreshold ||
+           before.FlashProjects != after.FlashProjects ||
+           before.FlashDueDays != after.FlashDueDays ||
+           before.FlashBaseSeconds != after.FlashBaseSeconds ||
+           before.FlashPerDaySeconds != after.FlashPerDaySeconds;
+}
+
 void ApplyProxyFields(const OptionsFields& fields, ProxySettings& proxy) {
     proxy.ProxyHost = fields.ProxyHost;
     proxy.UseProxy = fields.UseProxy;

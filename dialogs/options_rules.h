@@ -69,6 +69,9 @@ bool ApplyUpdateFields(const OptionsFields& fields, const std::string& oldURL,
 // Takes every field that lives in the two settings files into state.Settings.
 void ApplySettingsFields(const OptionsFields& fields, AppState& state);
 
+// Whether the bars must be drawn again after the settings changed from before to after.
+bool ChangesTheBars(const Settings& before, const Settings& after);
+
 // Takes the proxy fields into the download settings.
 void ApplyProxyFields(const OptionsFields& fields, ProxySettings& proxy);
 

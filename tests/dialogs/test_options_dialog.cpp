@@ -290,6 +290,29 @@ TEST_F(OptionsFixture, EveryFieldLandsInItsByteAfterOK) {
     EXPECT_TRUE(prompts.Prompts().empty());
 }
 
+TEST_F(OptionsFixture, OKRedrawsTheBarsOnlyWhenTheirSettingsChanged) {
+    struct Case {
+        const char* What;
+        std::function<void()> Change;
+        int Refreshes;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, 0},
+        {"the time format", [this] { Click("DispOpt0"); }, 1},
+        {"the weeks threshold",
+         [this] { Control<QLineEdit>("WeeksTxt")->setText(QStringLiteral("20")); }, 1},
+        {"the default view", [this] { Control<QComboBox>("ViewCombo")->setCurrentIndex(0); }, 0},
+    };
+    for (const Case& c : cases) {
+        State().Settings = Settings{};
+        refreshes = 0;
+        Open();
+        c.Change();
+        Click("OKBut");
+        EXPECT_EQ(refreshes, c.Refreshes) << c.What;
+    }
+}
+
 TEST_F(OptionsFixture, ProxyPortOutsideThePortsBecomes80) {
     for (const QString& typed : {QStringLiteral("70000"), QStringLiteral("0"),
                                  QStringLiteral("proxy"), QStringLiteral("8080")}) {
