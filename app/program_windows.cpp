@@ -63,6 +63,9 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.ShowPrint = [&program, &windows] {
         windows.ShowPrintOptions(program);
     };
+    actions.ShowOptions = [&program, &windows] {
+        windows.ShowOptions(program);
+    };
     actions.EndProgram = [&program] {
         program.EndRequested = true;
         QCoreApplication::quit();
@@ -145,6 +148,12 @@ void ProgramWindows::ConnectUpdates(Program& program) {
         return HandleUpdateOptions(program.Arguments, m_install) == UpdateOptionsResult::Continue;
     };
     hooks.CheckForUpdatesAtStart = [this, &program] {
+        return UpdateCheck(program).CheckForUpdatesAtStart();
+    };
+}
+
+UpdateChecker& ProgramWindows::UpdateCheck(Program& program) {
+    if (!m_updates) {
         UpdateServices services;
         services.Prompts = program.Prompts;
         services.DataFolder = program.State.DataFolder;
@@ -155,8 +164,70 @@ void ProgramWindows::ConnectUpdates(Program& program) {
             return InstallUpdate(item.DownloadURL, VersionOf(item), m_install);
         };
         m_updates = std::make_unique<UpdateChecker>(std::move(services));
-        return m_updates->CheckForUpdatesAtStart();
-    };
+    }
+    return *m_updates;
+}
+
+void ProgramWindows::ShowOptions(Program& program) {
+    if (!m_options) {
+        m_optionsContext = std::make_unique<OptionsContext>(program.State, *program.Prompts,
+                                                            program.Drives, &m_menuBar);
+        OptionsContext& options = *m_optionsContext;
+        options.RefreshDisplay = [&program] {
+            RefreshDisplay(program);
+        };
+        options.ShowErrorMessage = [&program](const FileError& error) {
+            ShowErrorMessage(program, error);
+        };
+        options.UpdateSettingsOf = [this, &program]() -> UpdateSettings& {
+            return UpdateCheck(program).Settings();
+        };
+        options.SaveUpdateSettings = [this, &program] {
+            return UpdateCheck(program).SaveUpdateSettings();
+        };
+        options.CheckNow = [this, &program] {
+            UpdateCheck(program).RunUpdateCheck(false);
+        };
+        options.ViewVersions = [this, &program] {
+            UpdateCheck(program).RunUpdateCheck(true);
+        };
+        options.ProgramOnFixedDrive = [this, &program] {
+            return ProgramOnFixedDrive(program.Drives, m_install.ProgramFile);
+        };
+        options.AssociateFiles = [this, &program] {
+            if (const auto error = AssociateFiles(m_install.ProgramFile, program.State.DataDrive))
+                program.Prompts->ShowMessage(QString::fromStdString(*error),
+                                             QStringLiteral("Error"), MessageIcon::Stop);
+        };
+        options.DisassociateFiles = [&program] {
+            if (const auto error = DisassociateFiles())
+                program.Prompts->ShowMessage(QString::fromStdString(*error),
+                                             QStringLiteral("Error"), MessageIcon::Stop);
+        };
+        options.FilesAssociated = [] {
+            return FilesAssociated();
+        };
+        options.StartupEntryExists = [] {
+            return StartupShortcutExists();
+        };
+        options.CreateStartupEntry = program.Hooks.CreateStartupShortcut;
+        options.RemoveStartupEntry = [this, &program] {
+            if (const auto error = RemoveStartupShortcut())
+                m_display.ShowMessage(QString::fromStdString(*error),
+                                      InfoLevelOf(program.State.Settings.InfoOnTop));
+        };
+        options.StartListWait = [this] {
+            m_display.Panel().StartWaitTimer();
+        };
+        // Only a docked column slides back; the slide would carry a column the user placed
+        // elsewhere to the screen's edge.
+        options.ReturnList = [this, &program] {
+            if (program.State.Settings.ListDocked && program.State.ViewMode == ViewMode::Normal)
+                m_display.Panel().StartSlideOut();
+        };
+        m_options = std::make_unique<OptionsDialog>(options);
+    }
+    m_options->ShowOptions();
 }
 
 void ProgramWindows::ConnectStartup(Program& program) {

@@ -3,6 +3,8 @@
 #include "dialogs/calendar_window.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/history_window.h"
+#include "dialogs/options_context.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/project_dialog.h"
 #include "dialogs/subject_manager.h"
 #include "display/info_window.h"
@@ -59,6 +61,10 @@ public:
     // The help window, made on first use (HelpWindows::Window() is it while open).
     HelpWindows& Help() { return m_help; }
 
+    // The menu's " Options...": the options dialog, made at its first opening.
+    void ShowOptions(Program& program);
+    OptionsDialog* Options() { return m_options.get(); }
+
     // A later start on this store handed over its arguments: imports its link or transfer
     // file, says "Already Running" and brings the list to the front.
     void TakeHandedOverStart(Program& program, const QStringList& arguments);
@@ -75,6 +81,8 @@ private:
     std::function<void(const QString& message, InfoLevel critical)> InfoMessages();
     void ConnectStartup(Program& program);
     void ConnectUpdates(Program& program);
+    // The update check, made when first needed (at the end of the start-up or by the options).
+    UpdateChecker& UpdateCheck(Program& program);
     LinkServices LinkServicesFor(Program& program);
 
     ListDisplay m_display;
@@ -94,6 +102,8 @@ private:
     HelpWindows m_help{&m_menuBar};
     QPointer<AboutWindow> m_about; // deleted when closed
     std::unique_ptr<PrintOptionsWindow> m_printOptions;
+    std::unique_ptr<OptionsContext> m_optionsContext;
+    std::unique_ptr<OptionsDialog> m_options;
 };
 
 } // namespace vm

@@ -31,10 +31,6 @@ const std::array<QString, 3> SliderNames = {QStringLiteral("redb"), QStringLiter
 const std::array<QString, 3> ComponentLabelNames = {
     QStringLiteral("redl"), QStringLiteral("greenl"), QStringLiteral("bluel")};
 
-std::int32_t ComponentOnly(int component, std::int32_t value) {
-    return Rgb(component == 0 ? value : 0, component == 1 ? value : 0, component == 2 ? value : 0);
-}
-
 } // namespace
 
 SubjectDialog::SubjectDialog(const QString& objectName, const QString& caption, bool withCancel,
@@ -99,7 +95,7 @@ SubjectDialog::SubjectDialog(const QString& objectName, const QString& caption, 
     for (int k = 0; k < 3; ++k) {
         const auto index = static_cast<std::size_t>(k);
         // The shape first, so that the slider lies on top of it.
-        auto* shape = new FilledShape(customPage, ComponentOnly(k, 128));
+        auto* shape = new FilledShape(customPage, ComponentColour(k, 128));
         shape->setObjectName(shapeNames[index]);
         shape->setGeometry(TwipsRect(60 + 540 * k, 0, 555, 1395));
         m_componentShapes[index] = shape;
@@ -185,7 +181,7 @@ void SubjectDialog::PaletteMouseUp(double x, double y) {
 void SubjectDialog::SliderChanged(int component) {
     const auto index = static_cast<std::size_t>(component);
     const std::int32_t value = SliderToComponent(m_sliders[index]->value());
-    m_componentShapes[index]->SetColour(ComponentOnly(component, value));
+    m_componentShapes[index]->SetColour(ComponentColour(component, value));
     m_componentLabels[index]->setText(QString::number(value));
     m_shape4->SetColour(
         ColourFromSliders(m_sliders[0]->value(), m_sliders[1]->value(), m_sliders[2]->value()));

@@ -81,6 +81,10 @@ std::int32_t ColourFromSliders(std::int32_t red, std::int32_t green, std::int32_
     return Rgb(SliderToComponent(red), SliderToComponent(green), SliderToComponent(blue));
 }
 
+std::int32_t ComponentColour(int component, std::int32_t value) {
+    return Rgb(component == 0 ? value : 0, component == 1 ? value : 0, component == 2 ? value : 0);
+}
+
 std::vector<int> BackingCurve(int innerWidth) {
     const int c = innerWidth / 2;
     const double e = innerWidth / 2;

@@ -44,6 +44,8 @@ constexpr std::int32_t ComponentToSlider(std::int32_t component) {
     return SliderMaximum - component;
 }
 std::int32_t ColourFromSliders(std::int32_t red, std::int32_t green, std::int32_t blue);
+// The pure colour of one component (0 red, 1 green, 2 blue) at value, as its strip shows it.
+std::int32_t ComponentColour(int component, std::int32_t value);
 
 // The rounded top of the page strip: for each row d = 0..W \ 2, the column of its edge
 // pixel; the row is filled in the button face colour to the right of it.

@@ -70,10 +70,10 @@ QPixmap CategoryPicture(int index, int size) {
 
 // A category of the left column: a picture over a bold caption; a click anywhere on it
 // selects it.
-class CategoryTile final : public QFrame {
+class PrintCategoryTile final : public QFrame {
 public:
-    CategoryTile(int index, const QString& caption, QWidget* parent,
-                 std::function<void(int)> clicked)
+    PrintCategoryTile(int index, const QString& caption, QWidget* parent,
+                      std::function<void(int)> clicked)
         : QFrame(parent), m_index(index), m_clicked(std::move(clicked)) {
         setFrameShape(QFrame::NoFrame);
         auto* picture = new QLabel(this);
@@ -124,10 +124,10 @@ PrintOptionsWindow::PrintOptionsWindow(AppState& state, std::vector<QString> pri
     const auto select = [this](int index) {
         SelectCategory(index);
     };
-    m_tiles[0] = new CategoryTile(0, QStringLiteral("Simple List"), this, select);
+    m_tiles[0] = new PrintCategoryTile(0, QStringLiteral("Simple List"), this, select);
     m_tiles[0]->setObjectName(QStringLiteral("Category0"));
     m_tiles[0]->setGeometry(TwipsRect(0, 60, 1620, 975));
-    m_tiles[1] = new CategoryTile(1, QStringLiteral("Calendar"), this, select);
+    m_tiles[1] = new PrintCategoryTile(1, QStringLiteral("Calendar"), this, select);
     m_tiles[1]->setObjectName(QStringLiteral("Category1"));
     m_tiles[1]->setGeometry(TwipsRect(0, 1080, 1620, 975));
 

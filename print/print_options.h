@@ -17,7 +17,7 @@ class QRadioButton;
 
 namespace vm {
 
-class CategoryTile;
+class PrintCategoryTile;
 
 // The print options window: the kind of printout, its options, the printer and the
 // calendar's page estimate. It is made afresh for each opening and closes by its buttons.
@@ -48,7 +48,7 @@ private:
     std::function<void(const PrintRequest&)> m_print;
     int m_selected = 0;
 
-    std::array<CategoryTile*, 2> m_tiles{};
+    std::array<PrintCategoryTile*, 2> m_tiles{};
     std::array<QFrame*, 2> m_panels{};
     QLabel* m_infoLbl = nullptr;
     QComboBox* m_printerBox = nullptr;

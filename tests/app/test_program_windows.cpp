@@ -5,17 +5,23 @@
 #include "core/update/update_package.h"
 #include "core/update/update_settings.h"
 #include "core/update/update_statement.h"
+#include "display/list_panel.h"
 #include "net/update_windows.h"
 #include "platform/scripted_prompts.h"
 #include "tests/net/update_test_support.h"
 #include "tests/support/find_control.h"
 #include "tests/support/program_on_drive.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -97,6 +103,54 @@ TEST_F(ProgramWindowsTest, CloseDuringTheStartUpEndsTheProgram) {
     EXPECT_TRUE(program.EndRequested);
     EXPECT_FALSE(updateChecked);
     EXPECT_TRUE(std::filesystem::exists(store.Folder() / "Portable Settings"));
+}
+
+// The menu's " Options..." reaches the real update settings and start-up entry.
+TEST_F(ProgramWindowsTest, OptionsStoreTheUpdateAddressAndTheStartUpEntry) {
+    test::ScopedEnv config("XDG_CONFIG_HOME", (home.Root() / "config").c_str());
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    ASSERT_TRUE(windows.Display().Actions().ShowOptions);
+    windows.Display().Actions().ShowOptions();
+    OptionsDialog* options = windows.Options();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+
+    auto* url = test::FindControl<QLineEdit>(*options, QStringLiteral("URLTxt"));
+    url->setText(QStringLiteral("mirror.example.org/vm"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(url, &out);
+    test::FindControl<QCheckBox>(*options, QStringLiteral("StartupChk"))->setChecked(true);
+    test::FindControl<QPushButton>(*options, QStringLiteral("OKBut"))->click();
+
+    EXPECT_FALSE(options->isVisible());
+    const auto stored = LoadUpdateSettings(store.Folder());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->UpdateURL, "http://mirror.example.org/vm");
+    EXPECT_TRUE(
+        std::filesystem::exists(home.Root() / "config" / "autostart" / "Vellumark.desktop"));
+    EXPECT_TRUE(store.Exists("proxy.ini"));
+}
+
+// OK with sliding off brings a hidden docked column back, and leaves a column the user
+// placed elsewhere where it is.
+TEST_F(ProgramWindowsTest, OptionsOKLeavesAPlacedColumnWhereItIs) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    auto& settings = program.State.Settings;
+    settings.ListDocked = false;
+    settings.ListLeft = 3000;
+    windows.Display().Panel().PlaceList();
+    const std::int32_t placed = windows.Display().Panel().LeftTwips();
+    ASSERT_LT(placed, program.State.Screen.FullScreenWorkWidth - 3000);
+
+    windows.ShowOptions(program);
+    test::FindControl<QPushButton>(*windows.Options(), QStringLiteral("OKBut"))->click();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(windows.Display().Panel().LeftTwips(), placed);
 }
 
 TEST_F(ProgramWindowsTest, TheStartUpBuildsTheColumnAndGreets) {

@@ -4,9 +4,11 @@
 #include "app/startup.h"
 #include "core/dates/day_number.h"
 #include "dialogs/calendar_window.h"
+#include "dialogs/colour_picker.h"
 #include "dialogs/date_selector.h"
 #include "dialogs/hidden_game_entry.h"
 #include "dialogs/history_window.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/project_dialog.h"
 #include "dialogs/subject_editor.h"
 #include "dialogs/subject_manager.h"
@@ -207,6 +209,23 @@ TEST_F(TextFitTest, PrintOptions) {
     ExpectAllFit(options);
     PrintOptionsWindow none(program.State, {}, {});
     ExpectAllFit(none);
+}
+
+TEST_F(TextFitTest, OptionsAndColourMaker) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    windows.ShowOptions(program);
+    OptionsDialog* options = windows.Options();
+    ASSERT_NE(options, nullptr);
+    options->ShowPage(OptionsDialog::ViewPage);
+    ExpectAllFit(*options); // both pages: hidden controls are walked too
+    options->ShowPage(OptionsDialog::GeneralPage);
+    SaveScreenshot(*options->findChild<QWidget*>(QStringLiteral("Backings1")));
+    options->close();
+
+    ColourPicker picker;
+    picker.SetChannels(230, 96, 96);
+    ExpectAllFit(picker);
 }
 
 // The checker itself finds a clipped caption.

@@ -62,5 +62,21 @@ TEST(StartupShortcut, AFailureIsReportedWithItsMessage) {
               "An error occured during the creation of the shortcut");
 }
 
+TEST(StartupShortcut, RemovingTakesTheEntryAwayAndNothingElse) {
+    test::TempStore store;
+    ConfigHome config(store.Root() / "config");
+    EXPECT_FALSE(StartupShortcutExists());
+    EXPECT_FALSE(RemoveStartupShortcut()); // nothing to remove is no failure
+    ASSERT_FALSE(CreateStartupShortcut("/usr/bin/vellumark", "C:", "/home/sam/.local/share"));
+    const auto other = store.Root() / "config" / "autostart" / "other.desktop";
+    test::WriteBytes(other, "[Desktop Entry]\n");
+    EXPECT_TRUE(StartupShortcutExists());
+
+    EXPECT_FALSE(RemoveStartupShortcut());
+    EXPECT_FALSE(StartupShortcutExists());
+    EXPECT_FALSE(std::filesystem::exists(ShortcutPath()));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}
+
 } // namespace
 } // namespace vm

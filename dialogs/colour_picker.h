@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+
+#include "core/list/colour.h"
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace vm {
+
+class FilledShape;
+
+// "Colour Maker": three inverted scroll bars (the top means 255) over strips of their pure
+// channel colour, with the channel values below and the mixed colour above.
+class ColourPicker final : public QDialog {
+    Q_OBJECT
+public:
+    explicit ColourPicker(QWidget* parent = nullptr);
+
+    // Shows the maker modally with these channel values; Done ends it.
+    void Display(std::int32_t red, std::int32_t green, std::int32_t blue);
+    // Sets the bars without showing the maker.
+    void SetChannels(std::int32_t red, std::int32_t green, std::int32_t blue);
+
+    // The channel values the three bars stand for.
+    ColourParts Channels() const;
+
+private:
+    void BarMoved(int channel);
+
+    std::array<QScrollBar*, 3> m_bars{};
+    std::array<FilledShape*, 3> m_strips{};
+    std::array<QLabel*, 3> m_labels{};
+    FilledShape* m_preview = nullptr;
+    QPushButton* m_doneBut = nullptr;
+};
+
+} // namespace vm

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "core/app_state.h"
+#include "core/files/file_error.h"
+#include "core/update/update_settings.h"
+#include "dialogs/options_drives.h"
+
+class QWidget;
+
+namespace vm {
+
+class DriveTable;
+class PromptService;
+
+// What the options dialog reaches outside itself. Commands of windows built elsewhere may be
+// left empty: the control that runs one is then disabled.
+struct OptionsContext {
+    OptionsContext(AppState& state, PromptService& prompts, const DriveTable& drives,
+                   QWidget* owner = nullptr)
+        : State(state), Prompts(prompts), Drives(drives), Owner(owner) {}
+
+    AppState& State;
+    PromptService& Prompts;
+    const DriveTable& Drives;
+    QWidget* Owner = nullptr; // the menu bar: the dialog stays above it
+    DriveProbe Probe;         // empty members ask the drive table
+
+    std::function<void()> RefreshDisplay;
+    // The program's message for a settings file that could not be written.
+    std::function<void(const FileError& error)> ShowErrorMessage;
+
+    // The update settings the update check keeps, and their writer (which reports its own
+    // failure); the update check itself: "Check Now" and "View Versions".
+    std::function<UpdateSettings&()> UpdateSettingsOf;
+    std::function<bool()> SaveUpdateSettings;
+    std::function<void()> CheckNow;
+    std::function<void()> ViewVersions;
+
+    // The file and link association.
+    std::function<void()> AssociateFiles;
+    std::function<void()> DisassociateFiles;
+    std::function<bool()> FilesAssociated;
+    std::function<bool()> ProgramOnFixedDrive;
+
+    // The view bar, opened and closed at once by its check box.
+    std::function<void()> OpenViewBar;
+    std::function<void()> CloseViewBar;
+
+    // The start-up entry.
+    std::function<bool()> StartupEntryExists;
+    std::function<void()> CreateStartupEntry;
+    std::function<void()> RemoveStartupEntry;
+
+    // The list after OK: wait to slide away, or come back when sliding is off.
+    std::function<void()> StartListWait;
+    std::function<void()> ReturnList;
+};
+
+} // namespace vm
