@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "core/command_line.h"
 #include "dialogs/subject_editor.h"
+#include "display/due_date_map.h"
 #include "display/list_handle.h"
 #include "display/list_panel.h"
 #include "platform/prompt_service.h"
@@ -45,6 +46,7 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.ImportProjects = [&windows] {
         ImportProjects(windows.Sharing());
     };
+    actions.DueDateViewAvailable = true;
     actions.EndProgram = [&program] {
         program.EndRequested = true;
         QCoreApplication::quit();
@@ -56,7 +58,9 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
 
 ProgramWindows::ProgramWindows(Program& program)
     : m_display(program.State, *program.Prompts, ListActions(program, *this)), m_menuBar(m_display),
-      m_info(m_display), m_editingContext{program.State, *program.Prompts, {}, {}, {}, &m_menuBar},
+      m_info(m_display),
+      m_viewBar(m_display), m_editingContext{program.State, *program.Prompts, {}, {}, {},
+                                             &m_menuBar},
       m_editing(m_editingContext), m_subjectManager(m_editingContext),
       m_sharing(program.State, *program.Prompts, program.Drives),
       m_downloader(program.State.Proxy, m_credentials) {
@@ -129,6 +133,12 @@ void ProgramWindows::ConnectStartup(Program& program) {
     auto& hooks = program.Hooks;
     hooks.BuildList = [this] {
         m_display.BuildList();
+    };
+    hooks.BuildDueDateMap = [this] {
+        ShowDueDateMap(m_display);
+    };
+    hooks.OpenViewBar = [this] {
+        m_viewBar.Open();
     };
     hooks.CloseListScrollBar = [this] {
         m_display.CloseScrollBar();
