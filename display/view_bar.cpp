@@ -29,6 +29,7 @@ namespace {
 
 constexpr std::int32_t SeparatorLeft = 1485;
 constexpr std::int32_t DashLength = 30;
+constexpr int TuckedPixels = 2;
 
 void SetTextColour(QLabel& label, const QColor& colour) {
     QPalette palette = label.palette();
@@ -307,7 +308,11 @@ void ViewBar::Place() {
     const ScreenMeasures& screen = m_display.State().Screen;
     const QPoint at = ScreenPoint(screen, static_cast<std::int32_t>(std::lround(m_left)), m_top);
     const int right = ScreenPoint(screen, screen.FullScreenWorkWidth, 0).x();
-    setGeometry(at.x(), at.y(), std::max(right - at.x(), 1), TwipsToPixels(ViewBarHeight));
+    // At least two pixels wide: openbox moves a window one pixel wide at the right edge off
+    // the screen, where the mouse can no longer touch it. (The last step in may also
+    // overshoot the edge.)
+    const int x = std::min(at.x(), right - TuckedPixels);
+    setGeometry(x, at.y(), right - x, TwipsToPixels(ViewBarHeight));
 }
 
 void ViewBar::PlaceAgain() {

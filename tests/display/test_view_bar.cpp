@@ -50,7 +50,7 @@ TEST_F(ViewBarTest, OpensAtItsStoredPlaceAndTucksIntoTheEdge) {
         EXPECT_TRUE(Timer("CheckTimer")->isActive());
         RunSlide("SlideInTimer");
         EXPECT_TRUE(bar.Tucked());
-        EXPECT_EQ(bar.geometry(), QRect(RightEdge() - 1, 30 + top, 1, 13)) << stored;
+        EXPECT_EQ(bar.geometry(), QRect(RightEdge() - 2, 30 + top, 2, 13)) << stored;
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(ViewBarTest, TouchSlidesOutThenWaitsAndTucksIn) {
     bar.WaitTick();
     EXPECT_FALSE(Timer("WaitTimer")->isActive());
     RunSlide("SlideInTimer");
-    EXPECT_EQ(bar.width(), 1);
+    EXPECT_EQ(bar.width(), 2);
     EXPECT_TRUE(bar.Tucked());
 }
 
@@ -130,8 +130,8 @@ TEST_F(ViewBarTest, FollowsANewWorkArea) {
     State().Screen.MaximisedHeight = 300 * 15;
     State().Screen.OriginY = 0;
     Display().PlaceAgain();
-    // (4500 - 90 - 195) / 15 = 281 pixels down, one pixel at the new edge.
-    EXPECT_EQ(bar.geometry(), QRect(40 + 800 - 1, 281, 1, 13));
+    // (4500 - 90 - 195) / 15 = 281 pixels down, tucked at the new edge.
+    EXPECT_EQ(bar.geometry(), QRect(40 + 800 - 2, 281, 2, 13));
 }
 
 TEST_F(ViewBarTest, ClickBringsBackASlidAwayColumnAndTucksIn) {
