@@ -134,8 +134,14 @@ void ProgramWindows::ConnectStartup(Program& program) {
     hooks.BuildList = [this] {
         m_display.BuildList();
     };
-    hooks.BuildDueDateMap = [this] {
-        ShowDueDateMap(m_display);
+    hooks.BuildDueDateMap = [this, &program] {
+        // Without a spread of dates there is no map. Leaving the screen as it was would show
+        // nothing at all at the start (not even the menu bar) and a column that no longer
+        // follows the edits, so the Normal view takes over.
+        if (!ShowDueDateMap(m_display)) {
+            program.State.ViewMode = ViewMode::Normal;
+            RefreshDisplay(program);
+        }
     };
     hooks.OpenViewBar = [this] {
         m_viewBar.Open();

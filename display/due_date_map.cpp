@@ -32,7 +32,7 @@ void ShowWithoutFocus(QWidget& window, bool raise) {
 
 } // namespace
 
-void ShowDueDateMap(ListDisplay& display, std::int32_t today) {
+bool ShowDueDateMap(ListDisplay& display, std::int32_t today) {
     AppState& state = display.State();
     std::int32_t reference = 0;
     std::int32_t latest = 0;
@@ -52,7 +52,7 @@ void ShowDueDateMap(ListDisplay& display, std::int32_t today) {
         LayOutDueDateMap(days, earliest, latest, state.Screen, menuHeight);
     if (!layout.EnoughSpread) {
         display.ShowMessage(QString::fromLatin1(NotEnoughDaysText), InfoLevel::Normal);
-        return;
+        return false;
     }
 
     auto& bars = display.Bars();
@@ -90,10 +90,11 @@ void ShowDueDateMap(ListDisplay& display, std::int32_t today) {
         ShowWithoutFocus(*menuBar, state.BringToFront);
     }
     state.BringToFront = true;
+    return true;
 }
 
-void ShowDueDateMap(ListDisplay& display) {
-    ShowDueDateMap(display, TodayDayNumber());
+bool ShowDueDateMap(ListDisplay& display) {
+    return ShowDueDateMap(display, TodayDayNumber());
 }
 
 } // namespace vm

@@ -107,7 +107,6 @@ void ViewBar::Open() {
     m_top = ViewBarTopFor(m_display.State().Settings.ViewBarTop, screen);
     m_left = screen.FullScreenWorkWidth - ViewBarWidth;
     Place();
-    MakeToolWindow(*this);
     show();
     raise();
     m_wait.stop();

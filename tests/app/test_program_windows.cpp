@@ -5,6 +5,8 @@
 #include "core/update_package.h"
 #include "core/update_settings.h"
 #include "core/update_statement.h"
+#include "display/list_panel.h"
+#include "display/project_bar.h"
 #include "net/update_windows.h"
 #include "platform/scripted_prompts.h"
 #include "tests/net/update_test_support.h"
@@ -75,6 +77,40 @@ TEST_F(ProgramWindowsTest, CloseDuringTheStartUpEndsTheProgram) {
     EXPECT_TRUE(program.EndRequested);
     EXPECT_FALSE(updateChecked);
     EXPECT_TRUE(std::filesystem::exists(store.Folder() / "Portable Settings"));
+}
+
+TEST_F(ProgramWindowsTest, TheViewByDueDatesWithoutASpreadOfDatesGivesWayToTheColumn) {
+    // DefaultView 1; the one project is due today, so there is no spread of dates.
+    store.Write("Projects.txt", " 2 \r\n1,\"Essay\",\"History\"," +
+                                    std::to_string(TodayDayNumber()) + ",0,-1,\"\"\r\n");
+    std::string portable(26, '\0');
+    portable[18] = 1;
+    store.Write("Portable Settings", portable);
+    store.Write("Local Settings", std::string{'\0', 'A'});
+    ProgramWindows windows(program);
+    std::vector<QString> messages;
+    windows.Display().ShowMessageHandler = [&](const QString& message, InfoLevel) {
+        messages.push_back(message);
+    };
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    EXPECT_EQ(program.State.ViewMode, ViewMode::Normal);
+    EXPECT_TRUE(windows.Display().Panel().isVisible());
+    EXPECT_TRUE(windows.Menus().isVisible());
+    ASSERT_NE(windows.Display().BarOf(0), nullptr);
+    EXPECT_EQ(windows.Display().BarOf(0)->parentWidget(), &windows.Display().Panel());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("There are not enough days")));
+
+    // With a second date the menu's switch shows the map.
+    program.State.ProjectList.push_back(program.State.ProjectList[0]);
+    program.State.ProjectList[1].ID = 2;
+    program.State.ProjectList[1].DueDate += 3;
+    program.State.ViewMode = ViewMode::DueDates;
+    RefreshDisplay(program);
+    EXPECT_EQ(program.State.ViewMode, ViewMode::DueDates);
+    EXPECT_FALSE(windows.Display().Panel().isVisible());
+    ASSERT_NE(windows.Display().BarOf(1), nullptr);
+    EXPECT_TRUE(windows.Display().BarOf(1)->isWindow());
 }
 
 TEST_F(ProgramWindowsTest, TheStartUpBuildsTheColumnAndGreets) {

@@ -41,7 +41,7 @@ TEST_F(DueDateMapTest, BarsStandAsWindowsDownTheRightEdgeOfTheWorkArea) {
     State().Screen.OriginX = 40;
     State().Screen.OriginY = 30;
     AddDue({14, 0, 7});
-    ShowDueDateMap(Display(), Today);
+    EXPECT_TRUE(ShowDueDateMap(Display(), Today));
 
     const std::int32_t scale = (H - 90 - 315 - 405) / 14;
     const std::int32_t left = W - BarWidth;
@@ -85,7 +85,7 @@ TEST_F(DueDateMapTest, NoSpreadOfDatesLeavesTheColumnAndSaysWhy) {
         const std::vector<ProjectBar*> before = LiveBars();
         State().ViewMode = ViewMode::DueDates;
         messages.clear();
-        ShowDueDateMap(Display(), Today);
+        EXPECT_FALSE(ShowDueDateMap(Display(), Today));
         FlushDeletes();
 
         ASSERT_EQ(messages.size(), 1u) << days.size();
