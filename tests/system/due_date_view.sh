@@ -4,6 +4,8 @@
 # - with DefaultView 1 it starts in the view by due dates: each bar a window of its own at the
 #   right edge, at a height after its days to go, the menu bar in the top right corner and no
 #   column; the view bar tucked at the edge slides out when the mouse touches it;
+# - a click on the view bar brings the bars (or the column) in front of a window covering
+#   them;
 # - the menu switches back to the docked column;
 # - with DefaultView 2 the view chosen in the menu comes back at the next start.
 #   due_date_view.sh <vellumark binary> [screenshot.png]
@@ -84,6 +86,39 @@ column_is_shown() {
     return 0
 }
 
+# above <title> <window id>: the program's window stands above the other window.
+above() {
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g')
+    ours=$(printf '0x%x' "$(window_id "$1")")
+    theirs=$(printf '0x%x' "$2")
+    echo "$stacking" | awk -v a="$ours" -v b="$theirs" \
+        '{for (i = 1; i <= NF; i++) {if ($i == a) pa = i; if ($i == b) pb = i}}
+         END {exit !(pa > pb && pb > 0)}'
+}
+
+# cover_and_click_view_bar <titles...>: a window over the whole screen, then a click on the
+# view bar brings the program's windows in front of it.
+cover_and_click_view_bar() {
+    xlogo -geometry 1280x800+0+0 2>/dev/null &
+    cover_pid=$!
+    wait_for 5 '[ -n "$(window_id xlogo)" ]' || fail "xlogo did not start"
+    cover=$(window_id xlogo)
+    wait_for 5 '! above "$1" "$cover"' || fail "the window \"$1\" stays above xlogo"
+    # Touched while it still tucks in, the bar would stay in; it comes out once it is in.
+    wait_for 10 '[ "$(geometry_of "Vellumark View Bar")" = "1278 781 2 13" ]' ||
+        fail "the view bar did not tuck in: $(geometry_of "Vellumark View Bar")"
+    xdotool mousemove 1279 787
+    wait_for 5 '[ "$(geometry_of "Vellumark View Bar" | cut -d" " -f3)" -ge 113 ]' ||
+        fail "the view bar did not slide out over xlogo"
+    xdotool mousemove 1200 787 click 1
+    for title in "$@"; do
+        wait_for 5 'above "$title" "$cover"' || fail "\"$title\" did not come in front of xlogo"
+    done
+    kill "$cover_pid"
+    wait "$cover_pid" 2>/dev/null || true
+    wait_for 5 '[ -z "$(window_id xlogo)" ]' || true
+}
+
 start_program
 map_is_shown
 
@@ -98,8 +133,11 @@ set -- $(geometry_of "Vellumark View Bar")
 [ -n "$screenshot" ] && import -window root "$screenshot"
 xdotool mousemove 600 400
 
+cover_and_click_view_bar "Lab report" Essay Reading "Vellumark Menu Bar"
+
 switch_view
 column_is_shown
+cover_and_click_view_bar "Vellumark List" "Vellumark Handle" "Vellumark Menu Bar"
 stop_program
 # DefaultView 1 keeps LastView as it was.
 [ "$(od -An -tu1 -j19 -N1 "$store/Portable Settings" | tr -d ' ')" = 0 ] ||
