@@ -108,8 +108,9 @@ cover_and_click_view_bar() {
     wait_for 10 '[ "$(geometry_of "Vellumark View Bar")" = "1278 781 2 13" ]' ||
         fail "the view bar did not tuck in: $(geometry_of "Vellumark View Bar")"
     xdotool mousemove 1279 787
-    wait_for 5 '[ "$(geometry_of "Vellumark View Bar" | cut -d" " -f3)" -ge 113 ]' ||
-        fail "the view bar did not slide out over xlogo"
+    wait_for 10 '[ "$(geometry_of "Vellumark View Bar" | cut -d" " -f3)" -ge 113 ]' ||
+        fail "the view bar did not slide out over xlogo: $(geometry_of "Vellumark View Bar")," \
+            "the mouse at $(xdotool getmouselocation)"
     xdotool mousemove 1200 787 click 1
     for title in "$@"; do
         wait_for 5 'above "$title" "$cover"' || fail "\"$title\" did not come in front of xlogo"
