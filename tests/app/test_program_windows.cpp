@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -111,6 +114,32 @@ TEST_F(ProgramWindowsTest, TheViewByDueDatesWithoutASpreadOfDatesGivesWayToTheCo
     EXPECT_FALSE(windows.Display().Panel().isVisible());
     ASSERT_NE(windows.Display().BarOf(1), nullptr);
     EXPECT_TRUE(windows.Display().BarOf(1)->isWindow());
+}
+
+TEST_F(ProgramWindowsTest, TheMidnightCheckRebuildsTheViewByDueDates) {
+    const std::int32_t today = TodayDayNumber();
+    store.Write("Projects.txt", " 3 \r\n1,\"Essay\",\"History\"," + std::to_string(today + 1) +
+                                    ",0,-1,\"\"\r\n2,\"Lab\",\"History\"," +
+                                    std::to_string(today + 4) + ",0,-1,\"\"\r\n");
+    std::string portable(26, '\0');
+    portable[18] = 1;
+    store.Write("Portable Settings", portable);
+    store.Write("Local Settings", std::string{'\0', 'A'});
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    ASSERT_EQ(program.State.ViewMode, ViewMode::DueDates);
+    const QPointer<ProjectBar> before = windows.Display().BarOf(0);
+    ASSERT_FALSE(before.isNull());
+    EXPECT_TRUE(before->isWindow());
+
+    windows.Menus().DateCheckTick(QDateTime::currentDateTime().addDays(1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull());
+    ProjectBar* after = windows.Display().BarOf(0);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->isWindow());
+    EXPECT_EQ(program.State.ViewMode, ViewMode::DueDates);
+    EXPECT_FALSE(windows.Display().Panel().isVisible());
 }
 
 TEST_F(ProgramWindowsTest, TheStartUpBuildsTheColumnAndGreets) {
