@@ -7,11 +7,13 @@
 # - a click on the view bar brings the bars (or the column) in front of a window covering
 #   them;
 # - the menu switches back to the docked column;
-# - with DefaultView 2 the view chosen in the menu comes back at the next start.
-#   due_date_view.sh <vellumark binary> [screenshot.png]
+# - with DefaultView 2 the view chosen in the menu comes back at the next start;
+# - a panel at the top of the screen moves the map, its menu bar and the view bar under it.
+#   due_date_view.sh <vellumark binary> <strut_panel binary> [screenshot.png]
 set -eu
 program=$1
-screenshot=${2:-}
+strut_panel=$2
+screenshot=${3:-}
 
 . "$(dirname "$0")/x_session.sh"
 
@@ -57,17 +59,20 @@ switch_view() {
 }
 
 # The map: a work area of 1280 × 800 pixels, the days 0 (today) to 40, so a scale of
-# (12000 - 90 - 315 - 405) \ 40 = 279 twips a day under the menu bar's 315.
+# (12000 - 90 - 315 - 405) \ 40 = 279 twips a day under the menu bar's 315. With a panel
+# of $2 pixels at the top the area is that much lower and shorter, the scale smaller.
 map_is_shown() {
+    scale=${1:-279}
+    panel=${2:-0}
     wait_for 5 'geometry_of "Lab report" >/dev/null' || fail "no bar window in the view by due dates"
     for entry in "Lab report:20" "Essay:30" "Reading:40"; do
         title=${entry%:*}
         days=${entry#*:}
-        want="1004 $(((279 * days + 315) / 15)) 276 27"
+        want="1004 $((panel + (scale * days + 315) / 15)) 276 27"
         wait_for 5 '[ "$(geometry_of "$title")" = "$want" ]' ||
             fail "\"$title\" stands at $(geometry_of "$title"), not at $want"
     done
-    [ "$(geometry_of "Vellumark Menu Bar")" = "1004 0 276 21" ] ||
+    [ "$(geometry_of "Vellumark Menu Bar")" = "1004 $panel 276 21" ] ||
         fail "the menu bar stands at $(geometry_of "Vellumark Menu Bar") in the view by due dates"
     geometry_of "Vellumark List" >/dev/null && fail "the column is shown in the view by due dates"
     return 0
@@ -155,5 +160,15 @@ stop_program
     fail "LastView is not 1 after closing in the view by due dates"
 start_program
 map_is_shown
+
+# A panel of 30 pixels at the top: the work area is 770 pixels high from y 30, the scale
+# (11550 - 810) \ 40 = 268, and the view bar's range ends at (11550 - 90 - 195) / 15 = 751.
+"$strut_panel" top 30 >"$work/panel.log" 2>&1 &
+panel_pid=$!
+wait_for 10 'xprop -root _NET_WORKAREA | grep -q "= 0, 30, 1280, 770,"' ||
+    fail "the work area did not make room for the panel: $(xprop -root _NET_WORKAREA)"
+map_is_shown 268 30
+wait_for 5 '[ "$(geometry_of "Vellumark View Bar")" = "1278 $((30 + 751)) 2 13" ]' ||
+    fail "the view bar stands at $(geometry_of "Vellumark View Bar") under the panel"
 stop_program
 echo "PASS"
