@@ -101,10 +101,12 @@ above() {
          END {exit !(pa > pb && pb > 0)}'
 }
 
-# cover_and_click_view_bar <titles...>: a window over the whole screen, then a click on the
-# view bar brings the program's windows in front of it.
+# cover_and_click_view_bar <titles...>: a window over the bars and the column, then a click
+# on the view bar brings the program's windows in front of it. The window leaves the view
+# bar free and is smaller than the screen, which openbox may take for a full-screen window
+# and stack above the view bar.
 cover_and_click_view_bar() {
-    xlogo -geometry 1280x800+0+0 2>/dev/null &
+    xlogo -geometry 1100x740+150+0 2>/dev/null &
     cover_pid=$!
     wait_for 5 '[ -n "$(window_id xlogo)" ]' || fail "xlogo did not start"
     cover=$(window_id xlogo)
@@ -112,6 +114,8 @@ cover_and_click_view_bar() {
     # Touched while it still tucks in, the bar would stay in; it comes out once it is in.
     wait_for 10 '[ "$(geometry_of "Vellumark View Bar")" = "1278 781 2 13" ]' ||
         fail "the view bar did not tuck in: $(geometry_of "Vellumark View Bar")"
+    # The last step in shows the same place a tick before the bar counts as tucked.
+    sleep 0.5
     xdotool mousemove 1279 787
     wait_for 10 '[ "$(geometry_of "Vellumark View Bar" | cut -d" " -f3)" -ge 113 ]' ||
         fail "the view bar did not slide out over xlogo: $(geometry_of "Vellumark View Bar")," \
