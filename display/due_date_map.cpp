@@ -34,6 +34,8 @@ void ShowWithoutFocus(QWidget& window, bool raise) {
 
 bool ShowDueDateMap(ListDisplay& display, std::int32_t today) {
     AppState& state = display.State();
+    // The order the present bars were made in, bottom of the window stack first.
+    const std::vector<std::int32_t> lastOrder = state.DisplayOrder;
     std::int32_t reference = 0;
     std::int32_t latest = 0;
     std::int32_t earliest = 0;
@@ -55,7 +57,14 @@ bool ShowDueDateMap(ListDisplay& display, std::int32_t today) {
         return false;
     }
 
+    // Closed from the bottom of the stack up, so that no closing bar uncovers another bar
+    // about to close: with many bars on top of each other the window system would otherwise
+    // ask each of them to paint again on its way out.
     auto& bars = display.Bars();
+    for (const std::int32_t p : lastOrder) {
+        if (ProjectBar* bar = display.BarOf(p))
+            bar->CloseBar();
+    }
     for (auto& bar : bars) {
         if (bar)
             bar->CloseBar();
