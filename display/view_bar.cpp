@@ -71,7 +71,6 @@ ViewBar::ViewBar(ListDisplay& display)
     m_grip->setFont(SansFont(6.75));
     m_grip->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_grip->setCursor(Qt::SizeVerCursor);
-    m_grip->setToolTip(QStringLiteral("Move"));
     SetTextColour(*m_grip, ButtonShadowColour());
     m_grip->installEventFilter(this);
 
