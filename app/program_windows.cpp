@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "core/command_line.h"
 #include "dialogs/subject_editor.h"
+#include "display/due_date_map.h"
 #include "display/list_handle.h"
 #include "display/list_panel.h"
 #include "platform/prompt_service.h"
@@ -66,6 +67,7 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.ShowOptions = [&program, &windows] {
         windows.ShowOptions(program);
     };
+    actions.DueDateViewAvailable = true;
     actions.EndProgram = [&program] {
         program.EndRequested = true;
         QCoreApplication::quit();
@@ -77,7 +79,9 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
 
 ProgramWindows::ProgramWindows(Program& program)
     : m_display(program.State, *program.Prompts, ListActions(program, *this)), m_menuBar(m_display),
-      m_info(m_display), m_editingContext{program.State, *program.Prompts, {}, {}, {}, &m_menuBar},
+      m_info(m_display),
+      m_viewBar(m_display), m_editingContext{program.State, *program.Prompts, {}, {}, {},
+                                             &m_menuBar},
       m_editing(m_editingContext), m_subjectManager(m_editingContext),
       m_sharing(program.State, *program.Prompts, program.Drives),
       m_downloader(program.State.Proxy, m_credentials) {
@@ -207,6 +211,12 @@ void ProgramWindows::ShowOptions(Program& program) {
         options.FilesAssociated = [] {
             return FilesAssociated();
         };
+        options.OpenViewBar = [this] {
+            m_viewBar.Open();
+        };
+        options.CloseViewBar = [this] {
+            m_viewBar.Close();
+        };
         options.StartupEntryExists = [] {
             return StartupShortcutExists();
         };
@@ -234,6 +244,18 @@ void ProgramWindows::ConnectStartup(Program& program) {
     auto& hooks = program.Hooks;
     hooks.BuildList = [this] {
         m_display.BuildList();
+    };
+    hooks.BuildDueDateMap = [this, &program] {
+        // Without a spread of dates there is no map. Leaving the screen as it was would show
+        // nothing at all at the start (not even the menu bar) and a column that no longer
+        // follows the edits, so the Normal view takes over.
+        if (!ShowDueDateMap(m_display)) {
+            program.State.ViewMode = ViewMode::Normal;
+            RefreshDisplay(program);
+        }
+    };
+    hooks.OpenViewBar = [this] {
+        m_viewBar.Open();
     };
     hooks.CloseListScrollBar = [this] {
         m_display.CloseScrollBar();

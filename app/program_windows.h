@@ -11,6 +11,7 @@
 #include "display/list_display.h"
 #include "display/menu_bar.h"
 #include "display/popup_menu.h"
+#include "display/view_bar.h"
 #include "guide/about_window.h"
 #include "guide/help_window.h"
 #include "net/credentials_prompt.h"
@@ -43,6 +44,8 @@ public:
     ListDisplay& Display() { return m_display; }
     MenuBar& Menus() { return m_menuBar; }
     InfoWindow& Info() { return m_info; }
+    // The view bar at the screen's edge; opened at start when the settings ask for it.
+    ViewBar& TopBar() { return m_viewBar; }
     ProjectEditing& Editing() { return m_editing; }
     EditingContext& EditingWindows() { return m_editingContext; }
     SubjectManager& SubjectWindow() { return m_subjectManager; }
@@ -88,6 +91,7 @@ private:
     ListDisplay m_display;
     MenuBar m_menuBar;
     InfoWindow m_info;
+    ViewBar m_viewBar;
     EditingContext m_editingContext;
     ProjectEditing m_editing;
     SubjectManager m_subjectManager;

@@ -136,10 +136,6 @@ int LoadDataStore(Program& program, bool refresh) {
         ShowErrorMessage(program, *created.Error);
 
     ReportSettingsNotes(program, LoadSettings(state));
-    // Until the view by due dates exists the list runs in the Normal view, whatever an older
-    // store's settings say; otherwise the column would slide away for good.
-    if (!program.Hooks.BuildDueDateMap)
-        state.ViewMode = ViewMode::Normal;
     ReportDamage(program, LoadSubjects(state));
     const LoadResult projects = LoadProjects(state);
     ReportDamage(program, projects);

@@ -132,7 +132,8 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
         panel.SetHeightTwips(topV + BarHeight);
         panel.SetTag(topV + BarHeight);
     }
-    MoveTo(0, topV);
+    // A free bar keeps the left edge its owner gave it; a bar of the column starts at 0.
+    MoveTo(setParentWnd ? 0 : m_left, topV);
     m_origin = setParentWnd ? topV : topV - panel.TopTwips();
 
     const bool dark = IsDarkColour(colour);

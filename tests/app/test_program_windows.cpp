@@ -6,6 +6,7 @@
 #include "core/update/update_settings.h"
 #include "core/update/update_statement.h"
 #include "display/list_panel.h"
+#include "display/project_bar.h"
 #include "net/update_windows.h"
 #include "platform/scripted_prompts.h"
 #include "tests/net/update_test_support.h"
@@ -18,10 +19,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -151,6 +155,66 @@ TEST_F(ProgramWindowsTest, OptionsOKLeavesAPlacedColumnWhereItIs) {
     while (waited.elapsed() < 300)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(windows.Display().Panel().LeftTwips(), placed);
+}
+
+TEST_F(ProgramWindowsTest, TheViewByDueDatesWithoutASpreadOfDatesGivesWayToTheColumn) {
+    // DefaultView 1; the one project is due today, so there is no spread of dates.
+    store.Write("Projects.txt", " 2 \r\n1,\"Essay\",\"History\"," +
+                                    std::to_string(TodayDayNumber()) + ",0,-1,\"\"\r\n");
+    std::string portable(26, '\0');
+    portable[18] = 1;
+    store.Write("Portable Settings", portable);
+    store.Write("Local Settings", std::string{'\0', 'A'});
+    ProgramWindows windows(program);
+    std::vector<QString> messages;
+    windows.Display().ShowMessageHandler = [&](const QString& message, InfoLevel) {
+        messages.push_back(message);
+    };
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    EXPECT_EQ(program.State.ViewMode, ViewMode::Normal);
+    EXPECT_TRUE(windows.Display().Panel().isVisible());
+    EXPECT_TRUE(windows.Menus().isVisible());
+    ASSERT_NE(windows.Display().BarOf(0), nullptr);
+    EXPECT_EQ(windows.Display().BarOf(0)->parentWidget(), &windows.Display().Panel());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("There are not enough days")));
+
+    // With a second date the menu's switch shows the map.
+    program.State.ProjectList.push_back(program.State.ProjectList[0]);
+    program.State.ProjectList[1].ID = 2;
+    program.State.ProjectList[1].DueDate += 3;
+    program.State.ViewMode = ViewMode::DueDates;
+    RefreshDisplay(program);
+    EXPECT_EQ(program.State.ViewMode, ViewMode::DueDates);
+    EXPECT_FALSE(windows.Display().Panel().isVisible());
+    ASSERT_NE(windows.Display().BarOf(1), nullptr);
+    EXPECT_TRUE(windows.Display().BarOf(1)->isWindow());
+}
+
+TEST_F(ProgramWindowsTest, TheMidnightCheckRebuildsTheViewByDueDates) {
+    const std::int32_t today = TodayDayNumber();
+    store.Write("Projects.txt", " 3 \r\n1,\"Essay\",\"History\"," + std::to_string(today + 1) +
+                                    ",0,-1,\"\"\r\n2,\"Lab\",\"History\"," +
+                                    std::to_string(today + 4) + ",0,-1,\"\"\r\n");
+    std::string portable(26, '\0');
+    portable[18] = 1;
+    store.Write("Portable Settings", portable);
+    store.Write("Local Settings", std::string{'\0', 'A'});
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    ASSERT_EQ(program.State.ViewMode, ViewMode::DueDates);
+    const QPointer<ProjectBar> before = windows.Display().BarOf(0);
+    ASSERT_FALSE(before.isNull());
+    EXPECT_TRUE(before->isWindow());
+
+    windows.Menus().DateCheckTick(QDateTime::currentDateTime().addDays(1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull());
+    ProjectBar* after = windows.Display().BarOf(0);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->isWindow());
+    EXPECT_EQ(program.State.ViewMode, ViewMode::DueDates);
+    EXPECT_FALSE(windows.Display().Panel().isVisible());
 }
 
 TEST_F(ProgramWindowsTest, TheStartUpBuildsTheColumnAndGreets) {

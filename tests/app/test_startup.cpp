@@ -186,17 +186,36 @@ TEST_F(StartupTest, EscapeNotHeldAsksNothing) {
     EXPECT_TRUE(prompts.Questions().empty());
 }
 
-TEST_F(StartupTest, AStoredViewByDueDatesStartsInTheNormalView) {
-    // DefaultView 1 at byte 19: a store from a version with the view by due dates.
-    std::string portable(26, '\0');
-    portable[18] = 1;
-    fs::create_directories(store.Folder());
-    store.Write("Portable Settings", portable);
-    store.Write("Local Settings", std::string{'\0', 'A'});
-    Start();
-    ASSERT_EQ(result, StartupResult::Running);
-    EXPECT_EQ(program.State.Settings.DefaultView, 1);
-    EXPECT_EQ(program.State.ViewMode, ViewMode::Normal);
+TEST_F(StartupTest, AStoredViewByDueDatesStartsInThatView) {
+    // DefaultView 1 at byte 19, and DefaultView 2 with LastView 1 at byte 20.
+    struct Case {
+        char DefaultView;
+        char LastView;
+        ViewMode Expected;
+    };
+    for (const Case& c : {Case{1, 0, ViewMode::DueDates}, Case{2, 1, ViewMode::DueDates},
+                          Case{2, 0, ViewMode::Normal}, Case{0, 1, ViewMode::Normal}}) {
+        std::string portable(26, '\0');
+        portable[18] = c.DefaultView;
+        portable[19] = c.LastView;
+        fs::create_directories(store.Folder());
+        store.Write("Portable Settings", portable);
+        store.Write("Local Settings", std::string{'\0', 'A'});
+        std::vector<std::string> built;
+        program.Hooks.BuildDueDateMap = [&] {
+            built.emplace_back("map");
+        };
+        program.Hooks.BuildList = [&] {
+            built.emplace_back("list");
+        };
+        program.State.ViewMode = ViewMode::Normal;
+        Start();
+        ASSERT_EQ(result, StartupResult::Running);
+        EXPECT_EQ(program.State.ViewMode, c.Expected) << int(c.DefaultView) << int(c.LastView);
+        EXPECT_EQ(built,
+                  std::vector<std::string>{c.Expected == ViewMode::DueDates ? "map" : "list"})
+            << int(c.DefaultView) << int(c.LastView);
+    }
 }
 
 TEST_F(StartupTest, LeftoverTemporaryFilesAreRemovedInBothStores) {

@@ -15,6 +15,7 @@
 #include "display/list_panel.h"
 #include "display/popup_menu.h"
 #include "display/project_bar.h"
+#include "display/view_bar.h"
 #include "guide/help_window.h"
 #include "net/proxy_auth_window.h"
 #include "net/update_windows.h"
@@ -100,6 +101,16 @@ TEST_F(TextFitTest, ListWindowsMenuBarsAndInformation) {
     ASSERT_EQ(bars.size(), 3);
     for (ProjectBar* bar : bars)
         ExpectAllFit(*bar);
+}
+
+TEST_F(TextFitTest, ViewBar) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    ASSERT_TRUE(windows.TopBar().IsOpen()); // ShowViewBar is 1 in a new store
+    windows.TopBar().Touched();
+    for (int i = 0; i < 100 && windows.TopBar().width() < 113; ++i)
+        windows.TopBar().SlideOutTick();
+    ExpectAllFit(windows.TopBar());
 }
 
 TEST_F(TextFitTest, EditingDialogs) {

@@ -95,16 +95,20 @@ calendar_pages=3
 
 VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E >"$work/app.log" 2>&1 &
 app_pid=$!
-wait_for 10 'geometry_of "Vellumark Menu Bar" >/dev/null' || fail "the menu bar is not mapped"
+wait_for 30 'geometry_of "Vellumark Menu Bar" >/dev/null' || fail "the menu bar is not mapped"
 
 # print_from_menu <tile x> <tile y>: opens " Print..." from the menu, picks the printout by
 # its tile in the print options and presses Print; the CUPS queue is the first printer.
 print_from_menu() {
-    set -- "$1" "$2" $(geometry_of "Vellumark Menu Bar")
+    set -- "$1" "$2" $(settled_place_of "Vellumark Menu Bar")
     # The menu button stands at 3480 twips on the menu bar; " Print..." at 1515 twips in
     # the menu.
-    xdotool mousemove $(($3 + 242)) $(($4 + 10)) click 1
-    wait_for 5 'geometry_of Menu >/dev/null' || fail "the menu did not open"
+    # A click that the program, still busy with its start, loses is given again.
+    for _ in 1 2 3; do
+        xdotool mousemove $(($3 + 242)) $(($4 + 10)) click 1
+        wait_for 3 'geometry_of Menu >/dev/null' && break
+    done
+    geometry_of Menu >/dev/null || fail "the menu did not open"
     set -- "$1" "$2" $(geometry_of Menu)
     xdotool mousemove $(($3 + 40)) $(($4 + 111)) click 1
     wait_for 5 'geometry_of "Print Options" >/dev/null' || fail "the print options did not open"

@@ -90,6 +90,20 @@ wait_for() {
     return 1
 }
 
+# settled_place_of <title>: "x y width height" once two readings 0.2 s apart agree (a
+# window the program is still moving into place gives no stable answer), or the test fails.
+settled_place_of() {
+    wanted_title=$1
+    last=""
+    for _ in $(seq 1 50); do
+        now=$(geometry_of "$wanted_title" 2>/dev/null) || now=""
+        [ -n "$now" ] && [ "$now" = "$last" ] && { echo "$now"; return 0; }
+        last=$now
+        sleep 0.2
+    done
+    fail "the window \"$1\" did not settle"
+}
+
 # mapped_id <title>: the window's id, or the test fails. A window being taken on by the
 # window manager is unmapped for a moment, so it is looked for more than once.
 mapped_id() {
