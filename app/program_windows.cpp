@@ -7,6 +7,8 @@
 #include "display/due_date_map.h"
 #include "display/list_handle.h"
 #include "display/list_panel.h"
+#include "guide/tutorial_chooser.h"
+#include "net/update_windows.h"
 #include "platform/prompt_service.h"
 #include "print/print_options.h"
 #include "print/printers.h"
@@ -68,6 +70,9 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
         windows.ShowOptions(program);
     };
     actions.DueDateViewAvailable = true;
+    actions.ShowTutorials = [&windows] {
+        ShowTutorials(windows.Tutorials(), &windows.Menus());
+    };
     actions.EndProgram = [&program] {
         program.EndRequested = true;
         QCoreApplication::quit();
@@ -114,6 +119,19 @@ ProgramWindows::ProgramWindows(Program& program)
             m_display.PlaceAgain();
         });
 
+    TutorialContext tutorials{program.State, m_editingContext, {}, {}, {}, {}, {}, 1.0, {}, {}};
+    tutorials.Display = &m_display;
+    tutorials.MenuBarWindow = &m_menuBar;
+    tutorials.Projects = &m_editing;
+    tutorials.RefreshDisplay = refresh;
+    tutorials.Ending = [&program] {
+        return program.EndRequested;
+    };
+    tutorials.WindowsToHide = [this] {
+        return WindowsToHideForTutorial();
+    };
+    m_tutorials = std::make_unique<TutorialPlayer>(std::move(tutorials));
+
     ConnectStartup(program);
     ConnectUpdates(program);
 }
@@ -130,6 +148,24 @@ void ProgramWindows::ShowCalendar() {
     m_calendar->show();
     m_calendar->raise();
     m_calendar->activateWindow();
+}
+
+std::vector<QWidget*> ProgramWindows::WindowsToHideForTutorial() {
+    // The export chooser is modal: while it is open no tutorial can start.
+    std::vector<QWidget*> windows;
+    if (PopupMenu* menu = m_menuBar.Menu())
+        windows.push_back(menu);
+    windows.push_back(&m_subjectManager);
+    if (CalendarWindow* calendar = Calendar())
+        windows.push_back(calendar);
+    if (HelpWindow* help = m_help.Window())
+        windows.push_back(help);
+    windows.push_back(&History());
+    if (PrintOptionsWindow* print = PrintOptions())
+        windows.push_back(print);
+    if (m_updates && m_updates->Screen())
+        windows.push_back(m_updates->Screen());
+    return windows;
 }
 
 std::function<void(const QString& message, InfoLevel critical)> ProgramWindows::InfoMessages() {
@@ -281,6 +317,9 @@ void ProgramWindows::ConnectStartup(Program& program) {
     hooks.OfferAssociation = [this, &program] {
         OfferAssociation(*program.Prompts, program.Drives, m_install.ProgramFile,
                          program.State.DataDrive);
+    };
+    hooks.PlayBasicTutorial = [this] {
+        m_tutorials->Play(Tutorial::BasicUse);
     };
     hooks.LoadProxySettings = [&program] {
         LoadProxySettings(program.State.DataFolder, program.State.Proxy);

@@ -14,6 +14,7 @@
 #include "display/view_bar.h"
 #include "guide/about_window.h"
 #include "guide/help_window.h"
+#include "guide/tutorial_player.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/link_import.h"
@@ -68,6 +69,10 @@ public:
     void ShowOptions(Program& program);
     OptionsDialog* Options() { return m_options.get(); }
 
+    TutorialPlayer& Tutorials() { return *m_tutorials; }
+    // The windows that make way for a tutorial, those that are open now.
+    std::vector<QWidget*> WindowsToHideForTutorial();
+
     // A later start on this store handed over its arguments: imports its link or transfer
     // file, says "Already Running" and brings the list to the front.
     void TakeHandedOverStart(Program& program, const QStringList& arguments);
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<PrintOptionsWindow> m_printOptions;
     std::unique_ptr<OptionsContext> m_optionsContext;
     std::unique_ptr<OptionsDialog> m_options;
+    std::unique_ptr<TutorialPlayer> m_tutorials;
 };
 
 } // namespace vm

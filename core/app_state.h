@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct AppState {
     // Damaged data files of which no copy could be kept: no save replaces them until one is.
     std::set<std::filesystem::path> DamagedWithoutCopy;
     bool BringToFront = false;
+    // While a tutorial holds the list still (SlideProjects 0), the user's own SlideProjects:
+    // the value that settings saves write meanwhile.
+    std::optional<std::uint8_t> HeldSlideProjects;
 
     // List display
     std::vector<std::int32_t> DisplayOrder; // indices into ProjectList

@@ -86,6 +86,8 @@ public:
     bool UpdateCheckDone() const { return m_checkDone; }
     // An update was installed and the program is to end.
     bool EndRequested() const { return m_endRequested; }
+    // The list of available versions, once a check has shown it.
+    VersionsWindow* Screen() const { return m_screen.get(); }
 
     // The version list's "Update" button: a version that is not newer than the running one
     // is installed only after the user confirms going back.

@@ -480,7 +480,7 @@ std::optional<FileError> SaveProjects(AppState& state) {
     std::vector<std::size_t> delivered;
     for (std::size_t i = 0; i < state.ProjectList.size(); ++i) {
         const auto& project = state.ProjectList[i];
-        if (project.Class == ClassDelivered && !project.Archived) {
+        if (project.Class == ClassDelivered && !project.Archived && !project.Demonstration) {
             history += ProjectLine(project);
             history += LineEnd;
             delivered.push_back(i);
@@ -497,7 +497,8 @@ std::optional<FileError> SaveProjects(AppState& state) {
     projects += LineEnd;
     std::string recurring;
     for (const auto& project : state.ProjectList) {
-        if (project.Class == ClassDelivered || project.Class == ClassRemoved)
+        if (project.Class == ClassDelivered || project.Class == ClassRemoved ||
+            project.Demonstration)
             continue;
         projects += ProjectLine(project);
         projects += LineEnd;
@@ -519,7 +520,7 @@ std::optional<FileError> SaveSubjects(AppState& state) {
         return unsafe;
     std::string text;
     for (const auto& subject : state.SubjectList) {
-        if (subject.Name.empty())
+        if (subject.Name.empty() || subject.Demonstration)
             continue;
         text += QuotedStoredText(subject.Name) + "," + std::to_string(subject.Colour);
         text += LineEnd;

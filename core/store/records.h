@@ -41,12 +41,16 @@ struct ProjectRecord {
     std::string Notes;
     std::int32_t Recurrence = RecurNever;
     bool Archived = false; // appended to the history during this run; not stored
+    // Shown by a tutorial only: never written to any file, so a tutorial that is cut short
+    // (a crash, a kill) leaves nothing of it in the store.
+    bool Demonstration = false;
 };
 
 struct SubjectRecord {
     std::string Name;
-    std::int32_t Colour = 0; // 0x00BBGGRR
-    bool Hidden = false;     // not stored
+    std::int32_t Colour = 0;    // 0x00BBGGRR
+    bool Hidden = false;        // not stored
+    bool Demonstration = false; // a tutorial's subject: never written to any file
 };
 
 } // namespace vm

@@ -255,8 +255,11 @@ std::optional<FileError> SaveSettings(AppState& state, SettingsFile which) {
         if (file.Error)
             return file.Error;
         std::string& bytes = file.Bytes;
-        for (std::size_t position = 1; position <= PortableFields.size(); ++position)
-            PutByte(bytes, position, settings.*PortableFields[position - 1]);
+        for (std::size_t position = 1; position <= PortableFields.size(); ++position) {
+            const ByteField field = PortableFields[position - 1];
+            const bool held = field == &Settings::SlideProjects && state.HeldSlideProjects;
+            PutByte(bytes, position, held ? *state.HeldSlideProjects : settings.*field);
+        }
 
         // A position that does not fit stops the writing there, as the bytes before it
         // stand already; the file keeps its later bytes.

@@ -88,7 +88,8 @@ std::string TransferFileText(const AppState& state, std::size_t subjectIndex,
     std::string text = QuotedStoredText(exportName) + "," + std::to_string(subject.Colour);
     text += LineEnd;
     for (const ProjectRecord& project : state.ProjectList) {
-        if (project.Subject != subject.Name || project.Class == ClassDelivered)
+        if (project.Subject != subject.Name || project.Class == ClassDelivered ||
+            project.Demonstration)
             continue;
         ProjectRecord exported = project;
         exported.Subject = std::string(exportName);

@@ -17,6 +17,7 @@
 #include "display/project_bar.h"
 #include "display/view_bar.h"
 #include "guide/help_window.h"
+#include "guide/tutorial_chooser.h"
 #include "net/proxy_auth_window.h"
 #include "net/update_windows.h"
 #include "platform/fonts.h"
@@ -237,6 +238,27 @@ TEST_F(TextFitTest, OptionsAndColourMaker) {
     ColourPicker picker;
     picker.SetChannels(230, 96, 96);
     ExpectAllFit(picker);
+}
+
+// The tutorial chooser, and the text box with the caption of every step of every tutorial.
+TEST_F(TextFitTest, TutorialWindows) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    TutorialChooser chooser;
+    ExpectAllFit(chooser);
+
+    TutorialPlayer& player = windows.Tutorials();
+    player.SetTimeScale(0.0005);
+    int captions = 0;
+    player.SetStepReached([&](int) {
+        if (TutorialTextBox* box = player.TextBox(); box != nullptr && !box->Text().isEmpty()) {
+            ExpectAllFit(*box);
+            ++captions;
+        }
+    });
+    for (const Tutorial tutorial : {Tutorial::BasicUse, Tutorial::Sharing, Tutorial::Subjects})
+        player.Play(tutorial);
+    EXPECT_GT(captions, 40);
 }
 
 // The checker itself finds a clipped caption.
