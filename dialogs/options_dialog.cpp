@@ -124,6 +124,12 @@ OptionsDialog::OptionsDialog(OptionsContext& context, QWidget* parent)
 
     auto* strip = new QWidget(this);
     strip->setGeometry(TwipsRect(0, 0, 1680, 8070));
+    // In the shadow colour, as the unchosen tile: the chosen one, in the page's colour and a
+    // little wider, reads as a tab joined to its page.
+    strip->setAutoFillBackground(true);
+    QPalette stripColours = strip->palette();
+    stripColours.setColor(QPalette::Window, ButtonShadowColour());
+    strip->setPalette(stripColours);
     const std::array<QString, 2> captions = {QStringLiteral("View"), QStringLiteral("General")};
     const std::array<QStyle::StandardPixmap, 2> icons = {QStyle::SP_DesktopIcon,
                                                          QStyle::SP_ComputerIcon};

@@ -35,7 +35,10 @@ printf ' 7 \r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n' \
     "4,\"Titration write-up\",\"Chemistry\",$((today + 16)),0,15,\"\"" \
     "5,\"Revision quiz\",\"Maths\",$((today)),3,-2,\"\"" \
     "6,\"Source analysis\",\"History\",$((today + 23)),0,10,\"\"" >"$store/Projects.txt"
-: >"$store/Completed.txt"
+printf '%s\r\n%s\r\n%s\r\n' \
+    "101,\"Cell structure poster\",\"Biology\",$((today - 20)),4,10,\"\"" \
+    "102,\"Problem sheet 3\",\"Maths\",$((today - 12)),4,-1,\"\"" \
+    "103,\"Book review: Hard Times\",\"History\",$((today - 5)),4,25,\"\"" >"$store/Completed.txt"
 : >"$store/Recuring projects.txt"
 printf '"https://updates.vellumark.org/updates/vm_update",0,0,0,30\r\n' >"$store/Update.ini"
 
@@ -110,10 +113,63 @@ manager=$(mapped_id "Manage Subjects")
 shoot "$manager" subject-manager.png
 close_window "$manager" "Manage Subjects"
 
-# The help window, from the menu's " Help..." (the entry at 2805 twips in the menu).
+# open_menu_entry <top in twips>: opens the menu from the menu bar's arrow and clicks the
+# entry that stands at that height in it.
+open_menu_entry() {
+    click_menu_bar 3480
+    menu=$(mapped_id "Menu")
+    set -- $(geometry_of_id "$menu")
+    xdotool mousemove $(($1 + 40)) $(($2 + ${entry_top:?} / 15 + 10)) click 1
+}
+# close_by_frame <id> <title>: the window manager's close (Alt+F4), as for a window without
+# an Escape key.
+close_by_frame() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    xdotool key alt+F4
+    closing_title=$2
+    wait_for 3 '! xdotool search --onlyvisible --name "^$closing_title\$" >/dev/null 2>&1' ||
+        fail "the window $2 did not close"
+}
+
+# The menu itself, open.
 click_menu_bar 3480
-menu=$(window_of "Menu") || fail "the menu did not open"
-set -- $(geometry_of "$menu")
-xdotool mousemove $(($1 + 40)) $(($2 + 2805 / 15 + 10)) click 1
-help=$(window_of "Help") || fail "the help window did not open"
+menu=$(mapped_id "Menu")
+shoot "$menu" menu.png
+xdotool key Escape
+sleep 0.5
+
+entry_top=2805 open_menu_entry # Help...
+help=$(mapped_id "Help")
 shoot "$help" help-window.png
+close_by_frame "$help" "Help"
+
+entry_top=15 open_menu_entry # Calendar...
+calendar=$(mapped_id "Calendar")
+shoot "$calendar" calendar.png
+close_by_frame "$calendar" "Calendar"
+
+entry_top=915 open_menu_entry # History...
+history=$(mapped_id "History")
+shoot "$history" history.png
+close_by_frame "$history" "History"
+
+entry_top=1215 open_menu_entry # Options...
+options=$(mapped_id "Options")
+shoot "$options" options.png
+close_window "$options" "Options"
+
+entry_top=1515 open_menu_entry # Print...
+print=$(mapped_id "Print Options")
+shoot "$print" print-options.png
+close_window "$print" "Print Options"
+
+# Last, as it keeps running: the Basic Use tutorial, a few steps in.
+entry_top=3105 open_menu_entry # Tutorials...
+chooser=$(mapped_id "Tutorials")
+shoot "$chooser" tutorials.png
+set -- $(geometry_of_id "$chooser")
+xdotool mousemove $(($1 + 60 / 15 + 60)) $(($2 + 420 / 15 + 10)) click 1
+mapped_id "Tutorial" >/dev/null
+sleep 9
+import -window root -define png:exclude-chunks=date,time "$out/tutorial.png"
+echo "saved $out/tutorial.png"
