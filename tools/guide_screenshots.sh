@@ -113,14 +113,6 @@ manager=$(mapped_id "Manage Subjects")
 shoot "$manager" subject-manager.png
 close_window "$manager" "Manage Subjects"
 
-# open_menu_entry <top in twips>: opens the menu from the menu bar's arrow and clicks the
-# entry that stands at that height in it.
-open_menu_entry() {
-    click_menu_bar 3480
-    menu=$(mapped_id "Menu")
-    set -- $(geometry_of_id "$menu")
-    xdotool mousemove $(($1 + 40)) $(($2 + ${entry_top:?} / 15 + 10)) click 1
-}
 # close_by_frame <id> <title>: the window manager's close (Alt+F4), as for a window without
 # an Escape key.
 close_by_frame() {
@@ -138,33 +130,33 @@ shoot "$menu" menu.png
 xdotool key Escape
 sleep 0.5
 
-entry_top=2805 open_menu_entry # Help...
+open_menu_entry 2805 # Help...
 help=$(mapped_id "Help")
 shoot "$help" help-window.png
 close_by_frame "$help" "Help"
 
-entry_top=15 open_menu_entry # Calendar...
+open_menu_entry 15 # Calendar...
 calendar=$(mapped_id "Calendar")
 shoot "$calendar" calendar.png
 close_by_frame "$calendar" "Calendar"
 
-entry_top=915 open_menu_entry # History...
+open_menu_entry 915 # History...
 history=$(mapped_id "History")
 shoot "$history" history.png
 close_by_frame "$history" "History"
 
-entry_top=1215 open_menu_entry # Options...
+open_menu_entry 1215 # Options...
 options=$(mapped_id "Options")
 shoot "$options" options.png
 close_window "$options" "Options"
 
-entry_top=1515 open_menu_entry # Print...
+open_menu_entry 1515 # Print...
 print=$(mapped_id "Print Options")
 shoot "$print" print-options.png
 close_window "$print" "Print Options"
 
 # Last, as it keeps running: the Basic Use tutorial, a few steps in.
-entry_top=3105 open_menu_entry # Tutorials...
+open_menu_entry 3105 # Tutorials...
 chooser=$(mapped_id "Tutorials")
 shoot "$chooser" tutorials.png
 set -- $(geometry_of_id "$chooser")

@@ -13,18 +13,8 @@ picture=${2:-}
 start_xvfb 1280x800x24
 start_openbox
 make_store
-VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E >"$work/app.log" 2>&1 &
-app_pid=$!
-
-wait_for 10 'geometry_of "Vellumark Menu Bar" >/dev/null' || fail "the menu bar did not appear"
-sleep 1
-set -- $(geometry_of "Vellumark Menu Bar")
-# The menu button stands at 3480 twips (232 pixels) on the menu bar.
-xdotool mousemove $(($1 + 242)) $(($2 + 10)) click 1
-wait_for 5 'geometry_of Menu >/dev/null' || fail "the menu did not open"
-set -- $(geometry_of Menu)
-# " About..." stands 2505 twips down the menu.
-xdotool mousemove $(($1 + 40)) $(($2 + 2505 / 15 + 10)) click 1
+start_program_on_stick
+open_menu_entry 2505 # About...
 wait_for 5 'geometry_of About >/dev/null' || fail "the about window did not open from the menu"
 set -- $(geometry_of About)
 echo "about window $*"

@@ -14,19 +14,8 @@ picture=${2:-}
 start_xvfb 1280x800x24
 start_openbox
 make_store
-VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E >"$work/app.log" 2>&1 &
-app_pid=$!
-
-wait_for 10 'geometry_of "Vellumark Menu Bar" >/dev/null' || fail "the menu bar did not appear"
-sleep 0.5
-set -- $(geometry_of "Vellumark Menu Bar")
-mx=$1 my=$2
-# The menu button stands at 3480 twips (232 pixels) on the menu bar.
-xdotool mousemove $((mx + 240)) $((my + 10)) click 1
-wait_for 5 'geometry_of "Menu" >/dev/null' || fail "the menu did not open"
-set -- $(geometry_of "Menu")
-# " Help..." is the entry at 2805 twips (187 pixels) from the menu's top.
-xdotool mousemove $(($1 + 40)) $(($2 + 187 + 10)) click 1
+start_program_on_stick
+open_menu_entry 2805 # Help...
 wait_for 5 'geometry_of "Help" >/dev/null' || fail "the help window did not open from the menu"
 set -- $(geometry_of "Help")
 echo "help window $*"

@@ -19,9 +19,7 @@ printf ' 2 \r\n1,"Tide","Garden Owl",%d,0,35,"shotspeed:2000"\r\n' $((today - 1)
     >"$store/Projects.txt"
 cp "$store/Projects.txt" "$work/projects-before"
 
-VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E >"$work/app.log" 2>&1 &
-app_pid=$!
-wait_for 10 'geometry_of "Vellumark List" >/dev/null' || fail "the list did not appear"
+start_program_on_stick
 sleep 0.5
 set -- $(geometry_of "Vellumark List")
 xdotool mousemove $(($1 + 60)) $(($2 + 10)) click 1

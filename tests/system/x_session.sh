@@ -119,6 +119,24 @@ place_of() {
     geometry_of "$1"
 }
 
+# start_program_on_stick [argument...]: starts $program on the store of make_store (drive E)
+# with its output in $work/app.log, and returns once its menu bar is mapped.
+start_program_on_stick() {
+    VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    wait_for 30 'geometry_of "Vellumark Menu Bar" >/dev/null' || fail "the menu bar is not mapped"
+}
+
+# open_menu_entry <top in twips>: opens the menu with the menu bar's arrow (at 3480 twips on
+# the bar) and clicks the entry that stands this far down the menu.
+open_menu_entry() {
+    set -- "$1" $(settled_place_of "Vellumark Menu Bar")
+    xdotool mousemove $(($2 + 3480 / 15 + 10)) $(($3 + 10)) click 1
+    wait_for 5 'geometry_of Menu >/dev/null' || fail "the menu did not open"
+    set -- "$1" $(settled_place_of Menu)
+    xdotool mousemove $(($2 + 40)) $(($3 + $1 / 15 + 10)) click 1
+}
+
 # make_store: a data store on the drive E ($work/stick) with three subjects in pure colours
 # and three projects due in 30, 20 and 40 days; the XDG folders point into $work.
 make_store() {
