@@ -96,7 +96,7 @@ void DateSelector::DrawMonth(std::int32_t theMonth, std::int32_t selected) {
     const QFontMetrics metrics(font);
     const std::int32_t oneHeight = PixelsToTwips(metrics.height());
     DrawMonthGrid(
-        *m_area, DateSelectorLayout(), theMonth, TodayDayNumber(),
+        *m_area, DateSelectorLayout(), theMonth, m_today(),
         [&](const GridDay& day, std::int32_t x0, std::int32_t y0) {
             QColor textColour = WindowTextColour();
             if (day.Date == selected) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dates/day_number.h"
 #include "dialogs/month_drawing.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -29,6 +31,9 @@ public:
     static std::int32_t Select(QWidget* parent, std::int32_t start);
     // The same, with nothing when the user cancelled.
     static std::optional<std::int32_t> Choose(QWidget* parent, std::int32_t start);
+
+    // The clock that says which day gets the frame; tests fix it to one day.
+    void SetToday(std::function<std::int32_t()> today) { m_today = std::move(today); }
 
     void DrawMonth(std::int32_t theMonth, std::int32_t selected);
     std::int32_t ParseClick(std::int32_t mX, std::int32_t mY) const;
@@ -56,6 +61,7 @@ private:
     QTimer m_loadedTimer;
     DayGrid m_grid = EmptyDayGrid();
     std::optional<std::int32_t> m_startDate;
+    std::function<std::int32_t()> m_today = TodayDayNumber;
 };
 
 } // namespace vm

@@ -60,7 +60,8 @@ TEST_F(DateSelectorTest, PaintsHeaderWeekendsSelectionAndGrid) {
 }
 
 TEST_F(DateSelectorTest, TodaysCellIsFramedInEveryViewOfItsMonth) {
-    const std::int32_t today = TodayDayNumber();
+    const std::int32_t today = DayNumber(2008, 3, 20);
+    m_selector.SetToday([today] { return today; });
     const GridDay todayCell = [&] {
         for (const GridDay& day : MonthDays(today)) {
             if (day.Date == today)
