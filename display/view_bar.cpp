@@ -227,14 +227,17 @@ void ViewBar::GripDragged(std::int32_t mouseY) {
 
 bool ViewBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grip) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const auto screenY = [this, mouse] {
+        // Cast only once the type says it is a mouse event: the grip also gets others.
+        const auto mouse = [event] {
+            return static_cast<QMouseEvent*>(event);
+        };
+        const auto screenY = [mouse] {
             // Twips from the bar's top: the grip starts there.
-            return static_cast<std::int32_t>(std::lround(mouse->position().y())) * TwipsPerPixel;
+            return static_cast<std::int32_t>(std::lround(mouse()->position().y())) * TwipsPerPixel;
         };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton)
+            if (mouse()->button() == Qt::LeftButton)
                 GripPressed(screenY());
             return true;
         case QEvent::MouseMove:
@@ -244,7 +247,7 @@ bool ViewBar::eventFilter(QObject* watched, QEvent* event) {
                 Touched();
             return true;
         case QEvent::MouseButtonRelease:
-            if (mouse->button() == Qt::LeftButton)
+            if (mouse()->button() == Qt::LeftButton)
                 EndMove();
             return true;
         default:

@@ -23,8 +23,6 @@ namespace vm {
 
 namespace {
 
-constexpr std::string_view LineEnd = "\r\n";
-
 // A stray CR (a line break typed into an old file) still makes a line blank here.
 bool IsBlankLine(std::string_view line) {
     return IsBlank(line, BlanksAndCr);
@@ -482,7 +480,7 @@ std::optional<FileError> SaveProjects(AppState& state) {
         const auto& project = state.ProjectList[i];
         if (project.Class == ClassDelivered && !project.Archived && !project.Demonstration) {
             history += ProjectLine(project);
-            history += LineEnd;
+            history += StoredLineEnd;
             delivered.push_back(i);
         }
     }
@@ -494,17 +492,17 @@ std::optional<FileError> SaveProjects(AppState& state) {
     }
 
     std::string projects = NumericPrintItem(state.NextProjectID);
-    projects += LineEnd;
+    projects += StoredLineEnd;
     std::string recurring;
     for (const auto& project : state.ProjectList) {
         if (project.Class == ClassDelivered || project.Class == ClassRemoved ||
             project.Demonstration)
             continue;
         projects += ProjectLine(project);
-        projects += LineEnd;
+        projects += StoredLineEnd;
         if (project.Recurrence != RecurNever) {
             recurring += std::to_string(project.ID) + "," + std::to_string(project.Recurrence);
-            recurring += LineEnd;
+            recurring += StoredLineEnd;
         }
     }
     if (auto error = WriteFileAtomically(projectsFile, projects))
@@ -523,7 +521,7 @@ std::optional<FileError> SaveSubjects(AppState& state) {
         if (subject.Name.empty() || subject.Demonstration)
             continue;
         text += QuotedStoredText(subject.Name) + "," + std::to_string(subject.Colour);
-        text += LineEnd;
+        text += StoredLineEnd;
     }
     return WriteFileAtomically(file, text);
 }

@@ -9,13 +9,12 @@
 #include "core/store/data_files.h"
 #include "core/store/data_folder.h"
 #include "core/text/ascii_text.h"
+#include "core/text/stored_text.h"
 #include "core/text/text_file.h"
 
 namespace vm {
 
 namespace {
-
-constexpr std::string_view LineEnd = "\r\n";
 
 std::filesystem::path HistoryFile(const AppState& state) {
     return FindFileNoCase(state.DataFolder, CompletedFileName);
@@ -43,7 +42,7 @@ std::optional<std::string> HistoryWithout(std::string_view text, const ProjectRe
         }
         // Every other line is kept as it stands, whether or not it reads as a project.
         kept += line;
-        kept += LineEnd;
+        kept += StoredLineEnd;
     }
     if (!removed)
         return std::nullopt;

@@ -16,8 +16,6 @@ namespace vm {
 
 namespace {
 
-constexpr std::string_view LineEnd = "\r\n";
-
 // Due dates the platform's dates can hold: 1 January 100 to 31 December 9999.
 constexpr std::int32_t FirstDueDate = -657434;
 constexpr std::int32_t LastDueDate = 2958465;
@@ -86,7 +84,7 @@ std::string TransferFileText(const AppState& state, std::size_t subjectIndex,
                              std::string_view exportName) {
     const SubjectRecord& subject = state.SubjectList.at(subjectIndex);
     std::string text = QuotedStoredText(exportName) + "," + std::to_string(subject.Colour);
-    text += LineEnd;
+    text += StoredLineEnd;
     for (const ProjectRecord& project : state.ProjectList) {
         if (project.Subject != subject.Name || project.Class == ClassDelivered ||
             project.Demonstration)
@@ -94,7 +92,7 @@ std::string TransferFileText(const AppState& state, std::size_t subjectIndex,
         ProjectRecord exported = project;
         exported.Subject = std::string(exportName);
         text += ProjectLine(exported);
-        text += LineEnd;
+        text += StoredLineEnd;
     }
     return text;
 }

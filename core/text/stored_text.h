@@ -9,6 +9,9 @@ namespace vm {
 // so a stored text may hold neither a double quote nor a line break. These are the stored
 // forms; titles, subjects and names store a double quote as two apostrophes, notes as one.
 
+// The data files end every line with CR LF, whatever the platform.
+inline constexpr std::string_view StoredLineEnd = "\r\n";
+
 // A text as the data files store it: a double quote as two apostrophes and a line break
 // (CR LF, CR or LF alone) as "|"; the second form stands in quotes.
 std::string StoredText(std::string_view text);
