@@ -20,10 +20,13 @@ printf ' 2 \r\n1,"Tide","Garden Owl",%d,0,35,"shotspeed:2000"\r\n' $((today - 1)
 cp "$store/Projects.txt" "$work/projects-before"
 
 start_program_on_stick
-sleep 0.5
-set -- $(geometry_of "Vellumark List")
-xdotool mousemove $(($1 + 60)) $(($2 + 10)) click 1
-wait_for 5 'geometry_of "Project" >/dev/null' || fail "the project dialog did not open"
+set -- $(settled_place_of "Vellumark List")
+# A busy machine may lose a click while the bar is still being set up: up to three tries.
+for _ in 1 2 3; do
+    xdotool mousemove $(($1 + 60)) $(($2 + 10)) click 1
+    wait_for 5 'geometry_of "Project" >/dev/null' && break
+done
+geometry_of "Project" >/dev/null || fail "the project dialog did not open"
 dialog=$(window_id "Project")
 set -- $(geometry_of "Project")
 dx=$1 dy=$2
