@@ -4,8 +4,7 @@
 #include "app/program_windows.h"
 #include "app/startup.h"
 #include "guide/help_window.h"
-#include "platform/scripted_prompts.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/program_on_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +20,8 @@ struct ModalOpening {
     std::size_t QuestionsBefore = 0;
 };
 
-class HelpStartupTest : public ::testing::Test {
+class HelpStartupTest : public ::testing::Test, protected test::ProgramOnDrive {
 protected:
-    HelpStartupTest() {
-        DriveSources sources;
-        sources.UserDataHome = home.Root();
-        sources.DrivesVariable = "E=" + store.Root().string();
-        program.Drives = DriveTable::Build(sources);
-        program.WorkingDirectory = store.Root();
-        program.Prompts = &prompts;
-    }
-
     // Runs the start-up; every modal help window it opens is noted and closed.
     std::vector<ModalOpening> StartAndCloseModalHelp() {
         ProgramWindows windows(program);
@@ -54,11 +44,6 @@ protected:
         watcher.stop();
         return openings;
     }
-
-    test::TempStore store;
-    test::TempStore home;
-    ScriptedPromptService prompts;
-    Program program;
 };
 
 TEST_F(HelpStartupTest, TheFirstStartShowsTheDisclaimerModallyBeforeAnyQuestion) {

@@ -9,9 +9,8 @@
 #include "guide/tutorial_demo.h"
 #include "guide/tutorial_player.h"
 #include "guide/tutorial_rules.h"
-#include "platform/scripted_prompts.h"
 #include "tests/support/find_control.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/program_on_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -72,15 +71,9 @@ AppState NextStart(const std::filesystem::path& folder) {
 }
 
 // The program's windows over a store, as main() makes them.
-class TutorialRun {
+class TutorialRun : public test::ProgramOnDrive {
 public:
     TutorialRun(const char* subjects, const char* projects) {
-        DriveSources sources;
-        sources.UserDataHome = home.Root();
-        sources.DrivesVariable = "E=" + store.Root().string();
-        program.Drives = DriveTable::Build(sources);
-        program.WorkingDirectory = store.Root();
-        program.Prompts = &prompts;
         store.Write("Projects.txt", projects);
         store.Write("Subjects.txt", subjects);
         store.Write("Completed.txt", "3,\"Old\",\"History\",70000,4,-1,\"\"\r\n");
@@ -111,10 +104,6 @@ public:
         EXPECT_EQ(State().Settings.SlideProjects, 1) << name;
     }
 
-    test::TempStore store;
-    test::TempStore home;
-    ScriptedPromptService prompts;
-    Program program;
     std::unique_ptr<ProgramWindows> windows;
     std::map<std::string, std::string> filesBefore;
     std::vector<std::string> projectsBefore;

@@ -4,10 +4,9 @@
 #include "app/startup.h"
 #include "core/dates/day_number.h"
 #include "display/popup_menu.h"
-#include "platform/scripted_prompts.h"
 #include "print/printers.h"
 #include "tests/support/find_control.h"
-#include "tests/support/temp_store.h"
+#include "tests/support/program_on_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +19,14 @@ namespace {
 
 using test::FindControl;
 
-class PrintMenuTest : public ::testing::Test {
+class PrintMenuTest : public ::testing::Test, protected test::ProgramOnDrive {
 protected:
     PrintMenuTest() {
-        DriveSources sources;
-        sources.UserDataHome = home.Root();
-        sources.DrivesVariable = "E=" + store.Root().string();
-        program.Drives = DriveTable::Build(sources);
-        program.WorkingDirectory = store.Root();
-        program.Prompts = &prompts;
         store.Write("Projects.txt", " 2 \r\n1,\"Essay\",\"History\"," +
                                         std::to_string(TodayDayNumber() + 9) + ",15,1,\"\"\r\n");
         store.Write("Subjects.txt", "\"History\",255\r\n");
         store.Write("Completed.txt", "");
     }
-
-    test::TempStore store;
-    test::TempStore home;
-    ScriptedPromptService prompts;
-    Program program;
 };
 
 TEST_F(PrintMenuTest, ThePrintEntryOpensThePrintOptionsOnTheSystemsPrinters) {
