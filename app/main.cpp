@@ -1,9 +1,12 @@
 #include "app/list_command.h"
 #include "app/program.h"
 #include "app/program_windows.h"
+#include "app/shown_stamp.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "core/command_line.h"
+#include "display/list_display.h"
+#include "display/list_panel.h"
 #include "platform/display_server.h"
 #include "platform/drive_table.h"
 #include "platform/fonts.h"
@@ -108,6 +111,7 @@ int main(int argc, char** argv) {
     };
 
     vm::ProgramWindows windows(program);
+    vm::ReportFirstPaintWhenAsked(windows.Display().Panel());
     prompts.SetOwner(&windows.Menus());
     program.Hooks.HandOverToRunningInstance = [&] {
         const auto outcome = instance.HandOverOrListen(
