@@ -91,6 +91,9 @@ make_store() {
         }
     }' >"$store/Projects.txt"
     : >"$store/Completed.txt"
+    # Checked today and never automatically: no update question at the second start.
+    printf '"https://updates.vellumark.org/updates/vm_update",0,%d,0,30\r\n' "$today" \
+        >"$store/Update.ini"
 }
 
 # start <binary> <arguments...>: starts it with the first-paint report and sets $app_pid and
@@ -131,10 +134,15 @@ switches_of() {
 }
 rss_mib() { awk '/VmRSS/{printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
-# idle: after the greeting has gone, $idle_app and $idle_x (% of a core) and $wakeups (a
-# second) over $idle_seconds.
+# idle: once the greeting has slid away, $idle_app and $idle_x (% of a core) and $wakeups
+# (a second) over $idle_seconds.
 idle() {
-    sleep 8
+    sleep 2
+    for _ in $(seq 1 300); do
+        xdotool search --onlyvisible --name "^Information\$" >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    sleep 1
     a0=$(ticks_of "$app_pid"); x0=$(ticks_of "$xvfb_pid"); s0=$(switches_of "$app_pid")
     sleep "$idle_seconds"
     a1=$(ticks_of "$app_pid"); x1=$(ticks_of "$xvfb_pid"); s1=$(switches_of "$app_pid")
