@@ -14,6 +14,7 @@
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
     program.Drives = vm::DriveTable::FromSystem();
     program.Prompts = &prompts;
     program.EscapeHeld = vm::EscapeKeyHeld;
+    vm::EscapeKeyHeld();
+    program.EscapeFirstQueried = std::chrono::steady_clock::now();
     program.State.Screen = vm::ReadScreenMeasures();
     // The data folder's lock is taken once the folder is known and held until exit.
     vm::SingleInstance instance;
