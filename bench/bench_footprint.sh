@@ -134,15 +134,21 @@ switches_of() {
 }
 rss_mib() { awk '/VmRSS/{printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
-# idle: once the greeting has slid away, $idle_app and $idle_x (% of a core) and $wakeups
-# (a second) over $idle_seconds.
-idle() {
+# The start-up ends with the greeting in the information window, which slides in, stays
+# five seconds and slides away.
+greeting_gone() {
     sleep 2
     for _ in $(seq 1 300); do
         xdotool search --onlyvisible --name "^Information\$" >/dev/null 2>&1 || break
         sleep 0.1
     done
     sleep 1
+}
+
+# idle: once the greeting has gone, $idle_app and $idle_x (% of a core) and $wakeups (a
+# second) over $idle_seconds.
+idle() {
+    greeting_gone
     a0=$(ticks_of "$app_pid"); x0=$(ticks_of "$xvfb_pid"); s0=$(switches_of "$app_pid")
     sleep "$idle_seconds"
     a1=$(ticks_of "$app_pid"); x1=$(ticks_of "$xvfb_pid"); s1=$(switches_of "$app_pid")
@@ -255,7 +261,7 @@ for n in $sizes; do
     make_store "$work/s$n" "$n" 0
     start_program "$work/s$n"
     shown=$start_seconds
-    sleep 2
+    greeting_gone
     rss=$(rss_mib "$app_pid")
     case $n in
     2000)
