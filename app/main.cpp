@@ -1,9 +1,12 @@
 #include "app/list_command.h"
 #include "app/program.h"
 #include "app/program_windows.h"
+#include "app/shown_stamp.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "core/command_line.h"
+#include "display/list_display.h"
+#include "display/list_panel.h"
 #include "platform/display_server.h"
 #include "platform/drive_table.h"
 #include "platform/fonts.h"
@@ -11,6 +14,7 @@
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -100,6 +104,8 @@ int main(int argc, char** argv) {
     program.Drives = vm::DriveTable::FromSystem();
     program.Prompts = &prompts;
     program.EscapeHeld = vm::EscapeKeyHeld;
+    vm::EscapeKeyHeld();
+    program.EscapeFirstQueried = std::chrono::steady_clock::now();
     program.State.Screen = vm::ReadScreenMeasures();
     // The data folder's lock is taken once the folder is known and held until exit.
     vm::SingleInstance instance;
@@ -108,6 +114,7 @@ int main(int argc, char** argv) {
     };
 
     vm::ProgramWindows windows(program);
+    vm::ReportFirstPaintWhenAsked(windows.Display().Panel());
     prompts.SetOwner(&windows.Menus());
     program.Hooks.HandOverToRunningInstance = [&] {
         const auto outcome = instance.HandOverOrListen(

@@ -4,8 +4,10 @@
 #include "platform/drive_table.h"
 
 #include <QString>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +53,9 @@ struct Program {
     DriveTable Drives;
     PromptService* Prompts = nullptr;
     std::function<bool()> EscapeHeld; // the Escape key is down now
+    // When main already made the first of the two Escape queries, as early as it could: the
+    // wait between them then overlaps the making of the windows.
+    std::optional<std::chrono::steady_clock::time_point> EscapeFirstQueried;
     // Whether another instance runs; asked once the data folder is known.
     std::function<bool()> AnotherInstanceRunning;
     ProgramHooks Hooks;

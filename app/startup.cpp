@@ -48,9 +48,17 @@ void ReportSettingsNotes(Program& program, const SettingsLoadNotes& notes) {
 void OfferSettingsReset(Program& program) {
     if (!program.EscapeHeld)
         return;
-    program.EscapeHeld();
+    using Clock = std::chrono::steady_clock;
+    if (!program.EscapeFirstQueried) {
+        program.EscapeHeld();
+        program.EscapeFirstQueried = Clock::now();
+    }
+    const Clock::time_point first = *program.EscapeFirstQueried;
+    program.EscapeFirstQueried.reset(); // a later reload queries twice again
     QCoreApplication::processEvents();
-    QThread::msleep(100);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - first);
+    if (waited.count() < 100)
+        QThread::msleep(static_cast<unsigned long>(100 - waited.count()));
     if (!program.EscapeHeld())
         return;
     if (program.Prompts->AskYesNo(

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "display/bar_clock.h"
 #include "display/list_handle.h"
 #include "display/list_panel.h"
 #include "display/list_scroll_bar.h"
@@ -11,7 +12,8 @@ namespace vm {
 
 ListDisplay::ListDisplay(AppState& state, PromptService& prompts, DisplayActions actions)
     : m_state(state), m_prompts(prompts), m_actions(std::move(actions)),
-      m_panel(std::make_unique<ListPanel>(*this)), m_handle(std::make_unique<ListHandle>(*this)) {}
+      m_clock(std::make_unique<BarClock>(*this)), m_panel(std::make_unique<ListPanel>(*this)),
+      m_handle(std::make_unique<ListHandle>(*this)) {}
 
 ListDisplay::~ListDisplay() {
     // The scroll bar and the bars reach the panel; they go first. Bars belong to the panel.
@@ -19,6 +21,7 @@ ListDisplay::~ListDisplay() {
     m_bars.clear();
     m_handle.reset();
     m_panel.reset();
+    m_clock.reset();
 }
 
 ListPanel& ListDisplay::Panel() {
@@ -27,6 +30,10 @@ ListPanel& ListDisplay::Panel() {
 
 ListHandle& ListDisplay::Handle() {
     return *m_handle;
+}
+
+BarClock& ListDisplay::Clock() {
+    return *m_clock;
 }
 
 void ListDisplay::Movement() {

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace vm {
 
+class BarClock;
 class ListPanel;
 class ListHandle;
 class ProjectBar;
@@ -37,6 +38,8 @@ public:
 
     ListPanel& Panel();
     ListHandle& Handle();
+    // The shared timers of the column's bars.
+    BarClock& Clock();
 
     // The menu bar and the information window register themselves here when they are made.
     // The list build places the menu bar under the column; a click on a bar asks the menu
@@ -80,6 +83,7 @@ private:
     AppState& m_state;
     PromptService& m_prompts;
     DisplayActions m_actions;
+    std::unique_ptr<BarClock> m_clock;
     std::unique_ptr<ListPanel> m_panel;
     std::unique_ptr<ListHandle> m_handle;
     std::unique_ptr<ListScrollBar> m_scrollBar;

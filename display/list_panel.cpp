@@ -7,6 +7,7 @@
 
 #include "core/list/list_texts.h"
 #include "core/store/data_files.h"
+#include "display/bar_clock.h"
 #include "display/list_display.h"
 #include "display/list_handle.h"
 #include "display/list_scroll_bar.h"
@@ -61,6 +62,7 @@ void ListPanel::BuildList(std::int32_t lastIndex) {
             bar->CloseBar();
     }
     bars.assign(state.ProjectList.size(), nullptr);
+    m_display.Clock().StartMonitor();
 
     for (std::int32_t k = 0; k <= lastIndex; ++k) {
         if (static_cast<std::size_t>(k) >= state.DisplayOrder.size())
@@ -69,8 +71,12 @@ void ListPanel::BuildList(std::int32_t lastIndex) {
         if (p < 0 || static_cast<std::size_t>(p) >= state.ProjectList.size())
             return;
         const ProjectRecord& project = state.ProjectList[static_cast<std::size_t>(p)];
-        auto* bar = new ProjectBar(m_display);
+        auto* bar = new ProjectBar(m_display, BarTiming::ColumnClock);
         bar->SetProjectIndex(p);
+        // Set while the bar is still hidden: changed on a shown bar, the border posts a layout
+        // request, and Qt looks through every posted event for one to merge it with, which
+        // makes a long column's build quadratic. SetRightBorders below then changes nothing.
+        bar->SetRightBorderVisible(!settings.ListDocked);
         bar->Display(QString::fromStdString(project.Title), project.DaysToGo,
                      FindSubject(state, project.Subject).Colour, BarHeight * k,
                      DueDateTipText(project.DueDate), QString::fromStdString(project.Subject),

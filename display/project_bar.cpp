@@ -10,6 +10,7 @@
 
 #include "core/list/list_texts.h"
 #include "core/store/records.h"
+#include "display/bar_clock.h"
 #include "display/bar_rules.h"
 #include "display/list_display.h"
 #include "display/list_geometry.h"
@@ -72,8 +73,9 @@ void SetTextColour(QLabel* label, const QColor& colour) {
 
 } // namespace
 
-ProjectBar::ProjectBar(ListDisplay& display)
-    : QWidget(&display.Panel(), Qt::Tool | Qt::FramelessWindowHint), m_display(display) {
+ProjectBar::ProjectBar(ListDisplay& display, BarTiming timing)
+    : QWidget(&display.Panel(), Qt::Tool | Qt::FramelessWindowHint), m_display(display),
+      m_columnClock(timing == BarTiming::ColumnClock) {
     setObjectName(QStringLiteral("Projectf"));
     MakeToolWindow(*this);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -105,7 +107,10 @@ ProjectBar::ProjectBar(ListDisplay& display)
     connect(&m_projMonitor, &QTimer::timeout, this, &ProjectBar::MonitorTick);
     connect(&m_flash, &QTimer::timeout, this, &ProjectBar::FlashTick);
     connect(&m_flashWait, &QTimer::timeout, this, &ProjectBar::FlashWaitTick);
-    m_projMonitor.start();
+    if (m_columnClock)
+        m_monitorDue = true;
+    else
+        m_projMonitor.start();
 }
 
 void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32_t colour,
@@ -153,15 +158,15 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
         m_classShape->setAutoFillBackground(false); // Normal: no mark
     }
 
-    m_flash.stop();
-    m_flashWait.stop();
+    RunFlash(false);
+    RunFlashWait(false);
     m_countedSeconds = 0;
     const FlashPlan plan = PlanFlash(state.Settings, daysToGo, classV);
     if (plan.Flashes) {
         m_flashColour = plan.FlashColour;
         m_pauseSeconds = plan.PauseSeconds;
         m_flashWait.setInterval(plan.WaitIntervalMs);
-        m_flashWait.start();
+        RunFlashWait(true);
     }
 
     show();
@@ -191,15 +196,15 @@ void ProjectBar::FlashWaitTick() {
     if (!CountFlashPause(m_countedSeconds, m_pauseSeconds))
         return;
     m_flashStep = FlashFirstStep;
-    m_flash.start();
-    m_flashWait.stop();
+    RunFlash(true);
+    RunFlashWait(false);
 }
 
 void ProjectBar::FlashTick() {
     SetColour(FromStoredColour(FlashStepColour(m_baseColour, m_flashColour, m_flashStep)));
     if (m_flashStep >= FlashLastStep) {
-        m_flash.stop();
-        m_flashWait.start();
+        RunFlash(false);
+        RunFlashWait(true);
     }
     ++m_flashStep;
 }
@@ -214,10 +219,13 @@ void ProjectBar::MonitorTick() {
                 state.ProjectList[static_cast<std::size_t>(m_projectIndex)].Class == ClassDelivered;
     }
     const int next = NextMonitorInterval(m_projMonitor.interval());
-    if (next == 0)
+    if (next == 0) {
         m_projMonitor.stop();
-    else
+        m_monitorDue = false;
+    } else {
+        // Idle under the column's clock, the timer then only counts the checks.
         m_projMonitor.setInterval(next);
+    }
     if (stale)
         CloseBar();
 }
@@ -227,10 +235,58 @@ void ProjectBar::CloseBar() {
         return;
     m_closed = true;
     m_projMonitor.stop();
-    m_flash.stop();
-    m_flashWait.stop();
+    m_monitorDue = false;
+    RunFlash(false);
+    RunFlashWait(false);
     hide();
     deleteLater();
+}
+
+bool ProjectBar::SelfCheckDue() const {
+    return m_monitorDue;
+}
+
+bool ProjectBar::WaitingToFlash() const {
+    return m_waiting;
+}
+
+bool ProjectBar::Fading() const {
+    return m_fading;
+}
+
+void ProjectBar::SharedWaitTick(int elapsedMs) {
+    m_waitElapsedMs += elapsedMs;
+    if (m_waitElapsedMs < m_flashWait.interval())
+        return;
+    m_waitElapsedMs = 0;
+    FlashWaitTick();
+}
+
+void ProjectBar::RunFlash(bool run) {
+    if (!m_columnClock) {
+        if (run)
+            m_flash.start();
+        else
+            m_flash.stop();
+        return;
+    }
+    m_fading = run;
+    if (run)
+        m_display.Clock().FadeNeeded();
+}
+
+void ProjectBar::RunFlashWait(bool run) {
+    if (!m_columnClock) {
+        if (run)
+            m_flashWait.start();
+        else
+            m_flashWait.stop();
+        return;
+    }
+    m_waiting = run;
+    m_waitElapsedMs = 0;
+    if (run)
+        m_display.Clock().WaitNeeded();
 }
 
 void ProjectBar::SetColour(const QColor& colour) {

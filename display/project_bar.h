@@ -12,12 +12,15 @@ namespace vm {
 
 class ListDisplay;
 
+// Who drives a bar's timers: its own, or the column's shared clock (BarClock).
+enum class BarTiming { OwnTimers, ColumnClock };
+
 // One project's bar: title, weighting and time left on the subject's colour; flashes when
 // the project is due soon and closes itself once it no longer stands for its project.
 class ProjectBar final : public QWidget {
     Q_OBJECT
 public:
-    explicit ProjectBar(ListDisplay& display);
+    explicit ProjectBar(ListDisplay& display, BarTiming timing = BarTiming::OwnTimers);
 
     void Display(const QString& title, std::int32_t daysToGo, std::int32_t colour,
                  std::int32_t topV, const QString& tooltip, const QString& subjectS,
@@ -50,6 +53,13 @@ public:
     void FlashTick();
     void MonitorTick();
 
+    // For the column's clock: what the bar's timers would be doing.
+    bool SelfCheckDue() const;
+    bool WaitingToFlash() const;
+    bool Fading() const;
+    // elapsedMs of the flash wait have passed; a tick of FlashWait once its interval is full.
+    void SharedWaitTick(int elapsedMs);
+
     // Stops the timers, hides the bar and deletes it once control is back in the event loop.
     void CloseBar();
 
@@ -62,6 +72,8 @@ protected:
 
 private:
     void SetColour(const QColor& colour);
+    void RunFlash(bool run);
+    void RunFlashWait(bool run);
 
     ListDisplay& m_display;
     QTimer m_projMonitor;
@@ -89,6 +101,14 @@ private:
     int m_countedSeconds = 0;
     bool m_pressedForClick = false;
     bool m_closed = false;
+
+    // With BarTiming::ColumnClock the timers above stay idle and hold only their intervals;
+    // these say which of them would run.
+    bool m_columnClock = false;
+    bool m_monitorDue = false;
+    bool m_waiting = false;
+    bool m_fading = false;
+    int m_waitElapsedMs = 0;
 };
 
 } // namespace vm
