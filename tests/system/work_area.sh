@@ -113,7 +113,7 @@ wait_for 5 'xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS | grep -q ACTION_' ||
     fail "the window manager did not take on the subject creator"
 transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
 [ "$transient" = "$(printf '0x%x' "$(window_id "Vellumark Menu Bar")")" ] ||
-    fail "the subject creator is transient for $transient, not for the menu bar"
+    fail "the subject creator is transient for $transient ($(xprop -id "$transient" WM_NAME 2>&1)), not for the menu bar: $(xdotool search --name "^Vellumark Menu Bar\$" 2>&1 | tr '\n' ' ')"
 actions=$(xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS)
 echo "$actions" | grep -q MAXIMIZE && fail "the subject creator can be maximised: $actions"
 set -- $(place_of "Create Subject")
