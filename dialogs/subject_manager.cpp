@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 #include "dialogs/editing_context.h"
@@ -60,7 +62,6 @@ SubjectManager::SubjectManager(EditingContext& context, QWidget* parent)
     m_cmbMonitor->setObjectName(QStringLiteral("CmbMonitor"));
     m_cmbMonitor->setInterval(CmbMonitorInterval);
     connect(m_cmbMonitor, &QTimer::timeout, this, &SubjectManager::MonitorTick);
-    m_cmbMonitor->start();
 
     CentreOnScreen(*this, ScreenArea::Available);
 }
@@ -114,6 +115,18 @@ void SubjectManager::DeleteClicked() {
 
 void SubjectManager::reject() {
     CloseAndRefresh();
+}
+
+// The program keeps the manager for its whole run: its monitor runs only while it is shown,
+// so that the hidden manager does not wake the program three times a second.
+void SubjectManager::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_cmbMonitor->start();
+}
+
+void SubjectManager::hideEvent(QHideEvent* event) {
+    m_cmbMonitor->stop();
+    QDialog::hideEvent(event);
 }
 
 void SubjectManager::closeEvent(QCloseEvent* event) {

@@ -69,7 +69,12 @@ TEST_F(SubjectManagerTest, OpensWithTheFirstSubjectSelected) {
     auto* monitor = m_manager.findChild<QTimer*>(QStringLiteral("CmbMonitor"));
     ASSERT_NE(monitor, nullptr);
     EXPECT_EQ(monitor->interval(), 333);
+    // It runs while the manager is shown, and only then: the hidden one costs nothing.
+    EXPECT_FALSE(monitor->isActive());
+    m_manager.show();
     EXPECT_TRUE(monitor->isActive());
+    m_manager.hide();
+    EXPECT_FALSE(monitor->isActive());
 
     ASSERT_TRUE(m_manager.Open());
     EXPECT_EQ(ComboTexts(), (QStringList{QStringLiteral("Art"), QStringLiteral("Maths"),
