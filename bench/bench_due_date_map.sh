@@ -5,19 +5,11 @@
 set -eu
 build=${1:-build/bench}
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+xvfb_pid=""
+trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 
-# Xvfb picks a free display number itself and writes it to the pipe.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
-xvfb=$!
-display=$(head -n 1 "$work/displayfd")
-[ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display"
-unset QT_QPA_PLATFORM
-for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
+# The tests' Xvfb start: a free display number, picked by Xvfb itself.
+. "$(dirname "$0")/../tests/system/xvfb_display.sh"
+start_xvfb 1280x1024x24
 export XDG_RUNTIME_DIR="$work"
 "$build/bench/bench_due_date_map"

@@ -47,17 +47,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' HUP INT TERM
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
-xvfb_pid=$!
-number=$(head -n 1 "$work/displayfd")
-[ -n "$number" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$number"
-unset QT_QPA_PLATFORM
-for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
+# The tests' Xvfb start: a free display number, picked by Xvfb itself.
+. "$(dirname "$0")/../tests/system/xvfb_display.sh"
+start_xvfb 1280x1024x24
 export XDG_DATA_HOME="$work/home-data" XDG_CONFIG_HOME="$work/home-config"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"

@@ -2,15 +2,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 #include "display/info_rules.h"
 #include "display/list_display.h"
 #include "display/list_panel.h"
+#include "platform/event_wait.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/window_manners.h"
@@ -26,12 +25,7 @@ constexpr int GoAwayInterval = 5000;
 
 // Waits while letting timers and input go on.
 void WaitLettingEventsRun(int milliseconds) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
+    WaitWhileEventsRun(milliseconds);
 }
 
 } // namespace

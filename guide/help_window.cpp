@@ -156,10 +156,6 @@ void HelpWindows::Show(int topic, bool modal) {
     // Modality changes only when the window is shown again.
     window.hide();
     window.setModal(true);
-    if (m_modalRunner) {
-        m_modalRunner(window);
-        return;
-    }
     window.exec();
 }
 

@@ -72,17 +72,11 @@ public:
     // The open window, or nothing.
     HelpWindow* Window() const { return m_window.data(); }
 
-    // A modal showing calls this instead of waiting, in tests.
-    void SetModalRunner(std::function<void(HelpWindow&)> runner) {
-        m_modalRunner = std::move(runner);
-    }
-
 private:
     HelpWindow& Load();
 
     QWidget* m_owner = nullptr;
     QPointer<HelpWindow> m_window;
-    std::function<void(HelpWindow&)> m_modalRunner;
 };
 
 } // namespace vm

@@ -10,16 +10,14 @@
 #include "display/popup_menu.h"
 #include "guide/tutorial_demo.h"
 #include "guide/tutorial_rules.h"
-#include "platform/window_manners.h"
+#include "platform/event_wait.h"
 #include "platform/window_placement.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QThread>
 #include <cmath>
 
 namespace vm {
@@ -73,10 +71,10 @@ void TutorialPlayer::FinishOpenProjectDialog() {
     // Done keeps the edit only when the dialog's own checks pass; otherwise the dialog
     // stays open and the tutorial waits until the user has closed it.
     dialog->DoneButClick();
-    while (editing->Dialog() != nullptr && editing->Dialog()->isVisible() && !ProgramEnding()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
+    while (editing->Dialog() != nullptr && editing->Dialog()->isVisible() && !ProgramEnding())
+        WaitWhileEventsRun(20, [this, editing] {
+            return editing->Dialog() == nullptr || editing->Dialog()->isHidden() || ProgramEnding();
+        });
     // Stored and saved now, not once the tutorial has ended.
     editing->FinishAddProject();
     editing->FinishEditProject();
@@ -146,7 +144,6 @@ void TutorialPlayer::ShowTutorialText(const QString& text, std::int32_t x, std::
         return;
     }
     if (!m_textBox->isVisible()) {
-        MakeToolWindow(*m_textBox);
         m_textBox->show();
         QCoreApplication::processEvents();
     }
@@ -162,13 +159,7 @@ void TutorialPlayer::RaiseTextBox() {
 void TutorialPlayer::TutorialWait(int milliseconds) {
     if (ProgramEnding())
         return;
-    const double scaled = milliseconds * m_context.TimeScale;
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    } while (static_cast<double>(clock.elapsed()) < scaled && !ProgramEnding());
+    WaitWhileEventsRun(milliseconds * m_context.TimeScale, [this] { return ProgramEnding(); });
 }
 
 void TutorialPlayer::TypeText(QWidget* box, const QString& text, int delay) {

@@ -19,9 +19,6 @@ public:
     void PointAt(const QWidget* control);
     void RemovePointer();
 
-    // The bars' windows (left, right, top, bottom); null when there is no pointer.
-    const std::array<QPointer<QWidget>, 4>& Squares() const { return m_squares; }
-
 private:
     std::array<QPointer<QWidget>, 4> m_squares;
 };

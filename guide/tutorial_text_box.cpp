@@ -33,11 +33,10 @@ QLabel* CaptionLabel(QWidget* parent, const char* name, std::int32_t left, const
 } // namespace
 
 TutorialTextBox::TutorialTextBox(const ScreenMeasures& screen, double timeScale)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
-      m_screen(screen) {
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_screen(screen) {
     setObjectName(QStringLiteral("TutTextF"));
     setWindowTitle(QStringLiteral("Tutorial"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    MakeToolWindow(*this);
     setFixedSize(TwipsToPixels(TutorialBoxWidth), TwipsToPixels(TutorialBoxHeight));
 
     // The shadow first, so that the black caption lies over it.

@@ -4,15 +4,13 @@
 #include <exception>
 #include <system_error>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
-#include <QThread>
 #include <QUrl>
 
 #include "core/http/download_limits.h"
 #include "core/http/web_link.h"
 #include "core/text/ascii_text.h"
+#include "platform/event_wait.h"
 #include "platform/prompt_service.h"
 
 namespace vm {
@@ -98,11 +96,7 @@ LinkOutcome HandleLinkArgument(const std::string& commandLine, const LinkService
         if (!AnotherInstance(services))
             return LinkOutcome::Continue;
         // The second instance shows no list; it stays a moment so its messages are seen.
-        const QDeadlineTimer deadline(services.SecondInstanceWait.count());
-        while (!deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
+        WaitWhileEventsRun(static_cast<double>(services.SecondInstanceWait.count()));
         return LinkOutcome::EndInstance;
     } catch (const std::exception&) {
         return LinkOutcome::Continue;

@@ -1,6 +1,7 @@
 #include "core/desktop/mimeapps_list.h"
 
 #include "core/desktop/desktop_entry.h"
+#include "core/text/ascii_text.h"
 
 #include <cstddef>
 
@@ -105,8 +106,7 @@ DefaultsChange SetDefaultApplications(std::string_view text, bool fileExists,
         // After the group's last line that is not blank, so blank lines between groups stay
         // where they are.
         std::size_t at = group->End;
-        while (at > group->Header + 1 && KeyFileGroup(lines[at - 1]) == std::nullopt &&
-               WithoutLineEnd(lines[at - 1]).find_first_not_of(" \t\r") == std::string::npos)
+        while (at > group->Header + 1 && IsBlank(WithoutLineEnd(lines[at - 1]), BlanksAndCr))
             --at;
         if (LineEnd(lines[at - 1]).empty()) {
             lines[at - 1] += '\n';
