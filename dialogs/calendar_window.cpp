@@ -38,11 +38,9 @@ CalendarWindow::CalendarWindow(const AppState& state, TodaySource today, QWidget
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_state(state),
       m_today(today ? std::move(today) : TodaySource(TodayDayNumber)), m_titleFont(SansFont(6)),
       m_loadedTimer(this) {
-    setObjectName(QStringLiteral("CalendarF"));
-    setWindowTitle(QStringLiteral("Calendar"));
+    SetUpModalDialog(*this, QStringLiteral("CalendarF"), QStringLiteral("Calendar"), FormWidth,
+                     FormHeight);
     setModal(false);
-    setFont(SansFont(8.25));
-    setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
 
     m_prevMonth =
         MakeMonthButton(this, "PrevMonth", QStringLiteral("<<"), TwipsRect(60, 60, 735, 495));

@@ -6,7 +6,6 @@
 
 #include "core/store/history.h"
 #include "dialogs/editing_context.h"
-#include "platform/fonts.h"
 #include "platform/locale_texts.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
@@ -33,11 +32,9 @@ HistoryWindow::HistoryWindow(EditingContext& context,
                              std::function<void(const FileError&)> showError, QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_context(context),
       m_showError(std::move(showError)) {
-    setObjectName(QStringLiteral("HistoryF"));
-    setWindowTitle(QStringLiteral("History"));
+    SetUpModalDialog(*this, QStringLiteral("HistoryF"), QStringLiteral("History"), FormWidth,
+                     FormHeight);
     setModal(false);
-    setFont(SansFont(8.25));
-    setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
 
     m_projList = new QListWidget(this);
     m_projList->setObjectName(QStringLiteral("ProjList"));

@@ -60,8 +60,15 @@ void DateArea::Rectangle(std::int32_t x, std::int32_t y, std::int32_t width, std
     const int px2 = TwipsToPixels(x + width);
     if (px2 <= px1)
         return;
-    // One painter for all the lines: a day with many bars draws many of them.
+    if (height < 0)
+        return;
     QPainter painter(&m_picture);
+    // One pixel row for every 15 twips from y to y + height: consecutive rows from y's on, so
+    // one fill; above the picture's top the rounding towards zero repeats a row, line by line.
+    if (y >= 0) {
+        painter.fillRect(QRect(px1, TwipsToPixels(y), px2 - px1, height / TwipsPerPixel + 1), fill);
+        return;
+    }
     for (std::int32_t line = y; line <= y + height; line += TwipsPerPixel)
         painter.fillRect(QRect(px1, TwipsToPixels(line), px2 - px1, 1), fill);
 }

@@ -42,8 +42,6 @@ public:
 
     void ShowPage(int page);
     int ShownPage() const { return m_page; }
-    // The page the next opening shows.
-    int RememberedPage() const { return m_rememberedPage; }
 
     // The backup drive list, with PrefDrive's entry chosen.
     void PopulateDrives(char prefDrive);
@@ -61,8 +59,6 @@ public:
     OptionsFields ReadFields() const;
     // OK.
     void ApplyOptions();
-    // A setting that changes the bars was touched; closing refreshes the list.
-    bool BarsTouched() const { return m_barsTouched; }
 
     void reject() override; // Escape closes like Cancel
 

@@ -155,23 +155,4 @@ PrintOutcome RunPrintout(const PrintServices& services, const PrintRequest& requ
     return outcome;
 }
 
-PrintOutcome PrintList(const PrintServices& services, const QString& printer,
-                       const ListPrintOptions& options) {
-    PrintRequest request;
-    request.Printer = printer;
-    request.PrintoutKind = PrintRequest::Kind::List;
-    request.List = options;
-    return RunPrintout(services, request);
-}
-
-PrintOutcome PrintCalendar(const PrintServices& services, const QString& printer,
-                           std::int32_t monthsPerPage, bool includeEmpties) {
-    PrintRequest request;
-    request.Printer = printer;
-    request.PrintoutKind = PrintRequest::Kind::Calendar;
-    request.MonthsPerPage = monthsPerPage;
-    request.IncludeEmpties = includeEmpties;
-    return RunPrintout(services, request);
-}
-
 } // namespace vm

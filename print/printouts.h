@@ -52,10 +52,4 @@ PrintOutcome PrintOn(QPagedPaintDevice& device, const PrintServices& services,
 // the file whole or not at all; a failure is reported and nothing is left half-written.
 PrintOutcome RunPrintout(const PrintServices& services, const PrintRequest& request);
 
-// The printouts by their design names.
-PrintOutcome PrintList(const PrintServices& services, const QString& printer,
-                       const ListPrintOptions& options);
-PrintOutcome PrintCalendar(const PrintServices& services, const QString& printer,
-                           std::int32_t monthsPerPage, bool includeEmpties);
-
 } // namespace vm
