@@ -108,8 +108,9 @@ ProgramWindows::ProgramWindows(Program& program)
     m_sharing.ReloadStore = reload;
     m_sharing.ShowMessage = InfoMessages();
     m_sharing.Owner = &m_menuBar;
-    m_history = std::make_unique<HistoryWindow>(
-        m_editingContext, [&program](const FileError& error) { ShowErrorMessage(program, error); });
+    m_showError = [&program](const FileError& error) {
+        ShowErrorMessage(program, error);
+    };
 
     // A panel moved, a monitor plugged in or a new resolution: the windows follow the work
     // area of the primary screen.
@@ -140,6 +141,12 @@ ProgramWindows::~ProgramWindows() {
     delete m_calendar.data();
 }
 
+HistoryWindow& ProgramWindows::History() {
+    if (!m_history)
+        m_history = std::make_unique<HistoryWindow>(m_editingContext, m_showError);
+    return *m_history;
+}
+
 void ProgramWindows::ShowCalendar() {
     if (m_calendar.isNull()) {
         m_calendar = new CalendarWindow(m_editingContext.State);
@@ -160,7 +167,8 @@ std::vector<QWidget*> ProgramWindows::WindowsToHideForTutorial() {
         windows.push_back(calendar);
     if (HelpWindow* help = m_help.Window())
         windows.push_back(help);
-    windows.push_back(&History());
+    if (m_history)
+        windows.push_back(m_history.get());
     if (PrintOptionsWindow* print = PrintOptions())
         windows.push_back(print);
     if (m_updates && m_updates->Screen())

@@ -55,7 +55,8 @@ public:
     CalendarWindow* Calendar() { return m_calendar.data(); }
     // Loads the calendar when it is not, and shows it.
     void ShowCalendar();
-    HistoryWindow& History() { return *m_history; }
+    // The history window, made when first needed.
+    HistoryWindow& History();
     SharingContext& Sharing() { return m_sharing; }
     Downloader& Downloads() { return m_downloader; }
     // Made at the end of the start-up, once the data folder is known.
@@ -102,6 +103,7 @@ private:
     SubjectManager m_subjectManager;
     QPointer<CalendarWindow> m_calendar;
     std::unique_ptr<HistoryWindow> m_history;
+    std::function<void(const FileError& error)> m_showError;
     SharingContext m_sharing;
     QtCredentialsPrompt m_credentials;
     Downloader m_downloader;
