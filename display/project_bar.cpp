@@ -130,12 +130,11 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
     m_classValue = classV;
     SetColour(FromStoredColour(colour));
 
-    if (setParentWnd) {
-        // A child of the panel from now on; the panel grows to take the bar.
+    // A child of the panel from now on; the panel's height is the column's own business.
+    // A bar that is already the panel's child keeps its place: setParent would hide it.
+    if (setParentWnd && (isWindow() || parentWidget() != &panel)) {
         setParent(&panel, Qt::Widget);
         setMouseTracking(true);
-        panel.SetHeightTwips(topV + BarHeight);
-        panel.SetTag(topV + BarHeight);
     }
     // A free bar keeps the left edge its owner gave it; a bar of the column starts at 0.
     MoveTo(setParentWnd ? 0 : m_left, topV);

@@ -62,6 +62,7 @@ public:
 
     // Stops the timers, hides the bar and deletes it once control is back in the event loop.
     void CloseBar();
+    bool Closed() const { return m_closed; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
