@@ -2,6 +2,7 @@
 
 #include "display/bar_rules.h"
 #include "display/list_display.h"
+#include "display/list_panel.h"
 #include "display/project_bar.h"
 
 namespace vm {
@@ -42,14 +43,14 @@ void BarClock::MonitorTick() {
     else
         m_monitor.setInterval(next);
     // A bar may close itself here; it goes only once control is back in the event loop.
-    for (const auto& bar : m_display.Bars())
+    for (const auto& bar : m_display.Panel().RowBars())
         if (bar && bar->SelfCheckDue())
             bar->MonitorTick();
 }
 
 void BarClock::WaitTick() {
     bool waiting = false;
-    for (const auto& bar : m_display.Bars())
+    for (const auto& bar : m_display.Panel().RowBars())
         if (bar && bar->WaitingToFlash()) {
             bar->SharedWaitTick(FlashWaitMs);
             waiting = waiting || bar->WaitingToFlash();
@@ -60,7 +61,7 @@ void BarClock::WaitTick() {
 
 void BarClock::FadeTick() {
     bool fading = false;
-    for (const auto& bar : m_display.Bars())
+    for (const auto& bar : m_display.Panel().RowBars())
         if (bar && bar->Fading()) {
             bar->FlashTick();
             fading = fading || bar->Fading();

@@ -68,6 +68,20 @@ ListPlacement ComputeListPlacement(const AppState& state, std::int32_t barCount,
     return p;
 }
 
+RowRange VisibleRows(std::int32_t offset, std::int32_t panelHeight, std::int32_t rowCount,
+                     std::int32_t rowHeight) {
+    if (rowCount <= 0 || panelHeight <= 0 || rowHeight <= 0)
+        return {};
+    // A row is seen when any twip of it lies inside the panel: [offset + r h, + h) meets
+    // [0, panelHeight).
+    const std::int64_t first = std::max<std::int64_t>(0, -std::int64_t{offset} / rowHeight);
+    const std::int64_t last =
+        std::min<std::int64_t>(rowCount - 1, (std::int64_t{panelHeight} - 1 - offset) / rowHeight);
+    if (last < first)
+        return {};
+    return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
+}
+
 bool IsNearRightEdge(const ScreenMeasures& screen, std::int32_t listLeft, std::int32_t panelWidth) {
     return listLeft + panelWidth > screen.FullScreenWorkWidth - DockDistance;
 }

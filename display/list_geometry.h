@@ -54,6 +54,15 @@ std::int32_t SlidingScrollBarLeft(std::int32_t screenWidth, std::int32_t panelLe
                                   std::int32_t panelWidth,
                                   std::int32_t scrollBarWidth = ListScrollBarWidth);
 
+// The rows of the column that can be seen through a panel panelHeight high when its first
+// row stands at offset (0 or less); empty (Last < First) when none can.
+struct RowRange {
+    std::int32_t First = 0;
+    std::int32_t Last = -1;
+};
+RowRange VisibleRows(std::int32_t offset, std::int32_t panelHeight, std::int32_t rowCount,
+                     std::int32_t rowHeight = BarHeight);
+
 struct MousePixels {
     int X = 0;
     int Y = 0;

@@ -53,7 +53,6 @@ void ListPanel::BuildList(std::int32_t lastIndex) {
 
     m_display.CloseScrollBar();
     m_display.DisplayDate = QDateTime::currentDateTime();
-    SetGeometryTwips(settings.ListLeft, settings.ListTop, PanelWidth, 15);
 
     // Every bar of the last build goes, also those of projects no longer shown.
     auto& bars = m_display.Bars();
@@ -62,29 +61,23 @@ void ListPanel::BuildList(std::int32_t lastIndex) {
             bar->CloseBar();
     }
     bars.assign(state.ProjectList.size(), nullptr);
+    for (auto& bar : m_spareBars) {
+        if (bar)
+            bar->CloseBar();
+    }
+    m_spareBars.clear();
+    m_rowBars.clear();
     m_display.Clock().StartMonitor();
 
-    for (std::int32_t k = 0; k <= lastIndex; ++k) {
-        if (static_cast<std::size_t>(k) >= state.DisplayOrder.size())
-            return;
-        const std::int32_t p = state.DisplayOrder[static_cast<std::size_t>(k)];
-        if (p < 0 || static_cast<std::size_t>(p) >= state.ProjectList.size())
-            return;
-        const ProjectRecord& project = state.ProjectList[static_cast<std::size_t>(p)];
-        auto* bar = new ProjectBar(m_display, BarTiming::ColumnClock);
-        bar->SetProjectIndex(p);
-        // Set while the bar is still hidden: changed on a shown bar, the border posts a layout
-        // request, and Qt looks through every posted event for one to merge it with, which
-        // makes a long column's build quadratic. SetRightBorders below then changes nothing.
-        bar->SetRightBorderVisible(!settings.ListDocked);
-        bar->Display(QString::fromStdString(project.Title), project.DaysToGo,
-                     FindSubject(state, project.Subject).Colour, BarHeight * k,
-                     DueDateTipText(project.DueDate), QString::fromStdString(project.Subject),
-                     project.Weighting, project.Class, true, true,
-                     QString::fromStdString(NotesTipText(project.Notes)));
-        bars[static_cast<std::size_t>(p)] = bar;
-    }
+    // The rows end at the first entry that names no project.
+    std::int32_t count = 0;
     m_display.BarCount = std::max(lastIndex + 1, 0);
+    while (count < m_display.BarCount && ProjectOfRow(count) >= 0)
+        ++count;
+    m_display.BarCount = count;
+    m_barBorders = !settings.ListDocked;
+    SetGeometryTwips(settings.ListLeft, settings.ListTop, PanelWidth,
+                     count > 0 ? count * BarHeight : 15);
 
     ShowWindow(*this);
     m_display.Handle().DrawPattern();
@@ -111,11 +104,107 @@ void ListPanel::PlaceList() {
 
     if (p.Fits) {
         m_display.CloseScrollBar();
+        ShowRows(0);
     } else if (p.ScrollBarNeeded) {
         ListScrollBar& scrollBar = m_display.OpenScrollBar();
-        scrollBar.SetUp();
+        scrollBar.SetUp(); // the rows start again at the top
         ShowWindow(scrollBar);
+    } else {
+        ShowRows(m_rowOffset); // the panel's height changed: other rows may be in sight
     }
+}
+
+std::int32_t ListPanel::ProjectOfRow(std::int32_t row) const {
+    const AppState& state = m_display.State();
+    if (row < 0 || row >= m_display.BarCount ||
+        static_cast<std::size_t>(row) >= state.DisplayOrder.size())
+        return -1;
+    const std::int32_t p = state.DisplayOrder[static_cast<std::size_t>(row)];
+    if (p < 0 || static_cast<std::size_t>(p) >= state.ProjectList.size())
+        return -1;
+    return p;
+}
+
+void ListPanel::ShowRows(std::int32_t offset) {
+    m_rowOffset = offset;
+    const RowRange rows = VisibleRows(offset, m_height, m_display.BarCount);
+    auto& bars = m_display.Bars();
+
+    std::vector<ProjectBar*> spare;
+    std::vector<bool> taken(static_cast<std::size_t>(std::max(0, rows.Last - rows.First + 1)));
+    for (auto it = m_rowBars.begin(); it != m_rowBars.end();) {
+        ProjectBar* bar = *it;
+        if (bar == nullptr) { // deleted after it closed itself
+            it = m_rowBars.erase(it);
+            continue;
+        }
+        const std::int32_t row = bar->Origin() / BarHeight;
+        if (row >= rows.First && row <= rows.Last) {
+            taken[static_cast<std::size_t>(row - rows.First)] = true;
+            if (!bar->Closed())
+                bar->MoveTo(0, offset + bar->Origin());
+            ++it;
+            continue;
+        }
+        if (!bar->Closed()) {
+            const auto p = static_cast<std::size_t>(bar->ProjectIndex());
+            if (p < bars.size() && bars[p] == bar)
+                bars[p] = nullptr;
+            spare.push_back(bar);
+        }
+        it = m_rowBars.erase(it);
+    }
+
+    for (std::int32_t row = rows.First; row <= rows.Last; ++row) {
+        if (taken[static_cast<std::size_t>(row - rows.First)])
+            continue;
+        const std::int32_t p = ProjectOfRow(row);
+        // A delivered project's bar closed itself; its row stays empty until the next build.
+        if (p < 0 ||
+            m_display.State().ProjectList[static_cast<std::size_t>(p)].Class == ClassDelivered)
+            continue;
+        ProjectBar* bar = nullptr;
+        if (!spare.empty()) {
+            bar = spare.back();
+            spare.pop_back();
+        } else if (!m_spareBars.empty()) {
+            bar = m_spareBars.back();
+            m_spareBars.pop_back();
+        } else {
+            bar = new ProjectBar(m_display, BarTiming::ColumnClock);
+        }
+        PresentRow(*bar, row, p);
+        bar->MoveTo(0, offset + bar->Origin());
+        bars[static_cast<std::size_t>(p)] = bar;
+        m_rowBars.emplace_back(bar);
+    }
+    // While the list scrolls, a row often leaves the sight a step before another comes in:
+    // a few bars wait hidden for it rather than being made again.
+    constexpr std::size_t SparesKept = 2;
+    for (ProjectBar* bar : spare) {
+        std::erase_if(m_spareBars, [](const QPointer<ProjectBar>& kept) { return kept.isNull(); });
+        if (m_spareBars.size() < SparesKept) {
+            bar->hide();
+            m_spareBars.emplace_back(bar);
+        } else {
+            bar->CloseBar();
+        }
+    }
+    update();
+}
+
+void ListPanel::PresentRow(ProjectBar& bar, std::int32_t row, std::int32_t project) {
+    const AppState& state = m_display.State();
+    const ProjectRecord& record = state.ProjectList[static_cast<std::size_t>(project)];
+    bar.SetProjectIndex(project);
+    // Set before the bar is shown: changed on a shown bar, the border posts a layout request,
+    // and Qt looks through every posted event for one to merge it with.
+    bar.SetRightBorderVisible(m_barBorders);
+    bar.Display(QString::fromStdString(record.Title), record.DaysToGo,
+                FindSubject(state, record.Subject).Colour, BarHeight * row,
+                DueDateTipText(record.DueDate), QString::fromStdString(record.Subject),
+                record.Weighting, record.Class, true, true,
+                QString::fromStdString(NotesTipText(record.Notes)));
 }
 
 void ListPanel::Movement() {
@@ -135,6 +224,7 @@ void ListPanel::Movement() {
 void ListPanel::SetRightBorders(bool show) {
     if (show && m_display.ScrollBarVisible())
         return;
+    m_barBorders = show;
     if (!show) {
         if (ListScrollBar* scrollBar = m_display.ScrollBarWindow())
             scrollBar->SetRightBorderVisible(false);

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "display/list_geometry.h"
 
 namespace vm {
 
 class ListDisplay;
+class ProjectBar;
 
 // The list panel: holds the column of bars, places the column with its handle, menu bar and
 // scroll bar, and slides a docked column into the right edge while the mouse is elsewhere.
@@ -22,6 +25,14 @@ public:
     void BuildList(std::int32_t lastIndex);
     // Applies ListLeft and ListTop with all limits and places handle, menu bar and scroll bar.
     void PlaceList();
+    // Puts the column's first row at offset (0 or less) and gives a bar to each row that can
+    // be seen, and to no other: bars of rows scrolled away take the rows scrolled in.
+    void ShowRows(std::int32_t offset);
+    std::int32_t RowOffset() const { return m_rowOffset; }
+    // The bars of the rows in sight.
+    const std::vector<QPointer<ProjectBar>>& RowBars() const { return m_rowBars; }
+    // The project shown in a row of the column, or -1 when the row has none to show.
+    std::int32_t ProjectOfRow(std::int32_t row) const;
     // The mouse is over the list.
     void Movement();
     void SetRightBorders(bool show);
@@ -36,7 +47,6 @@ public:
     void SetHeightTwips(std::int32_t height);
     // The full height of the bar column.
     std::int32_t Tag() const { return m_tag; }
-    void SetTag(std::int32_t tag) { m_tag = tag; }
     std::int32_t MenuBarLeftTwips() const { return m_menuLeft; }
     std::int32_t MenuBarTopTwips() const { return m_menuTop; }
 
@@ -65,6 +75,13 @@ private:
     void SetPanelLeft(std::int32_t left); // the menu bar and the handle follow
     void PlaceMenuBar(std::int32_t left, std::int32_t top, bool show);
     void ShowWindow(QWidget& window) const;
+    void PresentRow(ProjectBar& bar, std::int32_t row, std::int32_t project);
+
+    // The bars of the column's rows in sight (a closed bar keeps its row empty).
+    std::vector<QPointer<ProjectBar>> m_rowBars;
+    std::vector<QPointer<ProjectBar>> m_spareBars; // hidden, for rows about to come in
+    std::int32_t m_rowOffset = 0;
+    bool m_barBorders = false; // the right edges of the column's bars
 
     ListDisplay& m_display;
     QTimer m_retrWaitTime;

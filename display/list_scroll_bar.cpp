@@ -9,7 +9,6 @@
 #include "display/list_geometry.h"
 #include "display/list_handle.h"
 #include "display/list_panel.h"
-#include "display/project_bar.h"
 #include "display/scroll_geometry.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
@@ -104,11 +103,7 @@ void ListScrollBar::Scroll() {
 }
 
 void ListScrollBar::ScrollProjects(std::int32_t offset) {
-    for (const auto& bar : m_display.Bars()) {
-        if (bar)
-            bar->MoveTo(0, offset + bar->Origin());
-    }
-    m_display.Panel().update();
+    m_display.Panel().ShowRows(offset);
 }
 
 void ListScrollBar::Wheel(int angleDelta) {

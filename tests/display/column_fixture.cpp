@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <set>
+
+#include "display/list_geometry.h"
+#include "display/list_panel.h"
 #include "display/project_bar.h"
 
 namespace vm::test {
@@ -61,6 +65,31 @@ std::vector<ProjectBar*> ColumnTest::LiveBars() const {
             bars.push_back(bar.data());
     }
     return bars;
+}
+
+std::size_t ColumnTest::ExpectBarsOnTheRowsInSight() {
+    FlushDeletes();
+    const ListPanel& panel = m_display->Panel();
+    const std::int32_t offset = panel.RowOffset();
+    std::set<std::int32_t> rows;
+    for (ProjectBar* bar : LiveBars()) {
+        const std::int32_t row = bar->Origin() / BarHeight;
+        EXPECT_EQ(bar->Origin(), row * BarHeight);
+        EXPECT_TRUE(rows.insert(row).second) << "two bars on row " << row;
+        EXPECT_EQ(bar->ProjectIndex(), State().DisplayOrder[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(bar->TopTwips(), offset + row * BarHeight) << row;
+        EXPECT_TRUE(bar->isVisible()) << row;
+    }
+    const RowRange sight = VisibleRows(offset, panel.HeightTwips(), m_display->BarCount);
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(sight.Last - sight.First + 1));
+    if (!rows.empty()) {
+        EXPECT_EQ(*rows.begin(), sight.First);
+        EXPECT_EQ(*rows.rbegin(), sight.Last);
+        // The first and the last row meet the panel.
+        EXPECT_GT(offset + (sight.First + 1) * BarHeight, 0);
+        EXPECT_LT(offset + sight.Last * BarHeight, panel.HeightTwips());
+    }
+    return rows.size();
 }
 
 void ColumnTest::FlushDeletes() {

@@ -39,6 +39,9 @@ protected:
     // Shows every project in list order and builds the column.
     void Build();
     std::vector<ProjectBar*> LiveBars() const;
+    // Every row of the column in sight, and no other, has a bar for its project at the
+    // panel's row offset; returns how many bars there are.
+    std::size_t ExpectBarsOnTheRowsInSight();
     // Deletes the windows that were closed.
     static void FlushDeletes();
     static QImage Grab(QWidget& widget);

@@ -190,5 +190,29 @@ TEST(ListGeometry, WaitDecisionFromTheMousePosition) {
             << (c.Mouse ? c.Mouse->X : -1) << "," << (c.Mouse ? c.Mouse->Y : -1);
 }
 
+// A row counts as in sight when any twip of it meets the panel.
+TEST(ListGeometry, VisibleRowsAreThoseMeetingThePanel) {
+    struct Case {
+        std::int32_t Offset, PanelHeight, Rows;
+        std::int32_t First, Last;
+    };
+    const std::vector<Case> cases = {
+        {0, 3 * 405, 10, 0, 2},     // exactly three rows
+        {0, 3 * 405 + 1, 10, 0, 3}, // a twip of the fourth
+        {-404, 405, 10, 0, 1},      // the first row's last twip
+        {-405, 405, 10, 1, 1},      // the first row just gone
+        {-4000, 2745, 10, 9, 9},    // past the end: only the last row
+        {0, 2745, 2, 0, 1},         // fewer rows than room
+        {0, 0, 10, 0, -1},          // no panel
+        {0, 2745, 0, 0, -1},        // no rows
+        {-100000 * 405, 2745, 100001, 100000, 100000},
+    };
+    for (const Case& c : cases) {
+        const RowRange rows = VisibleRows(c.Offset, c.PanelHeight, c.Rows);
+        EXPECT_EQ(rows.First, c.First) << c.Offset << " " << c.PanelHeight << " " << c.Rows;
+        EXPECT_EQ(rows.Last, c.Last) << c.Offset << " " << c.PanelHeight << " " << c.Rows;
+    }
+}
+
 } // namespace
 } // namespace vm

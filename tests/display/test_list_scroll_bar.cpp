@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <set>
 
 #include "column_fixture.h"
 #include "display/list_panel.h"
 #include "display/project_bar.h"
 #include "display/scroll_geometry.h"
+#include "platform/screen_measures.h"
 
 namespace vm::test {
 namespace {
@@ -58,8 +60,11 @@ TEST_F(ListScrollBarTest, SetUpStartsAtTheTopWithTheBarsInTheirPlaces) {
     EXPECT_EQ(Bar().HeightTwips(), H - 120 - 315);
     EXPECT_EQ(Bar().ThumbHeightTwips(), 1576); // (2865 - 540) * 2745 / 4050
     EXPECT_DOUBLE_EQ(Bar().Ratio(), 4050.0 / (2745 - 315));
-    for (int i = 0; i < 10; ++i)
+    // Rows 0 to 6 meet the panel; the three below it have no bars until they are scrolled in.
+    EXPECT_EQ(ExpectBarsOnTheRowsInSight(), 7U);
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Display().BarOf(i)->pos(), QPoint(0, 27 * i)) << i;
+    EXPECT_EQ(Display().BarOf(7), nullptr);
     EXPECT_EQ(Part("Sbar")->geometry(), QRect(1, 18, 17, 105));
     EXPECT_EQ(Part("Uplbl")->geometry(), QRect(1, 0, 17, 17));
     EXPECT_EQ(Part("Downlbl")->geometry(), QRect(1, 174, 17, 18));
@@ -70,11 +75,14 @@ TEST_F(ListScrollBarTest, HeldArrowsScrollToTheEndsOfTheTrackAndNoFurther) {
     EXPECT_EQ(Bar().ThumbTop(), ArrowLimit());
     const std::int32_t offset = ScrollOffset(ArrowLimit(), Bar().Ratio());
     EXPECT_LT(offset, -1000);
-    EXPECT_EQ(Display().BarOf(0)->TopTwips(), offset);
+    EXPECT_EQ(Display().Panel().RowOffset(), offset);
+    ExpectBarsOnTheRowsInSight();
     EXPECT_EQ(Display().BarOf(9)->TopTwips(), offset + 9 * 405);
+    EXPECT_EQ(Display().BarOf(0), nullptr);
 
     HoldArrow("Uplbl");
     EXPECT_EQ(Bar().ThumbTop(), ThumbTrackTop);
+    ExpectBarsOnTheRowsInSight();
     EXPECT_EQ(Display().BarOf(0)->TopTwips(), 0);
 }
 
@@ -91,9 +99,40 @@ TEST_F(ListScrollBarTest, AVeryLongListGetsAThumb600HighAndItsEndCanBeReached) {
     ASSERT_TRUE(Display().ScrollBarVisible());
     EXPECT_EQ(Bar().ThumbHeightTwips(), MinThumbHeight);
     HoldArrow("Downlbl");
+    EXPECT_LE(ExpectBarsOnTheRowsInSight(), 8U);
     const std::int32_t lastBottom = Display().BarOf(99)->TopTwips() + 405;
     EXPECT_LE(lastBottom, Display().Panel().HeightTwips());
     EXPECT_GT(lastBottom, Display().Panel().HeightTwips() - 405);
+}
+
+// A long column has bars only for the rows in sight: the bars of rows scrolled away show
+// the rows scrolled in, each with its own project's texts and flashing.
+TEST_F(ListScrollBarTest, ScrollingHandsTheBarsOfRowsLeavingTheSightToRowsComingIn) {
+    State().ProjectList.clear();
+    AddProjects(100);
+    State().ProjectList[50].DaysToGo = 0;
+    State().ProjectList[50].Class = ClassUrgent;
+    Build();
+    ASSERT_TRUE(Display().ScrollBarVisible());
+    std::set<ProjectBar*> everShown;
+    bool flashingSeen = false;
+    Send(Part("Downlbl"), QEvent::MouseButtonPress, {5, 5});
+    for (int tick = 0; tick < 1000 && Bar().ThumbTop() < ArrowLimit(); ++tick) {
+        Bar().ScrollTimerTick();
+        ASSERT_LE(ExpectBarsOnTheRowsInSight(), 8U) << tick;
+        EXPECT_LE(Display().Panel().findChildren<ProjectBar*>().size(), 10) << tick;
+        for (ProjectBar* bar : LiveBars()) {
+            everShown.insert(bar);
+            const bool urgent = bar->ProjectIndex() == 50;
+            EXPECT_EQ(bar->WaitingToFlash(), urgent) << bar->ProjectIndex();
+            flashingSeen = flashingSeen || urgent;
+        }
+    }
+    Send(Part("Downlbl"), QEvent::MouseButtonRelease, {5, 5});
+    EXPECT_TRUE(flashingSeen);
+    EXPECT_NE(Display().BarOf(99), nullptr);
+    // The 100 rows were shown by a handful of bars, not one for each project.
+    EXPECT_LE(everShown.size(), 10U);
 }
 
 TEST_F(ListScrollBarTest, PageDownStops15HigherThanTheArrowsOnlyWithoutARightBorder) {
@@ -103,7 +142,8 @@ TEST_F(ListScrollBarTest, PageDownStops15HigherThanTheArrowsOnlyWithoutARightBor
         for (int press = 0; press < 5; ++press)
             Send(&Bar(), QEvent::MouseButtonPress, {8, 170});
         EXPECT_EQ(Bar().ThumbTop(), ArrowLimit() - (border ? 0 : 15)) << border;
-        EXPECT_EQ(Display().BarOf(0)->TopTwips(), ScrollOffset(Bar().ThumbTop(), Bar().Ratio()));
+        EXPECT_EQ(Display().Panel().RowOffset(), ScrollOffset(Bar().ThumbTop(), Bar().Ratio()));
+        ExpectBarsOnTheRowsInSight();
         for (int press = 0; press < 5; ++press)
             Send(&Bar(), QEvent::MouseButtonPress, {8, 1});
         EXPECT_EQ(Bar().ThumbTop(), ThumbTrackTop);
@@ -116,7 +156,8 @@ TEST_F(ListScrollBarTest, DraggedThumbMovesTheListWithinTheTrack) {
     Send(thumb, QEvent::MouseButtonPress, {5, 5});
     Send(thumb, QEvent::MouseMove, {5, 25}, Qt::LeftButton);
     EXPECT_EQ(Bar().ThumbTop(), ThumbTrackTop + 300);
-    EXPECT_EQ(Display().BarOf(0)->TopTwips(), ScrollOffset(ThumbTrackTop + 300, Bar().Ratio()));
+    EXPECT_EQ(Display().Panel().RowOffset(), ScrollOffset(ThumbTrackTop + 300, Bar().Ratio()));
+    ExpectBarsOnTheRowsInSight();
     Send(thumb, QEvent::MouseMove, {5, 400}, Qt::LeftButton);
     EXPECT_EQ(Bar().ThumbTop(), ArrowLimit());
     Send(thumb, QEvent::MouseMove, {5, -400}, Qt::LeftButton);
@@ -171,7 +212,7 @@ TEST_F(ListScrollBarTest, WheelScrollsOneBarANotchOverTheColumnAndTheScrollBar) 
         QApplication::sendEvent(target, &event);
     };
     const auto firstBarTop = [this] {
-        return Display().BarOf(0)->y();
+        return TwipsToPixels(Display().Panel().RowOffset());
     };
     ASSERT_EQ(firstBarTop(), 0);
 

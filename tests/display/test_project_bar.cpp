@@ -35,6 +35,8 @@ protected:
                      QStringLiteral("notes tip"));
         Display().Bars().assign(State().ProjectList.size(), nullptr);
         Display().Bars()[0] = bar;
+        // The column sizes its panel to its rows; here the panel holds this one bar.
+        Display().Panel().SetHeightTwips(BarHeight);
         return bar;
     }
 
