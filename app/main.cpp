@@ -74,11 +74,13 @@ int main(int argc, char** argv) {
                                   std::cout, std::cerr);
 
     PreferX11();
-    if (const auto problem = vm::DisplayServerProblem()) {
+    vm::HeldXConnection checked;
+    if (const auto problem = vm::DisplayServerProblem(checked)) {
         std::cerr << "vellumark: " << *problem << "\n";
         return 1;
     }
     QApplication application(argc, argv);
+    checked.Release();
     QApplication::setApplicationName(QStringLiteral("Vellumark"));
     QApplication::setApplicationVersion(QStringLiteral(VELLUMARK_VERSION));
     QIcon icon;

@@ -15,15 +15,22 @@ std::optional<std::string> Variable(const char* name) {
     return std::string(value);
 }
 
-bool OpensXDisplay(const std::string& name) {
-    ::Display* display = XOpenDisplay(name.c_str());
-    if (display == nullptr)
-        return false;
-    XCloseDisplay(display);
-    return true;
+} // namespace
+
+HeldXConnection::~HeldXConnection() {
+    Release();
 }
 
-} // namespace
+void HeldXConnection::Hold(void* display) {
+    Release();
+    m_display = display;
+}
+
+void HeldXConnection::Release() {
+    if (m_display != nullptr)
+        XCloseDisplay(static_cast<::Display*>(m_display));
+    m_display = nullptr;
+}
 
 std::optional<std::string> DisplayServerProblem(const DisplayEnvironment& environment,
                                                 const XServerProbe& canOpen) {
@@ -44,10 +51,14 @@ std::optional<std::string> DisplayServerProblem(const DisplayEnvironment& enviro
     return std::nullopt;
 }
 
-std::optional<std::string> DisplayServerProblem() {
+std::optional<std::string> DisplayServerProblem(HeldXConnection& held) {
     return DisplayServerProblem(
         {Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY")},
-        OpensXDisplay);
+        [&held](const std::string& name) {
+            ::Display* display = XOpenDisplay(name.c_str());
+            held.Hold(display);
+            return display != nullptr;
+        });
 }
 
 } // namespace vm

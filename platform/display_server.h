@@ -23,7 +23,25 @@ using XServerProbe = std::function<bool(const std::string& display)>;
 std::optional<std::string> DisplayServerProblem(const DisplayEnvironment& environment,
                                                 const XServerProbe& canOpen);
 
-// The same for this process: its environment, and XOpenDisplay as the probe.
-std::optional<std::string> DisplayServerProblem();
+// The connection the check opened, held until the toolkit has its own: an X server whose
+// last client leaves resets itself, and on a bare server (a test's, a kiosk's) the toolkit's
+// connection would wait for that reset, a fifth of a second of the start.
+class HeldXConnection {
+public:
+    HeldXConnection() = default;
+    ~HeldXConnection();
+    HeldXConnection(const HeldXConnection&) = delete;
+    HeldXConnection& operator=(const HeldXConnection&) = delete;
+
+    void Hold(void* display);
+    void Release();
+
+private:
+    void* m_display = nullptr;
+};
+
+// The same for this process: its environment, and XOpenDisplay as the probe; the connection
+// that answered stays open in held.
+std::optional<std::string> DisplayServerProblem(HeldXConnection& held);
 
 } // namespace vm
