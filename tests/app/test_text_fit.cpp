@@ -102,8 +102,11 @@ TEST_F(TextFitTest, ListWindowsMenuBarsAndInformation) {
     ExpectAllFit(*windows.Menus().Menu());
     const auto bars = windows.Display().Panel().findChildren<ProjectBar*>();
     ASSERT_EQ(bars.size(), 3);
-    for (ProjectBar* bar : bars)
+    for (ProjectBar* bar : bars) {
+        // The bar draws its texts itself; the check walks them as it walks labels.
+        EXPECT_EQ(bar->Captions().size(), 4U);
         ExpectAllFit(*bar);
+    }
 }
 
 TEST_F(TextFitTest, ViewBar) {
