@@ -1,10 +1,13 @@
 #include "display/project_bar.h"
 
+#include <QEvent>
 #include <QFontMetrics>
-#include <QLabel>
-
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QTextOption>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -25,53 +28,80 @@ namespace vm {
 
 namespace {
 
-// Lines and the class mark: plain filled rectangles that let the mouse through to the bar.
-QWidget* MakeFill(QWidget* parent, const char* name, const QRect& pixels) {
-    auto* fill = new QWidget(parent);
-    fill->setObjectName(QString::fromLatin1(name));
-    fill->setGeometry(pixels);
-    fill->setAutoFillBackground(true);
-    fill->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette palette = fill->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    fill->setPalette(palette);
-    return fill;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& pixels, double points,
-                  Qt::Alignment alignment) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(pixels);
-    label->setFont(SansFont(points));
-    label->setAlignment(alignment | Qt::AlignTop);
-    label->setTextFormat(Qt::PlainText);
-    label->setAutoFillBackground(false);
-    // Hover moves reach a widget only when it tracks the mouse; the label passes them on.
-    label->setMouseTracking(true);
-    return label;
-}
-
 // The text, shortened with an ellipsis where it is wider than width pixels.
-QString FittedText(const QLabel& label, const QString& text, int width) {
-    return QFontMetrics(label.font()).elidedText(text, Qt::ElideRight, std::max(width, 0));
+QString FittedText(const QFont& font, const QString& text, int width) {
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(width, 0));
 }
 
-// The room for the name: its own box, ending a small gap before the weighting's text.
-int NameWidthBeside(const QLabel& name, const QLabel& weight) {
-    const int weightText = QFontMetrics(weight.font()).horizontalAdvance(weight.text());
-    const int weightLeft = weight.text().isEmpty() ? weight.geometry().right() + 1
-                                                   : weight.geometry().right() + 1 - weightText;
-    return std::min(name.width(), weightLeft - TwipsToPixels(60) - name.x());
+// The room for the title: its own box, ending a small gap before the weighting's text.
+int TitleWidthBeside(const QFont& font, const QString& weighting) {
+    const QRect title = ProjectBar::TitleRect();
+    const QRect weight = ProjectBar::WeightingRect();
+    const int weightLeft =
+        weighting.isEmpty() ? weight.right() + 1
+                            : weight.right() + 1 - QFontMetrics(font).horizontalAdvance(weighting);
+    return std::min(title.width(), weightLeft - TwipsToPixels(60) - title.x());
 }
 
-void SetTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+// Plain text drawn as a label would draw it: a line break starts a new line, a carriage
+// return is a blank, and text that reads from right to left keeps to the other side.
+QStaticText LaidOut(const QString& text, const QFont& font, int width, Qt::Alignment alignment) {
+    QString lines = text;
+    lines.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    QTextOption option(QStyle::visualAlignment(direction, alignment | Qt::AlignTop));
+    option.setTextDirection(direction);
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char('x')));
+    QStaticText laidOut(lines);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.setTextOption(option);
+    laidOut.setTextWidth(width);
+    laidOut.prepare(QTransform(), font);
+    return laidOut;
 }
 
 } // namespace
+
+QRect ProjectBar::TitleRect() {
+    return TwipsRect(90, 60, 2775, 315);
+}
+
+QRect ProjectBar::WeightingRect() {
+    return TwipsRect(2640, 60, 495, 315);
+}
+
+QRect ProjectBar::DaysRect() {
+    return TwipsRect(3060, 60, 975, 315);
+}
+
+QRect ProjectBar::WatermarkRect() {
+    // From the bar's top rather than above it, so that the whole text stays inside the bar.
+    return TwipsRect(60, 0, 2640, BarHeight);
+}
+
+QRect ProjectBar::ClassMarkRect() {
+    return TwipsRect(15, 0, 60, 435);
+}
+
+QRect ProjectBar::LeftBorderRect() {
+    return TwipsRect(0, 0, 15, 420);
+}
+
+QRect ProjectBar::RightBorderRect() {
+    return TwipsRect(4125, 0, 15, 500);
+}
+
+BarRegion ProjectBar::RegionAt(QPoint pixels) {
+    if (TitleRect().contains(pixels))
+        return BarRegion::Title;
+    if (DaysRect().contains(pixels))
+        return BarRegion::TimeLeft;
+    if (WeightingRect().contains(pixels))
+        return BarRegion::Weighting;
+    return BarRegion::Bar;
+}
 
 ProjectBar::ProjectBar(ListDisplay& display, BarTiming timing)
     : QWidget(&display.Panel(), Qt::Tool | Qt::FramelessWindowHint), m_display(display),
@@ -82,18 +112,12 @@ ProjectBar::ProjectBar(ListDisplay& display, BarTiming timing)
     setMouseTracking(true);
     setFixedSize(TwipsToPixels(BarWidth), TwipsToPixels(BarHeight));
 
-    // Created bottom first: the watermark lies under the texts. Its box starts at the bar's
-    // top rather than above it, so that the whole text stays inside the bar.
-    m_background =
-        MakeLabel(this, "Background", TwipsRect(60, 0, 2640, BarHeight), 18.0, Qt::AlignRight);
-    m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_weight = MakeLabel(this, "Weight", TwipsRect(2640, 60, 495, 315), 9.75, Qt::AlignRight);
-    m_days = MakeLabel(this, "PDays", TwipsRect(3060, 60, 975, 315), 9.75, Qt::AlignRight);
-    m_name = MakeLabel(this, "PName", TwipsRect(90, 60, 2775, 315), 9.75, Qt::AlignLeft);
-    m_classShape = MakeFill(this, "ClassShape", TwipsRect(15, 0, 60, 435));
-    m_classShape->setAutoFillBackground(false);
-    m_leftBorder = MakeFill(this, "Line1", TwipsRect(0, 0, 15, 420));
-    m_rightBorder = MakeFill(this, "lnRightBorder", TwipsRect(4125, 0, 15, 500));
+    m_textFont = SansFont(9.75);
+    m_watermarkFont = SansFont(18.0);
+    m_title.Box = TitleRect();
+    m_weighting.Box = WeightingRect();
+    m_days.Box = DaysRect();
+    m_watermark.Box = WatermarkRect();
 
     m_projMonitor.setObjectName(QStringLiteral("ProjMonitor"));
     m_projMonitor.setParent(this);
@@ -120,15 +144,15 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
     AppState& state = m_display.State();
     ListPanel& panel = m_display.Panel();
 
-    m_weight->setText(QString::fromStdString(WeightText(weighting)));
-    // A long title ends in an ellipsis before the weighting instead of running into it.
-    m_name->setText(FittedText(*m_name, title, NameWidthBeside(*m_name, *m_weight)));
-    m_name->setToolTip(notesTip);
-    m_days->setText(QString::fromStdString(TimeRemainingText(daysToGo, state.Settings)));
-    m_days->setToolTip(tooltip);
     m_baseColour = colour;
     m_classValue = classV;
-    SetColour(FromStoredColour(colour));
+    m_currentColour = FromStoredColour(colour);
+    m_notesTip = notesTip;
+    m_dueTip = tooltip;
+    m_pressedForClick = false;
+    // A bar taken over for another project must not keep showing the last one's tip.
+    if (underMouse() && QToolTip::isVisible())
+        QToolTip::hideText();
 
     // A child of the panel from now on; the panel's height is the column's own business.
     // A bar that is already the panel's child keeps its place: setParent would hide it.
@@ -140,34 +164,42 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
     MoveTo(setParentWnd ? 0 : m_left, topV);
     m_origin = setParentWnd ? topV : topV - panel.TopTwips();
 
-    const bool dark = IsDarkColour(colour);
-    const QColor text = dark ? QColor(Qt::white) : QColor(Qt::black);
-    SetTextColour(m_name, text);
-    SetTextColour(m_weight, text);
-    SetTextColour(m_days, text);
-    SetTextColour(m_background, FromStoredColour(WatermarkColour(colour)));
-    m_background->setText(FittedText(*m_background, subjectS, m_background->width()));
+    m_textColour = IsDarkColour(colour) ? QColor(Qt::white) : QColor(Qt::black);
+    m_watermarkColour = FromStoredColour(WatermarkColour(colour));
+    if (const auto mark = ClassMarkColour(state, classV))
+        m_classMark = FromStoredColour(*mark);
+    else
+        m_classMark.reset(); // Normal: no mark
 
-    if (const auto mark = ClassMarkColour(state, classV)) {
-        QPalette palette = m_classShape->palette();
-        palette.setColor(QPalette::Window, FromStoredColour(*mark));
-        m_classShape->setPalette(palette);
-        m_classShape->setAutoFillBackground(true);
-    } else {
-        m_classShape->setAutoFillBackground(false); // Normal: no mark
-    }
+    // Measured and laid out in the fonts the bar paints with where it now lives: the sizes
+    // set over the bar's own font, as a child label's would be.
+    m_textFont = SansFont(9.75).resolve(font());
+    m_watermarkFont = SansFont(18.0).resolve(font());
+    const QString weightText = QString::fromStdString(WeightText(weighting));
+    SetText(m_weighting, weightText, m_textFont, Qt::AlignRight);
+    SetText(m_days, QString::fromStdString(TimeRemainingText(daysToGo, state.Settings)), m_textFont,
+            Qt::AlignRight);
+    // A long title ends in an ellipsis before the weighting instead of running into it.
+    SetText(m_title, FittedText(m_textFont, title, TitleWidthBeside(m_textFont, weightText)),
+            m_textFont, Qt::AlignLeft);
+    SetText(m_watermark, FittedText(m_watermarkFont, subjectS, m_watermark.Box.width()),
+            m_watermarkFont, Qt::AlignRight);
 
     RunFlash(false);
     RunFlashWait(false);
     m_countedSeconds = 0;
+    m_flashStep = 0;
+    m_flashColour = 0;
+    m_pauseSeconds = 0;
     const FlashPlan plan = PlanFlash(state.Settings, daysToGo, classV);
+    m_flashWait.setInterval(plan.WaitIntervalMs);
     if (plan.Flashes) {
         m_flashColour = plan.FlashColour;
         m_pauseSeconds = plan.PauseSeconds;
-        m_flashWait.setInterval(plan.WaitIntervalMs);
         RunFlashWait(true);
     }
 
+    update();
     show();
     // Brought to the front but never given the focus: a rebuild must not take the keyboard
     // from what the user is typing elsewhere.
@@ -176,12 +208,25 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
     m_allowClick = allowClick;
 }
 
-bool ProjectBar::RightBorderVisible() const {
-    return !m_rightBorder->isHidden();
+void ProjectBar::SetRightBorderVisible(bool visible) {
+    if (visible == m_rightBorderVisible)
+        return;
+    m_rightBorderVisible = visible;
+    update(RightBorderRect());
 }
 
-void ProjectBar::SetRightBorderVisible(bool visible) {
-    m_rightBorder->setVisible(visible);
+std::vector<PaintedCaption> ProjectBar::Captions() const {
+    // Under the control names that the other windows keep as their controls' object names.
+    return {{QStringLiteral("Background"), m_watermark.Text, m_watermarkFont, m_watermark.Box},
+            {QStringLiteral("Weight"), m_weighting.Text, m_textFont, m_weighting.Box},
+            {QStringLiteral("PDays"), m_days.Text, m_textFont, m_days.Box},
+            {QStringLiteral("PName"), m_title.Text, m_textFont, m_title.Box}};
+}
+
+void ProjectBar::SetText(BarText& text, const QString& shown, const QFont& font,
+                         Qt::Alignment alignment) {
+    text.Text = shown;
+    text.Layout = LaidOut(shown, font, text.Box.width(), alignment);
 }
 
 void ProjectBar::MoveTo(std::int32_t left, std::int32_t top) {
@@ -295,16 +340,56 @@ void ProjectBar::SetColour(const QColor& colour) {
     update();
 }
 
+bool ProjectBar::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const BarRegion region = RegionAt(help->pos());
+        const QString& tip = region == BarRegion::Title      ? m_notesTip
+                             : region == BarRegion::TimeLeft ? m_dueTip
+                                                             : QString();
+        if (!tip.isEmpty()) {
+            // Tied to the region's box: the tip goes once the mouse leaves it.
+            QToolTip::showText(help->globalPos(), tip, this,
+                               region == BarRegion::Title ? TitleRect() : DaysRect());
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void ProjectBar::DrawText(QPainter& painter, const BarText& text) const {
+    if (text.Text.isEmpty())
+        return;
+    // Each text is cut at its own box, as a label is at its edges.
+    painter.setClipRect(text.Box);
+    painter.drawStaticText(text.Box.topLeft(), text.Layout);
+}
+
 void ProjectBar::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), m_currentColour);
+    // Bottom first: the watermark lies under the other texts, the marks and borders on top.
+    painter.setFont(m_watermarkFont);
+    painter.setPen(m_watermarkColour);
+    DrawText(painter, m_watermark);
+    painter.setFont(m_textFont);
+    painter.setPen(m_textColour);
+    DrawText(painter, m_weighting);
+    DrawText(painter, m_days);
+    DrawText(painter, m_title);
+    painter.setClipping(false);
+    if (m_classMark)
+        painter.fillRect(ClassMarkRect(), *m_classMark);
+    painter.fillRect(LeftBorderRect(), Qt::black);
+    if (m_rightBorderVisible)
+        painter.fillRect(RightBorderRect(), Qt::black);
 }
 
 void ProjectBar::mousePressEvent(QMouseEvent* event) {
-    // The name and the bar itself open the project; the weighting and the days do not.
-    const QWidget* target = childAt(event->position().toPoint());
-    m_pressedForClick =
-        event->button() == Qt::LeftButton && (target == nullptr || target == m_name);
+    const BarRegion region = RegionAt(event->position().toPoint());
+    m_pressedForClick = event->button() == Qt::LeftButton &&
+                        (region == BarRegion::Bar || region == BarRegion::Title);
     event->accept();
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
-class QLabel;
+#include "platform/painted_captions.h"
 
 namespace vm {
 
@@ -15,9 +20,15 @@ class ListDisplay;
 // Who drives a bar's timers: its own, or the column's shared clock (BarClock).
 enum class BarTiming { OwnTimers, ColumnClock };
 
+// The regions of a bar that answer the mouse: the title and the time left show their tips; a
+// click on the title or on the bar itself opens the project, one on the weighting or on the
+// time left does not.
+enum class BarRegion { Bar, Title, Weighting, TimeLeft };
+
 // One project's bar: title, weighting and time left on the subject's colour; flashes when
-// the project is due soon and closes itself once it no longer stands for its project.
-class ProjectBar final : public QWidget {
+// the project is due soon and closes itself once it no longer stands for its project. The
+// bar draws all of it itself: a flash step repaints one widget, not a tree of them.
+class ProjectBar final : public QWidget, public PaintsCaptions {
     Q_OBJECT
 public:
     explicit ProjectBar(ListDisplay& display, BarTiming timing = BarTiming::OwnTimers);
@@ -35,8 +46,35 @@ public:
     std::int32_t Origin() const { return m_origin; }
     void SetOrigin(std::int32_t origin) { m_origin = origin; }
 
-    bool RightBorderVisible() const;
+    bool RightBorderVisible() const { return m_rightBorderVisible; }
     void SetRightBorderVisible(bool visible);
+
+    // What the bar shows since the last Display: the texts as drawn (the title and the
+    // watermark shortened to their room), their colours and the tips.
+    QString TitleText() const { return m_title.Text; }
+    QString WeightingText() const { return m_weighting.Text; }
+    QString DaysText() const { return m_days.Text; }
+    QString WatermarkText() const { return m_watermark.Text; }
+    QString NotesTip() const { return m_notesTip; }
+    QString DueTip() const { return m_dueTip; }
+    QColor TextColour() const { return m_textColour; }
+    QColor WatermarkTextColour() const { return m_watermarkColour; }
+    // Nothing for a normal project.
+    std::optional<QColor> ClassMark() const { return m_classMark; }
+
+    // Where each region lies, in the bar's pixels.
+    static QRect TitleRect();
+    static QRect WeightingRect();
+    static QRect DaysRect();
+    static QRect WatermarkRect();
+    static QRect ClassMarkRect();
+    static QRect LeftBorderRect();
+    static QRect RightBorderRect();
+    // The title overlaps the weighting's left end and the time left its right end; each lies
+    // over the weighting there.
+    static BarRegion RegionAt(QPoint pixels);
+
+    std::vector<PaintedCaption> Captions() const override;
 
     // Position in twips (inside the panel for a bar that belongs to it).
     void MoveTo(std::int32_t left, std::int32_t top);
@@ -65,6 +103,7 @@ public:
     bool Closed() const { return m_closed; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -72,6 +111,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // One line of text in its box, laid out once per Display for all the repaints after.
+    struct BarText {
+        QString Text;
+        QStaticText Layout;
+        QRect Box;
+    };
+
+    void SetText(BarText& text, const QString& shown, const QFont& font, Qt::Alignment alignment);
+    void DrawText(QPainter& painter, const BarText& text) const;
     void SetColour(const QColor& colour);
     void RunFlash(bool run);
     void RunFlashWait(bool run);
@@ -80,13 +128,18 @@ private:
     QTimer m_projMonitor;
     QTimer m_flash;
     QTimer m_flashWait;
-    QWidget* m_rightBorder = nullptr;
-    QWidget* m_classShape = nullptr;
-    QWidget* m_leftBorder = nullptr;
-    QLabel* m_background = nullptr;
-    QLabel* m_weight = nullptr;
-    QLabel* m_days = nullptr;
-    QLabel* m_name = nullptr;
+    QFont m_textFont;
+    QFont m_watermarkFont;
+    BarText m_watermark;
+    BarText m_weighting;
+    BarText m_days;
+    BarText m_title;
+    QString m_notesTip;
+    QString m_dueTip;
+    QColor m_textColour;
+    QColor m_watermarkColour;
+    std::optional<QColor> m_classMark;
+    bool m_rightBorderVisible = true;
 
     std::int32_t m_projectIndex = -1;
     std::int32_t m_origin = 0;

@@ -217,8 +217,8 @@ void TutorialPlayer::TutorialBasicUse() {
                      keep, keep);
     TutorialWait(3000);
     if (m_context.Display != nullptr) {
-        ProjectBar* bar = m_context.Display->BarOf(DemoProjectIndex(state));
-        PointAt(Control<QLabel>(bar, "PName"));
+        const ProjectBar* bar = m_context.Display->BarOf(DemoProjectIndex(state));
+        PointAt(bar, ProjectBar::TitleRect());
     }
     TutorialWait(2000);
     if (const ProjectRecord* project = DemoProjectRecord(state))

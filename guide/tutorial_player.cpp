@@ -190,6 +190,10 @@ void TutorialPlayer::PointAt(const QWidget* control) {
     m_pointer.PointAt(control);
 }
 
+void TutorialPlayer::PointAt(const QWidget* widget, const QRect& area) {
+    m_pointer.PointAt(widget, area);
+}
+
 void TutorialPlayer::RemovePointer() {
     m_pointer.RemovePointer();
 }

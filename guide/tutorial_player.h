@@ -78,6 +78,7 @@ public:
     // Empties box (a line edit or an editable combo box) and types text into it.
     void TypeText(QWidget* box, const QString& text, int delay);
     void PointAt(const QWidget* control);
+    void PointAt(const QWidget* widget, const QRect& area);
     void RemovePointer();
 
     TutorialTextBox* TextBox() const { return m_textBox.get(); }

@@ -13,14 +13,17 @@ TutorialPointer::~TutorialPointer() {
 }
 
 void TutorialPointer::PointAt(const QWidget* control) {
+    PointAt(control, control != nullptr ? control->rect() : QRect());
+}
+
+void TutorialPointer::PointAt(const QWidget* widget, const QRect& area) {
     RemovePointer();
-    if (control == nullptr)
+    if (widget == nullptr)
         return;
-    // The control's corner on the desktop, in twips of whole pixels.
-    const QPoint corner = control->mapToGlobal(QPoint(0, 0));
-    const auto bars =
-        PointerBars(corner.x() * TwipsPerPixel, corner.y() * TwipsPerPixel,
-                    control->width() * TwipsPerPixel, control->height() * TwipsPerPixel);
+    // The area's corner on the desktop, in twips of whole pixels.
+    const QPoint corner = widget->mapToGlobal(area.topLeft());
+    const auto bars = PointerBars(corner.x() * TwipsPerPixel, corner.y() * TwipsPerPixel,
+                                  area.width() * TwipsPerPixel, area.height() * TwipsPerPixel);
     for (std::size_t i = 0; i < bars.size(); ++i) {
         auto* square =
             new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <array>
 
@@ -17,6 +18,8 @@ public:
 
     // Frames the control where it is on the screen now (nothing for a control that is gone).
     void PointAt(const QWidget* control);
+    // Frames an area of a widget that draws its contents itself (in the widget's pixels).
+    void PointAt(const QWidget* widget, const QRect& area);
     void RemovePointer();
 
 private:

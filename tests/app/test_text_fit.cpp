@@ -21,6 +21,7 @@
 #include "net/proxy_auth_window.h"
 #include "net/update_windows.h"
 #include "platform/fonts.h"
+#include "platform/painted_captions.h"
 #include "platform/scripted_prompts.h"
 #include "print/print_options.h"
 #include "sharing/subject_chooser.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -100,8 +102,11 @@ TEST_F(TextFitTest, ListWindowsMenuBarsAndInformation) {
     ExpectAllFit(*windows.Menus().Menu());
     const auto bars = windows.Display().Panel().findChildren<ProjectBar*>();
     ASSERT_EQ(bars.size(), 3);
-    for (ProjectBar* bar : bars)
+    for (ProjectBar* bar : bars) {
+        // The bar draws its texts itself; the check walks them as it walks labels.
+        EXPECT_EQ(bar->Captions().size(), 4U);
         ExpectAllFit(*bar);
+    }
 }
 
 TEST_F(TextFitTest, ViewBar) {
@@ -270,6 +275,43 @@ TEST(TextFitCheckerTest, FindsALabelTooNarrowForItsText) {
     EXPECT_EQ(test::FindClippedTexts(window).size(), 1U);
     label->setGeometry(0, 0, 80, 17);
     EXPECT_TRUE(test::FindClippedTexts(window).empty());
+}
+
+// A widget that draws its own texts, as the project bars do.
+class PaintedTexts final : public QWidget, public PaintsCaptions {
+public:
+    std::vector<PaintedCaption> Captions() const override { return captions; }
+    std::vector<PaintedCaption> captions;
+};
+
+TEST(TextFitCheckerTest, FindsAPaintedTextTooBigForItsBox) {
+    QWidget window;
+    auto* painted = new PaintedTexts;
+    painted->setParent(&window);
+    painted->setGeometry(0, 0, 100, 20);
+    const QString text = QStringLiteral("Subject name:");
+    const int width = QFontMetrics(SansFont(8.25)).horizontalAdvance(text);
+    const int height = QFontMetrics(SansFont(8.25)).height();
+    struct Case {
+        const char* Name;
+        QRect Box;
+        std::size_t Clipped;
+    };
+    const std::vector<Case> cases = {
+        {"fits", {0, 0, width, height}, 0},
+        {"too narrow", {0, 0, width - 1, height}, 1},
+        {"too low", {0, 0, width, height - 1}, 1},
+        {"past the widget's edge", {100 - width + 1, 0, width, height}, 1},
+    };
+    for (const Case& c : cases) {
+        painted->captions = {{QStringLiteral("Label1"), text, SansFont(8.25), c.Box}};
+        const auto clipped = test::FindClippedTexts(window);
+        EXPECT_EQ(clipped.size(), c.Clipped) << c.Name;
+        if (!clipped.empty()) {
+            EXPECT_TRUE(clipped.front().Widget.endsWith(QStringLiteral("/Label1")))
+                << clipped.front().Widget.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -4,13 +4,15 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QLabel>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest/QTest>
+#include <cstdlib>
+#include <optional>
 
 #include "column_fixture.h"
 #include "core/store/records.h"
@@ -43,8 +45,35 @@ protected:
     static QTimer* Timer(ProjectBar* bar, const char* name) {
         return bar->findChild<QTimer*>(QString::fromLatin1(name));
     }
-    static QLabel* Label(ProjectBar* bar, const char* name) {
-        return bar->findChild<QLabel*>(QString::fromLatin1(name));
+    static PaintedCaption Caption(const ProjectBar& bar, const char* name) {
+        for (const PaintedCaption& caption : bar.Captions()) {
+            if (caption.Name == QLatin1String(name))
+                return caption;
+        }
+        ADD_FAILURE() << "no caption " << name;
+        return {};
+    }
+    // Whether some pixel of the area has that colour, give or take the shading of a text's
+    // edges (thin strokes may have no pixel quite fully inked).
+    static bool HasPixel(const QImage& image, const QRect& area, const QColor& colour,
+                         int tolerance = 0) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (std::abs(pixel.red() - colour.red()) <= tolerance &&
+                    std::abs(pixel.green() - colour.green()) <= tolerance &&
+                    std::abs(pixel.blue() - colour.blue()) <= tolerance)
+                    return true;
+            }
+        return false;
+    }
+    // The rightmost column of the area with a pixel other than the background; -1 for none.
+    static int RightmostInk(const QImage& image, const QRect& area, const QColor& background) {
+        for (int x = area.right(); x >= area.left(); --x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (image.pixelColor(x, y) != background)
+                    return x;
+        return -1;
     }
     static void Send(QWidget* widget, QEvent::Type type, QPoint at) {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -55,23 +84,49 @@ protected:
     }
 };
 
-TEST_F(ProjectBarTest, DisplayFillsTheLabelsAndTooltips) {
+TEST_F(ProjectBarTest, DisplayFillsTheTextsAndTips) {
     ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 35);
-    EXPECT_EQ(Label(bar, "PName")->text(), QStringLiteral("Essay"));
-    EXPECT_EQ(Label(bar, "PDays")->text(), QStringLiteral("3 Days"));
-    EXPECT_EQ(Label(bar, "PDays")->toolTip(), QStringLiteral("due tip"));
-    EXPECT_EQ(Label(bar, "PName")->toolTip(), QStringLiteral("notes tip"));
-    EXPECT_EQ(Label(bar, "Background")->text(), QStringLiteral("Maths"));
+    EXPECT_EQ(bar->TitleText(), QStringLiteral("Essay"));
+    EXPECT_EQ(bar->DaysText(), QStringLiteral("3 Days"));
+    EXPECT_EQ(bar->DueTip(), QStringLiteral("due tip"));
+    EXPECT_EQ(bar->NotesTip(), QStringLiteral("notes tip"));
+    EXPECT_EQ(bar->WatermarkText(), QStringLiteral("Maths"));
     EXPECT_EQ(bar->parentWidget(), &Display().Panel());
     EXPECT_EQ(bar->size(), QSize(276, 27));
     EXPECT_EQ(bar->CurrentColour(), FromStoredColour(Yellow));
+    // Drawn by the bar itself: nothing to lay out or repaint but the bar.
+    EXPECT_TRUE(bar->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+TEST_F(ProjectBarTest, RegionsKeepTheirPlacesAndFonts) {
+    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 35);
+    struct Case {
+        const char* Name;
+        QRect Box;
+        double Points;
+    };
+    const std::vector<Case> cases = {{"PName", {6, 4, 185, 21}, 9.75},
+                                     {"Weight", {176, 4, 33, 21}, 9.75},
+                                     {"PDays", {204, 4, 65, 21}, 9.75},
+                                     {"Background", {4, 0, 176, 27}, 18.0}};
+    ASSERT_EQ(bar->Captions().size(), cases.size());
+    for (const Case& c : cases) {
+        const PaintedCaption caption = Caption(*bar, c.Name);
+        EXPECT_EQ(caption.Box, c.Box) << c.Name;
+        EXPECT_EQ(caption.Font.pointSizeF(), c.Points) << c.Name;
+    }
+    EXPECT_EQ(ProjectBar::TitleRect(), QRect(6, 4, 185, 21));
+    EXPECT_EQ(ProjectBar::ClassMarkRect(), QRect(1, 0, 4, 29));
+    EXPECT_EQ(ProjectBar::LeftBorderRect(), QRect(0, 0, 1, 28));
+    EXPECT_EQ(ProjectBar::RightBorderRect(), QRect(275, 0, 1, 33));
 }
 
 TEST_F(ProjectBarTest, WeightingTexts) {
     const std::vector<std::pair<std::int32_t, QString>> cases = {
         {-1, QStringLiteral("?")}, {-2, QStringLiteral(" ")}, {35, QStringLiteral("35%")}};
     for (const auto& [weighting, text] : cases)
-        EXPECT_EQ(Label(MakeBar(30, ClassNormal, Yellow, weighting), "Weight")->text(), text);
+        EXPECT_EQ(MakeBar(30, ClassNormal, Yellow, weighting)->WeightingText(), text);
 }
 
 TEST_F(ProjectBarTest, WhiteTextsOnNavyAndBlackOnYellow) {
@@ -79,24 +134,89 @@ TEST_F(ProjectBarTest, WhiteTextsOnNavyAndBlackOnYellow) {
         {Navy, Qt::white, FromStoredColour(Rgb(25, 25, 153))},
         {Yellow, Qt::black, FromStoredColour(Rgb(225, 225, 0))}};
     for (const auto& [colour, text, watermark] : cases) {
-        ProjectBar* bar = MakeBar(30, ClassNormal, colour);
-        for (const char* name : {"PName", "Weight", "PDays"})
-            EXPECT_EQ(Label(bar, name)->palette().color(QPalette::WindowText), text) << name;
-        EXPECT_EQ(Label(bar, "Background")->palette().color(QPalette::WindowText), watermark);
-        EXPECT_EQ(Grab(*bar).pixelColor(200, 20), FromStoredColour(colour));
+        ProjectBar* bar = MakeBar(30, ClassNormal, colour, 35);
+        EXPECT_EQ(bar->TextColour(), text);
+        EXPECT_EQ(bar->WatermarkTextColour(), watermark);
+        const QImage image = Grab(*bar);
+        EXPECT_EQ(image.pixelColor(200, 20), FromStoredColour(colour));
+        // Each text is inked in its colour inside its own box: "Essay" at the left, "Maths"
+        // right-aligned before the weighting.
+        EXPECT_TRUE(HasPixel(image, QRect(6, 4, 60, 21), text, 40));
+        EXPECT_TRUE(HasPixel(image, ProjectBar::WeightingRect(), text, 40));
+        EXPECT_TRUE(HasPixel(image, ProjectBar::DaysRect(), text, 40));
+        EXPECT_TRUE(HasPixel(image, QRect(100, 0, 75, 27), watermark, 4));
     }
 }
 
+// The mark's colour fills its strip from top to bottom; a normal project shows the bar's
+// colour there. The left border is always black.
 TEST_F(ProjectBarTest, ClassMarkIsFilledExceptForNormal) {
-    ProjectBar* urgent = MakeBar(30, ClassUrgent, Yellow);
-    QWidget* mark = urgent->findChild<QWidget*>(QStringLiteral("ClassShape"));
-    ASSERT_NE(mark, nullptr);
-    EXPECT_TRUE(mark->autoFillBackground());
-    EXPECT_EQ(mark->palette().color(QPalette::Window), FromStoredColour(Rgb(255, 50, 50)));
-    EXPECT_EQ(Grab(*urgent).pixelColor(2, 10), FromStoredColour(Rgb(255, 50, 50)));
+    const std::vector<std::pair<std::int32_t, std::optional<QColor>>> cases = {
+        {ClassUrgent, FromStoredColour(Rgb(255, 50, 50))},
+        {ClassImportant, FromStoredColour(Rgb(255, 200, 0))},
+        {ClassComplete, FromStoredColour(Rgb(50, 220, 50))},
+        {ClassNormal, std::nullopt}};
+    for (const auto& [classValue, mark] : cases) {
+        ProjectBar* bar = MakeBar(30, classValue, Yellow);
+        EXPECT_EQ(bar->ClassMark(), mark) << classValue;
+        const QImage image = Grab(*bar);
+        const QColor expected = mark.value_or(FromStoredColour(Yellow));
+        for (const QPoint at : {QPoint(1, 0), QPoint(2, 10), QPoint(4, 26)})
+            EXPECT_EQ(image.pixelColor(at), expected)
+                << classValue << " at " << at.x() << "," << at.y();
+        EXPECT_EQ(image.pixelColor(5, 10), FromStoredColour(Yellow)) << classValue;
+        EXPECT_EQ(image.pixelColor(0, 10), QColor(Qt::black)) << classValue;
+    }
+}
 
-    ProjectBar* normal = MakeBar(30, ClassNormal, Yellow);
-    EXPECT_EQ(Grab(*normal).pixelColor(2, 10), FromStoredColour(Yellow));
+TEST_F(ProjectBarTest, RightBorderIsBlackOnlyWhileVisible) {
+    for (const bool visible : {true, false, true}) {
+        ProjectBar* bar = MakeBar(30, ClassNormal, Navy);
+        bar->SetRightBorderVisible(visible);
+        EXPECT_EQ(bar->RightBorderVisible(), visible);
+        const QImage image = Grab(*bar);
+        const QColor edge = visible ? QColor(Qt::black) : FromStoredColour(Navy);
+        for (const int y : {0, 13, 26})
+            EXPECT_EQ(image.pixelColor(275, y), edge) << visible << " at " << y;
+        EXPECT_EQ(image.pixelColor(274, 13), FromStoredColour(Navy)) << visible;
+    }
+}
+
+// A bar of the column is taken over by another project while it scrolls: everything it
+// showed for the first one goes.
+TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
+    State().Settings.FlashProjects = 1;
+    State().Settings.TimeFormat = 0;
+    ProjectBar* bar = MakeBar(0, ClassUrgent, Navy, 35); // flashes, pause 1
+    bar->SetRightBorderVisible(false);
+    bar->FlashWaitTick();
+    bar->FlashWaitTick();
+    for (int tick = 0; tick < 10; ++tick)
+        bar->FlashTick();
+    ASSERT_NE(bar->CurrentColour(), FromStoredColour(Navy));
+
+    bar->Display(QStringLiteral("Poster"), 30, Yellow, 0, QStringLiteral("later"),
+                 QStringLiteral("Art"), WeightingBlank, ClassNormal, true, false, QString());
+    EXPECT_EQ(bar->TitleText(), QStringLiteral("Poster"));
+    EXPECT_EQ(bar->WatermarkText(), QStringLiteral("Art"));
+    EXPECT_EQ(bar->WeightingText(), QStringLiteral(" "));
+    EXPECT_EQ(bar->DaysText(), QStringLiteral("30 Days"));
+    EXPECT_EQ(bar->DueTip(), QStringLiteral("later"));
+    EXPECT_EQ(bar->NotesTip(), QString());
+    EXPECT_EQ(bar->TextColour(), QColor(Qt::black));
+    EXPECT_EQ(bar->ClassMark(), std::nullopt);
+    EXPECT_EQ(bar->CurrentColour(), FromStoredColour(Yellow));
+    EXPECT_FALSE(bar->AllowsClick());
+    EXPECT_FALSE(Timer(bar, "Flash")->isActive());
+    EXPECT_FALSE(Timer(bar, "FlashWait")->isActive());
+    // Not the panel's business: the border stays as the column set it.
+    EXPECT_FALSE(bar->RightBorderVisible());
+
+    const QImage image = Grab(*bar);
+    EXPECT_EQ(image.pixelColor(2, 10), FromStoredColour(Yellow));
+    EXPECT_EQ(image.pixelColor(200, 20), FromStoredColour(Yellow));
+    EXPECT_FALSE(HasPixel(image, ProjectBar::WeightingRect().adjusted(0, 0, -5, 0),
+                          QColor(Qt::white), 100)); // "35%" is gone
 }
 
 TEST_F(ProjectBarTest, FlashTimersFollowTheExamples) {
@@ -205,28 +325,44 @@ TEST_F(ProjectBarTest, ClickOnTheNameOrBarOpensTheProjectWhenAllowed) {
     Display().PrepareShowProjProp = [&](std::int32_t index) {
         opened.push_back(index);
     };
-
     ProjectBar* bar = MakeBar(30, ClassNormal, Yellow);
     bar->SetProjectIndex(0);
-    QLabel* name = Label(bar, "PName");
-    Send(name, QEvent::MouseButtonPress, {5, 5});
-    Send(bar, QEvent::MouseButtonRelease, name->pos() + QPoint(5, 5));
-    EXPECT_EQ(opened, std::vector<std::int32_t>{0});
 
-    // The watermark lets the click through to the bar.
+    struct Case {
+        const char* Name;
+        QPoint At;
+        BarRegion Region;
+        bool Opens;
+    };
+    const std::vector<Case> cases = {
+        {"title", {11, 9}, BarRegion::Title, true},
+        {"watermark above the title", {60, 2}, BarRegion::Bar, true},
+        {"class mark", {2, 15}, BarRegion::Bar, true},
+        {"below the texts", {230, 26}, BarRegion::Bar, true},
+        {"title over the weighting", {185, 10}, BarRegion::Title, true},
+        {"weighting", {195, 10}, BarRegion::Weighting, false},
+        {"time left over the weighting", {206, 10}, BarRegion::TimeLeft, false},
+        {"time left", {230, 10}, BarRegion::TimeLeft, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProjectBar::RegionAt(c.At), c.Region) << c.Name;
+        opened.clear();
+        Send(bar, QEvent::MouseButtonPress, c.At);
+        Send(bar, QEvent::MouseButtonRelease, c.At);
+        EXPECT_EQ(opened, c.Opens ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{})
+            << c.Name;
+    }
+
+    // Released outside the bar: no click.
+    opened.clear();
     Send(bar, QEvent::MouseButtonPress, {60, 2});
-    Send(bar, QEvent::MouseButtonRelease, {60, 2});
-    EXPECT_EQ(opened.size(), 2U);
-
-    QLabel* days = Label(bar, "PDays");
-    Send(days, QEvent::MouseButtonPress, {5, 5});
-    Send(bar, QEvent::MouseButtonRelease, days->pos() + QPoint(5, 5));
-    EXPECT_EQ(opened.size(), 2U);
+    Send(bar, QEvent::MouseButtonRelease, {60, 40});
+    EXPECT_TRUE(opened.empty());
 
     ProjectBar* locked = MakeBar(30, ClassNormal, Yellow, WeightingBlank, false);
     Send(locked, QEvent::MouseButtonPress, {60, 2});
     Send(locked, QEvent::MouseButtonRelease, {60, 2});
-    EXPECT_EQ(opened.size(), 2U);
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(ProjectBarTest, MouseOverABarBringsAHiddenColumnBack) {
@@ -237,7 +373,7 @@ TEST_F(ProjectBarTest, MouseOverABarBringsAHiddenColumnBack) {
     for (int i = 0; i < 100; ++i)
         panel.SlideInTick();
     ASSERT_EQ(panel.LeftTwips(), W - 15);
-    Send(Label(LiveBars().front(), "PName"), QEvent::MouseMove, {10, 10});
+    Send(LiveBars().front(), QEvent::MouseMove, ProjectBar::TitleRect().center());
     EXPECT_TRUE(panel.findChild<QTimer*>(QStringLiteral("SlideOutTimer"))->isActive());
 }
 
@@ -248,27 +384,51 @@ TEST_F(ProjectBarTest, LongTextsStayInTheirOwnBoxes) {
     const QString title = QStringLiteral("Lab report: enzyme kinetics and the Michaelis constant");
     bar->Display(title, 3, Yellow, 0, {}, QStringLiteral("Biology and Biochemistry of Plants"), 15,
                  ClassNormal, false, true, {});
-    QLabel* name = Label(bar, "PName");
-    QLabel* weight = Label(bar, "Weight");
-    QLabel* watermark = Label(bar, "Background");
-    EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
-    EXPECT_TRUE(title.startsWith(name->text().chopped(1)));
-    const int nameRight = name->x() + QFontMetrics(name->font()).horizontalAdvance(name->text());
-    const int weightLeft = weight->geometry().right() + 1 -
-                           QFontMetrics(weight->font()).horizontalAdvance(weight->text());
+    const PaintedCaption name = Caption(*bar, "PName");
+    const PaintedCaption weight = Caption(*bar, "Weight");
+    const PaintedCaption watermark = Caption(*bar, "Background");
+    EXPECT_EQ(name.Text, bar->TitleText());
+    EXPECT_EQ(watermark.Text, bar->WatermarkText());
+    EXPECT_TRUE(name.Text.endsWith(QChar(0x2026))) << name.Text.toStdString();
+    EXPECT_TRUE(title.startsWith(name.Text.chopped(1)));
+    const int nameRight = name.Box.x() + QFontMetrics(name.Font).horizontalAdvance(name.Text);
+    const int weightLeft =
+        weight.Box.right() + 1 - QFontMetrics(weight.Font).horizontalAdvance(weight.Text);
     EXPECT_LT(nameRight, weightLeft);
 
-    EXPECT_TRUE(bar->rect().contains(watermark->geometry()));
-    const QFontMetrics marks(watermark->font());
-    EXPECT_LE(marks.height(), watermark->height());
-    EXPECT_LE(marks.horizontalAdvance(watermark->text()), watermark->width());
-    EXPECT_TRUE(watermark->text().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(bar->rect().contains(watermark.Box));
+    const QFontMetrics marks(watermark.Font);
+    EXPECT_LE(marks.height(), watermark.Box.height());
+    EXPECT_LE(marks.horizontalAdvance(watermark.Text), watermark.Box.width());
+    EXPECT_TRUE(watermark.Text.endsWith(QChar(0x2026)));
 
     // A short title is shown whole.
     bar->Display(QStringLiteral("Essay"), 3, Yellow, 0, {}, QStringLiteral("Maths"), 15,
                  ClassNormal, false, true, {});
-    EXPECT_EQ(name->text(), QStringLiteral("Essay"));
-    EXPECT_EQ(watermark->text(), QStringLiteral("Maths"));
+    EXPECT_EQ(bar->TitleText(), QStringLiteral("Essay"));
+    EXPECT_EQ(bar->WatermarkText(), QStringLiteral("Maths"));
+}
+
+// On the screen: the shortened title is inked up to its ellipsis and no further, so that the
+// gap before the weighting stays clear.
+TEST_F(ProjectBarTest, ALongTitleIsDrawnOnlyUpToItsEllipsis) {
+    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    bar->Display(QStringLiteral("Lab report: enzyme kinetics and the Michaelis constant"), 3,
+                 Yellow, 0, {}, QString(), 15, ClassNormal, false, true, {});
+    const PaintedCaption name = Caption(*bar, "PName");
+    ASSERT_TRUE(name.Text.endsWith(QChar(0x2026)));
+    const QFontMetrics metrics(name.Font);
+    // The ellipsis' last dot, and where the weighting's text begins.
+    const int dotsRight = name.Box.x() + metrics.tightBoundingRect(name.Text).right();
+    const int weightLeft =
+        ProjectBar::WeightingRect().right() + 1 - metrics.horizontalAdvance(bar->WeightingText());
+    const QImage image = Grab(*bar);
+    const QRect gapAndTitle(name.Box.x(), name.Box.y(), weightLeft - name.Box.x(),
+                            name.Box.height());
+    const int inked = RightmostInk(image, gapAndTitle, FromStoredColour(Yellow));
+    EXPECT_GE(inked, dotsRight - 1);
+    EXPECT_LE(inked, dotsRight + 1);
+    EXPECT_TRUE(HasPixel(image, gapAndTitle, Qt::black, 40));
 }
 
 // The tips of a bar show while another window of the program is the active one, as after
@@ -284,8 +444,7 @@ TEST_F(ProjectBarTest, TooltipsShowWhileAnotherWindowIsActive) {
     ASSERT_FALSE(Display().Panel().isActiveWindow());
 
     // The pointer comes to rest over the time left, as the window system reports it.
-    QLabel* days = Label(bar, "PDays");
-    QTest::mouseMove(days, days->rect().center());
+    QTest::mouseMove(bar, ProjectBar::DaysRect().center());
     // The tip appears after the style's wake-up delay.
     for (int i = 0; i < 300 && !QToolTip::isVisible(); ++i) {
         QApplication::processEvents();
@@ -294,6 +453,37 @@ TEST_F(ProjectBarTest, TooltipsShowWhileAnotherWindowIsActive) {
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), QStringLiteral("due tip"));
     QToolTip::hideText();
+}
+
+// The title shows the notes, the time left the due date; elsewhere the bar shows no tip and
+// leaves the question to the window below it.
+TEST_F(ProjectBarTest, EachRegionShowsItsOwnTip) {
+    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    Display().Panel().show();
+    const std::vector<std::pair<QPoint, QString>> cases = {
+        {{60, 2}, QString()},
+        {{195, 10}, QString()},
+        {{11, 9}, QStringLiteral("notes tip")},
+        {{230, 10}, QStringLiteral("due tip")},
+        {{185, 10}, QStringLiteral("notes tip")},
+    };
+    for (const auto& [at, tip] : cases) {
+        QHelpEvent help(QEvent::ToolTip, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &help);
+        EXPECT_EQ(help.isAccepted(), !tip.isEmpty()) << at.x() << "," << at.y();
+        if (!tip.isEmpty()) {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), tip) << at.x() << "," << at.y();
+        }
+    }
+    QToolTip::hideText();
+
+    // Without notes the title has no tip either.
+    bar->Display(QStringLiteral("Essay"), 3, Yellow, 0, QStringLiteral("due tip"),
+                 QStringLiteral("Maths"), 15, ClassNormal, true, true, QString());
+    QHelpEvent help(QEvent::ToolTip, {11, 9}, bar->mapToGlobal(QPoint(11, 9)));
+    QApplication::sendEvent(bar, &help);
+    EXPECT_FALSE(help.isAccepted());
 }
 
 } // namespace

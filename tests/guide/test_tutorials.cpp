@@ -5,6 +5,8 @@
 #include "core/store/data_files.h"
 #include "core/store/settings_file.h"
 #include "dialogs/project_dialog.h"
+#include "display/list_display.h"
+#include "display/project_bar.h"
 #include "guide/tutorial_chooser.h"
 #include "guide/tutorial_demo.h"
 #include "guide/tutorial_player.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -286,6 +289,36 @@ TEST(Tutorials, ClosingTheProgramEndsTheWaitForAnUnfinishedDialog) {
     EXPECT_EQ(run.steps, StepsUpTo(20));
     EXPECT_FALSE(editing.ProjectDialogBusy()); // closed unread, as on any exit
     run.ExpectStoreAsBefore("closed while waiting");
+}
+
+// "Click on its bar": the pointer frames the title that the demonstration's bar draws.
+TEST(Tutorials, BasicUsePointsAtTheTitleOnTheDemonstrationBar) {
+    TutorialRun run(PlainSubjects, PlainProjects);
+    bool checked = false;
+    run.OnStep = [&](int step) {
+        if (step != 14) // the pointer of step 13 is still up
+            return;
+        const ProjectBar* bar = run.windows->Display().BarOf(DemoProjectIndex(run.State()));
+        ASSERT_NE(bar, nullptr);
+        const QRect title(bar->mapToGlobal(ProjectBar::TitleRect().topLeft()),
+                          ProjectBar::TitleRect().size());
+        std::vector<QRect> expected;
+        for (const TwipsBox& box :
+             PointerBars(title.x() * TwipsPerPixel, title.y() * TwipsPerPixel,
+                         title.width() * TwipsPerPixel, title.height() * TwipsPerPixel))
+            expected.emplace_back(box.Left / TwipsPerPixel, box.Top / TwipsPerPixel,
+                                  box.Width / TwipsPerPixel, box.Height / TwipsPerPixel);
+        std::vector<QRect> squares;
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("SquareF") && window->isVisible())
+                squares.push_back(window->geometry());
+        }
+        EXPECT_TRUE(
+            std::is_permutation(squares.begin(), squares.end(), expected.begin(), expected.end()));
+        checked = true;
+    };
+    run.Player().Play(Tutorial::BasicUse);
+    EXPECT_TRUE(checked);
 }
 
 // Sharing Information leaves its box above the screen; Subject Management, played next,

@@ -1,5 +1,7 @@
 #include "tests/support/text_fit.h"
 
+#include "platform/painted_captions.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,6 +69,26 @@ void CheckLabel(std::vector<ClippedText>& clipped, const QLabel& label) {
     Check(clipped, label, text, metrics.height() * lines, box.height());
 }
 
+// Texts a widget draws itself: each is cut at its box, and the box at the widget's edges.
+void CheckPaintedCaptions(std::vector<ClippedText>& clipped, const QWidget& widget,
+                          const PaintsCaptions& painter) {
+    for (const PaintedCaption& caption : painter.Captions()) {
+        if (caption.Text.isEmpty())
+            continue;
+        const QString name = NameOf(widget) + QStringLiteral("/") + caption.Name;
+        const auto check = [&](int needed, int available) {
+            if (needed > available)
+                clipped.push_back({name, caption.Text, needed, available});
+        };
+        const QFontMetrics metrics(caption.Font);
+        const auto lines = static_cast<int>(caption.Text.count(QLatin1Char('\n'))) + 1;
+        check(WidestLine(metrics, caption.Text), caption.Box.width());
+        check(metrics.height() * lines, caption.Box.height());
+        check(caption.Box.right() + 1, widget.width());
+        check(caption.Box.bottom() + 1, widget.height());
+    }
+}
+
 void CheckButton(std::vector<ClippedText>& clipped, QAbstractButton& button) {
     const QString text = ShownText(button.text());
     if (text.isEmpty())
@@ -123,6 +145,8 @@ void CheckLineEdit(std::vector<ClippedText>& clipped, const QLineEdit& edit) {
 void CheckWidget(std::vector<ClippedText>& clipped, QWidget& widget) {
     if (widget.width() <= 0 || widget.height() <= 0)
         return;
+    if (const auto* painter = dynamic_cast<const PaintsCaptions*>(&widget))
+        CheckPaintedCaptions(clipped, widget, *painter);
     if (auto* label = qobject_cast<QLabel*>(&widget))
         CheckLabel(clipped, *label);
     else if (auto* button = qobject_cast<QAbstractButton*>(&widget))

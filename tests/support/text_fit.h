@@ -17,7 +17,8 @@ struct ClippedText {
 
 // Walks a window and all its controls (shown or not) and lists every caption wider than
 // its box: labels (wrapped labels by height), buttons, check and radio buttons, group box
-// titles, every entry of a combo box, and the height of line edits and combo boxes.
+// titles, every entry of a combo box, the height of line edits and combo boxes, and the
+// texts that widgets draw themselves (PaintsCaptions).
 std::vector<ClippedText> FindClippedTexts(QWidget& window);
 
 // One line per clipped text, for a test's failure message.
