@@ -17,10 +17,19 @@ target_compile_definitions(vellumark_settings INTERFACE
     VELLUMARK_VERSION="${PROJECT_VERSION}")
 target_include_directories(vellumark_settings INTERFACE ${PROJECT_SOURCE_DIR})
 
+# The linker, for -fuse-ld= (the test command takes mold); empty: the compiler's own. With
+# some 25 programs to link per tree, GNU ld's share of a rebuild after one change is large.
+set(VELLUMARK_LINKER "" CACHE STRING "Linker to use (mold, lld, gold), empty for the default")
+if(VELLUMARK_LINKER)
+    add_link_options(-fuse-ld=${VELLUMARK_LINKER})
+endif()
+
 if(VELLUMARK_SANITIZE)
     set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_compile_options(vellumark_settings INTERFACE ${_san})
-    target_link_options(vellumark_settings INTERFACE ${_san})
+    # Position-dependent programs: an instrumented program carries some 600,000 relocations,
+    # and applying them at each start took half the start-up of every test process.
+    target_link_options(vellumark_settings INTERFACE ${_san} -no-pie)
 endif()
 
 if(VELLUMARK_FUZZ)
