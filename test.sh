@@ -3,6 +3,8 @@
 # times, the quickest first so that a failure shows early: a plain build; a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer; and the fuzz targets of the readers of
 # outside input, each over its seed corpus with a fixed seed and number of runs.
+# While one tree's tests run, the next tree builds in the background at a lower priority,
+# on the processor time the tests leave; the first failure still stops everything.
 # Warnings are errors here (not in ./run.sh); the benchmarks are not built.
 set -eu
 cd "$(dirname "$0")"
@@ -14,33 +16,72 @@ export CCACHE_NOHASHDIR=true
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs=$(nproc)
+# Many of the tests wait on an X server, a child process or a timer: more of them at once
+# than there are processors keeps the processors busy.
+test_jobs=$((jobs * 3))
+# What the test trees share: -g1 keeps the line tables that sanitizer reports and stack
+# traces print, without the types and variables that made most of the objects' size and of
+# the links' work; mold links in a fraction of GNU ld's time; the test programs' own code is
+# not optimised (the libraries they test are).
+test_tree="-G Ninja -DVELLUMARK_WARNINGS_AS_ERRORS=ON -DVELLUMARK_LINKER=mold"
+test_code="-DVELLUMARK_BUILD_BENCH=OFF -DVELLUMARK_TEST_CODE_FLAGS=-O0"
 
 started=$(date +%s)
 step() {
     echo "== $1 ($(($(date +%s) - started)) s since the start)"
 }
 
+# A background build: its output goes to build/<tree>.log, shown if it fails.
+background=""
+background_tree=""
+start_build() {
+    background_tree=$1
+    nice -n 10 ninja -C "build/$1" >"build/$1.log" 2>&1 &
+    background=$!
+}
+finish_build() {
+    status=0
+    wait "$background" || status=$?
+    background=""
+    if [ "$status" -ne 0 ]; then
+        cat "build/$background_tree.log"
+        echo "The build of build/$background_tree failed" >&2
+        exit "$status"
+    fi
+    tail -n 1 "build/$background_tree.log"
+}
+# A failure elsewhere stops the background build too (ninja ends its compilers).
+trap '[ -z "$background" ] || kill "$background" 2>/dev/null || true' EXIT
+
 step "formatting"
 tools/format.sh --check
 
 step "plain build"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELLUMARK_WARNINGS_AS_ERRORS=ON -DVELLUMARK_BUILD_BENCH=OFF
+cmake -S . -B build/test $test_tree $test_code -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build/test
+
+step "sanitizer build started in the background"
+# -Og: the instrumented libraries and tools otherwise spend most of the tree's test time in
+# calls that any optimisation inlines; it compiles no slower than -O0.
+cmake -S . -B build/asan $test_tree $test_code -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" -DVELLUMARK_SANITIZE=ON
+start_build asan
 step "plain tests"
-(cd build/test && ctest --output-on-failure -j"$jobs" --timeout 600)
+(cd build/test && ctest --output-on-failure -j"$test_jobs" --timeout 600)
 
 step "sanitizer build"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUMARK_SANITIZE=ON \
-    -DVELLUMARK_WARNINGS_AS_ERRORS=ON -DVELLUMARK_BUILD_BENCH=OFF
-cmake --build build/asan
+finish_build
+step "fuzz build started in the background"
+cmake -S . -B build/fuzz $test_tree -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DVELLUMARK_FUZZ=ON
+start_build fuzz
 step "sanitizer tests"
-(cd build/asan && ctest --output-on-failure -j"$jobs" --timeout 900)
+(cd build/asan && ctest --output-on-failure -j"$test_jobs" --timeout 900)
 
 step "fuzz build"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELLUMARK_FUZZ=ON -DVELLUMARK_WARNINGS_AS_ERRORS=ON
-cmake --build build/fuzz
+finish_build
 step "fuzz runs"
 (cd build/fuzz && ctest --output-on-failure -j"$jobs" --timeout 600)
 step "all passed"

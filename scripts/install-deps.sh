@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-build-essential cmake ninja-build ccache pkg-config git
+build-essential cmake ninja-build ccache pkg-config git mold
 qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang clang-format libclang-rt-14-dev
