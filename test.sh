@@ -13,6 +13,9 @@ scripts/install-deps.sh
 export CCACHE_BASEDIR="$(pwd)"
 # Debug information names the build folder; without this every clone would miss the cache.
 export CCACHE_NOHASHDIR=true
+# Dependencies from the compiler's own -MD output: on a miss, ccache does not run the
+# preprocessor once more before the compiler (some 5 % of a build from an empty cache).
+export CCACHE_DEPEND=true
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs=$(nproc)
@@ -31,12 +34,16 @@ step() {
     echo "== $1 ($(($(date +%s) - started)) s since the start)"
 }
 
-# A background build: its output goes to build/<tree>.log, shown if it fails.
+# start_build <tree> <cmake option>...: configures and builds build/<tree> in the
+# background, its output in build/<tree>.log, shown if it fails.
 background=""
 background_tree=""
 start_build() {
     background_tree=$1
-    nice -n 10 ninja -C "build/$1" >"build/$1.log" 2>&1 &
+    shift
+    mkdir -p build
+    (cmake -S . -B "build/$background_tree" "$@" &&
+        exec nice -n 10 ninja -C "build/$background_tree") >"build/$background_tree.log" 2>&1 &
     background=$!
 }
 finish_build() {
@@ -61,26 +68,21 @@ cmake -S . -B build/test $test_tree $test_code -DCMAKE_BUILD_TYPE=RelWithDebInfo
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build/test
 
-step "sanitizer build started in the background"
+step "plain tests, the sanitizer build in the background"
 # -Og: the instrumented libraries and tools otherwise spend most of the tree's test time in
 # calls that any optimisation inlines; it compiles no slower than -O0.
-cmake -S . -B build/asan $test_tree $test_code -DCMAKE_BUILD_TYPE=Debug \
+start_build asan $test_tree $test_code -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" -DVELLUMARK_SANITIZE=ON
-start_build asan
-step "plain tests"
 (cd build/test && ctest --output-on-failure -j"$test_jobs" --timeout 600)
 
-step "sanitizer build"
+step "the rest of the sanitizer build"
 finish_build
-step "fuzz build started in the background"
-cmake -S . -B build/fuzz $test_tree -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DVELLUMARK_FUZZ=ON
-start_build fuzz
-step "sanitizer tests"
+step "sanitizer tests, the fuzz build in the background"
+start_build fuzz $test_tree -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVELLUMARK_FUZZ=ON
 (cd build/asan && ctest --output-on-failure -j"$test_jobs" --timeout 900)
 
-step "fuzz build"
+step "the rest of the fuzz build"
 finish_build
 step "fuzz runs"
 (cd build/fuzz && ctest --output-on-failure -j"$jobs" --timeout 600)
