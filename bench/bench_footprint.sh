@@ -1,17 +1,17 @@
 #!/bin/sh
 # What the program costs: start-up to the column on the screen, processor time and wake-ups
 # while idle (the program and the X server), resident memory, the exit, and the terminal list
-# against Taskwarrior's, on stores of 50 to 20,000 projects on a drive of VELLUMARK_DRIVES.
+# against Taskwarrior's, on stores of 50 to 100,000 projects on a drive of VELLUMARK_DRIVES.
 # Every figure is printed beside its goal.
 #   bench/bench_footprint.sh [build folder]      (default build/release, a Release tree
 #                                                 configured with -DVELLUMARK_BUILD_BENCH=ON)
-# BENCH_SIZES overrides the large stores (default "2000 5000 20000"; add 100000 for the
-# largest); BENCH_IDLE_SECONDS the idle measure (default 20).
+# BENCH_SIZES overrides the large stores (default "2000 5000 20000 100000"); BENCH_IDLE_SECONDS
+# the idle measure (default 20).
 # Installs what it needs with apt-get: xvfb, x11-utils and xdotool, and taskwarrior for the
 # comparison only (without it the list's own time is printed).
 set -eu
 build=${1:-build/release}
-sizes=${BENCH_SIZES:-2000 5000 20000}
+sizes=${BENCH_SIZES:-2000 5000 20000 100000}
 idle_seconds=${BENCH_IDLE_SECONDS:-20}
 program="$build/vellumark"
 empty_window="$build/bench/bench_empty_window"
@@ -170,6 +170,26 @@ quit_program() {
     stop
 }
 
+# open_project_dialog: clicks the column's first bar and prints the seconds until the
+# project dialog is mapped (or "not within 60 s").
+open_project_dialog() {
+    id=$(xdotool search --onlyvisible --name "^Vellumark Menu Bar\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] || { echo "no menu bar"; return; }
+    set -- $(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} END{print x}')
+    # The column's first bar stands under its handle at the top of the screen.
+    xdotool mousemove $(($1 + 40)) 20 click 1
+    t0=$(now)
+    for _ in $(seq 1 600); do
+        if xdotool search --onlyvisible --name "^Project\$" >/dev/null 2>&1; then
+            minus "$(now)" "$t0"
+            echo " s"
+            return
+        fi
+        sleep 0.1
+    done
+    echo "not within 60 s"
+}
+
 echo "Vellumark footprint, $(nproc) cores, $(uname -r), build $build"
 echo
 
@@ -260,6 +280,10 @@ for n in $sizes; do
         idle
         row "Idle, 2,000 projects, none flashing" "$idle_app % + $idle_x % (X) of a core" \
             "under 0.1 %"
+        ;;
+    100000)
+        # Every window stays usable: the project dialog from a click on the first bar.
+        row "$n projects: the project dialog opens after" "$(open_project_dialog)" "usable"
         ;;
     esac
     quit_program
