@@ -149,7 +149,7 @@ idle() {
     wakeups=$(awk -v n=$((s1 - s0)) -v s="$idle_seconds" 'BEGIN{printf "%.1f", n / s}')
 }
 
-# quit_program: clicks the menu bar's close button and sets $exit_seconds (or "over 90 s").
+# quit_program: clicks the menu bar's close button and sets $exit_seconds (or "over 90").
 quit_program() {
     id=$(xdotool search --onlyvisible --name "^Vellumark Menu Bar\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] || { exit_seconds="no menu bar"; stop; return; }
@@ -159,7 +159,7 @@ quit_program() {
     sleep 0.5
     t0=$(now)
     xdotool click 1
-    exit_seconds="over 90 s"
+    exit_seconds="over 90"
     for _ in $(seq 1 900); do
         if ! kill -0 "$app_pid" 2>/dev/null; then
             exit_seconds=$(minus "$(now)" "$t0")
@@ -281,10 +281,6 @@ for n in $sizes; do
         row "Idle, 2,000 projects, none flashing" "$idle_app % + $idle_x % (X) of a core" \
             "under 0.1 %"
         ;;
-    100000)
-        # Every window stays usable: the project dialog from a click on the first bar.
-        row "$n projects: the project dialog opens after" "$(open_project_dialog)" "usable"
-        ;;
     esac
     quit_program
     case $n in
@@ -295,4 +291,11 @@ for n in $sizes; do
     *) goal="" ;;
     esac
     row "$n projects: start / memory / exit" "$shown s / $rss MiB / $exit_seconds s" "$goal"
+    if [ "$n" -ge 100000 ]; then
+        # Every window stays usable: the project dialog from a click on the first bar.
+        start_program "$work/s$n"
+        greeting_gone
+        row "$n projects: the project dialog opens after" "$(open_project_dialog)" "usable"
+        stop
+    fi
 done
