@@ -1,17 +1,17 @@
 #!/bin/sh
 # What the program costs: start-up to the column on the screen, processor time and wake-ups
 # while idle (the program and the X server), resident memory, the exit, and the terminal list
-# against Taskwarrior's, on stores of 50 to 20,000 projects on a drive of VELLUMARK_DRIVES.
+# against Taskwarrior's, on stores of 50 to 100,000 projects on a drive of VELLUMARK_DRIVES.
 # Every figure is printed beside its goal.
 #   bench/bench_footprint.sh [build folder]      (default build/release, a Release tree
 #                                                 configured with -DVELLUMARK_BUILD_BENCH=ON)
-# BENCH_SIZES overrides the large stores (default "2000 5000 20000"; add 100000 for the
-# largest); BENCH_IDLE_SECONDS the idle measure (default 20).
+# BENCH_SIZES overrides the large stores (default "2000 5000 20000 100000"); BENCH_IDLE_SECONDS
+# the idle measure (default 20).
 # Installs what it needs with apt-get: xvfb, x11-utils and xdotool, and taskwarrior for the
 # comparison only (without it the list's own time is printed).
 set -eu
 build=${1:-build/release}
-sizes=${BENCH_SIZES:-2000 5000 20000}
+sizes=${BENCH_SIZES:-2000 5000 20000 100000}
 idle_seconds=${BENCH_IDLE_SECONDS:-20}
 program="$build/vellumark"
 empty_window="$build/bench/bench_empty_window"
@@ -149,7 +149,7 @@ idle() {
     wakeups=$(awk -v n=$((s1 - s0)) -v s="$idle_seconds" 'BEGIN{printf "%.1f", n / s}')
 }
 
-# quit_program: clicks the menu bar's close button and sets $exit_seconds (or "over 90 s").
+# quit_program: clicks the menu bar's close button and sets $exit_seconds (or "over 90").
 quit_program() {
     id=$(xdotool search --onlyvisible --name "^Vellumark Menu Bar\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] || { exit_seconds="no menu bar"; stop; return; }
@@ -159,7 +159,7 @@ quit_program() {
     sleep 0.5
     t0=$(now)
     xdotool click 1
-    exit_seconds="over 90 s"
+    exit_seconds="over 90"
     for _ in $(seq 1 900); do
         if ! kill -0 "$app_pid" 2>/dev/null; then
             exit_seconds=$(minus "$(now)" "$t0")
@@ -168,6 +168,26 @@ quit_program() {
         sleep 0.1
     done
     stop
+}
+
+# open_project_dialog: clicks the column's first bar and prints the seconds until the
+# project dialog is mapped (or "not within 60 s").
+open_project_dialog() {
+    id=$(xdotool search --onlyvisible --name "^Vellumark Menu Bar\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] || { echo "no menu bar"; return; }
+    set -- $(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} END{print x}')
+    # The column's first bar stands under its handle at the top of the screen.
+    xdotool mousemove $(($1 + 40)) 20 click 1
+    t0=$(now)
+    for _ in $(seq 1 600); do
+        if xdotool search --onlyvisible --name "^Project\$" >/dev/null 2>&1; then
+            minus "$(now)" "$t0"
+            echo " s"
+            return
+        fi
+        sleep 0.1
+    done
+    echo "not within 60 s"
 }
 
 echo "Vellumark footprint, $(nproc) cores, $(uname -r), build $build"
@@ -271,4 +291,11 @@ for n in $sizes; do
     *) goal="" ;;
     esac
     row "$n projects: start / memory / exit" "$shown s / $rss MiB / $exit_seconds s" "$goal"
+    if [ "$n" -ge 100000 ]; then
+        # Every window stays usable: the project dialog from a click on the first bar.
+        start_program "$work/s$n"
+        greeting_gone
+        row "$n projects: the project dialog opens after" "$(open_project_dialog)" "usable"
+        stop
+    fi
 done

@@ -28,16 +28,4 @@ std::int32_t TitleColourOn(std::int32_t colour) {
     return ColourBrightness(colour) < 300 ? WhiteText : BlackText;
 }
 
-std::string ShortenToWidth(std::string title, std::int32_t limit,
-                           const std::function<std::int32_t(std::string_view)>& width) {
-    while (!title.empty() && width(title) > limit) {
-        // Back over UTF-8 continuation bytes to the start of the last character.
-        std::size_t end = title.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0U) == 0x80U)
-            --end;
-        title.erase(end);
-    }
-    return title;
-}
-
 } // namespace vm

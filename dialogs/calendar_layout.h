@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/list/day_entries.h"
+#include "core/text/utf8_text.h" // ShortenToWidth, used with the layout
 
 #include <cstdint>
 #include <functional>
@@ -41,10 +42,5 @@ std::vector<DayBar> DayBars(const std::vector<DayEntry>& entries);
 
 // White on a dark subject colour (red + green + blue below 300), black otherwise.
 std::int32_t TitleColourOn(std::int32_t colour);
-
-// The title with characters taken off its end until width says it fits in limit twips;
-// no ellipsis. Whole characters go, never a part of one.
-std::string ShortenToWidth(std::string title, std::int32_t limit,
-                           const std::function<std::int32_t(std::string_view)>& width);
 
 } // namespace vm

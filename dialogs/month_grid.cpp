@@ -70,17 +70,6 @@ std::optional<std::int32_t> NextMonthTarget(std::int32_t showMonth) {
     return AddOneMonth(showMonth);
 }
 
-std::string MonthName(int month) {
-    if (month < 1 || month > 12)
-        return {};
-    return MonthNames[static_cast<std::size_t>(month - 1)];
-}
-
-std::string MonthTitle(std::int32_t anyDayOfMonth) {
-    const CivilDate civil = DateOfDayNumber(anyDayOfMonth);
-    return MonthName(civil.Month) + " " + std::to_string(civil.Year);
-}
-
 int WeekendShadeComponent(int windowComponent) {
     return (4 * windowComponent + 200) / 5;
 }

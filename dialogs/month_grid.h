@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dates/day_number.h" // MonthName and MonthTitle, for the grid's title
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -42,11 +44,6 @@ std::int32_t ParseClick(const DayGrid& grid, std::int32_t mX, std::int32_t mY, s
 // after 1 January 2100 (forward); otherwise the same day a month away, clamped to its length.
 std::optional<std::int32_t> PreviousMonthTarget(std::int32_t showMonth);
 std::optional<std::int32_t> NextMonthTarget(std::int32_t showMonth);
-
-// "January" to "December".
-std::string MonthName(int month);
-// "October 2001" for any day of October 2001.
-std::string MonthTitle(std::int32_t anyDayOfMonth);
 
 // One colour component of the weekend shading, from the window colour's.
 int WeekendShadeComponent(int windowComponent);

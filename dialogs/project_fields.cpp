@@ -76,11 +76,6 @@ std::optional<double> ValueOfText(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::int64_t RoundToWhole(double value) {
-    constexpr double limit = 9.0e18;
-    return static_cast<std::int64_t>(std::nearbyint(std::clamp(value, -limit, limit)));
-}
-
 std::string WeightingBoxText(std::int32_t weighting) {
     if (weighting == WeightingUnknown)
         return "?";

@@ -4,6 +4,7 @@
 #include "core/list/colour.h"
 #include "core/store/records.h"
 #include "core/text/stored_text.h" // the stored forms the dialog writes
+#include "core/whole_numbers.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +16,6 @@ namespace vm {
 // The number at the start of a text: leading blanks, an optional sign, digits, a decimal
 // point and an exponent; no number gives 0. Nothing when the number is too large to hold.
 std::optional<double> ValueOfText(std::string_view text);
-// Halves to even.
-std::int64_t RoundToWhole(double value);
 
 // The weighting box: -1 as "?", -2 as one blank, anything else in decimal.
 std::string WeightingBoxText(std::int32_t weighting);

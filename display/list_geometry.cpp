@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/whole_numbers.h"
 #include "platform/screen_measures.h"
 
 namespace vm {
-
-namespace {
-
-std::int32_t RoundToWhole(double value) {
-    return static_cast<std::int32_t>(std::nearbyint(value));
-}
-
-} // namespace
 
 ListPlacement ComputeListPlacement(const AppState& state, std::int32_t barCount,
                                    bool handleDragging, bool scrollBarVisible,
@@ -90,7 +83,7 @@ SlideStep SlideInStep(std::int32_t screenWidth, std::int32_t panelLeft) {
     const std::int32_t target = screenWidth - TwipsPerPixel;
     if (panelLeft >= target)
         return {target, true};
-    return {RoundToWhole(panelLeft + (screenWidth - panelLeft) * 0.15 + TwipsPerPixel), false};
+    return {RoundToInt32(panelLeft + (screenWidth - panelLeft) * 0.15 + TwipsPerPixel), false};
 }
 
 SlideStep SlideOutStep(std::int32_t screenWidth, std::int32_t panelLeft, std::int32_t panelWidth,
@@ -98,14 +91,14 @@ SlideStep SlideOutStep(std::int32_t screenWidth, std::int32_t panelLeft, std::in
     const std::int32_t target = screenWidth - panelWidth - (scrollBarVisible ? scrollBarWidth : 0);
     if (screenWidth - panelWidth >= panelLeft)
         return {target, true};
-    return {RoundToWhole(panelLeft + (target - panelLeft) * 0.15 - TwipsPerPixel), false};
+    return {RoundToInt32(panelLeft + (target - panelLeft) * 0.15 - TwipsPerPixel), false};
 }
 
 std::int32_t SlidingScrollBarLeft(std::int32_t screenWidth, std::int32_t panelLeft,
                                   std::int32_t panelWidth, std::int32_t scrollBarWidth) {
     if (panelWidth <= 0)
         return screenWidth - scrollBarWidth;
-    return RoundToWhole(screenWidth - static_cast<double>(scrollBarWidth) *
+    return RoundToInt32(screenWidth - static_cast<double>(scrollBarWidth) *
                                           (screenWidth - panelLeft) / panelWidth);
 }
 

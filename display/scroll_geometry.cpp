@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/whole_numbers.h"
+
 namespace vm {
 
 namespace {
 
-std::int32_t RoundToWhole(double value) {
-    return static_cast<std::int32_t>(std::nearbyint(value));
-}
-
 // An arrow step in thumb twips; k is at least a small positive number.
 std::int32_t ArrowStep(double k) {
-    return RoundToWhole(ArrowStepTwips / std::max(k, 0.01));
+    return RoundToInt32(ArrowStepTwips / std::max(k, 0.01));
 }
 
 } // namespace
@@ -24,7 +22,7 @@ std::int32_t ThumbHeight(std::int32_t innerHeight, std::int32_t panelHeight,
         return MinThumbHeight;
     const double height =
         static_cast<double>(innerHeight - 2 * ThumbTrackTop) * panelHeight / panelTag;
-    return std::max(MinThumbHeight, RoundToWhole(height));
+    return std::max(MinThumbHeight, RoundToInt32(height));
 }
 
 double ScrollRatio(std::int32_t panelTag, std::int32_t panelHeight, std::int32_t menuBarHeight,

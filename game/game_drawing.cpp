@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/whole_numbers.h"
+
 namespace vm {
 
 namespace {
-
-std::int32_t Round(double value) {
-    return static_cast<std::int32_t>(std::nearbyint(value));
-}
 
 constexpr GameColour Yellow{255, 255, 0};
 constexpr GameColour Blue{0, 0, 255};
@@ -20,11 +18,11 @@ constexpr GameColour Red{255, 0, 0};
 
 GameColour ShieldColour(double shield) {
     const double part = std::clamp(shield / 120, 0.0, 1.0);
-    return {0, Round(part * 128), Round(part * 255)};
+    return {0, RoundToInt32(part * 128), RoundToInt32(part * 255)};
 }
 
 GameColour ShotColour(double speed, double shotSpeed) {
-    const int v = Round(std::clamp(std::abs(speed) / shotSpeed, 0.0, 1.0) * 255);
+    const int v = RoundToInt32(std::clamp(std::abs(speed) / shotSpeed, 0.0, 1.0) * 255);
     return {v, v, 0};
 }
 
@@ -34,7 +32,7 @@ std::int32_t ShieldCentreX(const GameState& game, int baseID) {
 
 std::array<GameLine, 5> BaseLines(const GameState& game, int baseID) {
     const GameBase& base = game.Bases[static_cast<std::size_t>(baseID)];
-    const std::int32_t left = baseID == 0 ? 60 : Round(game.SW - 120);
+    const std::int32_t left = baseID == 0 ? 60 : RoundToInt32(game.SW - 120);
     std::array<GameLine, 5> lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::int32_t x = left + static_cast<std::int32_t>(i) * 15;
@@ -54,7 +52,8 @@ std::array<GameLine, 6> HudBars(const GameState& game) {
         const GameColour colours[3] = {Yellow, Blue, id == 0 ? Green : Red};
         for (std::size_t bar = 0; bar < 3; ++bar) {
             const std::int32_t start = id == 0 ? 0 : game.SW;
-            const std::int32_t end = id == 0 ? Round(lengths[bar]) : Round(game.SW - lengths[bar]);
+            const std::int32_t end =
+                id == 0 ? RoundToInt32(lengths[bar]) : RoundToInt32(game.SW - lengths[bar]);
             bars[static_cast<std::size_t>(id) * 3 + bar] = {start, heights[bar], end, heights[bar],
                                                             colours[bar]};
         }

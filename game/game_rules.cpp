@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/whole_numbers.h"
+
 namespace vm {
 
 namespace {
 
 // Halves to even, as every position of the field is rounded.
-std::int32_t Round(double value) {
-    return static_cast<std::int32_t>(std::nearbyint(value));
-}
 
 std::int32_t CentreY(std::int32_t sh) {
-    return Round(0.5 * (sh - GameBaseHeight));
+    return RoundToInt32(0.5 * (sh - GameBaseHeight));
 }
 
 int Opponent(int baseID) {
@@ -56,7 +55,7 @@ bool PlayerSteers(const GameBase& base, double now) {
 void BaseMovement(GameState& game, int baseID, double amt, bool ai, double now) {
     GameBase& base = game.Bases[static_cast<std::size_t>(baseID)];
     if (base.Y + amt > 0 && base.Y + amt + GameBaseHeight < game.SH)
-        base.Y = Round(base.Y + amt);
+        base.Y = RoundToInt32(base.Y + amt);
     if (!ai)
         base.LastHuman = now;
 }

@@ -12,6 +12,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "core/desktop/xdg_folders.h"
 #include "core/files/posix_file.h"
 #include "core/text/ascii_text.h"
 
@@ -249,28 +250,6 @@ std::string SystemVolumeLabel(std::string_view device) {
     return {};
 }
 
-fs::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return home;
-    }
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return "/";
-}
-
-fs::path UserDataHomeFolder() {
-    // A relative XDG_DATA_HOME is invalid and ignored.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
-        return data;
-    }
-    return HomeFolder() / ".local" / "share";
-}
-
 std::string CurrentUserName() {
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -343,7 +322,7 @@ std::vector<MountEntry> ParseMountTable(std::string_view text) {
 
 DriveTable DriveTable::FromSystem() {
     DriveSources sources;
-    sources.UserDataHome = UserDataHomeFolder();
+    sources.UserDataHome = UserDataHome();
     sources.UserName = CurrentUserName();
     sources.Mounts = ParseMountTable(ReadFileBytes("/proc/self/mounts").value_or(std::string()));
     if (const char* drives = std::getenv("VELLUMARK_DRIVES"); drives != nullptr) {

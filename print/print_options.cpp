@@ -7,7 +7,6 @@
 #include "platform/window_manners.h"
 #include "platform/window_placement.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -261,7 +260,6 @@ void PrintOptionsWindow::SelectCategory(int index) {
         FillWith(*m_tiles[static_cast<std::size_t>(i)], ButtonShadowColour());
         m_tiles[static_cast<std::size_t>(i)]->resize(TwipsRect(0, 0, 1605, 975).size());
     }
-    QApplication::processEvents();
     m_panels[static_cast<std::size_t>(index)]->show();
     FillWith(*m_tiles[static_cast<std::size_t>(index)], ButtonFaceColour());
     m_tiles[static_cast<std::size_t>(index)]->resize(TwipsRect(0, 0, 1620, 975).size());
@@ -273,7 +271,7 @@ void PrintOptionsWindow::UpdatePageEstimate() {
     const auto months =
         static_cast<std::int32_t>(MonthsToPrint(m_state, m_includeEmpties->isChecked()).size());
     m_state.Settings.MonthsPerPage = static_cast<std::uint8_t>(m_monthsPage->currentIndex());
-    const std::int32_t perPage = m_monthsPage->currentText().toInt();
+    const std::int32_t perPage = MonthsPerPageOfIndex(m_monthsPage->currentIndex());
     m_pagesLbl->setText(QString::fromStdString(PageEstimateText(PagesNeeded(months, perPage))));
 }
 
@@ -297,9 +295,7 @@ PrintRequest PrintOptionsWindow::CurrentRequest() const {
     request.List.Darkness = static_cast<Darkness>(darkness);
     request.List.IncludeDaysToGo = m_releChk->isChecked();
     request.List.IncludeWeighting = m_weightChk->isChecked();
-    request.MonthsPerPage = m_monthsPage->currentText().toInt();
-    if (request.MonthsPerPage == 0)
-        request.MonthsPerPage = 1;
+    request.MonthsPerPage = MonthsPerPageOfIndex(m_monthsPage->currentIndex());
     request.IncludeEmpties = m_includeEmpties->isChecked();
     return request;
 }

@@ -1,5 +1,7 @@
 #include "core/dates/day_number.h"
 
+#include "core/app_state.h" // MonthNames
+
 #include <algorithm>
 #include <ctime>
 #include <limits>
@@ -101,6 +103,17 @@ std::int32_t TodayDayNumber() {
         return DayNumberOf(1970, 1, 1) + Saturate(FloorDiv(now, 86400));
     return DayNumberOf(static_cast<std::int64_t>(local.tm_year) + 1900, local.tm_mon + 1,
                        local.tm_mday);
+}
+
+std::string MonthName(int month) {
+    if (month < 1 || month > 12)
+        return {};
+    return MonthNames[static_cast<std::size_t>(month - 1)];
+}
+
+std::string MonthTitle(std::int32_t anyDayOfMonth) {
+    const CivilDate civil = DateOfDayNumber(anyDayOfMonth);
+    return MonthName(civil.Month) + " " + std::to_string(civil.Year);
 }
 
 } // namespace vm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vm {
 
@@ -23,5 +24,10 @@ std::int32_t AddOneYear(std::int32_t day);
 
 // The DayNumber of the current local date.
 std::int32_t TodayDayNumber();
+
+// "January" to "December"; empty for a number out of range.
+std::string MonthName(int month);
+// "October 2001" for any day of October 2001.
+std::string MonthTitle(std::int32_t anyDayOfMonth);
 
 } // namespace vm

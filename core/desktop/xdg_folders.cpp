@@ -1,6 +1,10 @@
 #include "core/desktop/xdg_folders.h"
 
 #include <cstdlib>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace vm {
 
@@ -9,11 +13,23 @@ namespace {
 std::filesystem::path BaseFolder(const char* variable, const char* fallbackUnderHome) {
     if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/')
         return value;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : "/") / fallbackUnderHome;
+    return HomeFolder() / fallbackUnderHome;
 }
 
 } // namespace
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    // A session without HOME (a service, a bare su) still has a home in the user database.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr)
+        return found->pw_dir;
+    return "/";
+}
 
 std::filesystem::path UserDataHome() {
     return BaseFolder("XDG_DATA_HOME", ".local/share");

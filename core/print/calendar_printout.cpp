@@ -5,6 +5,7 @@
 #include "core/list/colour.h"
 #include "core/list/day_entries.h"
 #include "core/print/print_rules.h"
+#include "core/text/utf8_text.h"
 
 #include <algorithm>
 
@@ -85,9 +86,7 @@ public:
         Line(r.Left + r.Width, r.Top + rh / 2, r.Left + r.Width, r.Top + rh);
 
         const CivilDate date = DateOfDayNumber(firstDay);
-        const std::string title =
-            std::string(MonthNames[static_cast<std::size_t>(date.Month - 1)]) + " " +
-            std::to_string(date.Year);
+        const std::string title = MonthTitle(firstDay);
         const std::int32_t t = m_measure.Width(title, titlePoints);
         Text(r.Left + (r.Width - t) / 2, r.Top + (2 * rh) / 5 - b, titlePoints, Black, title);
 
@@ -148,10 +147,9 @@ private:
         Line(c.Left + c.Width, c.Top, c.Left + c.Width, c.Top + c.Height);
     }
 
-    std::string Shortened(std::string text, double room) {
-        while (!text.empty() && m_measure.Width(text, m_s) > room)
-            RemoveLastCharacter(text);
-        return text;
+    std::string Shortened(std::string text, double room) const {
+        return ShortenToWidth(std::move(text), room,
+                              [this](std::string_view part) { return m_measure.Width(part, m_s); });
     }
 
     void FillBand(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,

@@ -35,9 +35,4 @@ struct TextMeasure {
     std::function<std::int32_t(std::int32_t points)> Height;
 };
 
-// text without its last character (a whole UTF-8 sequence); empty stays empty.
-void RemoveLastCharacter(std::string& text);
-// The first count characters of text (whole UTF-8 sequences).
-std::string FirstCharacters(std::string_view text, std::size_t count);
-
 } // namespace vm

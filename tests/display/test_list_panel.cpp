@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "column_fixture.h"
+#include "display/bar_clock.h"
 #include "display/list_handle.h"
 #include "display/list_scroll_bar.h"
 #include "display/project_bar.h"
@@ -229,6 +230,44 @@ TEST_F(ListPanelTest, ColumnDraggedTooFarDownIsPushedUp) {
     EXPECT_EQ(Panel().HeightTwips(), H - 315 - 120 - (lowest + 120));
     EXPECT_EQ(MenuBar().pos().y() * 15 + 315, H - 120);
     EXPECT_TRUE(Display().ScrollBarVisible());
+}
+
+// Dragged down, the column is cut shorter and fewer rows have bars; dragged back up, the
+// rows that came into sight get theirs.
+TEST_F(ListPanelTest, MovingTheColumnGivesBarsToTheRowsThatComeIntoSight) {
+    State().Settings.ListDocked = false;
+    State().Settings.ListLeft = 3000;
+    State().Settings.ListTop = 0;
+    AddProjects(8);
+    Build();
+    const std::size_t atTheTop = ExpectBarsOnTheRowsInSight();
+    EXPECT_EQ(atTheTop, 7U);
+    DragHandle(0, 100);
+    const std::size_t lower = ExpectBarsOnTheRowsInSight();
+    EXPECT_LT(lower, atTheTop);
+    EXPECT_EQ(Display().BarOf(7), nullptr);
+    DragHandle(0, -100);
+    EXPECT_EQ(ExpectBarsOnTheRowsInSight(), atTheTop);
+}
+
+// A bar that closed itself because its project was delivered leaves its row empty until the
+// next build, also after the row was scrolled away and back.
+TEST_F(ListPanelTest, ADeliveredProjectsRowStaysEmptyWhenScrolledBackIntoSight) {
+    AddProjects(20);
+    Build();
+    ASSERT_TRUE(Display().ScrollBarVisible());
+    State().ProjectList[1].Class = ClassDelivered;
+    Display().Clock().MonitorTick();
+    FlushDeletes();
+    ASSERT_EQ(Display().BarOf(1), nullptr);
+    ListScrollBar& scrollBar = *Display().ScrollBarWindow();
+    scrollBar.ScrollProjects(-20 * 405 + Panel().HeightTwips());
+    EXPECT_EQ(Display().BarOf(0), nullptr);
+    scrollBar.ScrollProjects(0);
+    FlushDeletes();
+    EXPECT_NE(Display().BarOf(0), nullptr);
+    EXPECT_EQ(Display().BarOf(1), nullptr);
+    EXPECT_NE(Display().BarOf(2), nullptr);
 }
 
 TEST_F(ListPanelTest, TenProjectsOnAScreenForSixGetAScrollBar) {

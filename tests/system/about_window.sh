@@ -38,8 +38,8 @@ sleep 6
 band=$(pixel $((ax + 250)) $((ay + 30)))
 [ "$band" = "000000" ] || fail "the band does not end in black but in $band"
 first=$(credits)
-sleep 1
-[ "$(credits)" != "$first" ] || fail "the credits do not scroll"
+# A row every 110 ms; a loaded machine may take a while to paint one.
+wait_for 5 '[ "$(credits)" != "$first" ]' || fail "the credits do not scroll"
 kill -0 "$app_pid" || fail "the program ended"
 
 if [ -n "$picture" ]; then

@@ -73,8 +73,10 @@ geometry_of() {
     geometry_of_id "$id"
 }
 geometry_of_id() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+    # A window that went between the search and this question gives no answer, not blanks.
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    echo "$info" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{if (h == "") exit 1; print x, y, w, h}'
 }
 
 # wait_for <seconds> <shell condition>: polls every 0.1 s.
@@ -115,8 +117,10 @@ mapped_id() {
 # place_of <title>: "x y width height", or the test fails; it looks more than once too.
 place_of() {
     wanted_title=$1
-    wait_for 5 'geometry_of "$wanted_title" >/dev/null' || fail "no window \"$1\""
-    geometry_of "$1"
+    # One answer, kept: a window being taken on by the window manager may be unmapped again
+    # by the time of a second question.
+    wait_for 5 'found_place=$(geometry_of "$wanted_title")' || fail "no window \"$1\""
+    echo "$found_place"
 }
 
 # start_program_on_stick [argument...]: starts $program on the store of make_store (drive E)

@@ -1,4 +1,4 @@
-#include "core/print/print_page.h"
+#include "core/text/utf8_text.h"
 
 namespace vm {
 
@@ -27,6 +27,13 @@ std::string FirstCharacters(std::string_view text, std::size_t count) {
             ++end;
     }
     return std::string(text.substr(0, end));
+}
+
+std::string ShortenToWidth(std::string text, double limit,
+                           const std::function<std::int32_t(std::string_view)>& width) {
+    while (!text.empty() && width(text) > limit)
+        RemoveLastCharacter(text);
+    return text;
 }
 
 } // namespace vm

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vm {
+
+// text without its last character (a whole UTF-8 sequence); empty stays empty.
+void RemoveLastCharacter(std::string& text);
+// The first count characters of text (whole UTF-8 sequences).
+std::string FirstCharacters(std::string_view text, std::size_t count);
+// text with whole characters taken off its end, without an ellipsis, until width says it is
+// no wider than limit (the screen's calendar and the printed one cut titles so).
+std::string ShortenToWidth(std::string text, double limit,
+                           const std::function<std::int32_t(std::string_view)>& width);
+
+} // namespace vm
