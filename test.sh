@@ -24,9 +24,11 @@ jobs=$(nproc)
 test_jobs=$((jobs * 3))
 # What the test trees share: -g1 keeps the line tables that sanitizer reports and stack
 # traces print, without the types and variables that made most of the objects' size and of
-# the links' work; mold links in a fraction of GNU ld's time; the test programs' own code is
-# not optimised (the libraries they test are).
-test_tree="-G Ninja -DVELLUMARK_WARNINGS_AS_ERRORS=ON -DVELLUMARK_LINKER=mold"
+# the links' work; mold links in a fraction of GNU ld's time; a unity build compiles each
+# library's and test program's files eight to a unit, so that the Qt, standard and gtest
+# headers, most of a file's compile time, are read once per unit rather than once per file;
+# the test programs' own code is not optimised (the libraries they test are).
+test_tree="-G Ninja -DVELLUMARK_WARNINGS_AS_ERRORS=ON -DVELLUMARK_LINKER=mold -DCMAKE_UNITY_BUILD=ON"
 test_code="-DVELLUMARK_BUILD_BENCH=OFF -DVELLUMARK_TEST_CODE_FLAGS=-O0"
 
 started=$(date +%s)

@@ -26,7 +26,11 @@ endif()
 
 if(VELLUMARK_SANITIZE)
     set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    target_compile_options(vellumark_settings INTERFACE ${_san})
+    # The program's code is instrumented; the test programs' own code, which only drives it,
+    # is not (a target says so with the VELLUMARK_TEST_CODE property). Instrumenting the test
+    # bodies doubled their compile time and found nothing the instrumented libraries do not.
+    target_compile_options(vellumark_settings INTERFACE
+        "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VELLUMARK_TEST_CODE>>>:${_san}>")
     # Position-dependent programs: an instrumented program carries some 600,000 relocations,
     # and applying them at each start took half the start-up of every test process.
     target_link_options(vellumark_settings INTERFACE ${_san} -no-pie)

@@ -18,9 +18,9 @@ namespace vm {
 
 namespace {
 
-constexpr std::int32_t FormWidth = 6945;
+constexpr std::int32_t CalendarWidth = 6945;
 constexpr std::int32_t AreaTop = 660;
-constexpr std::int32_t FormHeight = AreaTop + CalendarAreaHeight;
+constexpr std::int32_t CalendarHeight = AreaTop + CalendarAreaHeight;
 
 QPushButton* MakeMonthButton(QWidget* parent, const char* name, const QString& text,
                              QRect geometry) {
@@ -38,8 +38,8 @@ CalendarWindow::CalendarWindow(const AppState& state, TodaySource today, QWidget
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_state(state),
       m_today(today ? std::move(today) : TodaySource(TodayDayNumber)), m_titleFont(SansFont(6)),
       m_loadedTimer(this) {
-    SetUpModalDialog(*this, QStringLiteral("CalendarF"), QStringLiteral("Calendar"), FormWidth,
-                     FormHeight);
+    SetUpModalDialog(*this, QStringLiteral("CalendarF"), QStringLiteral("Calendar"), CalendarWidth,
+                     CalendarHeight);
     setModal(false);
 
     m_prevMonth =

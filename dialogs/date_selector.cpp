@@ -15,8 +15,8 @@ namespace vm {
 
 namespace {
 
-constexpr std::int32_t FormWidth = 3585;
-constexpr std::int32_t FormHeight = 4515;
+constexpr std::int32_t SelectorWidth = 3585;
+constexpr std::int32_t SelectorHeight = 4515;
 constexpr std::int32_t AreaTop = 480;
 constexpr std::int32_t AreaHeightTwips = 3495;
 
@@ -38,7 +38,7 @@ DateSelector::DateSelector(QWidget* parent)
     setWindowTitle(QStringLiteral("Date Selection"));
     setModal(true);
     setFont(SansFont(13.5));
-    setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
+    setFixedSize(TwipsToPixels(SelectorWidth), TwipsToPixels(SelectorHeight));
 
     m_prevMonth = MakeButton(this, "PrevMonth", QStringLiteral("<<"), TwipsRect(60, 45, 435, 345));
     m_monthLbl = new QLabel(this);
@@ -48,8 +48,8 @@ DateSelector::DateSelector(QWidget* parent)
     m_monthLbl->setGeometry(TwipsRect(600, 60, 2415, 315));
     m_nextMonth =
         MakeButton(this, "NextMonth", QStringLiteral(">>"), TwipsRect(3120, 45, 435, 345));
-    m_area = new DateArea(this, FormWidth, AreaHeightTwips);
-    m_area->setGeometry(TwipsRect(0, AreaTop, FormWidth, AreaHeightTwips));
+    m_area = new DateArea(this, SelectorWidth, AreaHeightTwips);
+    m_area->setGeometry(TwipsRect(0, AreaTop, SelectorWidth, AreaHeightTwips));
     m_okBut = MakeButton(this, "OKBut", QStringLiteral("OK"), TwipsRect(960, 4080, 1275, 375));
     m_okBut->setDefault(true);
     m_cancelBut =

@@ -16,8 +16,8 @@ namespace vm {
 
 namespace {
 
-constexpr int FormWidth = 6975;
-constexpr int FormHeight = 3885;
+constexpr int HistoryWidth = 6975;
+constexpr int HistoryHeight = 3885;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
     auto* button = new QPushButton(text, parent);
@@ -32,8 +32,8 @@ HistoryWindow::HistoryWindow(EditingContext& context,
                              std::function<void(const FileError&)> showError, QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_context(context),
       m_showError(std::move(showError)) {
-    SetUpModalDialog(*this, QStringLiteral("HistoryF"), QStringLiteral("History"), FormWidth,
-                     FormHeight);
+    SetUpModalDialog(*this, QStringLiteral("HistoryF"), QStringLiteral("History"), HistoryWidth,
+                     HistoryHeight);
     setModal(false);
 
     m_projList = new QListWidget(this);

@@ -34,8 +34,8 @@ namespace vm {
 
 namespace {
 
-constexpr std::int32_t FormWidth = 5835;
-constexpr std::int32_t FormHeight = 2895;
+constexpr std::int32_t DialogWidth = 5835;
+constexpr std::int32_t DialogHeight = 2895;
 
 void AddLabel(QWidget* parent, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, parent);
@@ -103,7 +103,7 @@ ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("ProjPropF"));
     setWindowTitle(QStringLiteral("Project"));
     setFont(SansFont(8.25));
-    setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
+    setFixedSize(TwipsToPixels(DialogWidth), TwipsToPixels(DialogHeight));
 
     AddLabel(this, QStringLiteral("Project name:"), TwipsRect(60, 60, 1035, 255));
     m_pNameTxt = new QLineEdit(this);

@@ -13,14 +13,6 @@
 
 namespace vm {
 
-namespace {
-
-void Place(QWidget& widget, int left, int top, int width, int height) {
-    widget.setGeometry(TwipsRect(left, top, width, height));
-}
-
-} // namespace
-
 ProxyAuthWindow::ProxyAuthWindow(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)) {
     SetUpModalDialog(*this, QStringLiteral("frmProxyAuth"), QStringLiteral("Credentials"), 5625,
@@ -37,26 +29,26 @@ ProxyAuthWindow::ProxyAuthWindow(QWidget* parent)
     m_lblAfter->setObjectName(QStringLiteral("lblAfter"));
     for (QLabel* label : {m_lblFirst, m_lblAfter}) {
         label->setWordWrap(true);
-        Place(*label, 60, 60, 5535, 435);
+        PlaceInTwips(*label, 60, 60, 5535, 435);
     }
     auto* label2 = new QLabel(QStringLiteral("User Name:"), this);
-    Place(*label2, 60, 600, 1035, 255);
+    PlaceInTwips(*label2, 60, 600, 1035, 255);
     m_txtUserName = new QLineEdit(this);
     m_txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    Place(*m_txtUserName, 1020, 600, 4515, 285);
+    PlaceInTwips(*m_txtUserName, 1020, 600, 4515, 285);
     auto* label3 = new QLabel(QStringLiteral("Password:"), this);
-    Place(*label3, 60, 960, 1035, 255);
+    PlaceInTwips(*label3, 60, 960, 1035, 255);
     m_txtPassword = new QLineEdit(this);
     m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
     m_txtPassword->setEchoMode(QLineEdit::Password);
-    Place(*m_txtPassword, 1020, 960, 4515, 285);
+    PlaceInTwips(*m_txtPassword, 1020, 960, 4515, 285);
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setDefault(true);
-    Place(*m_cmdOK, 2520, 1320, 1455, 375);
+    PlaceInTwips(*m_cmdOK, 2520, 1320, 1455, 375);
     m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    Place(*m_cmdCancel, 4080, 1320, 1455, 375);
+    PlaceInTwips(*m_cmdCancel, 4080, 1320, 1455, 375);
 
     connect(m_cmdOK, &QPushButton::clicked, this, &ProxyAuthWindow::Accept);
     connect(m_cmdCancel, &QPushButton::clicked, this, &ProxyAuthWindow::Cancel);

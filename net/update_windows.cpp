@@ -23,10 +23,6 @@ namespace vm {
 
 namespace {
 
-void Place(QWidget& widget, int left, int top, int width, int height) {
-    widget.setGeometry(TwipsRect(left, top, width, height));
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
                   int width, int height) {
     auto* label = new QLabel(text, parent);
@@ -35,7 +31,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(*label, left, top, width, height);
+    PlaceInTwips(*label, left, top, width, height);
     return label;
 }
 
@@ -57,7 +53,7 @@ UpdateModeDialog::UpdateModeDialog(QWidget* parent)
                      6000, 4500);
 
     QFrame* band = MakeFilledPanel(this, "Shape1", WindowColour());
-    Place(*band, 0, 0, 6000, 735);
+    PlaceInTwips(*band, 0, 0, 6000, 735);
     MakeLabel(this, "Label1",
               QStringLiteral("Vellumark can periodically check for updates, which can "
                              "add new features or fix faults. "),
@@ -97,7 +93,7 @@ UpdateModeDialog::UpdateModeDialog(QWidget* parent)
         const Option& option = options[i];
         auto* button = new QRadioButton(QString::fromLatin1(option.Caption), this);
         button->setObjectName(QStringLiteral("optUpdate(%1)").arg(option.Index));
-        Place(*button, 240, option.Top, 5520, 255);
+        PlaceInTwips(*button, 240, option.Top, 5520, 255);
         m_optUpdate[static_cast<std::size_t>(option.Index)] = button;
         MakeLabel(this, option.LabelName, QString::fromLatin1(option.Explanation), 480,
                   option.Top + 255, 5280, option.ExplanationHeight);
@@ -107,7 +103,7 @@ UpdateModeDialog::UpdateModeDialog(QWidget* parent)
     auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    Place(*cmdOK, 4440, 3900, 1335, 375);
+    PlaceInTwips(*cmdOK, 4440, 3900, 1335, 375);
     connect(cmdOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     CentreOnScreen(*this, ScreenArea::Whole);
 }
@@ -139,7 +135,7 @@ UpdatePrompt::UpdatePrompt(QWidget* parent)
         auto* button = new QPushButton(QString::fromLatin1(captions[i]), this);
         button->setObjectName(QStringLiteral("cmdUpdate(%1)").arg(i));
         // 15 twips wider than laid out: "View Available Versions" needs one pixel more.
-        Place(*button, lefts[i], 1170, 1770, 375);
+        PlaceInTwips(*button, lefts[i], 1170, 1770, 375);
         connect(button, &QPushButton::clicked, this, [this, i] { Choose(i); });
         m_cmdUpdate[static_cast<std::size_t>(i)] = button;
     }
@@ -215,15 +211,15 @@ VersionsWindow::VersionsWindow(std::function<void(const UpdateItem& item)> insta
     setFixedSize(TwipsToPixels(9075), TwipsToPixels(4215));
 
     QFrame* panel = MakeFilledPanel(this, "Shape1", WindowColour());
-    Place(*panel, 2535, 0, 9075 - 2535, 3720);
+    PlaceInTwips(*panel, 2535, 0, 9075 - 2535, 3720);
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    Place(*line, 2535, 3705, 9075 - 2535, 30);
+    PlaceInTwips(*line, 2535, 3705, 9075 - 2535, 30);
 
     m_picMenu = new VersionMenu(this);
-    Place(*m_picMenu, 0, 0, 2535, 4215);
+    PlaceInTwips(*m_picMenu, 0, 0, 2535, 4215);
     m_picMenu->setFont(SansFont(8.25));
     m_picMenu->MouseReleased = [this](int yTwips) {
         SelectRow(UpdateRowAt(yTwips, static_cast<int>(m_shown.size())));
@@ -246,14 +242,14 @@ VersionsWindow::VersionsWindow(std::function<void(const UpdateItem& item)> insta
     m_txtText->setReadOnly(true);
     m_txtText->setFrameShape(QFrame::NoFrame);
     m_txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Place(*m_txtText, 2640, 540, 6420, 3180);
+    PlaceInTwips(*m_txtText, 2640, 540, 6420, 3180);
     m_lblURL = MakeLabel(this, "lblURL", {}, 2580, 3960, 4935, 195);
     m_lblURL->setWordWrap(false);
     m_lblURL->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_lblURL->setFont(SansFont(6.75));
     m_cmdDownload = new QPushButton(this);
     m_cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
-    Place(*m_cmdDownload, 7620, 3780, 1395, 375);
+    PlaceInTwips(*m_cmdDownload, 7620, 3780, 1395, 375);
     m_cmdDownload->hide();
     connect(m_cmdDownload, &QPushButton::clicked, this, &VersionsWindow::Download);
 }

@@ -14,6 +14,11 @@ QRect TwipsRect(std::int32_t left, std::int32_t top, std::int32_t width, std::in
     return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
+void PlaceInTwips(QWidget& widget, std::int32_t left, std::int32_t top, std::int32_t width,
+                  std::int32_t height) {
+    widget.setGeometry(TwipsRect(left, top, width, height));
+}
+
 QPoint TwipsPoint(std::int32_t left, std::int32_t top) {
     return {TwipsToPixels(left), TwipsToPixels(top)};
 }

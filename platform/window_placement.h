@@ -15,6 +15,9 @@ namespace vm {
 // Geometry inside a window: twips from the window's own corner, as pixels.
 QRect TwipsRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
 QPoint TwipsPoint(std::int32_t left, std::int32_t top);
+// Sets a child widget's geometry from twips, as TwipsRect reads them.
+void PlaceInTwips(QWidget& widget, std::int32_t left, std::int32_t top, std::int32_t width,
+                  std::int32_t height);
 
 // A window's place on the desktop: twips from the corner of the primary screen's work area,
 // as pixels of the whole desktop. This is where a top panel or a left dock is stepped over.

@@ -7,12 +7,13 @@
 namespace vm {
 namespace {
 
-constexpr std::int32_t W = 1024 * 15;
-constexpr std::int32_t H = 220 * 15; // six bars fit under the handle, seven do not
+constexpr std::int32_t ListScreenWidth = 1024 * 15;
+constexpr std::int32_t ListScreenHeight = 220 * 15; // six bars fit under the handle, seven do not
 
 AppState StateWith(std::int32_t left, std::int32_t top, bool docked) {
     AppState state;
-    state.Screen = ScreenMeasures{W, H, W, H};
+    state.Screen =
+        ScreenMeasures{ListScreenWidth, ListScreenHeight, ListScreenWidth, ListScreenHeight};
     state.Settings.ListLeft = left;
     state.Settings.ListTop = top;
     state.Settings.ListDocked = docked;
@@ -21,15 +22,15 @@ AppState StateWith(std::int32_t left, std::int32_t top, bool docked) {
 
 TEST(ListGeometry, DockedColumnStandsAtTheTopRight) {
     const ListPlacement p = ComputeListPlacement(StateWith(500, 900, true), 3, false, false);
-    EXPECT_EQ(p.ListLeft, W - PanelWidth);
+    EXPECT_EQ(p.ListLeft, ListScreenWidth - PanelWidth);
     EXPECT_EQ(p.ListTop, 0);
     EXPECT_EQ(p.HandleTop, 0);
-    EXPECT_EQ(p.HandleLeft, W - PanelWidth);
+    EXPECT_EQ(p.HandleLeft, ListScreenWidth - PanelWidth);
     EXPECT_EQ(p.PanelTop, HandleHeight);
     EXPECT_EQ(p.PanelHeight, 3 * BarHeight);
     EXPECT_EQ(p.PanelTag, 3 * BarHeight);
     EXPECT_EQ(p.MenuTop, HandleHeight + 3 * BarHeight);
-    EXPECT_EQ(p.MenuLeft, W - PanelWidth);
+    EXPECT_EQ(p.MenuLeft, ListScreenWidth - PanelWidth);
     EXPECT_TRUE(p.Fits);
     EXPECT_FALSE(p.ScrollBarNeeded);
 }
@@ -45,17 +46,18 @@ TEST(ListGeometry, PositionLimits) {
     const std::vector<Case> cases = {
         {"free stays where it is", 3000, 1500, false, false, false, 3, 3000, 1500},
         {"docked keeps its place while dragged", 5000, 700, true, true, false, 3, 5000, 700},
-        {"beyond the right edge", 20000, 0, false, false, false, 3, W - PanelWidth, 0},
+        {"beyond the right edge", 20000, 0, false, false, false, 3, ListScreenWidth - PanelWidth,
+         0},
         {"the scroll bar counts to the width", 15000, 0, false, false, true, 3,
-         W - PanelWidth - ListScrollBarWidth, 0},
+         ListScreenWidth - PanelWidth - ListScrollBarWidth, 0},
         {"above the top", 3000, -300, false, false, false, 3, 3000, 0},
         {"left of the screen", -900, 0, false, false, false, 3, 0, 0},
         {"too low with ten bars keeps three", 3000, 3000, false, false, false, 10, 3000,
-         H - MenuBarHeight - HandleHeight - 3 * BarHeight - 30},
+         ListScreenHeight - MenuBarHeight - HandleHeight - 3 * BarHeight - 30},
         {"too low with two bars keeps both", 3000, 3000, false, false, false, 2, 3000,
-         H - MenuBarHeight - HandleHeight - 2 * BarHeight - 30},
+         ListScreenHeight - MenuBarHeight - HandleHeight - 2 * BarHeight - 30},
         {"too low with no bars", 3000, 3000, false, false, false, 0, 3000,
-         H - MenuBarHeight - HandleHeight - 30},
+         ListScreenHeight - MenuBarHeight - HandleHeight - 30},
     };
     for (const Case& c : cases) {
         const ListPlacement p = ComputeListPlacement(StateWith(c.Left, c.Top, c.Docked), c.Bars,
@@ -76,18 +78,18 @@ TEST(ListGeometry, ColumnThatDoesNotFitIsCutAboveTheMenuBarAndMakesRoomForTheScr
     const ListPlacement p = ComputeListPlacement(StateWith(0, 0, true), 10, false, false);
     EXPECT_FALSE(p.Fits);
     EXPECT_TRUE(p.ScrollBarNeeded);
-    EXPECT_EQ(p.MenuTop + MenuBarHeight, H - FitMargin);
+    EXPECT_EQ(p.MenuTop + MenuBarHeight, ListScreenHeight - FitMargin);
     EXPECT_EQ(p.PanelHeight, p.MenuTop - p.PanelTop);
     EXPECT_EQ(p.PanelTag, 10 * BarHeight);
-    EXPECT_EQ(p.ListLeft, W - PanelWidth);
-    EXPECT_EQ(p.PanelLeft, W - PanelWidth - ListScrollBarWidth);
+    EXPECT_EQ(p.ListLeft, ListScreenWidth - PanelWidth);
+    EXPECT_EQ(p.PanelLeft, ListScreenWidth - PanelWidth - ListScrollBarWidth);
     EXPECT_EQ(p.MenuLeft, p.PanelLeft);
     EXPECT_EQ(p.HandleLeft, p.PanelLeft);
 }
 
 TEST(ListGeometry, DockedColumnBesideAVisibleScrollBarMovesLeftOnlyOnce) {
     const ListPlacement p = ComputeListPlacement(StateWith(0, 0, true), 10, false, true);
-    EXPECT_EQ(p.PanelLeft + PanelWidth + ListScrollBarWidth, W);
+    EXPECT_EQ(p.PanelLeft + PanelWidth + ListScrollBarWidth, ListScreenWidth);
 }
 
 TEST(ListGeometry, FreeOrDraggedColumnIsCutWithoutMoving) {
@@ -108,24 +110,25 @@ TEST(ListGeometry, TwoBarsThatDoNotFitNeedNoScrollBar) {
 }
 
 TEST(ListGeometry, DocksWithinThirtyPixelsOfTheRightEdge) {
-    const ScreenMeasures screen{W, H, W, H};
+    const ScreenMeasures screen{ListScreenWidth, ListScreenHeight, ListScreenWidth,
+                                ListScreenHeight};
     struct Case {
         int GapPixels;
         bool Docks;
     };
     for (const Case c :
          {Case{0, true}, Case{20, true}, Case{29, true}, Case{30, false}, Case{40, false}}) {
-        const std::int32_t left = W - PanelWidth - c.GapPixels * TwipsPerPixel;
+        const std::int32_t left = ListScreenWidth - PanelWidth - c.GapPixels * TwipsPerPixel;
         EXPECT_EQ(IsNearRightEdge(screen, left), c.Docks) << c.GapPixels;
     }
 }
 
 TEST(ListGeometry, SlidingInSlowsDownAndLeavesOnePixel) {
-    std::int32_t left = W - PanelWidth;
-    std::int32_t lastMove = W;
+    std::int32_t left = ListScreenWidth - PanelWidth;
+    std::int32_t lastMove = ListScreenWidth;
     int steps = 0;
     for (;;) {
-        const SlideStep step = SlideInStep(W, left);
+        const SlideStep step = SlideInStep(ListScreenWidth, left);
         ++steps;
         ASSERT_LT(steps, 100);
         if (step.Done) {
@@ -138,17 +141,17 @@ TEST(ListGeometry, SlidingInSlowsDownAndLeavesOnePixel) {
         lastMove = move;
         left = step.PanelLeft;
     }
-    EXPECT_EQ(left, W - 15);
+    EXPECT_EQ(left, ListScreenWidth - 15);
     EXPECT_GT(steps, 5);
-    EXPECT_TRUE(SlideInStep(W, W - 15).Done);
+    EXPECT_TRUE(SlideInStep(ListScreenWidth, ListScreenWidth - 15).Done);
 }
 
 TEST(ListGeometry, SlidingOutReturnsBesideTheEdgeOrTheScrollBar) {
     for (const bool scrollBar : {false, true}) {
-        std::int32_t left = W - 15;
+        std::int32_t left = ListScreenWidth - 15;
         int steps = 0;
         for (;;) {
-            const SlideStep step = SlideOutStep(W, left, PanelWidth, scrollBar);
+            const SlideStep step = SlideOutStep(ListScreenWidth, left, PanelWidth, scrollBar);
             ++steps;
             ASSERT_LT(steps, 100);
             if (step.Done) {
@@ -158,18 +161,21 @@ TEST(ListGeometry, SlidingOutReturnsBesideTheEdgeOrTheScrollBar) {
             EXPECT_LE(step.PanelLeft, left - 15);
             left = step.PanelLeft;
         }
-        EXPECT_EQ(left, W - PanelWidth - (scrollBar ? ListScrollBarWidth : 0)) << scrollBar;
+        EXPECT_EQ(left, ListScreenWidth - PanelWidth - (scrollBar ? ListScrollBarWidth : 0))
+            << scrollBar;
     }
 }
 
 TEST(ListGeometry, ScrollBarFollowsTheSlidingPanel) {
-    EXPECT_EQ(SlidingScrollBarLeft(W, W - PanelWidth, PanelWidth), W - ListScrollBarWidth);
-    EXPECT_EQ(SlidingScrollBarLeft(W, W, PanelWidth), W);
-    EXPECT_EQ(SlidingScrollBarLeft(W, W - PanelWidth / 2, PanelWidth), W - 135);
+    EXPECT_EQ(SlidingScrollBarLeft(ListScreenWidth, ListScreenWidth - PanelWidth, PanelWidth),
+              ListScreenWidth - ListScrollBarWidth);
+    EXPECT_EQ(SlidingScrollBarLeft(ListScreenWidth, ListScreenWidth, PanelWidth), ListScreenWidth);
+    EXPECT_EQ(SlidingScrollBarLeft(ListScreenWidth, ListScreenWidth - PanelWidth / 2, PanelWidth),
+              ListScreenWidth - 135);
 }
 
 TEST(ListGeometry, WaitDecisionFromTheMousePosition) {
-    const std::int32_t panelLeft = W - PanelWidth;
+    const std::int32_t panelLeft = ListScreenWidth - PanelWidth;
     const std::int32_t panelHeight = 3 * BarHeight;
     // Limits: x below (panelLeft - 4140) / 15 = 472, y above (1215 + 315) / 15 = 102.
     struct Case {

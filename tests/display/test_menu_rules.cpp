@@ -7,7 +7,7 @@
 namespace vm {
 namespace {
 
-ScreenMeasures Screen() {
+ScreenMeasures MenuScreen() {
     ScreenMeasures screen;
     screen.FullScreenWorkWidth = 1280 * 15; // 19200
     screen.MaximisedHeight = 1000 * 15;     // 15000
@@ -29,7 +29,7 @@ TEST(MenuPlacement, StaysOnTheScreen) {
         {"bottom right corner", 18540, 14880, 14565, 19200 - 2700, 14565 - 3420},
     };
     for (const PlacementCase& c : cases) {
-        const TwipPoint place = MenuPlacement(c.MX, c.MY, c.AltY, Screen());
+        const TwipPoint place = MenuPlacement(c.MX, c.MY, c.AltY, MenuScreen());
         EXPECT_EQ(place.X, c.X) << c.Name;
         EXPECT_EQ(place.Y, c.Y) << c.Name;
     }

@@ -25,7 +25,7 @@ namespace vm {
 namespace {
 
 // These downloads are not about size limits.
-constexpr std::uintmax_t AnySize = UINTMAX_MAX;
+constexpr std::uintmax_t NoSizeLimit = UINTMAX_MAX;
 
 using test::ServerConnection;
 using test::TestServer;
@@ -117,7 +117,7 @@ TEST_F(TinyproxyTest, DownloadsAfterWrongThenRightCredentials) {
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("wrong"));
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("right"));
     const std::filesystem::path target = m_store.Folder() / "maths.vmst";
-    ASSERT_TRUE(downloader.DownloadToFile(origin.Url("/maths.vmst"), target, AnySize));
+    ASSERT_TRUE(downloader.DownloadToFile(origin.Url("/maths.vmst"), target, NoSizeLimit));
     EXPECT_EQ(test::ReadBytes(target), "\"Maths\",255\r\n\r\n");
     EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true, false}));
     origin.Stop();
@@ -128,8 +128,8 @@ TEST_F(TinyproxyTest, DownloadsAfterWrongThenRightCredentials) {
 TEST_F(TinyproxyTest, CancelledCredentialsFailTheDownload) {
     TestServer origin(Origin());
     Downloader downloader(m_settings, m_prompt);
-    EXPECT_FALSE(
-        downloader.DownloadToFile(origin.Url("/maths.vmst"), m_store.Folder() / "m.vmst", AnySize));
+    EXPECT_FALSE(downloader.DownloadToFile(origin.Url("/maths.vmst"), m_store.Folder() / "m.vmst",
+                                           NoSizeLimit));
     EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true}));
     origin.Stop();
     EXPECT_TRUE(origin.Requests().empty());
@@ -142,7 +142,7 @@ TEST_F(TinyproxyTest, ThePlatformDownloadAuthenticatesToo) {
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("wrong"));
     m_prompt.QueueCredentials(QStringLiteral("student"), QStringLiteral("right"));
     const std::filesystem::path target = m_store.Folder() / "maths.vmst";
-    ASSERT_TRUE(downloader.DownloadToFile(origin.Url("/maths.vmst"), target, AnySize));
+    ASSERT_TRUE(downloader.DownloadToFile(origin.Url("/maths.vmst"), target, NoSizeLimit));
     EXPECT_EQ(test::ReadBytes(target), "\"Maths\",255\r\n\r\n");
     EXPECT_EQ(m_prompt.FirstTimeFlags(), (std::vector<bool>{true, false}));
 }

@@ -1,14 +1,9 @@
 #include "platform/locale_texts.h"
 
-#include <ostream>
-
 #include <QLocale>
 #include <gtest/gtest.h>
 
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << text.toStdString();
-}
+#include "tests/support/qstring_printer.h"
 
 namespace vm {
 namespace {

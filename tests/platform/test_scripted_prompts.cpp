@@ -1,17 +1,11 @@
 #include "platform/scripted_prompts.h"
 
-#include <ostream>
-
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include "platform/key_state.h"
 #include "platform/screen_measures.h"
-
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << text.toStdString();
-}
+#include "tests/support/qstring_printer.h"
 
 namespace vm {
 namespace {

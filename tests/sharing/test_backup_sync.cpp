@@ -14,6 +14,7 @@
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/shown_message.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -28,10 +29,7 @@ constexpr std::int64_t Base = 1700000000;
 const std::string LocalProjects = "3\r\n1,\"Local essay\",\"Maths\",45000,0,-1,\"\"\r\n";
 const std::string BackupProjects = "3\r\n1,\"Backup essay\",\"Maths\",45000,0,-1,\"\"\r\n";
 
-struct Message {
-    QString Text;
-    int Critical;
-};
+using Message = test::ShownMessage;
 
 // A data folder on drive E and a backup drive F, both temporary folders.
 class BackupSyncTest : public ::testing::Test {

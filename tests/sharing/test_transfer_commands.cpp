@@ -16,6 +16,7 @@
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "sharing/subject_chooser.h"
+#include "tests/support/shown_message.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -80,10 +81,7 @@ QString Q(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
 
-struct Message {
-    QString Text;
-    int Critical;
-};
+using Message = test::ShownMessage;
 
 class TransferTest : public ::testing::Test {
 protected:

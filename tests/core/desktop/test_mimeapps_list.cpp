@@ -12,15 +12,15 @@ const std::vector<std::string> OwnTypes{"application/x-vellumark-transfer",
                                         "x-scheme-handler/vellink"};
 constexpr const char* OwnId = "vellumark.desktop";
 
-struct Case {
+struct MimeCase {
     const char* Name;
     bool Exists;
     std::string Before;
     std::string After; // with the program's defaults set
 };
 
-const std::vector<Case>& Cases() {
-    static const std::vector<Case> cases{
+const std::vector<MimeCase>& MimeCases() {
+    static const std::vector<MimeCase> cases{
         {"no file", false, "",
          "[Default Applications]\n"
          "application/x-vellumark-transfer=vellumark.desktop;\n"
@@ -59,7 +59,7 @@ const std::vector<Case>& Cases() {
 }
 
 TEST(MimeappsList, SettingTheDefaultsTouchesOnlyTheirLinesAndRestoringGivesTheBytesBack) {
-    for (const auto& c : Cases()) {
+    for (const auto& c : MimeCases()) {
         const auto change = SetDefaultApplications(c.Before, c.Exists, OwnTypes, OwnId);
         EXPECT_EQ(change.Text, c.After) << c.Name;
         EXPECT_EQ(change.Record.FileCreated, !c.Exists) << c.Name;

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-constexpr std::int64_t Base = 1700000000;
+constexpr std::int64_t BaseSeconds = 1700000000;
 
 std::chrono::system_clock::time_point At(std::int64_t unixSeconds) {
     return std::chrono::system_clock::time_point(std::chrono::seconds(unixSeconds));
@@ -41,9 +41,9 @@ protected:
         m_source = m_from.Folder() / "Projects.txt";
         m_target = m_to.Folder() / "Projects.txt";
         WriteBytes(m_source, "7\r\n1,\"New\",\"Maths\",45000,0,-2,\"\"\r\n");
-        fs::last_write_time(m_source, FileTimeOfUnixSeconds(Base + 100));
+        fs::last_write_time(m_source, FileTimeOfUnixSeconds(BaseSeconds + 100));
         WriteBytes(m_target, "old contents");
-        fs::last_write_time(m_target, FileTimeOfUnixSeconds(Base));
+        fs::last_write_time(m_target, FileTimeOfUnixSeconds(BaseSeconds));
     }
 
     test::TempStore m_from;
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(BackupCopyTest, ReplacesTheTargetAndKeepsTheSourceTime) {
-    ASSERT_FALSE(CopyOverKeepingReplaced(m_source, m_target, At(Base + 200)));
+    ASSERT_FALSE(CopyOverKeepingReplaced(m_source, m_target, At(BaseSeconds + 200)));
     EXPECT_EQ(ReadBytes(m_target), ReadBytes(m_source));
     EXPECT_EQ(fs::last_write_time(m_target), fs::last_write_time(m_source));
     // Nothing but the target and the kept copy is left behind.
@@ -61,18 +61,18 @@ TEST_F(BackupCopyTest, ReplacesTheTargetAndKeepsTheSourceTime) {
 }
 
 TEST_F(BackupCopyTest, KeepsTheReplacedFileWithItsTimeInReplaced) {
-    ASSERT_FALSE(CopyOverKeepingReplaced(m_source, m_target, At(Base + 200)));
+    ASSERT_FALSE(CopyOverKeepingReplaced(m_source, m_target, At(BaseSeconds + 200)));
     const fs::path kept =
-        m_to.Folder() / "Replaced" / ReplacedCopyName("Projects.txt", At(Base + 200));
+        m_to.Folder() / "Replaced" / ReplacedCopyName("Projects.txt", At(BaseSeconds + 200));
     EXPECT_EQ(ReadBytes(kept), "old contents");
-    EXPECT_EQ(fs::last_write_time(kept), FileTimeOfUnixSeconds(Base));
+    EXPECT_EQ(fs::last_write_time(kept), FileTimeOfUnixSeconds(BaseSeconds));
     EXPECT_TRUE(kept.filename().string().starts_with("Projects 20"));
     EXPECT_TRUE(kept.filename().string().ends_with(".txt"));
 }
 
 TEST_F(BackupCopyTest, NewTargetNeedsNoReplacedCopy) {
     const fs::path fresh = m_to.Folder() / "Portable Settings";
-    ASSERT_FALSE(CopyOverKeepingReplaced(m_source, fresh, At(Base)));
+    ASSERT_FALSE(CopyOverKeepingReplaced(m_source, fresh, At(BaseSeconds)));
     EXPECT_EQ(ReadBytes(fresh), ReadBytes(m_source));
     EXPECT_FALSE(fs::exists(m_to.Folder() / "Replaced"));
 }
@@ -107,7 +107,7 @@ TEST_F(BackupCopyTest, FailedCopiesLeaveTheTargetAsItWas) {
         WriteBytes(target, "old contents");
         c.Break(source, target);
         const auto before = Names(to.Folder());
-        EXPECT_TRUE(CopyOverKeepingReplaced(source, target, At(Base))) << c.Name;
+        EXPECT_TRUE(CopyOverKeepingReplaced(source, target, At(BaseSeconds))) << c.Name;
         EXPECT_EQ(ReadBytes(target), "old contents") << c.Name;
         EXPECT_EQ(Names(to.Folder()), before) << c.Name << ": a temporary file was left";
     }
@@ -116,7 +116,7 @@ TEST_F(BackupCopyTest, FailedCopiesLeaveTheTargetAsItWas) {
 TEST_F(BackupCopyTest, TargetThatIsAFolderIsNotReplaced) {
     fs::remove(m_target);
     fs::create_directory(m_target);
-    EXPECT_TRUE(CopyOverKeepingReplaced(m_source, m_target, At(Base)));
+    EXPECT_TRUE(CopyOverKeepingReplaced(m_source, m_target, At(BaseSeconds)));
     EXPECT_TRUE(fs::is_directory(m_target));
     EXPECT_EQ(Names(m_to.Folder()), std::vector<std::string>{"Projects.txt"});
 }
@@ -125,11 +125,11 @@ TEST_F(BackupCopyTest, KeepsTheNewestTenCopiesPerFile) {
     const fs::path replaced = m_to.Folder() / "Replaced";
     const fs::path other = m_to.Folder() / "Subjects.txt";
     WriteBytes(other, "subjects");
-    ASSERT_FALSE(KeepReplacedCopy(other, replaced, At(Base)));
+    ASSERT_FALSE(KeepReplacedCopy(other, replaced, At(BaseSeconds)));
     // Twelve replacements, three of them in one second.
     for (int i = 0; i < 12; ++i) {
         WriteBytes(m_target, "version " + std::to_string(i));
-        const std::int64_t second = Base + (i < 3 ? 0 : i * 60);
+        const std::int64_t second = BaseSeconds + (i < 3 ? 0 : i * 60);
         ASSERT_FALSE(KeepReplacedCopy(m_target, replaced, At(second))) << i;
     }
     std::vector<std::string> contents;
@@ -147,21 +147,21 @@ TEST_F(BackupCopyTest, KeepsTheNewestTenCopiesPerFile) {
     EXPECT_EQ(std::count(contents.begin(), contents.end(), "version 2"), 1);
     EXPECT_EQ(std::count(contents.begin(), contents.end(), "version 11"), 1);
     // Another file's copies and foreign files are left alone.
-    EXPECT_TRUE(fs::exists(replaced / ReplacedCopyName("Subjects.txt", At(Base))));
+    EXPECT_TRUE(fs::exists(replaced / ReplacedCopyName("Subjects.txt", At(BaseSeconds))));
 }
 
 TEST_F(BackupCopyTest, OnlyRealCopiesCountTowardsTheTen) {
     const fs::path replaced = m_to.Folder() / "Replaced";
     for (int i = 0; i < 10; ++i) {
         WriteBytes(m_target, "version " + std::to_string(i));
-        ASSERT_FALSE(KeepReplacedCopy(m_target, replaced, At(Base + i * 60))) << i;
+        ASSERT_FALSE(KeepReplacedCopy(m_target, replaced, At(BaseSeconds + i * 60))) << i;
     }
     // Named like the newest copies, but a folder and a link: they hold no version.
-    fs::create_directory(replaced / ReplacedCopyName("Projects.txt", At(Base + 100000)));
+    fs::create_directory(replaced / ReplacedCopyName("Projects.txt", At(BaseSeconds + 100000)));
     fs::create_symlink(replaced / "elsewhere",
-                       replaced / ReplacedCopyName("Projects.txt", At(Base + 100060)));
+                       replaced / ReplacedCopyName("Projects.txt", At(BaseSeconds + 100060)));
     WriteBytes(m_target, "version 10");
-    ASSERT_FALSE(KeepReplacedCopy(m_target, replaced, At(Base + 600)));
+    ASSERT_FALSE(KeepReplacedCopy(m_target, replaced, At(BaseSeconds + 600)));
 
     std::vector<std::string> kept;
     for (const auto& entry : fs::directory_iterator(replaced))
@@ -181,11 +181,11 @@ TEST_F(BackupCopyTest, CopyOverALinkReplacesItsTargetAndKeepsTheLink) {
     fs::create_symlink(elsewhere, m_target);
 
     fs::path kept;
-    ASSERT_FALSE(CopyOverKeepingReplaced(m_source, m_target, At(Base), &kept));
+    ASSERT_FALSE(CopyOverKeepingReplaced(m_source, m_target, At(BaseSeconds), &kept));
 
     EXPECT_TRUE(fs::is_symlink(m_target));
     EXPECT_EQ(ReadBytes(elsewhere), ReadBytes(m_source));
-    EXPECT_EQ(fs::last_write_time(elsewhere), FileTimeOfUnixSeconds(Base + 100));
+    EXPECT_EQ(fs::last_write_time(elsewhere), FileTimeOfUnixSeconds(BaseSeconds + 100));
     EXPECT_EQ(kept.parent_path(), m_to.Folder() / "Replaced");
     EXPECT_EQ(ReadBytes(kept), "old contents");
     EXPECT_EQ(Names(elsewhere.parent_path()), std::vector<std::string>{"Projects.txt"});
@@ -249,8 +249,8 @@ TEST(LeftoverTemporaryFiles, OnlyTheProgramsOwnOlderThanAMinuteAreRemoved) {
 }
 
 TEST(ReplacedCopyName, KeepsTheExtensionLast) {
-    const std::string projects = ReplacedCopyName("Projects.txt", At(Base));
-    const std::string settings = ReplacedCopyName("Portable Settings", At(Base));
+    const std::string projects = ReplacedCopyName("Projects.txt", At(BaseSeconds));
+    const std::string settings = ReplacedCopyName("Portable Settings", At(BaseSeconds));
     EXPECT_TRUE(projects.starts_with("Projects ") && projects.ends_with(".txt")) << projects;
     EXPECT_EQ(projects.size(), std::string("Projects 2023-11-14 22-13-20.txt").size());
     EXPECT_TRUE(settings.starts_with("Portable Settings ")) << settings;

@@ -8,7 +8,7 @@
 namespace vm {
 namespace {
 
-constexpr std::int32_t Today = 39499; // 21 February 2008
+constexpr std::int32_t PrintDay = 39499; // 21 February 2008
 
 std::string DateText(std::int32_t day) {
     const CivilDate date = DateOfDayNumber(day);
@@ -22,7 +22,7 @@ ProjectRecord Project(const char* title, std::int32_t daysToGo, std::int32_t wei
     ProjectRecord project;
     project.Title = title;
     project.Subject = subject;
-    project.DueDate = Today + daysToGo;
+    project.DueDate = PrintDay + daysToGo;
     project.DaysToGo = daysToGo;
     project.Weighting = weighting;
     project.Notes = notes;
@@ -81,7 +81,7 @@ protected:
         state.SubjectList = {{"English", Rgb(255, 128, 0), false}, {"Art", 0, true}};
     }
     PrintDocument LayOut(const ListPrintOptions& options) {
-        return LayOutList(state, options, 11520, 15120, Today, DateText);
+        return LayOutList(state, options, 11520, 15120, PrintDay, DateText);
     }
     AppState state;
 };
