@@ -3,9 +3,13 @@
 
 # start_xvfb <screen size, e.g. 1280x800x24>: Xvfb picks a free display number itself and
 # writes it to a pipe (-displayfd), so tests running side by side never collide.
+# -noreset: by default the server resets when its last client leaves (here the check that it
+# answers), and on a busy machine a client that connects during that reset, such as the
+# window manager, is turned away.
 start_xvfb() {
     mkfifo "$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/displayfd" \
+        >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     number=$(head -n 1 "$work/displayfd")
     [ -n "$number" ] || { echo "FAIL: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
