@@ -71,7 +71,9 @@ cupsd -f -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf" >"$cups/log/cu
 cupsd_pid=$!
 export CUPS_SERVER="$cups/cups.sock"
 wait_for 10 'lpstat -r >/dev/null 2>&1' || { cat "$cups/log/"* >&2; fail "cupsd did not start"; }
-lpadmin -p PDF -E -v cups-pdf:/ -P "$ppd" 2>/dev/null || fail "the cups-pdf printer could not be added"
+# A scheduler that has just started may still turn the request away on a busy machine.
+wait_for 10 'lpadmin -p PDF -E -v cups-pdf:/ -P "$ppd" 2>"$work/lpadmin.log"' ||
+    fail "the cups-pdf printer could not be added: $(cat "$work/lpadmin.log")"
 # A user unknown to the system: cups-pdf then writes into its own shared folder, never
 # into a real home folder.
 export CUPS_USER="vellumark-print-test"

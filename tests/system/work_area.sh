@@ -62,23 +62,24 @@ VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E >"$work/app.log" 2>&
 app_pid=$!
 wait_for 10 'geometry_of "Vellumark Menu Bar" >/dev/null' || fail "the menu bar is not mapped"
 
+# The greeting opens the information window at the top of the work area, left of the list
+# (its outer size is the design's, so the frame's border may touch the list's first pixel).
+wait_for 5 'geometry_of Information >/dev/null' || fail "the information window did not open"
+# It closes five seconds after the greeting, so it is looked at first: on a busy machine
+# the checks of the column took longer than that.
+has_tool_states Information
+xprop -id "$id" WM_HINTS | grep -q 'accepts input or input focus: False' ||
+    fail "the information window takes the keyboard focus"
+set -- $(place_of Information)
+[ $(($1 + $3)) -le $((width - 276 + 1)) ] && [ "$2" -ge 30 ] ||
+    fail "the information window stands at $1,$2 over the panel or the list"
+
 # Under a top panel: the handle's top meets the panel's bottom, the column the right edge.
 column_at "$width" 30
 set -- $(place_of "Vellumark List")
 [ "$1" -eq $((width - 276)) ] && [ "$2" -eq 38 ] || fail "the panel stands at $1,$2"
 set -- $(place_of "Vellumark Menu Bar")
 [ "$1" -eq $((width - 276)) ] && [ "$2" -eq $((38 + 81)) ] || fail "the menu bar stands at $1,$2"
-
-# The greeting opens the information window at the top of the work area, left of the list
-# (its outer size is the design's, so the frame's border may touch the list's first pixel).
-wait_for 5 'geometry_of Information >/dev/null' || fail "the information window did not open"
-# It closes five seconds after the greeting: its states are read first.
-has_tool_states Information
-xprop -id "$(window_id Information)" WM_HINTS | grep -q 'accepts input or input focus: False' ||
-    fail "the information window takes the keyboard focus"
-set -- $(place_of Information)
-[ $(($1 + $3)) -le $((width - 276 + 1)) ] && [ "$2" -ge 30 ] ||
-    fail "the information window stands at $1,$2 over the panel or the list"
 
 for title in "Vellumark List" "Vellumark Handle" "Vellumark Menu Bar"; do
     has_tool_states "$title"
