@@ -1,17 +1,15 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
 #include <cstdint>
 
 #include "core/list/colour.h"
 
-class QLabel;
 class QPushButton;
-class QScrollBar;
 
 namespace vm {
 
+class ChannelBars;
 class FilledShape;
 
 // "Colour Maker": three inverted scroll bars (the top means 255) over strips of their pure
@@ -30,11 +28,7 @@ public:
     ColourParts Channels() const;
 
 private:
-    void BarMoved(int channel);
-
-    std::array<QScrollBar*, 3> m_bars{};
-    std::array<FilledShape*, 3> m_strips{};
-    std::array<QLabel*, 3> m_labels{};
+    ChannelBars* m_bars = nullptr;
     FilledShape* m_preview = nullptr;
     QPushButton* m_doneBut = nullptr;
 };

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 
+#include "dialogs/channel_bars.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/subject_actions.h"
 #include "dialogs/subject_palette.h"
@@ -24,12 +24,6 @@ namespace vm {
 namespace {
 
 constexpr std::int32_t StartColour = Rgb(128, 128, 128);
-constexpr int StartSliderValue = 127;
-
-const std::array<QString, 3> SliderNames = {QStringLiteral("redb"), QStringLiteral("greenb"),
-                                            QStringLiteral("blueb")};
-const std::array<QString, 3> ComponentLabelNames = {
-    QStringLiteral("redl"), QStringLiteral("greenl"), QStringLiteral("bluel")};
 
 } // namespace
 
@@ -90,33 +84,12 @@ SubjectDialog::SubjectDialog(const QString& objectName, const QString& caption, 
     customPage->setGeometry(TwipsRect(810, 300, 1695, 1635));
     m_paletteFrame[1] = customPage;
 
-    const std::array<QString, 3> shapeNames = {QStringLiteral("Shape1"), QStringLiteral("Shape2"),
-                                               QStringLiteral("Shape3")};
-    for (int k = 0; k < 3; ++k) {
-        const auto index = static_cast<std::size_t>(k);
-        // The shape first, so that the slider lies on top of it.
-        auto* shape = new FilledShape(customPage, ComponentColour(k, 128));
-        shape->setObjectName(shapeNames[index]);
-        shape->setGeometry(TwipsRect(60 + 540 * k, 0, 555, 1395));
-        m_componentShapes[index] = shape;
-
-        auto* slider = new QScrollBar(Qt::Vertical, customPage);
-        slider->setObjectName(SliderNames[index]);
-        slider->setGeometry(TwipsRect(210 + 540 * k, 0, 255, 1380));
-        slider->setRange(0, SliderMaximum);
-        slider->setPageStep(25);
-        slider->setSingleStep(1);
-        slider->setValue(StartSliderValue);
-        connect(slider, &QScrollBar::valueChanged, this, [this, k] { SliderChanged(k); });
-        m_sliders[index] = slider;
-
-        auto* label = new QLabel(customPage);
-        label->setObjectName(ComponentLabelNames[index]);
-        label->setGeometry(TwipsRect(180 + 540 * k, 1440, 495, 255));
-        m_componentLabels[index] = label;
-    }
-    for (int k = 0; k < 3; ++k)
-        SliderChanged(k);
+    ChannelBarLayout layout;
+    layout.Step = 540;
+    layout.Strip = {60, 0, 555, 1395};
+    layout.Bar = {210, 0, 255, 1380};
+    layout.Label = {180, 1440, 495, 255};
+    m_channels = new ChannelBars(*customPage, *m_shape4, layout);
 
     if (withCancel) {
         m_cancelBut = new QPushButton(QStringLiteral("Cancel"), this);
@@ -159,13 +132,7 @@ void SubjectDialog::ShowPalette(int index) {
 }
 
 void SubjectDialog::SetSliderColour(std::int32_t colour) {
-    const ColourParts parts = SplitColour(colour);
-    const std::array<std::int32_t, 3> components = {parts.Red, parts.Green, parts.Blue};
-    for (std::size_t k = 0; k < 3; ++k)
-        m_sliders[k]->setValue(ComponentToSlider(components[k]));
-    // A slider already at its place raises no change, yet its label must show its value.
-    for (int k = 0; k < 3; ++k)
-        SliderChanged(k);
+    m_channels->SetChannels(SplitColour(colour));
 }
 
 void SubjectDialog::PaletteMouseUp(double x, double y) {
@@ -176,15 +143,6 @@ void SubjectDialog::PaletteMouseUp(double x, double y) {
     const std::int32_t colour = PaletteColour(square->Column, square->Row);
     SetSliderColour(colour);
     DrawPalette(colour);
-}
-
-void SubjectDialog::SliderChanged(int component) {
-    const auto index = static_cast<std::size_t>(component);
-    const std::int32_t value = SliderToComponent(m_sliders[index]->value());
-    m_componentShapes[index]->SetColour(ComponentColour(component, value));
-    m_componentLabels[index]->setText(QString::number(value));
-    m_shape4->SetColour(
-        ColourFromSliders(m_sliders[0]->value(), m_sliders[1]->value(), m_sliders[2]->value()));
 }
 
 void SubjectDialog::PlaceCentred() {

@@ -7,14 +7,13 @@
 #include <string>
 
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollBar;
 
 namespace vm {
 
 struct EditingContext;
+class ChannelBars;
 class ClickLabel;
 class FilledShape;
 class PaletteBox;
@@ -47,7 +46,6 @@ protected:
     QLineEdit* NameBox() const { return m_nameTxt; }
 
 private:
-    void SliderChanged(int component);
     void PlaceCentred();
 
     QLineEdit* m_nameTxt = nullptr;
@@ -57,9 +55,7 @@ private:
     std::array<ClickLabel*, 2> m_lblPalette{};
     std::array<QWidget*, 2> m_paletteFrame{};
     PaletteBox* m_picPalette = nullptr;
-    std::array<QScrollBar*, 3> m_sliders{};
-    std::array<FilledShape*, 3> m_componentShapes{};
-    std::array<QLabel*, 3> m_componentLabels{};
+    ChannelBars* m_channels = nullptr;
     QPushButton* m_cancelBut = nullptr;
     QPushButton* m_doneBut = nullptr;
     int m_page = PalettePage;

@@ -1,0 +1,82 @@
+#include "dialogs/channel_bars.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "dialogs/subject_palette.h"
+#include "dialogs/subject_widgets.h"
+#include "platform/window_placement.h"
+
+namespace vm {
+
+namespace {
+
+const std::array<QString, 3> BarNames = {QStringLiteral("redb"), QStringLiteral("greenb"),
+                                         QStringLiteral("blueb")};
+const std::array<QString, 3> StripNames = {QStringLiteral("Shape1"), QStringLiteral("Shape2"),
+                                           QStringLiteral("Shape3")};
+const std::array<QString, 3> LabelNames = {QStringLiteral("redl"), QStringLiteral("greenl"),
+                                           QStringLiteral("bluel")};
+
+constexpr std::int32_t StartValue = 128;
+
+QRect Place(const ChannelBarLayout::Box& box, std::int32_t shift) {
+    return TwipsRect(box.Left + shift, box.Top, box.Width, box.Height);
+}
+
+} // namespace
+
+// The object is the page's child made before the bars, so it and its connections go
+// before the bars when the page is taken down.
+ChannelBars::ChannelBars(QWidget& page, FilledShape& mixed, const ChannelBarLayout& layout)
+    : QObject(&page), m_mixed(mixed) {
+    for (int k = 0; k < 3; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const std::int32_t shift = layout.Step * k;
+        // The strip first, so that its bar lies on top of it.
+        m_strips[i] = new FilledShape(&page, ComponentColour(k, StartValue));
+        m_strips[i]->setObjectName(StripNames[i]);
+        m_strips[i]->setGeometry(Place(layout.Strip, shift));
+
+        m_bars[i] = new QScrollBar(Qt::Vertical, &page);
+        m_bars[i]->setObjectName(BarNames[i]);
+        m_bars[i]->setGeometry(Place(layout.Bar, shift));
+        m_bars[i]->setRange(0, SliderMaximum);
+        m_bars[i]->setPageStep(25);
+        m_bars[i]->setSingleStep(1);
+        connect(m_bars[i], &QScrollBar::valueChanged, this, [this, k] { BarMoved(k); });
+
+        m_labels[i] = new QLabel(&page);
+        m_labels[i]->setObjectName(LabelNames[i]);
+        if (layout.CentreLabels)
+            m_labels[i]->setAlignment(Qt::AlignCenter);
+        m_labels[i]->setGeometry(Place(layout.Label, shift));
+    }
+    SetChannels({StartValue, StartValue, StartValue});
+}
+
+void ChannelBars::SetChannels(const ColourParts& parts) {
+    const std::array<std::int32_t, 3> values = {parts.Red, parts.Green, parts.Blue};
+    for (std::size_t k = 0; k < 3; ++k)
+        m_bars[k]->setValue(ComponentToSlider(std::clamp(values[k], 0, SliderMaximum)));
+    // A bar already at its place reports no move, yet its strip and label must follow.
+    for (int k = 0; k < 3; ++k)
+        BarMoved(k);
+}
+
+ColourParts ChannelBars::Channels() const {
+    return {SliderToComponent(m_bars[0]->value()), SliderToComponent(m_bars[1]->value()),
+            SliderToComponent(m_bars[2]->value())};
+}
+
+void ChannelBars::BarMoved(int channel) {
+    const auto i = static_cast<std::size_t>(channel);
+    const std::int32_t value = SliderToComponent(m_bars[i]->value());
+    m_strips[i]->SetColour(ComponentColour(channel, value));
+    m_labels[i]->setText(QString::number(value));
+    m_mixed.SetColour(
+        ColourFromSliders(m_bars[0]->value(), m_bars[1]->value(), m_bars[2]->value()));
+}
+
+} // namespace vm

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <cstdint>
+
+#include "core/list/colour.h"
+
+class QLabel;
+class QScrollBar;
+class QWidget;
+
+namespace vm {
+
+class FilledShape;
+
+// Where one channel's controls stand, in twips; channel k is moved right by k * Step.
+struct ChannelBarLayout {
+    struct Box {
+        std::int32_t Left = 0;
+        std::int32_t Top = 0;
+        std::int32_t Width = 0;
+        std::int32_t Height = 0;
+    };
+    std::int32_t Step = 0;
+    Box Strip;
+    Box Bar;
+    Box Label;
+    bool CentreLabels = false;
+};
+
+// The three colour bars shared by the subject dialogs' custom page and the colour maker:
+// an inverted scroll bar per channel (the top means 255) over a strip of its pure channel
+// colour, the channel's value below it, and one shape showing the mixed colour. The bars
+// are named redb, greenb and blueb, the strips Shape1 to Shape3, the labels redl, greenl and
+// bluel; they are children of the page they stand on.
+class ChannelBars final : public QObject {
+public:
+    ChannelBars(QWidget& page, FilledShape& mixed, const ChannelBarLayout& layout);
+
+    // Moves the bars to these channel values (each held to 0..255) and shows them.
+    void SetChannels(const ColourParts& parts);
+    ColourParts Channels() const;
+
+private:
+    void BarMoved(int channel);
+
+    FilledShape& m_mixed;
+    std::array<QScrollBar*, 3> m_bars{};
+    std::array<FilledShape*, 3> m_strips{};
+    std::array<QLabel*, 3> m_labels{};
+};
+
+} // namespace vm
