@@ -29,7 +29,11 @@ test_jobs=$((jobs * 3))
 # headers, most of a file's compile time, are read once per unit rather than once per file;
 # the test programs' own code is not optimised (the libraries they test are).
 test_tree="-G Ninja -DVELLUMARK_WARNINGS_AS_ERRORS=ON -DVELLUMARK_LINKER=mold -DCMAKE_UNITY_BUILD=ON"
-test_code="-DVELLUMARK_BUILD_BENCH=OFF -DVELLUMARK_TEST_CODE_FLAGS=-O0"
+# The two trees with the program and its tests differ only in the flags of the program's
+# own code (VELLUMARK_CODE_FLAGS) and the sanitizers: the test programs' code compiles to the
+# same commands in both, and the second tree takes those objects from the compiler cache.
+test_code="-DVELLUMARK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-g1 -DVELLUMARK_TEST_CODE_FLAGS=-O0"
 
 started=$(date +%s)
 step() {
@@ -66,15 +70,13 @@ step "formatting"
 tools/format.sh --check
 
 step "plain build"
-cmake -S . -B build/test $test_tree $test_code -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+cmake -S . -B build/test $test_tree $test_code -DVELLUMARK_CODE_FLAGS="-O2 -DNDEBUG"
 cmake --build build/test
 
 step "plain tests, the sanitizer build in the background"
 # -Og: the instrumented libraries and tools otherwise spend most of the tree's test time in
 # calls that any optimisation inlines; it compiles no slower than -O0.
-start_build asan $test_tree $test_code -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" -DVELLUMARK_SANITIZE=ON
+start_build asan $test_tree $test_code -DVELLUMARK_CODE_FLAGS=-Og -DVELLUMARK_SANITIZE=ON
 (cd build/test && ctest --output-on-failure -j"$test_jobs" --timeout 600)
 
 step "the rest of the sanitizer build"

@@ -17,6 +17,16 @@ target_compile_definitions(vellumark_settings INTERFACE
     VELLUMARK_VERSION="${PROJECT_VERSION}")
 target_include_directories(vellumark_settings INTERFACE ${PROJECT_SOURCE_DIR})
 
+# Flags for the program's own code, its libraries and programs, and not for the test
+# programs' code (targets with the VELLUMARK_TEST_CODE property), whose flags come from
+# VELLUMARK_TEST_CODE_FLAGS. The test command gives the optimisation this way, so that the
+# test code compiles to the same command in its plain and its sanitizer tree and the
+# compiler cache builds it once for both.
+set(VELLUMARK_CODE_FLAGS "" CACHE STRING "Extra compile flags for the program's own code")
+separate_arguments(_code_flags UNIX_COMMAND "${VELLUMARK_CODE_FLAGS}")
+target_compile_options(vellumark_settings INTERFACE
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VELLUMARK_TEST_CODE>>>:${_code_flags}>")
+
 # The linker, for -fuse-ld= (the test command takes mold); empty: the compiler's own. With
 # some 25 programs to link per tree, GNU ld's share of a rebuild after one change is large.
 set(VELLUMARK_LINKER "" CACHE STRING "Linker to use (mold, lld, gold), empty for the default")
