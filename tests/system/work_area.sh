@@ -44,11 +44,14 @@ column_place() {
 
 # has_tool_states <title>: out of the task bar and the pager, on every workspace.
 has_tool_states() {
-    id=$(mapped_id "$1")
-    states=$(xprop -id "$id" _NET_WM_STATE)
+    tool_title=$1
+    # Read again if the window was mapped anew between finding it and reading it.
+    wait_for 5 'id=$(window_id "$tool_title") && [ -n "$id" ] &&
+        states=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null) &&
+        desktop=$(xprop -id "$id" _NET_WM_DESKTOP 2>/dev/null)' ||
+        fail "no window \"$1\" whose states could be read"
     echo "$states" | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "\"$1\" is in the task bar: $states"
     echo "$states" | grep -q _NET_WM_STATE_SKIP_PAGER || fail "\"$1\" is in the pager: $states"
-    desktop=$(xprop -id "$id" _NET_WM_DESKTOP)
     echo "$desktop" | grep -q '= 4294967295' || fail "\"$1\" is not on every workspace: $desktop"
 }
 

@@ -110,8 +110,11 @@ settled_place_of() {
 # window manager is unmapped for a moment, so it is looked for more than once.
 mapped_id() {
     wanted_title=$1
-    wait_for 5 '[ -n "$(window_id "$wanted_title")" ]' || fail "no window \"$1\""
-    window_id "$1"
+    # One answer, kept: a window mapped anew (by the window manager, or as the work area
+    # settles) may be unmapped at the moment of a second question.
+    wait_for 5 'found_id=$(window_id "$wanted_title") && [ -n "$found_id" ]' ||
+        fail "no window \"$1\""
+    echo "$found_id"
 }
 
 # place_of <title>: "x y width height", or the test fails; it looks more than once too.
