@@ -24,8 +24,8 @@ target_include_directories(vellumark_settings INTERFACE ${PROJECT_SOURCE_DIR})
 # compiler cache builds it once for both.
 set(VELLUMARK_CODE_FLAGS "" CACHE STRING "Extra compile flags for the program's own code")
 separate_arguments(_code_flags UNIX_COMMAND "${VELLUMARK_CODE_FLAGS}")
-target_compile_options(vellumark_settings INTERFACE
-    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VELLUMARK_TEST_CODE>>>:${_code_flags}>")
+set(_program_code "$<NOT:$<BOOL:$<TARGET_PROPERTY:VELLUMARK_TEST_CODE>>>")
+target_compile_options(vellumark_settings INTERFACE "$<${_program_code}:${_code_flags}>")
 
 # The linker, for -fuse-ld= (the test command takes mold); empty: the compiler's own. With
 # some 25 programs to link per tree, GNU ld's share of a rebuild after one change is large.
@@ -39,8 +39,7 @@ if(VELLUMARK_SANITIZE)
     # The program's code is instrumented; the test programs' own code, which only drives it,
     # is not (a target says so with the VELLUMARK_TEST_CODE property). Instrumenting the test
     # bodies doubled their compile time and found nothing the instrumented libraries do not.
-    target_compile_options(vellumark_settings INTERFACE
-        "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VELLUMARK_TEST_CODE>>>:${_san}>")
+    target_compile_options(vellumark_settings INTERFACE "$<${_program_code}:${_san}>")
     # Position-dependent programs: an instrumented program carries some 600,000 relocations,
     # and applying them at each start took half the start-up of every test process.
     target_link_options(vellumark_settings INTERFACE ${_san} -no-pie)

@@ -52,7 +52,7 @@ TEST(HelpTopicsTest, ParagraphsEndInALineBreakAndHeadingsInABlankLine) {
 
 TEST(HelpTopicsTest, VersionHistoryStartsAtThisVersionAndEndsInTheUnknown) {
     const std::string text = HelpTopicText(2);
-    EXPECT_EQ(text.rfind("Version " VELLUMARK_TEST_VERSION "\n\n", 0), 0U) << text;
+    EXPECT_EQ(text.rfind("Version " VELLUMARK_VERSION "\n\n", 0), 0U) << text;
     EXPECT_TRUE(text.ends_with("\nFurther version history unknown\n"));
 }
 

@@ -42,7 +42,8 @@ column_place() {
     echo "$(($1 + $3)) $2"
 }
 
-# has_tool_states <title>: out of the task bar and the pager, on every workspace.
+# has_tool_states <title>: out of the task bar and the pager, on every workspace. Leaves the
+# window's id in $id.
 has_tool_states() {
     tool_title=$1
     # Read again if the window was mapped anew between finding it and reading it.
