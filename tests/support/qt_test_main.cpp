@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "tests/support/result_files.h"
+
 int main(int argc, char** argv) {
     // Widget tests never need a display, also when CTest lists them without the test's
     // environment.
@@ -11,5 +13,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumark"));
     ::testing::InitGoogleTest(&argc, argv);
+    vm::test::WriteResultFilesIfAsked();
     return RUN_ALL_TESTS();
 }
