@@ -4,7 +4,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer; and the fuzz targets of the readers of
 # outside input, each over its seed corpus with a fixed seed and number of runs.
 # While one tree's tests run, the next tree builds in the background at a lower priority,
-# on the processor time the tests leave; the first failure still stops everything.
+# on the processor time the tests leave; the first failure still stops everything. The
+# tests that time the program's answers (label "timed") run on their own, both trees' side
+# by side, between the plain tree's other tests and the sanitizer tree's.
 # Warnings are errors here (not in ./run.sh); the benchmarks are not built.
 set -eu
 cd "$(dirname "$0")"
@@ -44,6 +46,7 @@ step() {
 # background, its output in build/<tree>.log, shown if it fails.
 background=""
 background_tree=""
+timed=""
 start_build() {
     background_tree=$1
     shift
@@ -63,8 +66,13 @@ finish_build() {
     fi
     tail -n 1 "build/$background_tree.log"
 }
-# A failure elsewhere stops the background build too (ninja ends its compilers).
-trap '[ -z "$background" ] || kill "$background" 2>/dev/null || true' EXIT
+# A failure elsewhere stops what runs in the background too (ninja ends its compilers).
+stop_background() {
+    for job in $background $timed; do
+        kill "$job" 2>/dev/null || true
+    done
+}
+trap stop_background EXIT
 
 step "formatting"
 tools/format.sh --check
@@ -73,18 +81,36 @@ step "plain build"
 cmake -S . -B build/test $test_tree $test_code -DVELLUMARK_CODE_FLAGS="-O2 -DNDEBUG"
 cmake --build build/test
 
-step "plain tests, the sanitizer build in the background"
+step "plain tests but the timed ones, the sanitizer build in the background"
 # -Og: the instrumented libraries and tools otherwise spend most of the tree's test time in
 # calls that any optimisation inlines; it compiles no slower than -O0.
 start_build asan $test_tree $test_code -DVELLUMARK_CODE_FLAGS=-Og -DVELLUMARK_SANITIZE=ON
-(cd build/test && ctest --output-on-failure -j"$test_jobs" --timeout 600)
+(cd build/test && ctest --output-on-failure -j"$test_jobs" --timeout 600 -LE timed)
 
 step "the rest of the sanitizer build"
 finish_build
-step "sanitizer tests, the fuzz build in the background"
+step "the timed tests of both trees side by side"
+# They time the program's answers, so nothing else runs beside them; each waits on its
+# program most of the time, and the two trees' take turns on the processors. Their output
+# is shown once both have ended, the plain tree's first.
+run_timed() {
+    (cd "build/$1" && exec ctest --output-on-failure --timeout "$2" -L timed) \
+        >"build/$1-timed.log" 2>&1
+}
+run_timed test 600 &
+timed="$!"
+asan_status=0
+run_timed asan 900 || asan_status=$?
+plain_status=0
+wait "$timed" || plain_status=$?
+timed=""
+cat build/test-timed.log build/asan-timed.log
+[ "$plain_status" -eq 0 ] && [ "$asan_status" -eq 0 ] || exit 1
+
+step "sanitizer tests but the timed ones, the fuzz build in the background"
 start_build fuzz $test_tree -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVELLUMARK_FUZZ=ON
-(cd build/asan && ctest --output-on-failure -j"$test_jobs" --timeout 900)
+(cd build/asan && ctest --output-on-failure -j"$test_jobs" --timeout 900 -LE timed)
 
 step "the rest of the fuzz build"
 finish_build

@@ -17,17 +17,23 @@ inline void Check(bool condition) {
         std::abort();
 }
 
-// One folder per process, emptied before every input.
+// One folder per process, emptied before every input and removed when the process exits.
 inline std::filesystem::path EmptyStoreFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("vellumark-fuzz-store-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
+    // Never destroyed: the exit handler still needs it after the statics are gone.
+    static const std::filesystem::path* const folder = [] {
+        const auto* path =
+            new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                      ("vellumark-fuzz-store-" + std::to_string(::getpid())));
+        std::filesystem::create_directories(*path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*folder, ignored);
+        });
         return path;
     }();
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(*folder))
         std::filesystem::remove_all(entry.path());
-    return folder;
+    return *folder;
 }
 
 inline void WriteBytes(const std::filesystem::path& file, const std::uint8_t* data,

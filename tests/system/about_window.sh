@@ -32,14 +32,16 @@ credits() {
     import -window root -crop "181x117+$((ax + 4))+$((ay + 60))" -depth 8 rgb:- 2>/dev/null |
         md5sum
 }
-# The credits start below the window and rise a row every 110 ms.
-sleep 6
 # Right of the bars and above the logo.
-band=$(pixel $((ax + 250)) $((ay + 30)))
-[ "$band" = "000000" ] || fail "the band does not end in black but in $band"
-first=$(credits)
-# A row every 110 ms; a loaded machine may take a while to paint one.
-wait_for 5 '[ "$(credits)" != "$first" ]' || fail "the credits do not scroll"
+wait_for 5 '[ "$(pixel $((ax + 250)) $((ay + 30)))" = 000000 ]' ||
+    fail "the band does not end in black but in $(pixel $((ax + 250)) $((ay + 30)))"
+# The credits rise a row every 110 ms from below the window. Two changes in a row: the
+# first may be the window's first painting, the second is the credits moving. A loaded
+# machine may take a while to paint a row.
+for _ in 1 2; do
+    last=$(credits)
+    wait_for 15 '[ "$(credits)" != "$last" ]' || fail "the credits do not scroll"
+done
 kill -0 "$app_pid" || fail "the program ended"
 
 if [ -n "$picture" ]; then
