@@ -1,7 +1,8 @@
 #include "tests/support/temp_store.h"
 
+#include "core/files/posix_file.h"
+
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -50,8 +51,9 @@ bool TempStore::Exists(std::string_view name) const {
 }
 
 std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The core's reader, not a character-by-character stream copy: the test helpers are not
+    // optimised, and the crash loop reads whole stores after every kill.
+    return ReadFileBytes(file).value_or(std::string());
 }
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
