@@ -67,6 +67,11 @@ AccessLog $cups/log/access_log
 PageLog $cups/log/page_log
 SystemGroup $(id -gn)
 CONF
+# Job numbers of this run's own, this script's process id and one digit: cups-pdf names
+# each PDF after the job's title and number in the folder that every scheduler shares, so
+# two runs at once (the two test trees run their timed tests side by side) would both
+# write job 1's file, or each take the other's.
+printf 'NextJobId %d\n' $(($$ * 10)) >"$cups/cache/job.cache"
 cupsd -f -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
 export CUPS_SERVER="$cups/cups.sock"
@@ -123,10 +128,10 @@ print_from_menu() {
 
 # check_job <title> <pages>: the PDF of the job arrives with that many pages.
 check_job() {
-    name="$(echo "$1" | tr ' ' '_')-job_"
-    wait_for 60 '[ -n "$(find "$anonymous" -name "$name*.pdf" -newer "$work/before" 2>/dev/null)" ]' ||
+    name="$(echo "$1" | tr ' ' '_')-job_$$?.pdf"
+    wait_for 60 '[ -n "$(find "$anonymous" -name "$name" -newer "$work/before" 2>/dev/null)" ]' ||
         { sed 's/^/  cups: /' "$cups/log/error_log" >&2 || true; fail "no PDF of $1 arrived"; }
-    file=$(find "$anonymous" -name "$name*.pdf" -newer "$work/before" | head -n 1)
+    file=$(find "$anonymous" -name "$name" -newer "$work/before" | head -n 1)
     print_files="$print_files $file"
     sleep 1 # cups-pdf renames the finished file into place; give it a moment to be whole
     pages=$(pdfinfo "$file" | awk '/^Pages:/{print $2}')
