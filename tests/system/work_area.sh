@@ -74,7 +74,8 @@ wait_for 5 'geometry_of Information >/dev/null' || fail "the information window 
 has_tool_states Information
 xprop -id "$id" WM_HINTS | grep -q 'accepts input or input focus: False' ||
     fail "the information window takes the keyboard focus"
-set -- $(place_of Information)
+# It slides down into place from above the screen: its place once it stands still.
+set -- $(settled_place_of Information)
 [ $(($1 + $3)) -le $((width - 276 + 1)) ] && [ "$2" -ge 30 ] ||
     fail "the information window stands at $1,$2 over the panel or the list"
 
@@ -112,9 +113,10 @@ wait_for 5 '! geometry_of Menu >/dev/null' || true
 set -- $(place_of "Vellumark Menu Bar")
 xdotool mousemove $(($1 + 78)) $(($2 + 10)) click 1
 wait_for 5 'geometry_of "Create Subject" >/dev/null' || fail "the subject creator did not open"
-dialog=$(window_id "Create Subject")
-# Openbox has taken the dialog on once it has written the actions it allows.
-wait_for 5 'xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS | grep -q ACTION_' ||
+# Openbox has taken the dialog on once it has written the actions it allows. The id is
+# looked up each time, as for the tool windows: the window may be mapped anew meanwhile.
+wait_for 5 'dialog=$(window_id "Create Subject") && [ -n "$dialog" ] &&
+    xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q ACTION_' ||
     fail "the window manager did not take on the subject creator"
 transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
 [ "$transient" = "$(printf '0x%x' "$(window_id "Vellumark Menu Bar")")" ] ||
