@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <unistd.h>
+
+#include "tests/support/temp_store.h"
 
 namespace vm::fuzz {
 
@@ -17,23 +17,13 @@ inline void Check(bool condition) {
         std::abort();
 }
 
-// One folder per process, emptied before every input and removed when the process exits.
+// One folder per process, emptied before every input; the store goes when the process
+// exits (libFuzzer ends its runs with exit, which destroys the static).
 inline std::filesystem::path EmptyStoreFolder() {
-    // Never destroyed: the exit handler still needs it after the statics are gone.
-    static const std::filesystem::path* const folder = [] {
-        const auto* path =
-            new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                      ("vellumark-fuzz-store-" + std::to_string(::getpid())));
-        std::filesystem::create_directories(*path);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(*folder, ignored);
-        });
-        return path;
-    }();
-    for (const auto& entry : std::filesystem::directory_iterator(*folder))
+    static const vm::test::TempStore store;
+    for (const auto& entry : std::filesystem::directory_iterator(store.Folder()))
         std::filesystem::remove_all(entry.path());
-    return *folder;
+    return store.Folder();
 }
 
 inline void WriteBytes(const std::filesystem::path& file, const std::uint8_t* data,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -25,9 +26,7 @@ public:
     void OnTestStart(const ::testing::TestInfo& test) override {
         FlushAll();
         std::string name = std::string(test.test_suite_name()) + "." + test.name();
-        for (char& c : name)
-            if (c == '/')
-                c = '%';
+        std::ranges::replace(name, '/', '%');
         const int file = ::open((m_folder + "/" + name + ".out").c_str(),
                                 O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (file < 0) {
