@@ -18,7 +18,8 @@ namespace {
 // test's failures among them) go to <folder>/<test name>.out, its last line then its
 // outcome. A '/' of a parameterised test's name becomes '%'. At the end, <folder>/summary
 // holds "passed" or "failed", so that the batch's runner can tell a process that ended
-// during a test from one that reported failed tests.
+// during a test from one that reported failed tests. The names and the outcome line are read
+// by tests/support/run_batch.sh and cmake/BatchedTestsAdd.cmake.
 class ResultFiles : public ::testing::EmptyTestEventListener {
 public:
     explicit ResultFiles(std::string folder) : m_folder(std::move(folder)) {}
