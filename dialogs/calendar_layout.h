@@ -23,6 +23,8 @@ inline constexpr std::int32_t DayBarWidth = 975;
 inline constexpr std::int32_t DayBarTitleLeft = 30;
 inline constexpr std::int32_t DayBarTitleWidth = 960; // a longer title loses its end
 inline constexpr std::size_t MostTitledBars = 3;      // from four on: separating lines instead
+// The bar titles' size: the smallest that reads easily; three lines of it fill the stack.
+inline constexpr double DayBarTitlePoints = 9;
 
 inline constexpr std::int32_t WhiteText = 0xFFFFFF;
 inline constexpr std::int32_t BlackText = 0;

@@ -34,10 +34,12 @@ QPushButton* MakeMonthButton(QWidget* parent, const char* name, const QString& t
 
 } // namespace
 
-CalendarWindow::CalendarWindow(const AppState& state, TodaySource today, QWidget* parent)
+CalendarWindow::CalendarWindow(const AppState& state, TodaySource today, QWidget* parent,
+                               const QLocale& locale)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)), m_state(state),
-      m_today(today ? std::move(today) : TodaySource(TodayDayNumber)), m_titleFont(SansFont(6)),
-      m_loadedTimer(this) {
+      m_today(today ? std::move(today) : TodaySource(TodayDayNumber)),
+      m_firstWeekday(static_cast<int>(locale.firstDayOfWeek()) % 7),
+      m_titleFont(SansFont(DayBarTitlePoints)), m_loadedTimer(this) {
     SetUpModalDialog(*this, QStringLiteral("CalendarF"), QStringLiteral("Calendar"), CalendarWidth,
                      CalendarHeight);
     setModal(false);
@@ -90,7 +92,7 @@ void CalendarWindow::NextMonthClick() {
 void CalendarWindow::DrawMonth(std::int32_t theMonth) {
     m_monthLbl->setText(QString::fromStdString(MonthTitle(theMonth)));
     const std::int32_t today = m_today();
-    DrawMonthGrid(*m_area, CalendarLayout(), theMonth, today,
+    DrawMonthGrid(*m_area, CalendarLayout(m_firstWeekday), theMonth, today,
                   [&](const GridDay& day, std::int32_t left, std::int32_t top) {
                       DrawDay(day, left, top, today);
                   });

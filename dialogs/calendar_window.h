@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QImage>
+#include <QLocale>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -19,14 +20,14 @@ struct AppState;
 // "Calendar": one month as a grid of days with the projects due on each as small bars in
 // their subjects' colours. It changes no data and draws only when it opens and when the
 // month changes. Shown modeless; closing it ends it, so the next opening starts at today's
-// month again.
+// month again. Its weeks start on the locale's first day of the week.
 class CalendarWindow final : public QDialog {
     Q_OBJECT
 public:
     using TodaySource = std::function<std::int32_t()>;
 
     explicit CalendarWindow(const AppState& state, TodaySource today = {},
-                            QWidget* parent = nullptr);
+                            QWidget* parent = nullptr, const QLocale& locale = QLocale());
 
     std::int32_t showMonth = 0; // any day of the month on show
 
@@ -44,6 +45,7 @@ private:
 
     const AppState& m_state;
     TodaySource m_today;
+    int m_firstWeekday = 0; // 0 Sunday to 6 Saturday
     QFont m_titleFont;
     QPushButton* m_prevMonth = nullptr;
     QLabel* m_monthLbl = nullptr;

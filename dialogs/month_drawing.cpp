@@ -101,8 +101,9 @@ MonthGridLayout DateSelectorLayout() {
     return MonthGridLayout{};
 }
 
-MonthGridLayout CalendarLayout() {
+MonthGridLayout CalendarLayout(int firstWeekday) {
     MonthGridLayout layout;
+    layout.FirstWeekday = firstWeekday;
     layout.CellSize = 990;
     layout.LetterX = {45, 1035, 2025, 3000, 4005, 4995, 5985};
     layout.WeekendWidth = 990;
@@ -135,13 +136,23 @@ void DrawMonthGrid(
 
     area.Rectangle(0, 0, width + layout.HeaderExtraWidth, GridHeaderHeight, std::nullopt);
     const QString letters = QStringLiteral("SMTWTFS");
-    for (std::size_t i = 0; i < layout.LetterX.size(); ++i)
-        area.DrawText(layout.LetterX[i], WeekdayLetterY, letters.mid(static_cast<qsizetype>(i), 1),
-                      HighlightTextColour(), area.font());
+    for (int weekday = 0; weekday < 7; ++weekday) {
+        const int column = WeekdayColumn(weekday, layout.FirstWeekday);
+        const std::int32_t x =
+            layout.LetterX[static_cast<std::size_t>(weekday)] + (column - weekday) * cell;
+        area.DrawText(x, WeekdayLetterY, letters.mid(weekday, 1), HighlightTextColour(),
+                      area.font());
+    }
 
     const QColor shade = WeekendShade();
-    area.Rectangle(0, 465, layout.WeekendWidth, height - 465, shade);
-    area.Rectangle(width - layout.WeekendWidth, 465, layout.WeekendWidth, height - 465, shade);
+    for (const int weekend : {0, 6}) { // Sunday and Saturday
+        const int column = WeekdayColumn(weekend, layout.FirstWeekday);
+        // The outer columns reach the area's edges.
+        const std::int32_t x = column == 0   ? 0
+                               : column == 6 ? width - layout.WeekendWidth
+                                             : column * cell;
+        area.Rectangle(x, 465, layout.WeekendWidth, height - 465, shade);
+    }
 
     if (layout.GridLines) {
         const QColor lines = HighlightColour();
@@ -152,7 +163,7 @@ void DrawMonthGrid(
     }
 
     const QColor frame = WindowTextColour();
-    for (const GridDay& day : MonthDays(theMonth)) {
+    for (const GridDay& day : MonthDays(theMonth, layout.FirstWeekday)) {
         const std::int32_t left = CellLeft(layout, day);
         const std::int32_t top = CellTop(layout, day);
         drawDay(day, left, top);

@@ -15,27 +15,29 @@ DayGrid EmptyDayGrid() {
     return grid;
 }
 
-std::vector<GridDay> MonthDays(std::int32_t anyDayOfMonth) {
+int WeekdayColumn(int weekday, int firstWeekday) {
+    return ((weekday - firstWeekday) % 7 + 7) % 7;
+}
+
+std::vector<GridDay> MonthDays(std::int32_t anyDayOfMonth, int firstWeekday) {
     const CivilDate civil = DateOfDayNumber(anyDayOfMonth);
     const std::int32_t first = DayNumber(civil.Year, civil.Month, 1);
     const int length = DaysInMonth(civil.Year, civil.Month);
     std::vector<GridDay> days;
     int row = 0;
-    int previous = 0;
     for (int day = 1; day <= length; ++day) {
         const std::int32_t date = first + day - 1;
-        const int weekday = WeekdayOf(date) + 1; // 1 Sunday to 7 Saturday
-        if (previous == 7 && weekday == 1)
+        const int column = WeekdayColumn(WeekdayOf(date), firstWeekday);
+        if (column == 0 && day > 1)
             ++row;
-        days.push_back({date, day, row, weekday - 1});
-        previous = weekday;
+        days.push_back({date, day, row, column});
     }
     return days;
 }
 
-DayGrid BuildDayGrid(std::int32_t anyDayOfMonth) {
+DayGrid BuildDayGrid(std::int32_t anyDayOfMonth, int firstWeekday) {
     DayGrid grid = EmptyDayGrid();
-    for (const GridDay& day : MonthDays(anyDayOfMonth))
+    for (const GridDay& day : MonthDays(anyDayOfMonth, firstWeekday))
         grid[static_cast<std::size_t>(day.Row)][static_cast<std::size_t>(day.Column)] =
             day.DayOfMonth;
     return grid;

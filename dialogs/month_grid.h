@@ -11,7 +11,8 @@
 namespace vm {
 
 // The date selector's month grid, in twips inside its picture box: a header band at the
-// top, then six rows of seven cells, Sunday first.
+// top, then six rows of seven cells. Weeks start on Sunday unless a first weekday is given
+// (0 Sunday to 6 Saturday).
 inline constexpr std::int32_t GridHeaderHeight = 450;
 inline constexpr std::int32_t GridCellSize = 510;
 inline constexpr int GridRows = 6;
@@ -27,13 +28,16 @@ struct GridDay {
     std::int32_t Date = 0; // DayNumber
     int DayOfMonth = 1;
     int Row = 0;
-    int Column = 0; // 0 Sunday to 6 Saturday
+    int Column = 0; // 0 for the week's first day
 };
+
+// The column of a weekday (0 Sunday to 6 Saturday) in weeks that start on firstWeekday.
+int WeekdayColumn(int weekday, int firstWeekday);
 
 DayGrid EmptyDayGrid();
 // The days of the month that holds the given day, in their cells.
-std::vector<GridDay> MonthDays(std::int32_t anyDayOfMonth);
-DayGrid BuildDayGrid(std::int32_t anyDayOfMonth);
+std::vector<GridDay> MonthDays(std::int32_t anyDayOfMonth, int firstWeekday = 0);
+DayGrid BuildDayGrid(std::int32_t anyDayOfMonth, int firstWeekday = 0);
 
 // The date of a click at (mX, mY): 0 (no date) outside the grid, selDate on an empty cell.
 // A click in the header band counts as one in the first row.

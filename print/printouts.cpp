@@ -40,6 +40,11 @@ std::array<std::string, 7> WeekdayNames(const QLocale& locale) {
     return names;
 }
 
+// 0 Sunday to 6 Saturday, as the layouts count.
+int FirstWeekday(const QLocale& locale) {
+    return static_cast<int>(locale.firstDayOfWeek()) % 7;
+}
+
 PrintDocument LayOut(QPagedPaintDevice& device, const PrintServices& services,
                      const PrintRequest& request) {
     AppState& state = *services.State;
@@ -50,7 +55,8 @@ PrintDocument LayOut(QPagedPaintDevice& device, const PrintServices& services,
         const QLocale locale = services.Locale;
         return LayOutList(
             state, request.List, area.width(), area.height(), today,
-            [&locale](std::int32_t day) { return ShortDateText(day, locale).toStdString(); });
+            [&locale](std::int32_t day) { return ShortDateText(day, locale).toStdString(); },
+            PrintTextMeasure());
     }
     const CalendarPageSetting setting = CalendarPageSettingFor(request.MonthsPerPage);
     // A device that cannot turn its pages prints upright.
@@ -58,7 +64,8 @@ PrintDocument LayOut(QPagedPaintDevice& device, const PrintServices& services,
     const QSize area = PrintableTwips(device);
     return LayOutCalendar(state, MonthsToPrint(state, request.IncludeEmpties),
                           request.MonthsPerPage, area.width(), area.height(),
-                          WeekdayNames(services.Locale), PrintTextMeasure());
+                          WeekdayNames(services.Locale), PrintTextMeasure(),
+                          FirstWeekday(services.Locale));
 }
 
 bool ConfirmLongPrintout(const PrintServices& services, std::int32_t pages) {

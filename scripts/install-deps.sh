@@ -9,7 +9,7 @@ qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang clang-format libclang-rt-14-dev
 xvfb xauth xdotool x11-utils x11-apps imagemagick librsvg2-bin
-faketime fonts-liberation
+faketime fonts-liberation fonts-symbola fonts-droid-fallback
 tinyproxy-bin curl
 libsodium-dev
 openbox x11-xserver-utils qt6ct

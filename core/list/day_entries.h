@@ -7,6 +7,7 @@
 namespace vm {
 
 struct AppState;
+struct ProjectRecord;
 
 // One project of a calendar day, as the calendar window and the calendar printout draw it.
 struct DayEntry {
@@ -18,9 +19,15 @@ struct DayEntry {
     bool operator==(const DayEntry&) const = default;
 };
 
-// The projects due on `day`, in the stored order of the project list. Projects of a hidden
-// subject are left out, and so are Delivered ones unless `includeDelivered`.
+// The projects due on `day`, in the stored order of the project list: those whose due date it
+// is and the recurring ones that fall on it later (FallsOn). Projects of a hidden subject are
+// left out, and so are Delivered ones unless `includeDelivered`.
 std::vector<DayEntry> ProjectsDueOn(const AppState& state, std::int32_t day, bool includeDelivered);
+
+// Whether the project is due on `day`: on its due date, and for a weekly, monthly or annual
+// one also on every later date its recurrence moves the due date to, one period at a time as
+// the list advances it (a monthly date clamped to a short month keeps the clamped day).
+bool FallsOn(const ProjectRecord& project, std::int32_t day);
 
 // Red + green + blue of a stored colour, 0 to 765: below 300 a title on it is written white.
 std::int32_t ColourBrightness(std::int32_t colour);

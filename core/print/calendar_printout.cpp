@@ -57,30 +57,53 @@ BarColours BarColoursFor(std::int32_t subjectColour) {
 namespace {
 
 constexpr std::int32_t Black = 0;
+constexpr int Sunday = 0;
+constexpr int Saturday = 6;
+
+// The column of a weekday (0 Sunday to 6 Saturday) in weeks that start on firstWeekday.
+std::int32_t ColumnOf(int weekday, int firstWeekday) {
+    return (weekday - firstWeekday + 7) % 7;
+}
+
+} // namespace
+
+std::int32_t PrintedWeekRows(std::int32_t firstDay, int firstWeekday) {
+    const CivilDate date = DateOfDayNumber(firstDay);
+    const std::int32_t cells =
+        ColumnOf(WeekdayOf(firstDay), firstWeekday) + DaysInMonth(date.Year, date.Month);
+    return std::max(5, (cells + 6) / 7);
+}
+
+namespace {
 
 class CalendarPainter {
 public:
     CalendarPainter(const AppState& state, const TextMeasure& measure,
                     const std::array<std::string, 7>& weekdayNames, std::int32_t basePoints,
-                    PrintDocument& document)
+                    int firstWeekday, PrintDocument& document)
         : m_state(state), m_measure(measure), m_weekdays(weekdayNames), m_s(basePoints),
-          m_document(document) {}
+          m_firstWeekday(firstWeekday), m_document(document) {}
 
     void SetPage(std::int32_t page) { m_page = page; }
 
     void PrintMonth(std::int32_t firstDay, const PrintRect& r) {
         const std::int32_t cw = r.Width / 7;
         const std::int32_t rh = r.Height / 6;
+        // The week rows share the five rows' height below the title row, so a month of six
+        // weeks keeps the size of the others.
+        const std::int32_t weeks = PrintedWeekRows(firstDay, m_firstWeekday);
+        const std::int32_t wh = 5 * rh / weeks;
         const std::int32_t titlePoints = m_s * 2 + 4;
         const std::int32_t b = m_measure.Height(titlePoints);
 
         FillBand(r.Left, r.Top + rh / 2, r.Width, rh / 2, DayStripColour);
-        FillBand(r.Left, r.Top + rh, cw, 5 * rh, WeekendColour);
-        FillBand(r.Left + 6 * cw, r.Top + rh, cw, 5 * rh, WeekendColour);
+        for (const int weekend : {Sunday, Saturday})
+            FillBand(r.Left + ColumnOf(weekend, m_firstWeekday) * cw, r.Top + rh, cw, weeks * wh,
+                     WeekendColour);
         for (std::int32_t i = 0; i <= 7; ++i)
             Line(r.Left + i * cw, r.Top + rh, r.Left + i * cw, r.Top + r.Height);
-        for (std::int32_t i = 0; i <= 5; ++i)
-            Line(r.Left, r.Top + rh * (i + 1), r.Left + r.Width, r.Top + rh * (i + 1));
+        for (std::int32_t i = 0; i <= weeks; ++i)
+            Line(r.Left, r.Top + rh + wh * i, r.Left + r.Width, r.Top + rh + wh * i);
         Line(r.Left, r.Top + rh / 2, r.Left + r.Width, r.Top + rh / 2);
         Line(r.Left, r.Top + rh / 2, r.Left, r.Top + rh);
         Line(r.Left + r.Width, r.Top + rh / 2, r.Left + r.Width, r.Top + rh);
@@ -92,23 +115,21 @@ public:
 
         const std::int32_t namePoints = m_s * 2;
         const std::int32_t a = m_measure.Height(namePoints);
-        for (std::size_t i = 0; i < 7; ++i) {
-            const std::string name = FirstCharacters(m_weekdays[i], 3);
+        for (int weekday = 0; weekday < 7; ++weekday) {
+            const std::string name =
+                FirstCharacters(m_weekdays[static_cast<std::size_t>(weekday)], 3);
             const std::int32_t w = m_measure.Width(name, namePoints);
-            const auto column = static_cast<std::int32_t>(i);
+            const std::int32_t column = ColumnOf(weekday, m_firstWeekday);
             Text(r.Left + column * cw + (cw - w) / 2, r.Top + (9 * rh) / 10 - a, namePoints, Black,
                  name);
         }
 
         std::int32_t row = 0;
-        std::int32_t previous = 0;
         for (std::int32_t d = firstDay; DateOfDayNumber(d).Month == date.Month; ++d) {
-            const std::int32_t w = WeekdayOf(d) + 1;
-            if (previous == 7 && w == 1)
+            const std::int32_t column = ColumnOf(WeekdayOf(d), m_firstWeekday);
+            if (column == 0 && d != firstDay)
                 ++row;
-            row %= 5; // a sixth week goes into the first row, whose cells are free then
-            PrintDay(d, {r.Left + (w - 1) * cw, r.Top + rh * (row + 1), cw, rh});
-            previous = w;
+            PrintDay(d, {r.Left + column * cw, r.Top + rh + wh * row, cw, wh});
         }
     }
 
@@ -175,6 +196,7 @@ private:
     const TextMeasure& m_measure;
     const std::array<std::string, 7>& m_weekdays;
     std::int32_t m_s;
+    int m_firstWeekday;
     PrintDocument& m_document;
     std::int32_t m_page = 0;
 };
@@ -184,11 +206,12 @@ private:
 PrintDocument LayOutCalendar(const AppState& state, const std::vector<std::int32_t>& months,
                              std::int32_t perPage, std::int32_t width, std::int32_t height,
                              const std::array<std::string, 7>& weekdayNames,
-                             const TextMeasure& measure) {
+                             const TextMeasure& measure, int firstWeekday) {
     const CalendarPageSetting setting = CalendarPageSettingFor(perPage);
     PrintDocument document;
     document.Landscape = setting.Landscape;
-    CalendarPainter painter(state, measure, weekdayNames, setting.BasePoints, document);
+    CalendarPainter painter(state, measure, weekdayNames, setting.BasePoints,
+                            std::clamp(firstWeekday, 0, 6), document);
     const auto count = static_cast<std::int32_t>(months.size());
     for (std::int32_t i = 0; i < count; ++i) {
         painter.SetPage(i / perPage);

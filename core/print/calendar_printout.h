@@ -38,12 +38,17 @@ BarColours BarColoursFor(std::int32_t subjectColour);
 inline constexpr std::int32_t DayStripColour = 0xF0E8E0; // 224, 232, 240
 inline constexpr std::int32_t WeekendColour = 0xFFF8F0;  // 240, 248, 255
 
+// The week rows a month is printed with: five, or six for a month that spans six weeks when
+// they start on firstWeekday (0 Sunday to 6 Saturday).
+std::int32_t PrintedWeekRows(std::int32_t firstDay, int firstWeekday);
+
 // The calendar printout of months (first days) at perPage a page on a printable area of
 // width × height twips (already turned to the page's orientation). weekdayNames holds the
-// names from Sunday to Saturday in the user's language.
+// names from Sunday to Saturday in the user's language; the weeks start on firstWeekday
+// (0 Sunday to 6 Saturday).
 PrintDocument LayOutCalendar(const AppState& state, const std::vector<std::int32_t>& months,
                              std::int32_t perPage, std::int32_t width, std::int32_t height,
                              const std::array<std::string, 7>& weekdayNames,
-                             const TextMeasure& measure);
+                             const TextMeasure& measure, int firstWeekday = 0);
 
 } // namespace vm

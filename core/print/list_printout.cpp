@@ -5,6 +5,7 @@
 #include "core/list/list_texts.h"
 #include "core/store/data_files.h"
 #include "core/text/stored_text.h"
+#include "core/text/utf8_text.h"
 
 #include <algorithm>
 
@@ -51,6 +52,71 @@ std::string ListLineText(const ProjectRecord& project, const ListPrintOptions& o
 
 namespace {
 
+constexpr std::string_view Ellipsis = "\u2026";
+
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
+    return count;
+}
+
+// The longest start of text that, ended by "…", still fits (a shorter start never fits
+// worse); "…" alone when nothing does.
+std::string CutWithEllipsis(const std::string& text,
+                            const std::function<bool(const std::string&)>& fits) {
+    std::size_t shortest = 0;
+    std::size_t longest = CharacterCount(text); // known not to fit whole
+    const auto cut = [&text](std::size_t count) {
+        std::string start = FirstCharacters(text, count);
+        while (!start.empty() && start.back() == ' ')
+            start.pop_back();
+        return start + std::string(Ellipsis);
+    };
+    if (!fits(cut(0)))
+        return cut(0);
+    while (longest - shortest > 1) {
+        const std::size_t middle = (shortest + longest) / 2;
+        if (fits(cut(middle)))
+            shortest = middle;
+        else
+            longest = middle;
+    }
+    return cut(shortest);
+}
+
+} // namespace
+
+std::string FittedListLine(const ProjectRecord& project, const ListPrintOptions& options,
+                           const std::string& dueDateText, double room,
+                           const std::function<std::int32_t(std::string_view)>& width) {
+    const std::string whole = ListLineText(project, options, dueDateText);
+    if (width(whole) <= room)
+        return whole;
+    ProjectRecord shortened = project;
+    const auto lineFits = [&] {
+        return width(ListLineText(shortened, options, dueDateText)) <= room;
+    };
+    // Cuts a field of `shortened` in place, trying each candidate in the whole line.
+    const auto cutField = [&](std::string& field) {
+        const std::string original = field;
+        field = CutWithEllipsis(original, [&](const std::string& candidate) {
+            field = candidate;
+            return lineFits();
+        });
+    };
+    cutField(shortened.Title);
+    if (!lineFits())
+        cutField(shortened.Subject);
+    return ListLineText(shortened, options, dueDateText);
+}
+
+std::int32_t ListLineColour(std::int32_t subjectColour, vm::Darkness darkness) {
+    return JoinColour(ReadableOnPaper(DarkenColour(subjectColour, darkness)));
+}
+
+namespace {
+
 // Places the lines: line L is on page L \ d at 300 + pitch × (L mod d).
 class ListPlacer {
 public:
@@ -82,12 +148,16 @@ private:
 
 PrintDocument LayOutList(AppState& state, const ListPrintOptions& options, std::int32_t width,
                          std::int32_t height, std::int32_t today,
-                         const std::function<std::string(std::int32_t day)>& shortDate) {
+                         const std::function<std::string(std::int32_t day)>& shortDate,
+                         const TextMeasure& measure) {
     RefreshDisplayOrder(state, today);
     const ListPageMeasures measures = ListMeasures(width, height);
     PrintDocument document;
     ListPlacer placer(document, measures);
     constexpr std::int32_t black = 0;
+    const auto projectWidth = [&measure, &measures](std::string_view text) {
+        return measure.Width(text, measures.ProjectPoints);
+    };
 
     std::int32_t line = 0;
     if (options.IncludeDaysToGo)
@@ -97,14 +167,13 @@ PrintDocument LayOutList(AppState& state, const ListPrintOptions& options, std::
     for (std::int32_t i = 0; i < state.DisplayCount; ++i) {
         const ProjectRecord& project = state.ProjectList[static_cast<std::size_t>(
             state.DisplayOrder[static_cast<std::size_t>(i)])];
-        std::int32_t colour = black;
-        if (options.UseColours) {
-            const ColourParts parts =
-                DarkenColour(FindSubject(state, project.Subject).Colour, options.Darkness);
-            colour = JoinColour(parts);
-        }
+        const std::int32_t colour =
+            options.UseColours
+                ? ListLineColour(FindSubject(state, project.Subject).Colour, options.Darkness)
+                : black;
         placer.Print(line, ListLeft, measures.ProjectPoints, colour,
-                     ListLineText(project, options, shortDate(project.DueDate)));
+                     FittedListLine(project, options, shortDate(project.DueDate),
+                                    ListLineRoom(width), projectWidth));
         if (options.IncludeNotes) {
             const std::string notes = DecodeNotes(project.Notes);
             if (!notes.empty()) {

@@ -40,10 +40,29 @@ std::string DaysToGoPrintText(std::int32_t daysToGo);
 std::string ListLineText(const ProjectRecord& project, const ListPrintOptions& options,
                          const std::string& dueDateText);
 
+// The room a project's line has on a printable area of this width: from its left edge to as
+// far from the right edge.
+inline std::int32_t ListLineRoom(std::int32_t width) {
+    return width - 2 * ListLeft;
+}
+
+// The project's line as ListLineText gives it, or, when it is wider than room (as width
+// measures it), with its title cut and ended by "…" so that the subject, the date and the
+// days to go stay on the line; a subject too long even then is cut the same way.
+std::string FittedListLine(const ProjectRecord& project, const ListPrintOptions& options,
+                           const std::string& dueDateText, double room,
+                           const std::function<std::int32_t(std::string_view)>& width);
+
+// The colour a project's line is printed in: the subject's colour darkened as the options
+// ask, and darker still when that would be too light to read on white paper.
+std::int32_t ListLineColour(std::int32_t subjectColour, vm::Darkness darkness);
+
 // The list as the column shows it (counted from today), one line a project with its notes
-// below, broken into pages. shortDate writes a day number in the short date format.
+// below, broken into pages. shortDate writes a day number in the short date format; measure
+// gives the printer's text widths.
 PrintDocument LayOutList(AppState& state, const ListPrintOptions& options, std::int32_t width,
                          std::int32_t height, std::int32_t today,
-                         const std::function<std::string(std::int32_t day)>& shortDate);
+                         const std::function<std::string(std::int32_t day)>& shortDate,
+                         const TextMeasure& measure);
 
 } // namespace vm

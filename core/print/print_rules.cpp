@@ -5,6 +5,7 @@
 #include "core/store/data_files.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vm {
 
@@ -47,6 +48,42 @@ ColourParts DarkenColour(std::int32_t colour, Darkness darkness) {
     for (std::int32_t* c : {&parts.Red, &parts.Green, &parts.Blue})
         *c = RoundHalfEven(*c * times, divisor);
     return parts;
+}
+
+double RelativeLuminance(const ColourParts& colour) {
+    const auto linear = [](std::int32_t byte) {
+        const double c = std::clamp(byte, 0, 255) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.Red) + 0.7152 * linear(colour.Green) +
+           0.0722 * linear(colour.Blue);
+}
+
+double ContrastOnWhite(const ColourParts& colour) {
+    return 1.05 / (RelativeLuminance(colour) + 0.05);
+}
+
+ColourParts ReadableOnPaper(const ColourParts& colour) {
+    if (ContrastOnWhite(colour) >= ReadableContrast)
+        return colour;
+    // The largest scale, in thousandths, whose rounded bytes are readable; black (scale 0)
+    // always is. Luminance grows with the scale, so a binary search finds it.
+    const auto scaled = [&colour](std::int32_t thousandths) {
+        return ColourParts{
+            RoundHalfEven(static_cast<std::int64_t>(colour.Red) * thousandths, 1000),
+            RoundHalfEven(static_cast<std::int64_t>(colour.Green) * thousandths, 1000),
+            RoundHalfEven(static_cast<std::int64_t>(colour.Blue) * thousandths, 1000)};
+    };
+    std::int32_t readable = 0;
+    std::int32_t unreadable = 1000;
+    while (unreadable - readable > 1) {
+        const std::int32_t middle = (readable + unreadable) / 2;
+        if (ContrastOnWhite(scaled(middle)) >= ReadableContrast)
+            readable = middle;
+        else
+            unreadable = middle;
+    }
+    return scaled(readable);
 }
 
 void AddMonth(std::vector<std::int32_t>& months, std::int32_t& day) {

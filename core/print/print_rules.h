@@ -22,6 +22,17 @@ Darkness SuggestDarkness(const std::vector<SubjectRecord>& subjects);
 // rounded to the nearest whole number, halves to even.
 ColourParts DarkenColour(std::int32_t colour, Darkness darkness);
 
+// The relative luminance of a colour (0 black to 1 white), from its sRGB bytes made linear.
+double RelativeLuminance(const ColourParts& colour);
+// How far text of this colour stands out from white paper: (1.05) / (luminance + 0.05),
+// from 1 (white) to 21 (black).
+double ContrastOnWhite(const ColourParts& colour);
+// The least contrast a printed line keeps against the paper.
+inline constexpr double ReadableContrast = 4.5;
+// The colour itself when it is readable on white paper; otherwise the lightest colour of the
+// same hue (its three bytes scaled down alike) that is.
+ColourParts ReadableOnPaper(const ColourParts& colour);
+
 // Replaces day by the first day of its month and appends it to months unless present.
 void AddMonth(std::vector<std::int32_t>& months, std::int32_t& day);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 #include "core/app_state.h"
@@ -58,8 +59,11 @@ protected:
         };
     }
 
-    void Open(std::int32_t today) {
-        m_window = std::make_unique<CalendarWindow>(state, [today] { return today; });
+    // Weeks from Sunday, as in en_US, unless another locale is given.
+    void Open(std::int32_t today,
+              const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates)) {
+        m_window = std::make_unique<CalendarWindow>(
+            state, [today] { return today; }, nullptr, locale);
         m_window->LoadedTimerTick();
     }
     CalendarWindow& Window() { return *m_window; }
@@ -230,6 +234,102 @@ TEST_F(CalendarWindowTest, TodaysCellAloneIsFramedAndBold) {
     EXPECT_EQ(MonthLabel(), QStringLiteral("March 2008"));
     for (int day = 1; day <= 31; ++day)
         EXPECT_NE(At(day, 500, 0) == text && At(day, 0, 500) == text, true) << day;
+}
+
+// How many pixel rows of a twip rectangle hold a pixel of the colour.
+int RowsHolding(const QImage& picture, QRect twips, QRgb colour) {
+    int rows = 0;
+    for (int y = TwipsToPixels(twips.top()); y < TwipsToPixels(twips.bottom()); ++y) {
+        bool found = false;
+        for (int x = TwipsToPixels(twips.left()); x < TwipsToPixels(twips.right()) && !found; ++x)
+            found = picture.pixel(x, y) == colour;
+        rows += found ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST_F(CalendarWindowTest, BarTitlesAreAtLeastNinePoints) {
+    state.ProjectList = {Project(1, "HHH", "Art", DayNumber(2008, 3, 12))};
+    Open(DayNumber(2008, 3, 14));
+    const GridDay cell = Cell(12);
+    const QRect bar(cell.Column * CalendarCellSize + 15, 450 + cell.Row * CalendarCellSize + 345,
+                    960, 600);
+    // Capitals of 9-point Liberation Sans stand 9 pixels high at 96 dots an inch; those of
+    // the 6-point font were 6.
+    EXPECT_GE(RowsHolding(Window().Picture(), bar, qRgb(0, 0, 0)), 8);
+}
+
+TEST_F(CalendarWindowTest, ARecurringProjectShowsOnEveryDateItFallsOn) {
+    state.ProjectList = {Project(1, "Quiz", "Maths", DayNumber(2008, 3, 4))};
+    state.ProjectList[0].Recurrence = RecurWeekly;
+    state.ProjectList.push_back(Project(2, "Report", "Art", DayNumber(2008, 1, 31)));
+    state.ProjectList[1].Recurrence = RecurMonthly;
+    Open(DayNumber(2008, 3, 3));
+    for (int day = 1; day <= 31; ++day) {
+        const bool quiz = day == 4 || day == 11 || day == 18 || day == 25;
+        EXPECT_EQ(At(day, 900, 500) == Rgb32(Navy), quiz) << day;
+        EXPECT_EQ(At(day, 900, 500) == Rgb32(Yellow), day == 29) << day; // 31 Jan, 29 Feb, 29 Mar
+    }
+    Window().NextMonthClick(); // April: 1, 8, 15, 22, 29 and the 29th
+    const auto april = [](int day) {
+        return MonthDays(DayNumber(2008, 4, 1))[static_cast<std::size_t>(day - 1)];
+    };
+    for (const int day : {1, 8, 15, 22, 29}) {
+        const GridDay cell = april(day);
+        const QRgb colour = Window().Picture().pixel(
+            TwipsToPixels(cell.Column * CalendarCellSize + 900),
+            TwipsToPixels(450 + cell.Row * CalendarCellSize + (day == 29 ? 400 : 500)));
+        EXPECT_TRUE(colour == Rgb32(Navy) || colour == Rgb32(Yellow)) << day;
+    }
+}
+
+TEST_F(CalendarWindowTest, WeeksStartOnTheLocalesFirstDay) {
+    struct Case {
+        const char* Name;
+        QLocale Locale;
+        int FirstColumnWeekday; // 0 Sunday, 1 Monday
+    };
+    const Case cases[] = {
+        {"en_GB", QLocale(QLocale::English, QLocale::UnitedKingdom), 1},
+        {"de_DE", QLocale(QLocale::German, QLocale::Germany), 1},
+        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), 0},
+    };
+    // June 2008 starts on a Sunday: the last day of a week from Monday, so it needs six rows.
+    const std::int32_t june = DayNumber(2008, 6, 1);
+    for (const Case& c : cases) {
+        Open(DayNumber(2008, 6, 20), c.Locale);
+        const QImage& picture = Window().Picture();
+        const QRgb window = WindowColour().rgb();
+        const QRgb shade = WeekendShade().rgb();
+        const auto pixel = [&](int column, int row, std::int32_t dx, std::int32_t dy) {
+            return picture.pixel(TwipsToPixels(column * CalendarCellSize + dx),
+                                 TwipsToPixels(450 + row * CalendarCellSize + dy));
+        };
+        const auto numberInk = [&](int column, int row) {
+            int n = 0;
+            for (std::int32_t y = 15; y < 315; y += 15)
+                for (std::int32_t x = 45; x < 445; x += 15) {
+                    const QRgb p = pixel(column, row, x, y);
+                    n += p != window && p != shade ? 1 : 0;
+                }
+            return n;
+        };
+        const bool monday = c.FirstColumnWeekday == 1;
+        // The weekend columns follow Saturday and Sunday.
+        const int saturday = monday ? 5 : 6;
+        const int sunday = monday ? 6 : 0;
+        EXPECT_EQ(pixel(saturday, 2, 500, 600), shade) << c.Name;
+        EXPECT_EQ(pixel(sunday, 2, 500, 600), shade) << c.Name;
+        EXPECT_EQ(pixel(monday ? 0 : 1, 2, 500, 600), window) << c.Name;
+        // The 1st, a Sunday, and the 30th, a Monday.
+        EXPECT_GT(numberInk(sunday, 0), 0) << c.Name;
+        const int rowOf30 = monday ? 5 : 4;
+        EXPECT_GT(numberInk(monday ? 0 : 1, rowOf30), 0) << c.Name;
+        EXPECT_EQ(MonthDays(june, c.FirstColumnWeekday).back().Row, rowOf30) << c.Name;
+        if (monday) // the 30th stands alone in the sixth row
+            EXPECT_EQ(numberInk(1, 5), 0) << c.Name;
+        EXPECT_EQ(static_cast<int>(c.Locale.firstDayOfWeek()) % 7, c.FirstColumnWeekday) << c.Name;
+    }
 }
 
 TEST_F(CalendarWindowTest, MonthButtonsAndTheirLimits) {

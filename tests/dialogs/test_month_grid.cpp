@@ -27,6 +27,48 @@ TEST(MonthGridTest, FebruaryStartingOnSundayFillsFourRows) {
         EXPECT_EQ(day, -1);
 }
 
+TEST(MonthGridTest, WeeksStartOnTheGivenDay) {
+    struct Case {
+        const char* Name;
+        std::int32_t Month;
+        int FirstWeekday; // 0 Sunday, 1 Monday
+        int Rows;
+        // Day of the month, row, column.
+        std::vector<std::array<int, 3>> Cells;
+    };
+    const Case cases[] = {
+        {"June 2008 from Monday: the 1st on the last weekday",
+         DayNumber(2008, 6, 1),
+         1,
+         6,
+         {{1, 0, 6}, {2, 1, 0}, {30, 5, 0}}},
+        {"June 2008 from Sunday", DayNumber(2008, 6, 1), 0, 5, {{1, 0, 0}, {30, 4, 1}}},
+        {"March 2008 from Monday",
+         DayNumber(2008, 3, 1),
+         1,
+         6,
+         {{1, 0, 5}, {2, 0, 6}, {3, 1, 0}, {31, 5, 0}}},
+        {"March 2008 from Sunday", DayNumber(2008, 3, 1), 0, 6, {{1, 0, 6}, {31, 5, 1}}},
+        {"February 2010 from Monday fills four rows",
+         DayNumber(2010, 2, 1),
+         1,
+         4,
+         {{1, 0, 0}, {28, 3, 6}}},
+        {"February 2009 from Monday", DayNumber(2009, 2, 1), 1, 5, {{1, 0, 6}, {28, 4, 5}}},
+        {"a week from Saturday", DayNumber(2008, 3, 1), 6, 5, {{1, 0, 0}, {31, 4, 2}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<GridDay> days = MonthDays(c.Month, c.FirstWeekday);
+        EXPECT_EQ(days.back().Row + 1, c.Rows) << c.Name;
+        for (const GridDay& day : days)
+            EXPECT_EQ(WeekdayColumn(WeekdayOf(day.Date), c.FirstWeekday), day.Column) << c.Name;
+        const DayGrid grid = BuildDayGrid(c.Month, c.FirstWeekday);
+        for (const auto& [day, row, column] : c.Cells)
+            EXPECT_EQ(grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)], day)
+                << c.Name << ' ' << day;
+    }
+}
+
 TEST(MonthGridTest, ParseClick) {
     const std::int32_t showMonth = DayNumber(2008, 3, 20);
     const DayGrid grid = BuildDayGrid(showMonth);

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -199,10 +200,11 @@ TEST_F(PrintoutTest, ABarHasTheLightenedSubjectColourInsideItsDayCell) {
                                       QMarginsF(18, 18, 18, 18), QPageLayout::Point));
     const QSize area = PrintableTwips(measure);
     const PrintRect r = MonthSlotRect(area.width(), area.height(), 0, 1);
-    const std::int32_t cw = r.Width / 7, rh = r.Height / 6;
-    // 12 March 2008 is the Wednesday of the third week row.
-    const double x = r.Left + 3 * cw + cw * 0.5;
-    const double y = r.Top + 3 * rh + rh * 0.75;
+    // Weeks from Monday (en_GB): March 2008 spans six of them, and 12 March is the Wednesday
+    // of the third.
+    const std::int32_t cw = r.Width / 7, rh = r.Height / 6, wh = 5 * rh / 6;
+    const double x = r.Left + 2 * cw + cw * 0.5;
+    const double y = r.Top + rh + 2 * wh + wh * 0.75;
     const double dpi = 72;
     const double margin = 18 * 20; // twips
     RunTool("pdftoppm", {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
@@ -215,6 +217,112 @@ TEST_F(PrintoutTest, ABarHasTheLightenedSubjectColourInsideItsDayCell) {
     // The same place a day later holds no bar.
     const QPoint nextDay(pixel.x() + static_cast<int>(cw * dpi / 1440), pixel.y());
     EXPECT_EQ(page.pixelColor(nextDay), QColor(Qt::white));
+}
+
+// The fonts pdffonts lists for the file, by name without the subset prefix.
+QStringList FontNames(const QString& pdf) {
+    QStringList names;
+    const QStringList lines = RunTool("pdffonts", {pdf}).split(u'\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QString name = lines[i].section(u' ', 0, 0);
+        if (!name.isEmpty())
+            names.push_back(name.section(u'+', -1));
+    }
+    return names;
+}
+
+TEST_F(PrintoutTest, CharactersLiberationSansLacksAreNotDropped) {
+    // An emoji, Chinese and Japanese: none is in Liberation Sans.
+    const QString title = QStringLiteral("Party \U0001F389 \u6F22\u5B57 \u3072\u3089\u304C\u306A");
+    const QFont font = PrintFont(12);
+    ASSERT_FALSE(QRawFont::fromFont(font).supportsCharacter(0x6F22)) << "Liberation Sans has it";
+    state.ProjectList = {Project(title.toUtf8().constData(), "English", Today)};
+    PrintRequest list;
+    PrintRequest calendar;
+    calendar.PrintoutKind = PrintRequest::Kind::Calendar;
+    for (const auto& [name, request] :
+         {std::pair{"list.pdf", list}, std::pair{"calendar.pdf", calendar}}) {
+        const QString file = Pdf(name);
+        ASSERT_EQ(PrintTo(file, request), PrintOutcome::Printed) << name;
+        const QString text = RunTool("pdftotext", {file, QStringLiteral("-")});
+        for (const QString& part : title.split(u' '))
+            EXPECT_TRUE(text.contains(part)) << name << ' ' << part.toStdString();
+        const QStringList fonts = FontNames(file);
+        EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << name;
+        EXPECT_GE(fonts.size(), 2)
+            << name << " needs a font for the other characters: " << fonts.join(u' ').toStdString();
+    }
+}
+
+TEST_F(PrintoutTest, ALongTitleKeepsItsSubjectDateAndDaysOnThePage) {
+    const std::string longTitle =
+        "Write a report on the causes and the consequences of the industrial revolution in "
+        "northern England, with maps, sources and a full bibliography, for the teacher";
+    state.ProjectList = {Project(longTitle.c_str(), "English", Today + 5, 25)};
+    ASSERT_EQ(PrintTo(Pdf("long.pdf"), {}), PrintOutcome::Printed);
+    const QStringList lines = TextLines(Pdf("long.pdf"));
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Write a report on the causes")));
+    EXPECT_TRUE(
+        lines[1].endsWith(QStringLiteral("\u2026 for English on 08/03/2008 (25%) (5 Days)")))
+        << lines[1].toStdString();
+    // Everything printed lies inside the page's printable area.
+    const QString box =
+        RunTool("pdftotext", {QStringLiteral("-bbox"), Pdf("long.pdf"), QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" "
+                                                 "xMax=\"([0-9.]+)\""));
+    double right = 0;
+    for (auto it = word.globalMatch(box); it.hasNext();)
+        right = std::max(right, it.next().captured(2).toDouble());
+    EXPECT_GT(right, 400.0) << "the line runs across the page";
+    EXPECT_LE(right, 595.0 - 18.0) << "A4 is 595 points wide, less the margin";
+}
+
+TEST_F(PrintoutTest, CalendarWeeksStartOnTheLocalesFirstDay) {
+    state.ProjectList = {Project("Essay", "English", DayNumber(2008, 6, 12))};
+    struct Case {
+        QLocale Locale;
+        const char* FirstName;
+        const char* LastName;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "Mon", "Sun"},
+        {QLocale(QLocale::German, QLocale::Germany), "Mon", "Son"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Sun", "Sat"},
+    };
+    for (const Case& c : cases) {
+        services.Locale = c.Locale;
+        PrintRequest request;
+        request.PrintoutKind = PrintRequest::Kind::Calendar;
+        const QString file = Pdf("weeks.pdf");
+        ASSERT_EQ(PrintTo(file, request), PrintOutcome::Printed);
+        const QString box =
+            RunTool("pdftotext", {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+        const auto left = [&box](const QString& text) {
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>") +
+                                   QRegularExpression::escape(text) + QStringLiteral("</word>"))
+                    .match(box);
+            return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+        };
+        const double first = left(QString::fromLatin1(c.FirstName));
+        const double last = left(QString::fromLatin1(c.LastName));
+        ASSERT_GE(first, 0) << c.FirstName;
+        ASSERT_GE(last, 0) << c.LastName;
+        EXPECT_LT(first, 100.0) << c.FirstName << " heads the first column";
+        EXPECT_GT(last, 700.0) << c.LastName << " heads the last column";
+        // June 2008 starts on a Sunday: from Monday it needs a sixth row, for the 30th alone.
+        const auto top = [&box](const char* day) {
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("yMin=\"([0-9.]+)\"[^>]*>") + QLatin1String(day) +
+                                   QStringLiteral("</word>"))
+                    .match(box);
+            return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+        };
+        ASSERT_GT(top("29"), 0);
+        const bool monday = QLatin1String(c.FirstName) == QLatin1String("Mon");
+        EXPECT_EQ(top("30") > top("29") + 10, monday) << c.FirstName;
+    }
 }
 
 TEST_F(PrintoutTest, AFullDiskLeavesTheOldFileAndReportsTheError) {

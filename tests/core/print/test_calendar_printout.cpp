@@ -98,11 +98,11 @@ protected:
     TextMeasure measure = FixedMeasure();
 };
 
-TEST_F(LayOutCalendarTest, TitleDayNamesAndASixthWeekInTheFirstRow) {
-    // March 2008 starts on a Saturday and has 31 days.
+TEST_F(LayOutCalendarTest, TitleDayNamesAndASixthWeekRow) {
+    // March 2008 starts on a Saturday and has 31 days: six weeks from Sunday.
     const PrintDocument document = LayOut({DayNumber(2008, 3, 1)}, 1);
     const PrintRect r = MonthSlotRect(14000, 10000, 0, 1); // 140,100; 13720 × 9800
-    const std::int32_t cw = r.Width / 7, rh = r.Height / 6;
+    const std::int32_t cw = r.Width / 7, rh = r.Height / 6, wh = 5 * rh / 6;
     EXPECT_EQ(document.Pages, 1);
     EXPECT_TRUE(document.Landscape);
 
@@ -124,14 +124,132 @@ TEST_F(LayOutCalendarTest, TitleDayNamesAndASixthWeekInTheFirstRow) {
         const char* day;
         std::int32_t column, row;
     };
-    const Cell cells[] = {{"1", 6, 0}, {"2", 0, 1}, {"29", 6, 4}, {"30", 0, 0}, {"31", 1, 0}};
+    const Cell cells[] = {{"1", 6, 0}, {"2", 0, 1}, {"29", 6, 4}, {"30", 0, 5}, {"31", 1, 5}};
     for (const auto& cell : cells) {
         const PrintOp* op = FindText(document, cell.day);
         ASSERT_NE(op, nullptr) << cell.day;
         EXPECT_EQ(op->Points, 12);
         EXPECT_EQ(op->X, r.Left + cell.column * cw + (cw + 50) / 100) << cell.day;
-        EXPECT_EQ(op->Y, r.Top + rh * (cell.row + 1) + (2 * rh + 50) / 100) << cell.day;
+        EXPECT_EQ(op->Y, r.Top + rh + wh * cell.row + (2 * wh + 50) / 100) << cell.day;
     }
+    // Seven row lines: the top of the first week and the foot of each of the six.
+    const auto rowLines =
+        std::count_if(document.Ops.begin(), document.Ops.end(), [&](const PrintOp& op) {
+            return op.OpKind == PrintOp::Kind::Line && op.Y == op.Y2 && op.X == r.Left &&
+                   op.X2 == r.Left + r.Width && op.Y >= r.Top + rh;
+        });
+    EXPECT_EQ(rowLines, 7);
+}
+
+TEST_F(LayOutCalendarTest, WeeksStartOnTheGivenDayWithRowsForEveryWeek) {
+    struct Case {
+        const char* Name;
+        int FirstWeekday; // 0 Sunday, 1 Monday
+        std::int32_t Month;
+        std::int32_t Rows;
+        const char* FirstColumnName;
+        // The columns of the weekend names, Saturday then Sunday.
+        std::int32_t SaturdayColumn, SundayColumn;
+        // Day of the month, column, row.
+        std::vector<std::array<int, 3>> Cells;
+    };
+    const Case cases[] = {
+        {"June 2008 from Monday: the 1st is the last weekday",
+         1,
+         DayNumber(2008, 6, 1),
+         6,
+         "Mon",
+         5,
+         6,
+         {{1, 6, 0}, {2, 0, 1}, {29, 6, 4}, {30, 0, 5}}},
+        {"June 2008 from Sunday",
+         0,
+         DayNumber(2008, 6, 1),
+         5,
+         "Sun",
+         6,
+         0,
+         {{1, 0, 0}, {7, 6, 0}, {30, 1, 4}}},
+        {"March 2008 from Monday",
+         1,
+         DayNumber(2008, 3, 1),
+         6,
+         "Mon",
+         5,
+         6,
+         {{1, 5, 0}, {2, 6, 0}, {3, 0, 1}, {31, 0, 5}}},
+        {"February 2010 from Monday: four weeks",
+         1,
+         DayNumber(2010, 2, 1),
+         5,
+         "Mon",
+         5,
+         6,
+         {{1, 0, 0}, {28, 6, 3}}},
+        {"August 2010 from Sunday",
+         0,
+         DayNumber(2010, 8, 1),
+         5,
+         "Sun",
+         6,
+         0,
+         {{1, 0, 0}, {31, 2, 4}}},
+        {"May 2010 from Sunday: Saturday the 1st",
+         0,
+         DayNumber(2010, 5, 1),
+         6,
+         "Sun",
+         6,
+         0,
+         {{1, 6, 0}, {30, 0, 5}, {31, 1, 5}}},
+        {"May 2010 from Monday", 1, DayNumber(2010, 5, 1), 6, "Mon", 5, 6, {{1, 5, 0}, {31, 0, 5}}},
+    };
+    const PrintRect r = MonthSlotRect(14000, 10000, 0, 1);
+    const std::int32_t cw = r.Width / 7, rh = r.Height / 6;
+    for (const Case& c : cases) {
+        EXPECT_EQ(PrintedWeekRows(c.Month, c.FirstWeekday), c.Rows) << c.Name;
+        const PrintDocument document =
+            LayOutCalendar(state, {c.Month}, 1, 14000, 10000, Weekdays, measure, c.FirstWeekday);
+        const std::int32_t wh = 5 * rh / c.Rows;
+        const PrintOp* first = FindText(document, c.FirstColumnName);
+        ASSERT_NE(first, nullptr) << c.Name;
+        EXPECT_EQ(first->X, r.Left + (cw - 600) / 2) << c.Name;
+        EXPECT_EQ(FindText(document, "Sat")->X, r.Left + c.SaturdayColumn * cw + (cw - 600) / 2)
+            << c.Name;
+        EXPECT_EQ(FindText(document, "Sun")->X, r.Left + c.SundayColumn * cw + (cw - 600) / 2)
+            << c.Name;
+        // The weekend shading follows its days.
+        for (const std::int32_t column : {c.SaturdayColumn, c.SundayColumn}) {
+            const bool shaded =
+                std::any_of(document.Ops.begin(), document.Ops.end(), [&](const PrintOp& op) {
+                    return op.OpKind == PrintOp::Kind::Fill && op.Colour == WeekendColour &&
+                           op.X == r.Left + column * cw && op.Y2 == r.Top + rh + c.Rows * wh;
+                });
+            EXPECT_TRUE(shaded) << c.Name << " column " << column;
+        }
+        for (const auto& [day, column, row] : c.Cells) {
+            const PrintOp* op = FindText(document, std::to_string(day));
+            ASSERT_NE(op, nullptr) << c.Name << ' ' << day;
+            EXPECT_EQ(op->X, r.Left + column * cw + (cw + 50) / 100) << c.Name << ' ' << day;
+            EXPECT_EQ(op->Y, r.Top + rh + wh * row + (2 * wh + 50) / 100) << c.Name << ' ' << day;
+            EXPECT_LE(op->Y, r.Top + r.Height) << c.Name << ' ' << day;
+        }
+    }
+}
+
+TEST_F(LayOutCalendarTest, RecurringProjectsOnEveryDateOfTheMonth) {
+    AddProject("Quiz", DayNumber(2008, 3, 4)); // a Tuesday, every week
+    state.ProjectList.back().Recurrence = RecurWeekly;
+    AddProject("Report", DayNumber(2008, 1, 31)); // monthly: 29 February, then the 29th
+    state.ProjectList.back().Recurrence = RecurMonthly;
+    const PrintDocument document = LayOut({DayNumber(2008, 3, 1)}, 1);
+    const auto count = [&](const std::string& text) {
+        return std::count_if(document.Ops.begin(), document.Ops.end(), [&](const PrintOp& op) {
+            return op.OpKind == PrintOp::Kind::Text && op.Text == text;
+        });
+    };
+    EXPECT_EQ(count("Quiz"), 4); // 4, 11, 18 and 25 March
+    EXPECT_EQ(count("Report"), 1);
 }
 
 TEST_F(LayOutCalendarTest, OneProjectFillsItsCellWithTitleAndSubject) {
@@ -139,11 +257,11 @@ TEST_F(LayOutCalendarTest, OneProjectFillsItsCellWithTitleAndSubject) {
     AddProject("Essay", day);
     const PrintDocument document = LayOut({DayNumber(2008, 3, 1)}, 1);
     const PrintRect r = MonthSlotRect(14000, 10000, 0, 1);
-    const std::int32_t cw = r.Width / 7, rh = r.Height / 6;
-    const PrintRect c{r.Left + 3 * cw, r.Top + 3 * rh, cw, rh};
+    const std::int32_t cw = r.Width / 7, rh = r.Height / 6, wh = 5 * rh / 6; // six weeks
+    const PrintRect c{r.Left + 3 * cw, r.Top + rh + 2 * wh, cw, wh};
     const std::int32_t a = 200; // 10 pt
-    const std::int32_t h = (9 * rh - 10 * a + 5) / 10;
-    const std::int32_t o = (rh + 10 * a + 5) / 10;
+    const std::int32_t h = (9 * wh - 10 * a + 5) / 10;
+    const std::int32_t o = (wh + 10 * a + 5) / 10;
 
     const auto bar = std::find_if(document.Ops.begin(), document.Ops.end(), [](const PrintOp& op) {
         return op.OpKind == PrintOp::Kind::Fill && op.Colour == Rgb(64, 64, 160);

@@ -4,6 +4,7 @@
 
 #include "core/app_state.h"
 #include "core/dates/day_number.h"
+#include "core/print/print_rules.h"
 
 namespace vm {
 namespace {
@@ -15,6 +16,21 @@ std::string DateText(std::int32_t day) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d/%02d/%04d", date.Day, date.Month, date.Year);
     return text;
+}
+
+// Ten twips a character (not a byte) a point.
+TextMeasure FixedMeasure() {
+    TextMeasure measure;
+    measure.Width = [](std::string_view text, std::int32_t points) {
+        std::int32_t characters = 0;
+        for (const char c : text)
+            characters += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
+        return characters * points * 10;
+    };
+    measure.Height = [](std::int32_t points) {
+        return points * 20;
+    };
+    return measure;
 }
 
 ProjectRecord Project(const char* title, std::int32_t daysToGo, std::int32_t weighting = -2,
@@ -81,7 +97,7 @@ protected:
         state.SubjectList = {{"English", Rgb(255, 128, 0), false}, {"Art", 0, true}};
     }
     PrintDocument LayOut(const ListPrintOptions& options) {
-        return LayOutList(state, options, 11520, 15120, PrintDay, DateText);
+        return LayOutList(state, options, 11520, 15120, PrintDay, DateText, FixedMeasure());
     }
     AppState state;
 };
@@ -112,7 +128,7 @@ TEST_F(LayOutListTest, HeaderThenProjectsInDisplayOrderWithNotesIndented) {
         EXPECT_EQ(document.Ops[i].Text, expected[i].text) << i;
     }
     EXPECT_EQ(document.Ops[0].Colour, 0) << "the header is black";
-    EXPECT_EQ(document.Ops[2].Colour, Rgb(255, 128, 0)) << "notes take the project's colour";
+    EXPECT_EQ(document.Ops[2].Colour, document.Ops[1].Colour) << "notes take the line's colour";
     EXPECT_EQ(document.Pages, 1);
 }
 
@@ -123,8 +139,10 @@ TEST_F(LayOutListTest, ColoursFollowTheDarknessOrStayBlack) {
         Darkness darkness;
         std::int32_t colour;
     };
+    // Darkish orange, 212, 107, 0, is still too light for paper and is darkened further.
     const Case cases[] = {{true, Darkness::Dark, Rgb(170, 85, 0)},
-                          {true, Darkness::Darkish, Rgb(212, 107, 0)},
+                          {true, Darkness::Darkish, JoinColour(ReadableOnPaper({212, 107, 0}))},
+                          {true, Darkness::Normal, JoinColour(ReadableOnPaper({255, 128, 0}))},
                           {false, Darkness::Dark, 0}};
     for (const auto& c : cases) {
         ListPrintOptions options;
@@ -134,6 +152,75 @@ TEST_F(LayOutListTest, ColoursFollowTheDarknessOrStayBlack) {
         ASSERT_EQ(document.Ops.size(), 2U);
         EXPECT_EQ(document.Ops[1].Colour, c.colour);
     }
+}
+
+TEST_F(LayOutListTest, YellowSubjectsPrintReadably) {
+    state.SubjectList = {{"Art", Rgb(255, 255, 0), false}};
+    state.ProjectList = {Project("Sketch", 2, -2, "", "Art")};
+    for (const Darkness darkness : {Darkness::Normal, Darkness::Darkish, Darkness::Dark}) {
+        ListPrintOptions options;
+        options.Darkness = darkness;
+        const PrintDocument document = LayOut(options);
+        ASSERT_EQ(document.Ops.size(), 2U);
+        const ColourParts printed = SplitColour(document.Ops[1].Colour);
+        EXPECT_NE(printed, (ColourParts{255, 255, 0}));
+        EXPECT_EQ(printed.Red, printed.Green) << "still a yellow";
+        EXPECT_EQ(printed.Blue, 0) << "still a yellow";
+        EXPECT_LE(printed.Red, 130) << "dark enough for paper";
+    }
+}
+
+std::string Repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+TEST(FittedListLineTest, ALongTitleIsCutSoTheRestOfTheLineStaysOnThePage) {
+    const auto width = [](std::string_view text) {
+        return FixedMeasure().Width(text, 12);
+    };
+    const double room = ListLineRoom(11520); // 91 characters at 12 points
+    ListPrintOptions options;
+    struct Case {
+        const char* Name;
+        std::string Title, Subject, Expected;
+    };
+    const std::string tail = " for English on 23/02/2008 (25%) (2 Days)"; // 41 characters
+    const Case cases[] = {
+        {"short", "Essay", "English", "Essay" + tail},
+        {"exactly fills", std::string(50, 'T'), "English", std::string(50, 'T') + tail},
+        {"one too many", std::string(51, 'T'), "English", std::string(49, 'T') + "\u2026" + tail},
+        {"words",
+         "The causes of the First World War and how they were seen in " + std::string(40, 'x'),
+         "English", "The causes of the First World War and how they we\u2026" + tail},
+        {"cut before a blank", std::string(48, 'T') + " word", "English",
+         std::string(48, 'T') + "\u2026" + tail},
+        {"whole characters", std::string(30, 'a') + Repeated("\u00e9", 30), "English",
+         std::string(30, 'a') + Repeated("\u00e9", 19) + "\u2026" + tail},
+        {"a subject too long as well", std::string(60, 'T'), std::string(100, 'S'),
+         "\u2026 for " + std::string(55, 'S') + "\u2026 on 23/02/2008 (25%) (2 Days)"},
+    };
+    for (const Case& c : cases) {
+        ProjectRecord project = Project("", 2, 25);
+        project.Title = c.Title;
+        project.Subject = c.Subject;
+        const std::string line = FittedListLine(project, options, "23/02/2008", room, width);
+        EXPECT_EQ(line, c.Expected) << c.Name;
+        EXPECT_LE(width(line), room) << c.Name;
+    }
+}
+
+TEST_F(LayOutListTest, ALongTitleDoesNotPushItsDateOffThePage) {
+    state.ProjectList = {Project("", 2, 25)};
+    state.ProjectList[0].Title = std::string(200, 'W');
+    const PrintDocument document = LayOut(ListPrintOptions{});
+    ASSERT_EQ(document.Ops.size(), 2U);
+    const std::string& line = document.Ops[1].Text;
+    EXPECT_EQ(line.substr(line.size() - 41), " for English on 23/02/2008 (25%) (2 Days)");
+    EXPECT_LE(FixedMeasure().Width(line, 12), 11520 - 2 * 300);
+    EXPECT_EQ(document.Ops[1].Y, 600) << "still one line";
 }
 
 TEST_F(LayOutListTest, WithoutDaysToGoTheFirstProjectStandsAtTheTop) {

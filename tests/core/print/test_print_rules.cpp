@@ -5,6 +5,9 @@
 #include "core/app_state.h"
 #include "core/dates/day_number.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vm {
 namespace {
 
@@ -54,6 +57,83 @@ TEST(DarkenColourTest, DividesEachByteAndRoundsHalvesToEven) {
         EXPECT_EQ(DarkenColour(orange, c.darkness), c.expected);
     // 3 / 1.2 = 2.5 rounds down to 2; 9 / 1.2 = 7.5 rounds up to 8
     EXPECT_EQ(DarkenColour(Rgb(3, 9, 6), Darkness::Darkish), (ColourParts{2, 8, 5}));
+}
+
+// WCAG 2: the relative luminance of an sRGB colour and its contrast with white.
+double Luminance(const ColourParts& c) {
+    const auto channel = [](int byte) {
+        const double v = byte / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.Red) + 0.7152 * channel(c.Green) + 0.0722 * channel(c.Blue);
+}
+double ContrastWithWhite(const ColourParts& c) {
+    return (1.0 + 0.05) / (Luminance(c) + 0.05);
+}
+// The hue in degrees, or -1 for a grey.
+double Hue(const ColourParts& c) {
+    const double r = c.Red, g = c.Green, b = c.Blue;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b});
+    if (high == low)
+        return -1;
+    const double d = high - low;
+    double h = high == r   ? std::fmod((g - b) / d, 6.0)
+               : high == g ? (b - r) / d + 2
+                           : (r - g) / d + 4;
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+}
+
+TEST(ReadableOnPaperTest, LightColoursDarkenToReadableContrastKeepingTheirHue) {
+    struct Case {
+        const char* Name;
+        ColourParts Colour;
+        bool Changed;
+    };
+    const Case cases[] = {
+        {"yellow", {255, 255, 0}, true},       {"white", {255, 255, 255}, true},
+        {"light grey", {200, 200, 200}, true}, {"cyan", {0, 255, 255}, true},
+        {"orange", {255, 128, 0}, true},       {"pink", {255, 182, 193}, true},
+        {"pure red", {255, 0, 0}, true}, // 4.0 : 1
+        {"lime", {0, 255, 0}, true},           {"light blue", {173, 216, 230}, true},
+        {"navy", {0, 0, 128}, false},          {"black", {0, 0, 0}, false},
+        {"dark orange", {170, 85, 0}, false}, // orange printed "Dark"
+        {"mid grey", {118, 118, 118}, false}, // 4.54 : 1
+    };
+    for (const Case& c : cases) {
+        const ColourParts printed = ReadableOnPaper(c.Colour);
+        const double contrast = ContrastWithWhite(printed);
+        EXPECT_GE(contrast, 4.5) << c.Name;
+        if (!c.Changed) {
+            EXPECT_EQ(printed, c.Colour) << c.Name;
+            continue;
+        }
+        EXPECT_LT(ContrastWithWhite(c.Colour), 4.5) << c.Name << " should need darkening";
+        // Only as dark as needed: not far past the threshold, and never black.
+        EXPECT_LT(contrast, 4.7) << c.Name;
+        EXPECT_GT(printed.Red + printed.Green + printed.Blue, 0) << c.Name;
+        if (Hue(c.Colour) < 0) {
+            EXPECT_TRUE(printed.Red == printed.Green && printed.Green == printed.Blue) << c.Name;
+        } else {
+            const double shift = std::abs(Hue(printed) - Hue(c.Colour));
+            EXPECT_LT(std::min(shift, 360 - shift), 3.0) << c.Name;
+        }
+    }
+}
+
+TEST(ReadableOnPaperTest, EveryDarknessPrintsReadably) {
+    // Every colour of a coarse cube through every darkness: the contrast computed here
+    // agrees with the printed colour's, which never falls below 4.5 : 1.
+    for (int r = 0; r <= 255; r += 51)
+        for (int g = 0; g <= 255; g += 51)
+            for (int b = 0; b <= 255; b += 51)
+                for (const Darkness darkness :
+                     {Darkness::Normal, Darkness::Darkish, Darkness::Dark}) {
+                    const ColourParts darkened = DarkenColour(Rgb(r, g, b), darkness);
+                    const ColourParts printed = ReadableOnPaper(darkened);
+                    EXPECT_GE(ContrastWithWhite(printed), 4.5) << r << ' ' << g << ' ' << b;
+                    EXPECT_NEAR(ContrastOnWhite(printed), ContrastWithWhite(printed), 1e-9);
+                }
 }
 
 TEST(RoundHalfEvenTest, RoundsToTheEvenNeighbourOnlyAtHalves) {
