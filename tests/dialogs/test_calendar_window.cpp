@@ -236,13 +236,13 @@ TEST_F(CalendarWindowTest, TodaysCellAloneIsFramedAndBold) {
         EXPECT_NE(At(day, 500, 0) == text && At(day, 0, 500) == text, true) << day;
 }
 
-// How many pixel rows of a twip rectangle hold a pixel of the colour.
-int RowsHolding(const QImage& picture, QRect twips, QRgb colour) {
+// How many pixel rows of a twip rectangle hold a dark pixel (text on a light bar).
+int RowsWithDarkInk(const QImage& picture, QRect twips) {
     int rows = 0;
     for (int y = TwipsToPixels(twips.top()); y < TwipsToPixels(twips.bottom()); ++y) {
         bool found = false;
         for (int x = TwipsToPixels(twips.left()); x < TwipsToPixels(twips.right()) && !found; ++x)
-            found = picture.pixel(x, y) == colour;
+            found = qGray(picture.pixel(x, y)) < 128;
         rows += found ? 1 : 0;
     }
     return rows;
@@ -256,7 +256,7 @@ TEST_F(CalendarWindowTest, BarTitlesAreAtLeastNinePoints) {
                     960, 600);
     // Capitals of 9-point Liberation Sans stand 9 pixels high at 96 dots an inch; those of
     // the 6-point font were 6.
-    EXPECT_GE(RowsHolding(Window().Picture(), bar, qRgb(0, 0, 0)), 8);
+    EXPECT_GE(RowsWithDarkInk(Window().Picture(), bar), 8);
 }
 
 TEST_F(CalendarWindowTest, ARecurringProjectShowsOnEveryDateItFallsOn) {
@@ -326,8 +326,9 @@ TEST_F(CalendarWindowTest, WeeksStartOnTheLocalesFirstDay) {
         const int rowOf30 = monday ? 5 : 4;
         EXPECT_GT(numberInk(monday ? 0 : 1, rowOf30), 0) << c.Name;
         EXPECT_EQ(MonthDays(june, c.FirstColumnWeekday).back().Row, rowOf30) << c.Name;
-        if (monday) // the 30th stands alone in the sixth row
+        if (monday) { // the 30th stands alone in the sixth row
             EXPECT_EQ(numberInk(1, 5), 0) << c.Name;
+        }
         EXPECT_EQ(static_cast<int>(c.Locale.firstDayOfWeek()) % 7, c.FirstColumnWeekday) << c.Name;
     }
 }

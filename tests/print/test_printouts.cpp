@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 namespace vm {
 namespace {
@@ -231,11 +233,30 @@ QStringList FontNames(const QString& pdf) {
     return names;
 }
 
+// The font families whose glyphs draw the text in the print font, or nothing when some
+// character has no glyph in any of them.
+QStringList GlyphFamilies(const QString& text) {
+    QTextLayout layout(text, PrintFont(12));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes())
+            if (glyph == 0) // the missing-glyph box
+                return {};
+        families.push_back(run.rawFont().familyName());
+    }
+    return families;
+}
+
 TEST_F(PrintoutTest, CharactersLiberationSansLacksAreNotDropped) {
     // An emoji, Chinese and Japanese: none is in Liberation Sans.
     const QString title = QStringLiteral("Party \U0001F389 \u6F22\u5B57 \u3072\u3089\u304C\u306A");
-    const QFont font = PrintFont(12);
-    ASSERT_FALSE(QRawFont::fromFont(font).supportsCharacter(0x6F22)) << "Liberation Sans has it";
+    ASSERT_FALSE(QRawFont::fromFont(PrintFont(12)).supportsCharacter(0x6F22))
+        << "Liberation Sans has it";
+    const QStringList families = GlyphFamilies(title);
+    ASSERT_GE(families.size(), 2) << "every character needs a glyph in some font";
     state.ProjectList = {Project(title.toUtf8().constData(), "English", Today)};
     PrintRequest list;
     PrintRequest calendar;
@@ -244,13 +265,18 @@ TEST_F(PrintoutTest, CharactersLiberationSansLacksAreNotDropped) {
          {std::pair{"list.pdf", list}, std::pair{"calendar.pdf", calendar}}) {
         const QString file = Pdf(name);
         ASSERT_EQ(PrintTo(file, request), PrintOutcome::Printed) << name;
-        const QString text = RunTool("pdftotext", {file, QStringLiteral("-")});
-        for (const QString& part : title.split(u' '))
-            EXPECT_TRUE(text.contains(part)) << name << ' ' << part.toStdString();
+        // Every font that draws a part of the title is in the file...
         const QStringList fonts = FontNames(file);
-        EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << name;
-        EXPECT_GE(fonts.size(), 2)
-            << name << " needs a font for the other characters: " << fonts.join(u' ').toStdString();
+        for (QString family : families)
+            EXPECT_TRUE(fonts.contains(family.remove(u' ')))
+                << name << " lacks " << family.toStdString() << ": "
+                << fonts.join(u' ').toStdString();
+        // ...and the text reads back (Qt's PDF writer maps no character beyond the Basic
+        // Multilingual Plane back to text, so the emoji is left out here).
+        const QString text = RunTool("pdftotext", {file, QStringLiteral("-")});
+        for (const QString& part : {QStringLiteral("Party"), QStringLiteral("\u6F22\u5B57"),
+                                    QStringLiteral("\u3072\u3089\u304C\u306A")})
+            EXPECT_TRUE(text.contains(part)) << name << ' ' << part.toStdString();
     }
 }
 
