@@ -95,7 +95,9 @@ std::string RepairedFileText(const DamagedFile& repaired) {
     std::string text = "The file \"" + repaired.File.filename().string() +
                        "\" ended in empty bytes, as a drive removed during a save leaves them, "
                        "and was repaired: ";
-    if (repaired.EntriesKept == 1)
+    if (repaired.EntriesKept == 0)
+        text += "it held no entries, and nothing was lost.";
+    else if (repaired.EntriesKept == 1)
         text += "its 1 entry was loaded.";
     else
         text += "all " + std::to_string(repaired.EntriesKept) + " entries in it were loaded.";

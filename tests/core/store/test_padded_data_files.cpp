@@ -45,6 +45,8 @@ TEST(PaddedDataFiles, AWholeFileEndingInNulBytesLoadsWholeAndIsCalledRepaired) {
          [](AppState& s) { return LoadSubjects(s); }, 2},
         {"projects", "Projects.txt", ProjectsBytes + Padding,
          [](AppState& s) { return LoadProjects(s); }, 2},
+        {"projects without any", "Projects.txt", " 5 \r\n" + Padding,
+         [](AppState& s) { return LoadProjects(s); }, 0},
         {"one NUL byte", "Projects.txt", ProjectsBytes + std::string(1, '\0'),
          [](AppState& s) { return LoadProjects(s); }, 2},
         {"projects, LF ends", "Projects.txt", " 5 \n1,\"Essay\",\"Maths\",100,0,0,\"\"\n" + Padding,
