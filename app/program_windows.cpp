@@ -359,6 +359,9 @@ LinkServices ProgramWindows::LinkServicesFor(Program& program) {
     LinkServices services;
     services.Prompts = program.Prompts;
     services.Download = m_install.Download;
+    services.DownloadFailureReason = [this] {
+        return m_downloader.FailureReason();
+    };
     services.ImportTransferFile = [this](const std::filesystem::path& file) {
         return ImportTransferFile(m_sharing, QString::fromStdString(file.string()), false);
     };

@@ -1,10 +1,12 @@
 #include "net/download.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "core/http/download_limits.h"
 #include "core/http/http_request.h"
 #include "net/credentials_prompt.h"
 #include "net/platform_download.h"
@@ -23,23 +25,39 @@ void Downloader::SetNoProgressTimeout(std::chrono::milliseconds timeout) {
     m_client.SetNoProgressTimeout(timeout);
 }
 
+void Downloader::SetDeadline(std::chrono::milliseconds deadline) {
+    m_deadline = deadline;
+    m_client.SetDeadline(deadline);
+}
+
 bool Downloader::DownloadToFile(const std::string& url, const std::filesystem::path& path,
                                 std::uintmax_t limit) {
-    if (m_busy)
-        return false;
-    m_busy = true;
+    ++m_running;
     const std::string address = AddHttpScheme(url);
-    const bool result = m_settings.OldDownloadSystem || HasHttpsScheme(address)
-                            ? PlatformDownload(address, path, m_settings, m_credentials, m_prompt,
-                                               m_userAgent, m_timeout, limit)
-                            : SocketDownload(address, path, limit);
-    m_busy = false;
+    bool result = false;
+    if (m_settings.OldDownloadSystem || HasHttpsScheme(address)) {
+        PlatformDownloadResult platform;
+        result = PlatformDownload(address, path, m_settings, m_credentials, m_prompt, m_userAgent,
+                                  {m_timeout, m_deadline.value_or(DownloadDeadline(limit))}, limit,
+                                  &platform);
+        m_failure = platform.FailureReason;
+    } else if (!m_client.DownloadBusy()) {
+        result = SocketDownload(m_client, address, path, limit);
+    } else {
+        // A download started from an event the running one let through: a client of its own.
+        HttpClient beside;
+        beside.SetNoProgressTimeout(m_timeout);
+        beside.SetDeadline(m_deadline);
+        result = SocketDownload(beside, address, path, limit);
+    }
+    --m_running;
     return result;
 }
 
-bool Downloader::SocketDownload(const std::string& url, const std::filesystem::path& path,
-                                std::uintmax_t limit) {
+bool Downloader::SocketDownload(HttpClient& client, const std::string& url,
+                                const std::filesystem::path& path, std::uintmax_t limit) {
     const bool throughProxy = m_settings.ThroughProxy();
+    m_failure.clear();
     for (;;) {
         DownloadRoute route;
         route.ProxyHost = m_settings.ProxyHost;
@@ -48,17 +66,24 @@ bool Downloader::SocketDownload(const std::string& url, const std::filesystem::p
         route.Proxy.UserName = m_credentials.UserName;
         route.Proxy.Password = m_credentials.Password;
         route.UserAgent = m_userAgent;
-        if (!m_client.StartDownload(url, path, route, limit))
+        if (!client.StartDownload(url, path, route, limit))
             return false;
-        while (m_client.DownloadBusy())
+        while (client.DownloadBusy())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (m_client.DownloadOK())
+        if (client.DownloadOK())
             return true;
+        if (client.DeadlinePassed())
+            m_failure = SlowDownloadReason;
+        else if (client.BodyLimitPassed())
+            m_failure = TooLargeDownloadReason;
+        else if (client.HeaderDone() && !client.Status().empty() &&
+                 (client.StatusCode()[0] != '2' || StatusHasNoBody(client.StatusCode())))
+            m_failure = "the server answered " + client.Status();
         // Only a proxy gets proxy credentials: a 407 from the server itself is a failure.
         // Some proxies (tinyproxy) refuse wrong credentials with 401 rather than 407.
-        const std::string& status = m_client.StatusCode();
+        const std::string& status = client.StatusCode();
         const bool refused = status == "407" || (status == "401" && !route.Proxy.UserName.empty());
-        if (!throughProxy || !m_client.HeaderDone() || !refused)
+        if (!throughProxy || !client.HeaderDone() || !refused)
             return false;
         const CredentialsAnswer answer = m_prompt.GetCredentials(m_credentials.UserName.empty());
         if (answer.Result != CredentialsResult::OK)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/http/proxy_settings.h"
@@ -30,29 +31,37 @@ public:
 
     // Fetches url ("http://" is put in front of an address without a scheme) into path,
     // keeping the event loop running meanwhile. True when the server answered with success
-    // and the whole body was stored. False at once while another download runs, and when the
-    // body is longer than limit bytes (no file is left at path then).
+    // and the whole body was stored; false when the body is longer than limit bytes (no file
+    // is left at path then), and when the answer has no content (204). A download started
+    // while another runs (from an event the first one let through) runs beside it.
     bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
                         std::uintmax_t limit);
+    // Why the last download that ended failed, for a message: "the server answered 404 Not
+    // Found", "it took longer than 7 minutes"; empty when it gives no reason worth telling.
+    const std::string& FailureReason() const { return m_failure; }
 
-    bool DownloadBusy() const { return m_busy; }
+    bool DownloadBusy() const { return m_running > 0; }
     const ProxyCredentials& Credentials() const { return m_credentials; }
     HttpClient& Client() { return m_client; }
 
     void SetNoProgressTimeout(std::chrono::milliseconds timeout);
+    // A fixed overall deadline for every download instead of the one by size (tests).
+    void SetDeadline(std::chrono::milliseconds deadline);
     void SetUserAgent(std::string agent) { m_userAgent = std::move(agent); }
 
 private:
-    bool SocketDownload(const std::string& url, const std::filesystem::path& path,
-                        std::uintmax_t limit);
+    bool SocketDownload(HttpClient& client, const std::string& url,
+                        const std::filesystem::path& path, std::uintmax_t limit);
 
     const ProxySettings& m_settings;
     CredentialsPrompt& m_prompt;
     ProxyCredentials m_credentials;
     HttpClient m_client;
     std::chrono::milliseconds m_timeout = DefaultNoProgressTimeout;
+    std::optional<std::chrono::milliseconds> m_deadline;
     std::string m_userAgent;
-    bool m_busy = false;
+    std::string m_failure;
+    int m_running = 0;
 };
 
 } // namespace vm

@@ -11,6 +11,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "core/http/download_limits.h"
+
 namespace vm {
 
 namespace {
@@ -36,6 +38,11 @@ HttpClient::HttpClient() : m_buffer(ReceiveBufferBytes) {
     connect(&m_readNotifier, &QSocketNotifier::activated, this, &HttpClient::OnReadable);
     connect(&m_writeNotifier, &QSocketNotifier::activated, this, &HttpClient::OnWritable);
     connect(&m_stallTimer, &QTimer::timeout, this, [this] { FinishDownload(false); });
+    m_deadlineTimer.setSingleShot(true);
+    connect(&m_deadlineTimer, &QTimer::timeout, this, [this] {
+        m_deadlinePassed = true;
+        FinishDownload(false);
+    });
 }
 
 HttpClient::~HttpClient() {
@@ -49,6 +56,19 @@ void HttpClient::SetNoProgressTimeout(std::chrono::milliseconds timeout) {
     m_stallTimer.setInterval(timeout);
 }
 
+void HttpClient::SetDeadline(std::optional<std::chrono::milliseconds> deadline) {
+    m_fixedDeadline = deadline;
+}
+
+// (Re)starts the deadline timer for a download of at most bytes, counted from its start.
+void HttpClient::StartDeadline(std::uintmax_t bytes) {
+    using std::chrono::milliseconds;
+    const milliseconds total = m_fixedDeadline.value_or(DownloadDeadline(bytes));
+    const auto spent =
+        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - m_started);
+    m_deadlineTimer.start(std::max(milliseconds(0), total - spent));
+}
+
 bool HttpClient::StartDownload(const std::string& url, const std::filesystem::path& path,
                                const DownloadRoute& route, std::uintmax_t limit) {
     if (m_busy)
@@ -59,6 +79,7 @@ bool HttpClient::StartDownload(const std::string& url, const std::filesystem::pa
         return false;
 
     m_ok = false;
+    m_deadlinePassed = false;
     m_headerDone = false;
     m_statusCode.clear();
     m_reader = ResponseReader();
@@ -87,6 +108,9 @@ bool HttpClient::StartDownload(const std::string& url, const std::filesystem::pa
         return false;
     }
     m_stallTimer.start();
+    m_started = std::chrono::steady_clock::now();
+    m_limit = limit;
+    StartDeadline(limit);
     return true;
 }
 
@@ -194,6 +218,10 @@ void HttpClient::ReceiveBytes(std::string_view bytes) {
     if (!m_headerDone && m_reader.HeaderDone()) {
         m_headerDone = true;
         m_statusCode = m_reader.Header().StatusCode;
+        // An announced length shortens the deadline to what that length needs.
+        const std::int64_t announced = m_reader.Header().ContentLength;
+        if (announced >= 0 && !m_fixedDeadline)
+            StartDeadline(std::min(m_limit, static_cast<std::uintmax_t>(announced)));
     }
     if (state == ResponseReader::State::Complete) {
         // Everything the response announced is here; the server need not close first.
@@ -220,7 +248,8 @@ bool HttpClient::WriteBody(std::string_view bytes) {
 void HttpClient::FinishDownload(bool complete) {
     if (!m_busy)
         return;
-    const bool success = complete && m_statusCode.size() == 3 && m_statusCode[0] == '2';
+    const bool success = complete && m_statusCode.size() == 3 && m_statusCode[0] == '2' &&
+                         !StatusHasNoBody(m_statusCode);
     CloseSocket();
     const bool closed = ::close(m_outputFile) == 0;
     m_outputFile = -1;
@@ -234,6 +263,7 @@ void HttpClient::FinishDownload(bool complete) {
 
 void HttpClient::CloseSocket() {
     m_stallTimer.stop();
+    m_deadlineTimer.stop();
     m_readNotifier.setEnabled(false);
     m_writeNotifier.setEnabled(false);
     if (m_socket >= 0)

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,9 @@ struct DownloadRoute {
 
 // The program's own HTTP/1.1 client: one GET at a time over a non-blocking socket, driven by
 // socket notifications from the Qt event loop. The caller starts a download and keeps the
-// event loop running while DownloadBusy().
+// event loop running while DownloadBusy(). A download ends as failed when nothing moves for
+// the no-progress timeout, and when it passes its deadline (DownloadDeadline of its limit,
+// then of the announced length), however it trickles.
 class HttpClient final : public QObject, private BodySink {
     Q_OBJECT
 
@@ -41,7 +44,8 @@ public:
 
     // Starts fetching url into path (a file there is replaced). False when another download
     // runs, the URL cannot be split, the file cannot be made or no connection can be begun.
-    // A body of more than limit bytes fails the download and leaves no file at path.
+    // A body of more than limit bytes fails the download and leaves no file at path. An answer
+    // without content (204) is no file either: it fails.
     bool StartDownload(const std::string& url, const std::filesystem::path& path,
                        const DownloadRoute& route, std::uintmax_t limit);
 
@@ -49,9 +53,15 @@ public:
     bool DownloadOK() const { return m_ok; }         // of the last download
     bool HeaderDone() const { return m_headerDone; } // of the last download
     const std::string& StatusCode() const { return m_statusCode; }
+    // The status line after its first blank ("404 Not Found"), of the last download.
+    const std::string& Status() const { return m_reader.Header().Status; }
+    bool DeadlinePassed() const { return m_deadlinePassed; } // of the last download
+    bool BodyLimitPassed() const { return m_reader.BodyLimitPassed(); }
     std::int64_t BodyBytes() const { return m_reader.BodyBytes(); }
 
     void SetNoProgressTimeout(std::chrono::milliseconds timeout);
+    // A fixed deadline for every download instead of the one by size (tests); nothing: by size.
+    void SetDeadline(std::optional<std::chrono::milliseconds> deadline);
 
 Q_SIGNALS:
     void Finished();
@@ -65,11 +75,17 @@ private:
     void FinishDownload(bool complete);
     void CloseSocket();
     void Progress();
+    void StartDeadline(std::uintmax_t bytes);
     bool WriteBody(std::string_view bytes) override;
 
     QSocketNotifier m_readNotifier{QSocketNotifier::Read};
     QSocketNotifier m_writeNotifier{QSocketNotifier::Write};
     QTimer m_stallTimer;
+    QTimer m_deadlineTimer;
+    std::optional<std::chrono::milliseconds> m_fixedDeadline;
+    std::chrono::steady_clock::time_point m_started;
+    std::uintmax_t m_limit = 0;
+    bool m_deadlinePassed = false;
 
     bool m_busy = false;
     bool m_ok = false;

@@ -21,10 +21,17 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void ShowFailedDownload(const std::string& url, const LinkServices& services) {
-    services.Prompts->ShowMessage(QStringLiteral("The file could not be downloaded from ") +
-                                      FromUtf8(EncodeBlanks(url)),
-                                  QStringLiteral("Download Error"), MessageIcon::Stop);
+// The message names the reason when the download gave one ("... from <url>: the server
+// answered 404 Not Found.").
+void ShowFailedDownload(const std::string& url, const LinkServices& services,
+                        bool downloadRan = false) {
+    QString text =
+        QStringLiteral("The file could not be downloaded from ") + FromUtf8(EncodeBlanks(url));
+    const std::string reason =
+        downloadRan && services.DownloadFailureReason ? services.DownloadFailureReason() : "";
+    if (!reason.empty())
+        text += QStringLiteral(": ") + FromUtf8(reason) + QLatin1Char('.');
+    services.Prompts->ShowMessage(text, QStringLiteral("Download Error"), MessageIcon::Stop);
 }
 
 bool AnotherInstance(const LinkServices& services) {
@@ -49,7 +56,7 @@ void DownloadAndImportLink(const std::string& url, const LinkServices& services)
     }
     const std::filesystem::path path = services.DataFolder / name;
     if (!services.Download || !services.Download(EncodeBlanks(url), path, MaxLinkFileBytes)) {
-        ShowFailedDownload(url, services);
+        ShowFailedDownload(url, services, true);
         return;
     }
     std::error_code error;

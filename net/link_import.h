@@ -20,6 +20,9 @@ struct LinkServices {
     std::function<bool(const std::string& url, const std::filesystem::path& path,
                        std::uintmax_t limit)>
         Download;
+    // Why the last download failed ("the server answered 204 No Content"), or empty
+    // (Downloader::FailureReason); may be unset.
+    std::function<std::string()> DownloadFailureReason;
     // Imports a subject transfer file; both link imports happen before the list is first shown.
     std::function<bool(const std::filesystem::path& file)> ImportTransferFile;
     std::filesystem::path DataFolder;

@@ -1,12 +1,14 @@
 #include "net/platform_download.h"
 
 #include <QAuthenticator>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include "net/credentials_prompt.h"
@@ -20,11 +22,14 @@ struct Attempt {
     bool Ok = false;
     bool CredentialsWanted = false; // the proxy refused the request for want of credentials
     bool TooLarge = false;          // the body passed the limit
+    bool TooSlow = false;           // the deadline passed
+    QString Status;                 // "404 Not Found" once the server answered
 };
 
 Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
               const ProxyCredentials& credentials, const std::string& userAgent,
-              std::chrono::milliseconds timeout, std::uintmax_t limit) {
+              std::chrono::milliseconds timeout, const QDeadlineTimer& deadline,
+              std::uintmax_t limit) {
     Attempt attempt;
     QNetworkAccessManager manager;
     if (settings.ThroughProxy())
@@ -45,6 +50,9 @@ Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
 
     QNetworkRequest request(address);
     request.setTransferTimeout(static_cast<int>(timeout.count()));
+    // A redirect elsewhere would fetch from a server the link did not name.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(userAgent));
     output.resize(0);
     QNetworkReply* reply = manager.get(request);
@@ -72,17 +80,29 @@ Attempt Fetch(const QUrl& address, QFile& output, const ProxySettings& settings,
             reply->abort();
         }
     });
+    QTimer overall;
+    overall.setSingleShot(true);
+    QObject::connect(&overall, &QTimer::timeout, reply, [&] {
+        attempt.TooSlow = true;
+        written = false;
+        reply->abort();
+    });
+    overall.start(std::chrono::milliseconds(deadline.remainingTime()));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
+    overall.stop();
     written = written && take(reply->readAll());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Some proxies (tinyproxy) refuse wrong credentials with 401 rather than 407.
     if (status == 401 && settings.ThroughProxy() && offered)
         attempt.CredentialsWanted = true;
-    attempt.Ok =
-        written && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    attempt.Ok = written && reply->error() == QNetworkReply::NoError && status >= 200 &&
+                 status < 300 && status != 204;
+    if (status != 0)
+        attempt.Status = QString::number(status) + QLatin1Char(' ') +
+                         reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     delete reply;
     return attempt;
 }
@@ -99,22 +119,35 @@ bool Discard(QFile& output) {
 bool PlatformDownload(const std::string& url, const std::filesystem::path& path,
                       const ProxySettings& settings, ProxyCredentials& credentials,
                       CredentialsPrompt& prompt, const std::string& userAgent,
-                      std::chrono::milliseconds timeout, std::uintmax_t limit) {
+                      const DownloadTimes& times, std::uintmax_t limit,
+                      PlatformDownloadResult* result) {
+    PlatformDownloadResult ignored;
+    PlatformDownloadResult& outcome = result != nullptr ? *result : ignored;
+    outcome = {};
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() ||
         (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
         return false;
 
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    std::error_code notRemoved;
+    std::filesystem::remove(path, notRemoved);
     QFile output(QString::fromStdString(path.string()));
     if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
 
+    const QDeadlineTimer deadline(times.Deadline);
     for (;;) {
-        const Attempt attempt =
-            Fetch(address, output, settings, credentials, userAgent, timeout, limit);
+        const Attempt attempt = Fetch(address, output, settings, credentials, userAgent,
+                                      times.NoProgress, deadline, limit);
+        if (attempt.TooSlow)
+            outcome.FailureReason = SlowDownloadReason;
+        else if (attempt.TooLarge)
+            outcome.FailureReason = TooLargeDownloadReason;
+        else if (!attempt.Ok && !attempt.Status.isEmpty() &&
+                 (!attempt.Status.startsWith(QLatin1Char('2')) ||
+                  attempt.Status.startsWith(QStringLiteral("204"))))
+            outcome.FailureReason = "the server answered " + attempt.Status.trimmed().toStdString();
         if (attempt.Ok) {
             output.close();
             return output.error() == QFileDevice::NoError;

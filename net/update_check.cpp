@@ -80,7 +80,7 @@ void UpdateChecker::RunStartCheck() {
             if (m_services.ShowUpdateDialog) {
                 m_settings.UpdateMode = m_services.ShowUpdateDialog();
             } else {
-                UpdateModeDialog dialog;
+                UpdateModeDialog dialog(m_settings.UpdateDays);
                 dialog.exec();
                 m_settings.UpdateMode = dialog.SelectedMode();
             }

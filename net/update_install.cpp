@@ -17,6 +17,7 @@
 #include "core/update/update_package.h"
 #include "core/update/update_signature.h"
 #include "core/update/update_statement.h"
+#include "net/update_check.h"
 #include "net/update_windows.h"
 #include "platform/prompt_service.h"
 
@@ -146,6 +147,24 @@ bool ExtractAndVerify(const std::string& url, const std::optional<UpdateVersion>
     return ok && !error;
 }
 
+bool IsPackaged(const InstallServices& services) {
+    return services.PackagedProgram ? services.PackagedProgram()
+                                    : IsPackagedProgramFolder(services.ProgramFile.parent_path());
+}
+
+// A program the package manager installed is its to replace: every road to an install ends
+// here, with a message, before anything is downloaded or written beside the program.
+bool RefusePackagedInstall(const InstallServices& services) {
+    if (!IsPackaged(services))
+        return false;
+    services.Prompts->ShowMessage(
+        QStringLiteral("This copy of Vellumark was installed by your system's package manager, "
+                       "so its updates come through the package manager. Nothing has been "
+                       "downloaded or changed."),
+        QStringLiteral("Update"), MessageIcon::Information);
+    return true;
+}
+
 // "copy": this process is the new file; it puts itself in the program's place.
 void RunCopyStep(const std::vector<std::string>& arguments, const InstallServices& services,
                  Progress& progress) {
@@ -182,6 +201,8 @@ std::filesystem::path RunningProgramFile() {
 
 bool InstallUpdate(const std::string& url, const std::optional<UpdateVersion>& announced,
                    const InstallServices& services) {
+    if (RefusePackagedInstall(services))
+        return false;
     Progress progress(services);
     progress.Show(QStringLiteral("Downloading update.This may take a couple of minutes..."));
     const std::filesystem::path base =
@@ -224,7 +245,8 @@ UpdateOptionsResult HandleUpdateOptions(const std::vector<std::string>& argument
     // Only a file named like a new program may put itself in the program's place.
     if (HasOption(arguments, "copy") && own.size() > 4 &&
         own.compare(own.size() - 4, 4, ".new") == 0) {
-        RunCopyStep(arguments, services, progress);
+        if (!RefusePackagedInstall(services))
+            RunCopyStep(arguments, services, progress);
         return UpdateOptionsResult::EndProcess;
     }
 
@@ -236,7 +258,7 @@ UpdateOptionsResult HandleUpdateOptions(const std::vector<std::string>& argument
     }
 
     std::error_code error;
-    if (!deleteUpdate && std::filesystem::exists(newFile, error) &&
+    if (!deleteUpdate && std::filesystem::exists(newFile, error) && !IsPackaged(services) &&
         !(services.AnotherInstanceRunning && services.AnotherInstanceRunning()) &&
         StartProgram(services, newFile,
                      QStringList{QStringLiteral("copy")} + PassedOnArguments(arguments)))

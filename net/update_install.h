@@ -38,6 +38,9 @@ struct InstallServices {
     std::string PublicKeyHex{ReleasePublicKeyHex()};
     // Shows a progress text in the centred information window; empty: the program's own.
     std::function<void(const QString& text)> ShowProgress;
+    // Whether the program was installed by the system's package manager, which alone may
+    // replace it; empty: IsPackagedProgramFolder of ProgramFile's folder.
+    std::function<bool()> PackagedProgram;
     // Whether another instance of the program runs; unset counts as none.
     std::function<bool()> AnotherInstanceRunning;
     // The hand-over steps wait this long, letting events run, before they replace or delete
@@ -52,7 +55,8 @@ struct InstallServices {
 // unpacks it, and keeps it as the own file name + ".new" beside the program only when the
 // statement verifies, names this file and platform, and names the announced version (without
 // one: a version newer than the running one). True when the new file is in place and the
-// program must end now; false after a failure that was reported to the user.
+// program must end now; false after a failure that was reported to the user, and for a
+// program the package manager installed, which is told and never replaced.
 bool InstallUpdate(const std::string& url, const std::optional<UpdateVersion>& announced,
                    const InstallServices& services);
 

@@ -45,9 +45,27 @@ QFrame* MakeFilledPanel(QWidget* parent, const char* name, const QColor& colour)
     return panel;
 }
 
+// "once every 30 days", "once a day", "at every start".
+QString CheckPeriodText(std::int32_t days) {
+    if (days <= 0)
+        return QStringLiteral("at every start");
+    if (days == 1)
+        return QStringLiteral("once a day");
+    return QStringLiteral("once every %1 days").arg(days);
+}
+
+// "for another 30 days", "until tomorrow", "until the next start".
+QString AskAgainText(std::int32_t days) {
+    if (days <= 0)
+        return QStringLiteral("until the next start");
+    if (days == 1)
+        return QStringLiteral("until tomorrow");
+    return QStringLiteral("for another %1 days").arg(days);
+}
+
 } // namespace
 
-UpdateModeDialog::UpdateModeDialog(QWidget* parent)
+UpdateModeDialog::UpdateModeDialog(std::int32_t updateDays, QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)) {
     SetUpModalDialog(*this, QStringLiteral("UpdateDialog"), QStringLiteral("Check For Updates?"),
                      6000, 4500);
@@ -69,24 +87,26 @@ UpdateModeDialog::UpdateModeDialog(QWidget* parent)
         int Index;
         const char* Caption;
         const char* LabelName;
-        const char* Explanation;
+        QString Explanation;
         int Top;
         int ExplanationHeight;
     };
     const Option options[] = {
         {2, "Check Automatically. ", "Label3",
-         "The program automatically checks for updates once every 45 days, and if available "
-         "will ask if you want to download an update. You can change the period between checks "
-         "in the Options dialogue.",
+         QStringLiteral("The program automatically checks for updates ") +
+             CheckPeriodText(updateDays) +
+             QStringLiteral(", and if available will ask if you want to download an update. You "
+                            "can change the period between checks in the Options dialogue."),
          900, 615},
         {1, "Check After Asking", "Label4",
-         "The same as above, except you are asked if you want to check for an update instead "
-         "of the update proceeding automatically. If you refuse, you will not asked again for "
-         "another 45 days.",
+         QStringLiteral("The same as above, except you are asked if you want to check for an "
+                        "update instead of the update proceeding automatically. If you refuse, "
+                        "you will not be asked again ") +
+             AskAgainText(updateDays) + QLatin1Char('.'),
          1860, 615},
         {0, "Never Check", "Label5",
-         "Vellumark only checks for updates when you click the Check Now button in the Options "
-         "dialogue.",
+         QStringLiteral("Vellumark only checks for updates when you click the Check Now button "
+                        "in the Options dialogue."),
          2820, 435},
     };
     for (std::size_t i = 0; i < std::size(options); ++i) {
@@ -95,8 +115,8 @@ UpdateModeDialog::UpdateModeDialog(QWidget* parent)
         button->setObjectName(QStringLiteral("optUpdate(%1)").arg(option.Index));
         PlaceInTwips(*button, 240, option.Top, 5520, 255);
         m_optUpdate[static_cast<std::size_t>(option.Index)] = button;
-        MakeLabel(this, option.LabelName, QString::fromLatin1(option.Explanation), 480,
-                  option.Top + 255, 5280, option.ExplanationHeight);
+        MakeLabel(this, option.LabelName, option.Explanation, 480, option.Top + 255, 5280,
+                  option.ExplanationHeight);
     }
     m_optUpdate[2]->setChecked(true);
 

@@ -4,11 +4,13 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/update/update_info.h"
+#include "core/update/update_settings.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -17,12 +19,14 @@ class QRadioButton;
 
 namespace vm {
 
-// "Check For Updates?": asks once how the program should look for updates.
+// "Check For Updates?": asks once how the program should look for updates. Its texts name
+// updateDays, the period between checks that the settings hold.
 class UpdateModeDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit UpdateModeDialog(QWidget* parent = nullptr);
+    explicit UpdateModeDialog(std::int32_t updateDays = UpdateSettings{}.UpdateDays,
+                              QWidget* parent = nullptr);
 
     // The UpdateMode of the selected option: 0 never, 1 after asking, 2 automatically.
     int SelectedMode() const;

@@ -18,8 +18,11 @@ constexpr std::size_t MaxChunkLine = 4096;
 ResponseHeader ParseResponseHeader(std::string_view headerText) {
     ResponseHeader header;
     const std::size_t blank = headerText.find(' ');
-    if (blank != std::string_view::npos)
+    if (blank != std::string_view::npos) {
         header.StatusCode = std::string(headerText.substr(blank + 1, 3));
+        const std::string_view line = headerText.substr(0, headerText.find('\n'));
+        header.Status = std::string(TrimLineField(line.substr(std::min(blank + 1, line.size()))));
+    }
 
     std::string_view rest = headerText;
     bool firstLine = true;
@@ -50,6 +53,15 @@ ResponseHeader ParseResponseHeader(std::string_view headerText) {
     if (header.Chunked)
         header.ContentLength = -1; // the chunks frame the body, not the length
     return header;
+}
+
+bool IsInterimStatus(std::string_view statusCode) {
+    return statusCode.size() == 3 && statusCode[0] == '1' && statusCode != "101";
+}
+
+bool StatusHasNoBody(std::string_view statusCode) {
+    return (statusCode.size() == 3 && statusCode[0] == '1') || statusCode == "204" ||
+           statusCode == "304";
 }
 
 ChunkedDecoder::State ChunkedDecoder::Decode(std::string_view bytes, BodySink& sink,
@@ -90,6 +102,7 @@ ChunkedDecoder::State ChunkedDecoder::Decode(std::string_view bytes, BodySink& s
         case Step::Extension:
             if (++m_lineLength > MaxChunkLine)
                 return fail();
+            ++m_extraBytes;
             if (c == '\n') {
                 m_step = Step::SizeLf;
                 continue; // the LF itself ends the size line
@@ -138,15 +151,19 @@ ChunkedDecoder::State ChunkedDecoder::Decode(std::string_view bytes, BodySink& s
             break;
         case Step::Trailer:
             ++i;
+            if (c == '\n' && m_lineLength == 0) {
+                m_extraBytes -= m_trailerCrs; // the blank line that ends the body
+                used = i;
+                return State::Done;
+            }
+            ++m_extraBytes;
             if (c == '\n') {
-                if (m_lineLength == 0) {
-                    used = i;
-                    return State::Done;
-                }
                 m_lineLength = 0;
-            } else if (c != '\r' || m_lineLength > 0) {
-                if (++m_lineLength > MaxChunkLine)
-                    return fail();
+                m_trailerCrs = 0;
+            } else if (c == '\r' && m_lineLength == 0) {
+                ++m_trailerCrs;
+            } else if (++m_lineLength > MaxChunkLine) {
+                return fail();
             }
             break;
         }
@@ -156,7 +173,7 @@ ChunkedDecoder::State ChunkedDecoder::Decode(std::string_view bytes, BodySink& s
 }
 
 ResponseReader::State ResponseReader::ReceiveBytes(std::string_view bytes, BodySink& sink) {
-    if (m_state == State::Header) {
+    while (m_state == State::Header) {
         std::size_t i = 0;
         for (; i < bytes.size() && !m_headerEnded; ++i) {
             const char c = bytes[i];
@@ -168,20 +185,28 @@ ResponseReader::State ResponseReader::ReceiveBytes(std::string_view bytes, BodyS
                 m_lineEmpty = false;
             }
         }
-        if (!m_headerEnded) {
-            if (m_headerText.size() > MaxHeaderBytes)
-                m_state = State::Failed;
+        m_headerBytes += i;
+        // Interim answers count too, so that endless ones are refused like an endless header.
+        if (m_headerBytes > MaxHeaderBytes)
+            return m_state = State::Failed;
+        if (!m_headerEnded)
             return m_state;
-        }
+        bytes.remove_prefix(i);
         m_header = ParseResponseHeader(m_headerText);
+        if (IsInterimStatus(m_header.StatusCode)) {
+            m_headerText.clear();
+            m_headerEnded = false;
+            continue;
+        }
         m_state = State::Body;
+        if (StatusHasNoBody(m_header.StatusCode))
+            return m_state = State::Complete;
         if (m_header.ContentLength > m_bodyLimit) {
             m_limitPassed = true;
             return m_state = State::Failed;
         }
         if (m_header.ContentLength == 0)
             return m_state = State::Complete;
-        bytes.remove_prefix(i);
     }
     if (m_state != State::Body || bytes.empty())
         return m_state;
@@ -207,7 +232,12 @@ ResponseReader::State ResponseReader::TakeBody(std::string_view bytes, BodySink&
                 return Target.WriteBody(piece);
             }
         } counting(sink, m_bodyBytes, m_bodyLimit, m_limitPassed);
-        switch (m_chunks.Decode(bytes, counting, used)) {
+        const ChunkedDecoder::State decoded = m_chunks.Decode(bytes, counting, used);
+        if (m_chunks.ExtraBytes() > static_cast<std::uint64_t>(m_bodyLimit - m_bodyBytes)) {
+            m_limitPassed = true;
+            return State::Failed;
+        }
+        switch (decoded) {
         case ChunkedDecoder::State::More:
             return State::Body;
         case ChunkedDecoder::State::Done:

@@ -82,6 +82,34 @@ DamagedFile Damaged(const std::filesystem::path& file, std::size_t lineIndex,
                        options.KeepDamagedCopy ? KeepDamagedCopy(file) : std::filesystem::path{}};
 }
 
+// A file that read whole once the NUL bytes padding its end were cut off.
+DamagedFile Repaired(const std::filesystem::path& file, std::size_t entries,
+                     const LoadOptions& options) {
+    DamagedFile repaired = Damaged(file, 0, entries, options);
+    repaired.LineNumber = 0;
+    repaired.OnlyPaddingCut = true;
+    return repaired;
+}
+
+std::string RepairedFileText(const DamagedFile& repaired) {
+    std::string text = "The file \"" + repaired.File.filename().string() +
+                       "\" ended in empty bytes, as a drive removed during a save leaves them, "
+                       "and was repaired: ";
+    if (repaired.EntriesKept == 0)
+        text += "it held no entries, and nothing was lost.";
+    else if (repaired.EntriesKept == 1)
+        text += "its 1 entry was loaded.";
+    else
+        text += "all " + std::to_string(repaired.EntriesKept) + " entries in it were loaded.";
+    if (repaired.KeptCopy.empty())
+        text += " No copy of the file as it was could be kept, so it is not saved over until a "
+                "copy can be made: make room on its drive, and the next save keeps a copy first.";
+    else
+        text += " The file as it was is kept as \"" + repaired.KeptCopy.filename().string() +
+                "\" in the same folder.";
+    return text;
+}
+
 // Remembers a damaged file that no copy could be kept of, so that no save replaces it;
 // a file that loaded whole, or whose copy exists, may be saved again.
 void NoteDamage(AppState& state, const std::filesystem::path& file, const LoadResult& result,
@@ -338,7 +366,8 @@ LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
     if (CheckDataFolder(state.DataFolder))
         return {};
     const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);
-    const auto text = ReadText(file);
+    bool padded = false;
+    const auto text = ReadDataText(file, padded);
     LoadResult result;
     if (!text)
         return result;
@@ -350,6 +379,8 @@ LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
             subjects.push_back(std::move(subject));
         }))
         result.Damage = Damaged(file, *damaged, subjects.size(), options);
+    else if (padded)
+        result.Damage = Repaired(file, subjects.size(), options);
     NoteDamage(state, file, result, options);
     KeepHiddenFlags(state.SubjectList, subjects);
     SortSubjects(subjects);
@@ -361,7 +392,8 @@ LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
     if (CheckDataFolder(state.DataFolder))
         return {};
     const auto file = FindFileNoCase(state.DataFolder, ProjectsFileName);
-    const auto text = ReadText(file);
+    bool padded = false;
+    const auto text = ReadDataText(file, padded);
     LoadResult result;
     if (!text)
         return result;
@@ -393,6 +425,8 @@ LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
             ReadEntries(reader, index + 1, ParseProjectLine,
                         [&](ProjectRecord project) { projects.push_back(std::move(project)); }))
         result.Damage = Damaged(file, *damaged, projects.size(), options);
+    else if (padded)
+        result.Damage = Repaired(file, projects.size(), options);
     NoteDamage(state, file, result, options);
     state.NextProjectID = nextID->value_or(FirstFreeAfterHighest(projects));
     state.ProjectList = std::move(projects);
@@ -407,7 +441,8 @@ LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
     if (CheckDataFolder(state.DataFolder))
         return {};
     const auto file = FindFileNoCase(state.DataFolder, RecurringFileName);
-    const auto text = ReadText(file);
+    bool padded = false;
+    const auto text = ReadDataText(file, padded);
     LoadResult result;
     if (!text)
         return result;
@@ -423,6 +458,8 @@ LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
     };
     if (const auto damaged = ReadEntries(reader, 0, ParseRecurrenceLine, apply))
         result.Damage = Damaged(file, *damaged, applied, options);
+    else if (padded)
+        result.Damage = Repaired(file, applied, options);
     NoteDamage(state, file, result, options);
     return result;
 }
@@ -535,6 +572,8 @@ std::string SaveSubjectsErrorText(const FileError& error) {
 }
 
 std::string DamagedFileText(const DamagedFile& damage) {
+    if (damage.OnlyPaddingCut)
+        return RepairedFileText(damage);
     std::string text = "The file \"" + damage.File.filename().string() +
                        "\" is damaged and could not be read from line " +
                        std::to_string(damage.LineNumber) + " on. ";

@@ -25,6 +25,9 @@ struct DamagedFile {
     std::size_t LineNumber = 0;     // counted from 1
     std::size_t EntriesKept = 0;    // entries read before the damaged line
     std::filesystem::path KeptCopy; // empty when no copy could be made
+    // Nothing was damaged but NUL bytes at the end, which were left out (LineNumber 0): every
+    // entry was loaded, and the user is told the file was repaired.
+    bool OnlyPaddingCut = false;
 };
 
 struct LoadResult {
@@ -49,7 +52,7 @@ std::optional<FileError> SaveSubjects(AppState& state);
 // "Unable to save projects due to :Error 28 No space left on device", and the same for subjects.
 std::string SaveProjectsErrorText(const FileError& error);
 std::string SaveSubjectsErrorText(const FileError& error);
-// What the user is told once about a damaged file.
+// What the user is told once about a damaged (or repaired) file.
 std::string DamagedFileText(const DamagedFile& damage);
 
 void SortSubjects(std::vector<SubjectRecord>& subjects);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/files/planted_link.h"
 #include "core/files/posix_file.h"
 #include "core/text/ascii_text.h"
 
@@ -180,6 +181,19 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
     return DecodeStoredText(raw);
 }
 
+std::optional<std::string> ReadDataText(const std::filesystem::path& file, bool& paddingCut) {
+    paddingCut = false;
+    auto text = ReadText(file);
+    if (!text || text->empty() || text->back() != '\0')
+        return text;
+    const std::size_t lastText = text->find_last_not_of('\0');
+    if (lastText == std::string::npos || (text->at(lastText) != '\n' && text->at(lastText) != '\r'))
+        return text;
+    text->erase(lastText + 1);
+    paddingCut = true;
+    return text;
+}
+
 LineReader::LineReader(std::string_view text, bool crAloneEndsLine)
     : m_text(text), m_crAloneEndsLine(crAloneEndsLine) {}
 
@@ -216,10 +230,17 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
     return lines;
 }
 
-std::filesystem::path SaveTarget(const std::filesystem::path& file) {
+namespace {
+
+// Follows the links from file to the file a save replaces. With refused given, a link that
+// another user planted in a shared folder stops the walk and sets refused.
+std::filesystem::path FollowLinks(const std::filesystem::path& file,
+                                  std::optional<FileError>* refused) {
     std::filesystem::path target = file;
     std::error_code error;
     for (int depth = 0; depth < 40 && std::filesystem::is_symlink(target, error); ++depth) {
+        if (refused != nullptr && (*refused = CheckLinkMayBeFollowed(target)))
+            break;
         const auto next = std::filesystem::read_symlink(target, error);
         if (error)
             break;
@@ -228,10 +249,19 @@ std::filesystem::path SaveTarget(const std::filesystem::path& file) {
     return target.lexically_normal();
 }
 
+} // namespace
+
+std::filesystem::path SaveTarget(const std::filesystem::path& file) {
+    return FollowLinks(file, nullptr);
+}
+
 std::optional<FileError> WriteFileAtomically(const std::filesystem::path& link,
                                              std::string_view bytes) {
     // A link (a store kept in a synced folder) stays a link: its target is replaced.
-    const auto file = SaveTarget(link);
+    std::optional<FileError> refused;
+    const auto file = FollowLinks(link, &refused);
+    if (refused)
+        return refused;
     const auto folder = FolderOf(file);
     TemporaryFile temp(folder, file.filename().string());
     if (!temp.IsOpen())

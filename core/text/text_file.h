@@ -21,6 +21,13 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // The same bytes decoded as one text, not yet split into lines.
 std::optional<std::string> ReadText(const std::filesystem::path& file);
 
+// ReadText for a data file, which may end in NUL bytes after its last line: a FAT drive
+// pulled out while a file on it was written has the file's new length on record but zeros
+// where the last clusters were not written yet. When the text before them ends with a line
+// end, the NUL bytes are cut off and paddingCut is set; NUL bytes after a cut line, or a file
+// of nothing else, are kept, so that the line they stand in reads as damaged.
+std::optional<std::string> ReadDataText(const std::filesystem::path& file, bool& paddingCut);
+
 // Walks the lines of a text without copying them: CR LF and LF end a line, and so does CR
 // alone (files from old Mac editors) unless crAloneEndsLine is false (transfer files, which
 // the program writes itself, keep refusing a stray CR). A final line end does not start an
@@ -46,7 +53,8 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path);
 // Writes a whole file so that it is never seen half-written: the bytes go to a temporary
 // file in the same folder, are flushed to disk and renamed over the old file. On failure
 // the old file is untouched and the temporary file is removed. A symbolic link is saved
-// through: the temporary file goes beside the link's target and replaces the target.
+// through: the temporary file goes beside the link's target and replaces the target; a link
+// that another user planted in a shared folder is refused (CheckLinkMayBeFollowed).
 std::optional<FileError> WriteFileAtomically(const std::filesystem::path& file,
                                              std::string_view bytes);
 

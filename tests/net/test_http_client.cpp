@@ -266,13 +266,19 @@ TEST_F(HttpClientTest, FailsWithoutConnectingWhenTheAddressCannotBeSplit) {
         "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/x", Target(), AnySize));
 }
 
-TEST_F(HttpClientTest, RefusesASecondDownloadWhileOneRuns) {
+// One client runs one GET at a time; the downloader gives a second download a client of its
+// own (DownloadLimitsTest.ASecondDownloadRunsBesideTheFirst).
+TEST_F(HttpClientTest, AClientRefusesASecondDownloadWhileOneRuns) {
     m_downloader.SetNoProgressTimeout(ShortTimeout);
-    TestServer server([](ServerConnection& c, const std::string&) { c.WaitForClientClose(); });
+    TestServer server([](ServerConnection& c, const std::string& request) {
+        if (request.rfind("GET /b", 0) == 0)
+            c.Send(Response("200 OK", "beside"));
+        c.WaitForClientClose();
+    });
     DownloadRoute route;
     ASSERT_TRUE(m_downloader.Client().StartDownload(server.Url("/a"), Target(), route, AnySize));
-    EXPECT_FALSE(
-        m_downloader.DownloadToFile(server.Url("/b"), m_store.Folder() / "b.dat", AnySize));
+    EXPECT_TRUE(m_downloader.DownloadToFile(server.Url("/b"), m_store.Folder() / "b.dat", AnySize));
+    EXPECT_EQ(test::ReadBytes(m_store.Folder() / "b.dat"), "beside");
     EXPECT_FALSE(m_downloader.Client().StartDownload(server.Url("/c"), Target(), route, AnySize));
     while (m_downloader.Client().DownloadBusy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

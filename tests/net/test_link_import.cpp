@@ -36,6 +36,9 @@ protected:
                                      std::uintmax_t limit) {
             return m_downloader.DownloadToFile(url, path, limit);
         };
+        m_services.DownloadFailureReason = [this] {
+            return m_downloader.FailureReason();
+        };
         m_services.ImportTransferFile = [this](const std::filesystem::path& file) {
             m_imported.push_back(file);
             m_importedBytes.push_back(test::ReadBytes(file));
@@ -111,7 +114,8 @@ TEST_F(LinkTest, ALinkedFileOverSixteenMebibytesIsNotKept) {
             EXPECT_EQ(
                 prompts.Messages(),
                 std::vector<QString>{QStringLiteral("The file could not be downloaded from ") +
-                                     QString::fromStdString(big.Url("/big.vmst"))});
+                                     QString::fromStdString(big.Url("/big.vmst")) +
+                                     QStringLiteral(": it is larger than such a file may be.")});
             EXPECT_FALSE(m_store.Exists("big.vmst"));
         }
     }
@@ -151,8 +155,23 @@ TEST_F(LinkTest, AFailedDownloadIsReportedAndNothingImported) {
     ASSERT_EQ(m_prompts.Messages().size(), 1u);
     EXPECT_EQ(m_prompts.Messages()[0],
               QStringLiteral("The file could not be downloaded from ") +
-                  QString::fromStdString(missing.Url("/gone%20file.vmst")));
+                  QString::fromStdString(missing.Url("/gone%20file.vmst")) +
+                  QStringLiteral(": the server answered 404 Not Found."));
     EXPECT_TRUE(m_imported.empty());
+}
+
+// An empty answer is no transfer file: nothing is imported, and the message says why.
+TEST_F(LinkTest, ALinkAnsweredWithNoContentIsAFailedDownloadWithItsReason) {
+    TestServer empty([](ServerConnection& c, const std::string&) {
+        c.Send("HTTP/1.1 204 No Content\r\n\r\n");
+        c.WaitForClientClose();
+    });
+    DownloadAndImportLink(empty.Url("/maths.vmst"), m_services);
+    EXPECT_TRUE(m_imported.empty());
+    EXPECT_EQ(m_prompts.Messages(),
+              std::vector<QString>{QStringLiteral("The file could not be downloaded from ") +
+                                   QString::fromStdString(empty.Url("/maths.vmst")) +
+                                   QStringLiteral(": the server answered 204 No Content.")});
 }
 
 TEST_F(LinkTest, IgnoresLinksToOtherFilesAndReportsMalformedOnes) {

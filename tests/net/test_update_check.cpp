@@ -551,5 +551,30 @@ TEST(UpdateDialogWindow, StartsAtAutomaticAndOnlyOkCloses) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Check For Updates?"));
 }
 
+TEST(UpdateDialogWindow, NamesThePeriodTheSettingsHold) {
+    struct Case {
+        std::int32_t Days;
+        QString Automatic, Asking;
+    };
+    const Case cases[] = {
+        {UpdateSettings{}.UpdateDays, QStringLiteral("checks for updates once every 30 days, and"),
+         QStringLiteral("you will not be asked again for another 30 days.")},
+        {7, QStringLiteral("once every 7 days,"), QStringLiteral("again for another 7 days.")},
+        {1, QStringLiteral("checks for updates once a day,"),
+         QStringLiteral("again until tomorrow.")},
+        {0, QStringLiteral("checks for updates at every start,"),
+         QStringLiteral("again until the next start.")},
+    };
+    for (const Case& c : cases) {
+        UpdateModeDialog dialog(c.Days);
+        const QString automatic =
+            test::FindControl<QLabel>(dialog, QStringLiteral("Label3"))->text();
+        const QString asking = test::FindControl<QLabel>(dialog, QStringLiteral("Label4"))->text();
+        EXPECT_TRUE(automatic.contains(c.Automatic)) << automatic.toStdString();
+        EXPECT_TRUE(asking.contains(c.Asking)) << asking.toStdString();
+        EXPECT_FALSE(automatic.contains(QStringLiteral("45"))) << automatic.toStdString();
+    }
+}
+
 } // namespace
 } // namespace vm

@@ -222,6 +222,43 @@ TEST_F(InstallTest, UpdateOptionInstallsAndEndsOrFailsAndGoesOn) {
     EXPECT_TRUE(m_started.empty());
 }
 
+const QString PackagedText = QStringLiteral(
+    "This copy of Vellumark was installed by your system's package manager, so its updates come "
+    "through the package manager. Nothing has been downloaded or changed.");
+
+// Every road to an install stops at a packaged program: the start option, the update check's
+// install, the copy step of a new file and the hand-over to one.
+TEST_F(InstallTest, AProgramOfThePackageManagerIsNeverReplaced) {
+    Serve(NewProgram, Statement(NewProgram, m_key.Secret));
+    m_services.PackagedProgram = [] {
+        return true;
+    };
+
+    EXPECT_EQ(HandleUpdateOptions({"dir:E", "update:" + Url()}, m_services),
+              UpdateOptionsResult::Continue);
+    EXPECT_FALSE(InstallUpdate(Url(), Announced, m_services));
+    EXPECT_EQ(m_prompts.Messages(), (std::vector<QString>{PackagedText, PackagedText}));
+    EXPECT_EQ(FilesBesideTheProgram(), std::vector<std::string>{"vellumark"});
+    EXPECT_TRUE(m_server.RequestedPaths().empty());
+
+    const auto newFile = Beside("vellumark.new");
+    test::WriteBytes(newFile, NewProgram);
+    EXPECT_EQ(HandleUpdateOptions({"dir:E"}, m_services), UpdateOptionsResult::Continue);
+    m_services.ProgramFile = newFile;
+    EXPECT_EQ(HandleUpdateOptions({"copy", "dir:E"}, m_services), UpdateOptionsResult::EndProcess);
+    EXPECT_EQ(test::ReadBytes(m_program), "old program");
+    EXPECT_TRUE(m_started.empty());
+    EXPECT_TRUE(m_progress.empty());
+}
+
+TEST_F(InstallTest, AProgramBelowUsrCountsAsPackagedWithoutBeingTold) {
+    Serve(NewProgram, Statement(NewProgram, m_key.Secret));
+    m_services.ProgramFile = "/usr/lib/vellumark-not-installed/vellumark";
+    EXPECT_EQ(HandleUpdateOptions({"update:" + Url()}, m_services), UpdateOptionsResult::Continue);
+    EXPECT_EQ(m_prompts.Messages(), std::vector<QString>{PackagedText});
+    EXPECT_TRUE(m_server.RequestedPaths().empty());
+}
+
 TEST_F(InstallTest, ANewFileIsHandedOverAtTheNextStartUnlessAnotherInstanceRuns) {
     test::WriteBytes(Beside("vellumark.new"), NewProgram);
     m_another = true;

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/store/data_files.h"
 #include "core/store/transfer_file.h"
 #include "platform/drive_table.h"
@@ -173,6 +176,26 @@ TEST_F(TransferTest, ExportThatCannotWriteSaysSo) {
     ASSERT_EQ(m_prompts.Messages().size(), 1U);
     EXPECT_TRUE(m_prompts.Messages()[0].startsWith(
         QStringLiteral("Unable to export projects due to :Error ")));
+}
+
+// In a folder every user may write to (sticky, like /tmp), a link another user planted under
+// the chosen name is not followed to the user's own file.
+TEST_F(TransferTest, ExportRefusesALinkAnotherUserPlantedInASharedFolder) {
+    const fs::path shared = m_store.Root() / "shared";
+    const fs::path own = m_store.Root() / "own.txt";
+    fs::create_directories(shared);
+    WriteBytes(own, "the user's own file");
+    fs::create_symlink(own, shared / "bio.vmst");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    if (::lchown((shared / "bio.vmst").c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    Export(0, QStringLiteral("Bio"), Q(shared / "bio.vmst"));
+    EXPECT_EQ(ReadBytes(own), "the user's own file");
+    EXPECT_EQ(m_prompts.Messages(),
+              std::vector<QString>{QStringLiteral(
+                  "Unable to export projects due to :Error 13 Permission denied: \"bio.vmst\" is "
+                  "a link that another user made in a shared folder, and it is not followed. "
+                  "Choose another name")});
 }
 
 TEST_F(TransferTest, ExportAndReimportAddsNothing) {

@@ -215,6 +215,56 @@ TEST(ResponseReader, FramesTheBodyTheWayTheHeaderSays) {
     }
 }
 
+// 1xx, 204 and 304 answers have no body: they end at the blank line even without a length,
+// and a server that keeps the connection open does not hold them up. Interim answers are
+// passed over to the real one.
+TEST(ResponseReader, EndsAnswersWithoutBodyAtTheirBlankLine) {
+    using S = ResponseReader::State;
+    struct Case {
+        std::string Name, Response;
+        std::string Status, Body;
+    };
+    const std::vector<Case> cases = {
+        {"204 without length", "HTTP/1.1 204 No Content\r\nServer: x\r\n\r\n", "204", ""},
+        {"304 without length", "HTTP/1.1 304 Not Modified\r\nETag: \"a\"\r\n\r\n", "304", ""},
+        {"304 with the length of the unchanged file",
+         "HTTP/1.1 304 Not Modified\r\nContent-Length: 900\r\n\r\n", "304", ""},
+        {"204 followed by stray bytes", "HTTP/1.1 204 No Content\n\nnot a body", "204", ""},
+        {"101 switching protocols", "HTTP/1.1 101 Switching Protocols\r\n\r\n\x81\x05", "101", ""},
+        {"100 continue before the answer",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "200",
+         "hello"},
+        {"two interim answers before a 204",
+         "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n"
+         "HTTP/1.1 204 No Content\r\n\r\n",
+         "204", ""},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+            const Received got = Feed(c.Response, piece, false);
+            EXPECT_EQ(got.State, S::Complete) << c.Name << " piece " << piece;
+            EXPECT_EQ(got.Status, c.Status) << c.Name << " piece " << piece;
+            EXPECT_EQ(got.Body, c.Body) << c.Name << " piece " << piece;
+        }
+    }
+    EXPECT_EQ(ParseResponseHeader("HTTP/1.1 204 No Content\r\n\r\n").Status, "204 No Content");
+    EXPECT_EQ(ParseResponseHeader("HTTP/1.0 404\n\n").Status, "404");
+}
+
+TEST(ResponseReader, RefusesEndlessInterimAnswers) {
+    ResponseReader reader;
+    StringSink sink;
+    ResponseReader::State state = ResponseReader::State::Header;
+    std::size_t sent = 0;
+    while (state == ResponseReader::State::Header && sent < 2 * MaxHeaderBytes) {
+        const std::string interim = "HTTP/1.1 100 Continue\r\n\r\n";
+        state = reader.ReceiveBytes(interim, sink);
+        sent += interim.size();
+    }
+    EXPECT_EQ(state, ResponseReader::State::Failed);
+    EXPECT_LE(sent, MaxHeaderBytes + 64);
+}
+
 TEST(ResponseReader, RefusesAHeaderBeyondItsBound) {
     ResponseReader reader;
     StringSink sink;
@@ -252,6 +302,15 @@ TEST(ResponseReader, FailsABodyOverItsLimit) {
         {"chunks at the limit",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n1\r\nd\r\n0\r\n\r\n",
          S::Complete, "abcd"},
+        {"chunks and trailer at the limit",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n0\r\nX\r\n\r\n",
+         S::Complete, "a"},
+        {"a trailer over the limit",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\nX: 1\r\n\r\n",
+         S::Failed, "abc"},
+        {"chunk extensions over the limit",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1;a=bcdef\r\na\r\n0\r\n\r\n",
+         S::Failed, "a"},
     };
     for (const auto& c : cases) {
         ResponseReader reader;
@@ -263,6 +322,25 @@ TEST(ResponseReader, FailsABodyOverItsLimit) {
         EXPECT_EQ(state, c.Expected) << c.Name;
         EXPECT_EQ(sink.Body, c.Body) << c.Name;
         EXPECT_EQ(reader.BodyLimitPassed(), c.Expected == S::Failed) << c.Name;
+    }
+}
+
+// A trailer that never ends, in lines or in bare CR bytes, fails at the body limit.
+TEST(ResponseReader, AnEndlessTrailerFailsAtTheBodyLimit) {
+    for (const std::string& line : {std::string("X-Trailer: more\r\n"), std::string("\r")}) {
+        ResponseReader reader;
+        reader.SetBodyLimit(1000);
+        StringSink sink;
+        ResponseReader::State state = reader.ReceiveBytes(
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n", sink);
+        std::size_t sent = 0;
+        while (state == ResponseReader::State::Body && sent < 100000) {
+            state = reader.ReceiveBytes(line, sink);
+            sent += line.size();
+        }
+        EXPECT_EQ(state, ResponseReader::State::Failed) << line;
+        EXPECT_TRUE(reader.BodyLimitPassed()) << line;
+        EXPECT_LE(sent, 1000U + line.size()) << line;
     }
 }
 
