@@ -109,7 +109,7 @@ std::optional<std::string> FocusValue(const QWidget* focus) {
 
 ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)), m_state(state),
-      m_classCmbTimer(this) {
+      m_dateWords(LocaleDateWords(QLocale())), m_classCmbTimer(this) {
     setObjectName(QStringLiteral("ProjPropF"));
     setWindowTitle(QStringLiteral("Project"));
     setFont(SansFont(8.25));
@@ -277,7 +277,8 @@ void ProjectDialog::ClassCmbTimerTick() {
     m_colourShape->update();
 
     const QWidget* focus = focusWidget();
-    const TypedDateReading due = ReadTypedDateReason(m_dueTxt->text(), QLocale(), TodayDayNumber());
+    const TypedDateReading due =
+        ReadTypedDateReason(m_dueTxt->text(), m_dateWords, QLocale(), TodayDayNumber());
     const QString weightRefusal =
         QString::fromStdString(WeightingRefusalText(m_weightTxt->text().toStdString()));
     ShowReason(due, weightRefusal);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/dates/typed_day.h"
 #include "core/store/records.h"
 
 #include <QDialog>
@@ -88,7 +89,8 @@ private:
     QToolButton* m_dateBut = nullptr;
     QLineEdit* m_weightTxt = nullptr;
     QLabel* m_reasonLbl = nullptr;
-    QString m_reasonText; // whole, where the label may cut it short
+    QString m_reasonText;  // whole, where the label may cut it short
+    DateWords m_dateWords; // the locale's, gathered once for the checks every 75 ms
     QComboBox* m_classCmb = nullptr;
     QWidget* m_colourShape = nullptr;
     QComboBox* m_recurCmb = nullptr;

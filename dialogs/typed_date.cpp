@@ -1,5 +1,7 @@
 #include "dialogs/typed_date.h"
 
+#include "platform/relative_day_words.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -46,6 +48,8 @@ QString PlainText(const QString& text) {
     for (const QChar c : text) {
         if (c.isDigit())
             plain += QChar(u'0' + c.digitValue());
+        else if (c == u'\'')
+            plain += QChar(0x2019); // "aujourd'hui" as the locale data writes it
         else if (c.isSpace())
             plain += u' ';
         else
@@ -73,9 +77,10 @@ DateWords LocaleDateWords(const QLocale& locale) {
             }
         }
     }
-    words.Today = {"today"};
-    words.Tomorrow = {"tomorrow"};
-    words.NextWeek = {"next week"};
+    const RelativeDayWords relative = RelativeDayWordsOf(locale);
+    words.Today = {"today", Utf8(relative.Today)};
+    words.Tomorrow = {"tomorrow", Utf8(relative.Tomorrow)};
+    words.NextWeek = {"next week", Utf8(relative.NextWeek)};
     words.Order = ShortFormatOrder(locale);
     words.Fold = [](std::string_view word) {
         return Utf8(FromUtf8(word).toCaseFolded());
@@ -85,8 +90,13 @@ DateWords LocaleDateWords(const QLocale& locale) {
 
 TypedDateReading ReadTypedDateReason(const QString& text, const QLocale& locale,
                                      std::int32_t today) {
+    return ReadTypedDateReason(text, LocaleDateWords(locale), locale, today);
+}
+
+TypedDateReading ReadTypedDateReason(const QString& text, const DateWords& words,
+                                     const QLocale& locale, std::int32_t today) {
     const QString plain = PlainText(text);
-    const TypedDay typed = ReadTypedDay(Utf8(plain), LocaleDateWords(locale), today);
+    const TypedDay typed = ReadTypedDay(Utf8(plain), words, today);
     if (typed.Day)
         return {typed.Day, {}, typed.FromToday};
     if (typed.Refusal == DateRefusal::NotADate || typed.Refusal == DateRefusal::NotAMonth) {

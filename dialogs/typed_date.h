@@ -13,7 +13,8 @@ namespace vm {
 
 // The names a typed date may use in this locale: its month and weekday names, long, short
 // and standalone, with the English ones (the program's own language) beside them; "today",
-// "tomorrow" and "next week"; and the locale's order of day and month in numeric dates.
+// "tomorrow" and "next week" in English and in the locale's language; and the locale's
+// order of day and month in numeric dates.
 DateWords LocaleDateWords(const QLocale& locale);
 
 struct TypedDateReading {
@@ -28,6 +29,10 @@ struct TypedDateReading {
 // locale's words, then by the locale's own short and long formats.
 TypedDateReading ReadTypedDateReason(const QString& text, const QLocale& locale,
                                      std::int32_t today);
+// The same with the locale's words gathered before (LocaleDateWords), for a box checked
+// many times a second.
+TypedDateReading ReadTypedDateReason(const QString& text, const DateWords& words,
+                                     const QLocale& locale, std::int32_t today);
 std::optional<std::int32_t> ReadTypedDate(const QString& text, const QLocale& locale = QLocale(),
                                           std::int32_t today = TodayDayNumber());
 

@@ -63,7 +63,7 @@ TEST(TypedDateTest, BritishForms) {
 TEST(TypedDateTest, DaysTypedInEachLocale) {
     ASSERT_EQ(WeekdayOf(Today), 3);
     struct Case {
-        const QLocale& Locale;
+        QLocale Locale;
         const char* Text;
         std::optional<std::int32_t> Day;
     };
@@ -110,6 +110,12 @@ TEST(TypedDateTest, DaysTypedInEachLocale) {
         {German, "Donnerstag, 17.12.2026", Today + 1},
         {German, "fri", friday}, // the program's own English
         {German, "tomorrow", Today + 1},
+        {German, "heute", Today},
+        {German, "Morgen", Today + 1},
+        {German, "n\u00E4chste Woche", Today + 7},
+        {British, "morgen", std::nullopt},
+        {QLocale(QLocale::French, QLocale::France), "aujourd'hui", Today},
+        {QLocale(QLocale::French, QLocale::France), "demain", Today + 1},
         {German, "+10", Today + 10},
         {German, "02.02.2008", DayNumber(2008, 2, 2)},
         {German, "31.02.", std::nullopt},
