@@ -23,6 +23,7 @@
 #include "dialogs/hidden_game_entry.h"
 #include "dialogs/project_fields.h"
 #include "dialogs/typed_date.h"
+#include "dialogs/typed_subject.h"
 #include "platform/fonts.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
@@ -36,6 +37,10 @@ namespace {
 
 constexpr std::int32_t DialogWidth = 5835;
 constexpr std::int32_t DialogHeight = 2895;
+// The line under the due date and the weighting that says why one of them is refused; the
+// rows below move down by its height and the notes box gives it up.
+constexpr std::int32_t ReasonRowHeight = 255;
+constexpr std::int32_t Below = ReasonRowHeight;
 
 void AddLabel(QWidget* parent, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, parent);
@@ -83,6 +88,11 @@ void ApplyLook(QWidget* box, BoxLook look, const QColor& flash) {
         SetBackground(box, flash);
 }
 
+// A red that reads on the window's background, light or dark.
+QColor RefusalColour(const QColor& window) {
+    return window.lightness() >= 128 ? QColor(176, 0, 0) : QColor(255, 120, 120);
+}
+
 std::optional<std::string> FocusValue(const QWidget* focus) {
     if (const auto* edit = qobject_cast<const QLineEdit*>(focus))
         return edit->text().toStdString();
@@ -99,7 +109,7 @@ std::optional<std::string> FocusValue(const QWidget* focus) {
 
 ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)), m_state(state),
-      m_classCmbTimer(this) {
+      m_dateWords(LocaleDateWords(QLocale())), m_classCmbTimer(this) {
     setObjectName(QStringLiteral("ProjPropF"));
     setWindowTitle(QStringLiteral("Project"));
     setFont(SansFont(8.25));
@@ -121,6 +131,9 @@ ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     m_dueTxt = new QLineEdit(this);
     m_dueTxt->setObjectName(QStringLiteral("DueTxt"));
     m_dueTxt->setGeometry(TwipsRect(1140, 390, 1710, 285));
+    // "fri" or "20/12" becomes the whole date once the box is left, so what is stored is
+    // what the box shows.
+    connect(m_dueTxt, &QLineEdit::editingFinished, this, &ProjectDialog::SpellOutDueDate);
 
     m_dateBut = new QToolButton(this);
     m_dateBut->setObjectName(QStringLiteral("DateBut"));
@@ -133,33 +146,37 @@ ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     m_weightTxt->setObjectName(QStringLiteral("WeightTxt"));
     m_weightTxt->setGeometry(TwipsRect(4140, 405, 1695, 285));
 
-    AddLabel(this, QStringLiteral("Class:"), TwipsRect(600, 780, 495, 255));
+    m_reasonLbl = new QLabel(this);
+    m_reasonLbl->setObjectName(QStringLiteral("ReasonLbl"));
+    m_reasonLbl->setGeometry(TwipsRect(1140, 690, 4695, ReasonRowHeight));
+
+    AddLabel(this, QStringLiteral("Class:"), TwipsRect(600, 780 + Below, 495, 255));
     m_classCmb = new QComboBox(this);
     m_classCmb->setObjectName(QStringLiteral("ClassCmb"));
     m_classCmb->addItems({QStringLiteral("Normal"), QStringLiteral("Important"),
                           QStringLiteral("Urgent"), QStringLiteral("Complete"),
                           QStringLiteral("Delivered")});
-    m_classCmb->setGeometry(TwipsRect(1140, 720, 2055, 315));
+    m_classCmb->setGeometry(TwipsRect(1140, 720 + Below, 2055, 315));
 
     m_colourShape = new QWidget(this);
     m_colourShape->setObjectName(QStringLiteral("ColourShape"));
-    m_colourShape->setGeometry(TwipsRect(3240, 735, 90, 300));
+    m_colourShape->setGeometry(TwipsRect(3240, 735 + Below, 90, 300));
 
-    AddLabel(this, QStringLiteral("Recurs:"), TwipsRect(3495, 780, 615, 255));
+    AddLabel(this, QStringLiteral("Recurs:"), TwipsRect(3495, 780 + Below, 615, 255));
     m_recurCmb = new QComboBox(this);
     m_recurCmb->setObjectName(QStringLiteral("RecurCmb"));
     m_recurCmb->addItems({QStringLiteral("Never"), QStringLiteral("Weekly"),
                           QStringLiteral("Monthly"), QStringLiteral("Annually")});
-    m_recurCmb->setGeometry(TwipsRect(4140, 720, 1695, 315));
+    m_recurCmb->setGeometry(TwipsRect(4140, 720 + Below, 1695, 315));
 
-    AddLine(this, 1080, ButtonShadowColour());
-    AddLine(this, 1095, HighlightColour3D());
+    AddLine(this, 1080 + Below, ButtonShadowColour());
+    AddLine(this, 1095 + Below, HighlightColour3D());
 
-    AddLabel(this, QStringLiteral("Notes:"), TwipsRect(60, 1140, 975, 255));
+    AddLabel(this, QStringLiteral("Notes:"), TwipsRect(60, 1140 + Below, 975, 255));
     m_notesTxt = new QPlainTextEdit(this);
     m_notesTxt->setObjectName(QStringLiteral("NotesTxt"));
     m_notesTxt->setTabChangesFocus(true);
-    m_notesTxt->setGeometry(TwipsRect(0, 1380, 5835, 1155));
+    m_notesTxt->setGeometry(TwipsRect(0, 1380 + Below, 5835, 1155 - Below));
     m_notesTxt->installEventFilter(this);
 
     m_cancelBut = new QPushButton(QStringLiteral("Cancel"), this);
@@ -167,7 +184,6 @@ ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     // Enter presses a focused button; Done is the default while no other button has focus.
     m_cancelBut->setAutoDefault(true);
     m_cancelBut->setGeometry(TwipsRect(2940, 2520, 1335, 375));
-    m_cancelBut->hide();
 
     m_doneBut = new QPushButton(QStringLiteral("Done"), this);
     m_doneBut->setObjectName(QStringLiteral("DoneBut"));
@@ -188,11 +204,11 @@ ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
 }
 
 void ProjectDialog::Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
-                         bool cancelFlag) {
+                         bool /*cancelFlag*/) {
     m_subjectCmb->clear();
     for (const auto& subject : subjects)
         m_subjectCmb->addItem(QString::fromStdString(subject.Name));
-    m_cancelBut->setHidden(!cancelFlag);
+    m_filledSubject = QString::fromStdString(project.Subject);
 
     m_pNameTxt->setText(QString::fromStdString(project.Title));
     m_dueTxt->setText(DateBoxText(project.DueDate));
@@ -261,10 +277,15 @@ void ProjectDialog::ClassCmbTimerTick() {
     m_colourShape->update();
 
     const QWidget* focus = focusWidget();
+    const TypedDateReading due =
+        ReadTypedDateReason(m_dueTxt->text(), m_dateWords, QLocale(), TodayDayNumber());
+    const QString weightRefusal =
+        QString::fromStdString(WeightingRefusalText(m_weightTxt->text().toStdString()));
+    ShowReason(due, weightRefusal);
     ValidationInput input;
-    input.DueIsDate = ReadTypedDate(m_dueTxt->text()).has_value();
+    input.DueIsDate = due.Day.has_value();
     input.DueText = m_dueTxt->text().toStdString();
-    input.WeightValid = WeightingTextValid(m_weightTxt->text().toStdString());
+    input.WeightValid = weightRefusal.isEmpty();
     input.WeightText = m_weightTxt->text().toStdString();
     input.HasFocus = focus != nullptr;
     input.FocusValue = FocusValue(focus);
@@ -279,13 +300,67 @@ void ProjectDialog::ClassCmbTimerTick() {
 }
 
 void ProjectDialog::DoneButClick() {
+    if (m_askingSubject)
+        return;
     m_doneClicked = true;
     QCoreApplication::processEvents();
     // The weighting is checked here too: the timer may not have seen the latest typing.
-    if (ReadTypedDate(m_dueTxt->text()) && WeightingTextValid(m_weightTxt->text().toStdString()))
-        hide();
-    else
+    if (!ReadTypedDate(m_dueTxt->text()) ||
+        !WeightingTextValid(m_weightTxt->text().toStdString())) {
         m_doneBut->setEnabled(false);
+        return;
+    }
+    // Only a subject typed in this dialog is questioned: one stored before (a subject since
+    // deleted) is left as it is.
+    const QString subject = m_subjectCmb->currentText();
+    if (m_subjectConfirm && subject != m_filledSubject) {
+        m_askingSubject = true;
+        const QString confirmed = m_subjectConfirm(subject);
+        m_askingSubject = false;
+        if (confirmed != subject)
+            m_subjectCmb->setEditText(confirmed);
+    }
+    hide();
+}
+
+void ProjectDialog::SpellOutDueDate() {
+    const TypedDateReading due = ReadTypedDateReason(m_dueTxt->text(), QLocale(), TodayDayNumber());
+    if (due.Day && due.FromToday)
+        m_dueTxt->setText(DateBoxText(*due.Day));
+}
+
+void ProjectDialog::ShowReason(const TypedDateReading& due, const QString& weightRefusal) {
+    QStringList refusals;
+    if (!due.Reason.isEmpty())
+        refusals << due.Reason;
+    if (!weightRefusal.isEmpty())
+        refusals << weightRefusal;
+    QString text;
+    QColor colour = WindowTextColour();
+    if (!refusals.isEmpty()) {
+        text = refusals.join(QStringLiteral("; "));
+        colour = RefusalColour(WindowColour());
+    } else if (due.Day && *due.Day != 0) {
+        // The day the box stands for, with its weekday: "fri" and "3/4" are plain to see.
+        text = QLocale().toString(DateOfDay(*due.Day), QLocale::LongFormat);
+    } else if (m_dueTxt->text().trimmed().isEmpty()) {
+        text = DueDateHint(QLocale());
+    }
+    m_reasonText = text;
+    const QString shown =
+        m_reasonLbl->fontMetrics().elidedText(text, Qt::ElideRight, m_reasonLbl->width());
+    if (m_reasonLbl->text() != shown)
+        m_reasonLbl->setText(shown);
+    m_reasonLbl->setToolTip(shown != text ? text : QString());
+    QPalette palette = m_reasonLbl->palette();
+    if (palette.color(QPalette::WindowText) != colour) {
+        palette.setColor(QPalette::WindowText, colour);
+        m_reasonLbl->setPalette(palette);
+    }
+}
+
+QString ProjectDialog::ReasonText() const {
+    return m_reasonText;
 }
 
 void ProjectDialog::CancelButClick() {
@@ -379,7 +454,7 @@ bool ProjectEditing::OpenAddProject() {
     // The new project stays out of ProjectList until Done: no other save can write the
     // blank, and no reload of the list can be confused with it.
     ProjectRecord blank;
-    blank.Weighting = 0;
+    blank.Weighting = WeightingUnknown; // a new bar says "?" until the weighting is known
     m_busy = true;
     m_session = {-1, 0, true, 0};
     ShowProjectDialog(blank, m_context.State.SubjectList, true);
@@ -404,6 +479,8 @@ void ProjectEditing::ShowProjectDialog(const ProjectRecord& project,
     m_dialog = std::make_unique<ProjectDialog>(m_context.State, m_context.Owner);
     if (m_dateSelector)
         m_dialog->SetDateSelector(m_dateSelector);
+    m_dialog->SetSubjectConfirm(
+        [this](const QString& typed) { return ConfirmTypedSubject(m_context, typed); });
     m_dialog->Fill(project, subjects, cancelFlag);
 
     const bool game = HiddenGameCondition(project, TodayDayNumber(), m_shown);
@@ -435,7 +512,7 @@ std::optional<ProjectRecord> ProjectEditing::CloseDialog() {
     if (m_dialog && m_dialog->isHidden()) {
         const std::int32_t index = CurrentIndex();
         ProjectRecord base;
-        base.Weighting = 0;
+        base.Weighting = WeightingUnknown;
         if (index >= 0)
             base = m_context.State.ProjectList[static_cast<std::size_t>(index)];
         edited = m_dialog->ReadRecord(base);

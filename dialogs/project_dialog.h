@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/dates/typed_day.h"
 #include "core/store/records.h"
 
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -20,6 +22,7 @@ class QToolButton;
 namespace vm {
 
 struct EditingContext;
+struct TypedDateReading;
 
 // The project dialog: one project's fields, checked and flashed every 75 ms while it is
 // open. It is not modal; the caller waits for it to be hidden (Done, Cancel or a hide from
@@ -32,9 +35,13 @@ public:
     using DatePicker =
         std::function<std::optional<std::int32_t>(QWidget* parent, std::int32_t start)>;
 
+    // The subject to store for a subject typed in the dialog (it may ask the user first).
+    using SubjectConfirm = std::function<QString(const QString& typed)>;
+
     explicit ProjectDialog(const AppState& state, QWidget* parent = nullptr);
 
-    // Fills the controls from a stored record; Cancel shows only for a new project.
+    // Fills the controls from a stored record. Cancel shows for every project, new or not;
+    // the last argument, which once chose that, is kept for the callers.
     void Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
               bool cancelFlag);
     // The record with the controls' values over base; nothing when the dialog was cancelled
@@ -48,12 +55,18 @@ public:
     bool DoneClicked() const { return m_doneClicked; }
     std::int32_t FlashPhase() const { return m_flashPhase; }
     void SetDateSelector(DatePicker selector) { m_dateSelector = std::move(selector); }
+    void SetSubjectConfirm(SubjectConfirm confirm) { m_subjectConfirm = std::move(confirm); }
+    // The line under the due date and the weighting: why one is refused, else the day the
+    // due date stands for.
+    QString ReasonText() const;
 
     // The controls' work; tests call it directly.
     void ClassCmbTimerTick();
     void DoneButClick();
     void CancelButClick();
     void DateButClick();
+    // Writes a date typed as "fri", "20/12" or "+3" out in full.
+    void SpellOutDueDate();
 
     void reject() override; // Escape and closing the window are Cancel
 
@@ -67,12 +80,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowReason(const TypedDateReading& due, const QString& weightRefusal);
+
     const AppState& m_state;
     QLineEdit* m_pNameTxt = nullptr;
     QComboBox* m_subjectCmb = nullptr;
     QLineEdit* m_dueTxt = nullptr;
     QToolButton* m_dateBut = nullptr;
     QLineEdit* m_weightTxt = nullptr;
+    QLabel* m_reasonLbl = nullptr;
+    QString m_reasonText;  // whole, where the label may cut it short
+    DateWords m_dateWords; // the locale's, gathered once for the checks every 75 ms
     QComboBox* m_classCmb = nullptr;
     QWidget* m_colourShape = nullptr;
     QComboBox* m_recurCmb = nullptr;
@@ -84,6 +102,9 @@ private:
     bool m_doneClicked = false;
     bool m_cancelled = false;
     DatePicker m_dateSelector;
+    SubjectConfirm m_subjectConfirm;
+    QString m_filledSubject;
+    bool m_askingSubject = false;
 };
 
 // Adding and editing projects through the project dialog, one at a time. The program keeps

@@ -17,7 +17,10 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-constexpr double WeightingLimit = 32768.0;
+// A weighting is a share of the final mark; below 0 lie only the codes for "?" and none,
+// and the old files' lower limit.
+constexpr double HighestWeighting = 100.0;
+constexpr double LowestWeighting = -32768.0;
 
 } // namespace
 
@@ -84,9 +87,17 @@ std::string WeightingBoxText(std::int32_t weighting) {
     return std::to_string(weighting);
 }
 
-bool WeightingTextValid(std::string_view boxText) {
+std::string WeightingRefusalText(std::string_view boxText) {
     const auto value = ValueOfText(boxText);
-    return value && *value <= WeightingLimit && *value >= -WeightingLimit;
+    if (value && *value > HighestWeighting)
+        return "A weighting cannot be over 100%";
+    if (!value || *value < LowestWeighting)
+        return "Not a weighting: \u201C" + std::string(Trim(boxText, WhiteSpace)) + "\u201D";
+    return {};
+}
+
+bool WeightingTextValid(std::string_view boxText) {
+    return WeightingRefusalText(boxText).empty();
 }
 
 std::optional<std::int32_t> WeightingFromBox(std::string_view boxText) {
@@ -98,7 +109,7 @@ std::optional<std::int32_t> WeightingFromBox(std::string_view boxText) {
     else if (const auto percent = w.find('%'); percent != std::string::npos)
         w.resize(percent);
     const auto value = ValueOfText(w);
-    if (!value || *value > WeightingLimit || *value < -WeightingLimit)
+    if (!value || *value > HighestWeighting || *value < LowestWeighting)
         return std::nullopt;
     return static_cast<std::int32_t>(RoundToWhole(*value));
 }

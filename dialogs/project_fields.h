@@ -19,7 +19,9 @@ std::optional<double> ValueOfText(std::string_view text);
 
 // The weighting box: -1 as "?", -2 as one blank, anything else in decimal.
 std::string WeightingBoxText(std::int32_t weighting);
-// Whether the box's whole text reads as a number within -32768 to 32768.
+// Why the box's whole text is no weighting: above 100 ("A weighting cannot be over 100%"),
+// below -32768 or too large to read. Empty for a valid weighting.
+std::string WeightingRefusalText(std::string_view boxText);
 bool WeightingTextValid(std::string_view boxText);
 // The stored weighting for the box's text: "?" is -1, a blank or nothing -2, "50%" 50.
 // Nothing when the text is not a valid weighting.

@@ -1,170 +1,140 @@
 #include "dialogs/typed_date.h"
 
+#include "platform/relative_day_words.h"
+
+#include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace vm {
 
 namespace {
 
-struct Token {
-    QString Text;
-    bool IsNumber = false;
-};
-
-std::optional<std::vector<Token>> Tokenise(const QString& text) {
-    std::vector<Token> tokens;
-    Token current;
-    auto flush = [&] {
-        if (!current.Text.isEmpty())
-            tokens.push_back(current);
-        current = Token{};
-    };
-    for (const QChar c : text) {
-        if (c.isDigit()) {
-            if (!current.Text.isEmpty() && !current.IsNumber)
-                flush();
-            current.IsNumber = true;
-            current.Text += QChar(u'0' + c.digitValue()); // locales with their own digits
-        } else if (c.isLetter()) {
-            if (current.IsNumber)
-                flush();
-            current.Text += c;
-        } else if (c.isSpace() || c == u'/' || c == u'-' || c == u'.' || c == u',') {
-            flush();
-        } else {
-            return std::nullopt;
-        }
-    }
-    flush();
-    return tokens;
+std::string Utf8(const QString& text) {
+    return text.toUtf8().toStdString();
 }
 
-bool SameName(const QString& word, QString name) {
-    if (name.endsWith(u'.'))
-        name.chop(1);
-    return !name.isEmpty() && word.compare(name, Qt::CaseInsensitive) == 0;
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-int MonthOfName(const QString& word, const QLocale& locale) {
-    const std::array<QLocale, 2> locales = {locale, QLocale::c()};
-    for (const auto& l : locales) {
-        for (int month = 1; month <= 12; ++month) {
-            for (const auto format : {QLocale::LongFormat, QLocale::ShortFormat}) {
-                if (SameName(word, l.monthName(month, format)) ||
-                    SameName(word, l.standaloneMonthName(month, format)))
-                    return month;
-            }
-        }
-    }
-    return 0;
+void AddName(std::vector<std::string>& names, const QString& name) {
+    const std::string utf8 = Utf8(name.trimmed());
+    if (!utf8.empty() && std::find(names.begin(), names.end(), utf8) == names.end())
+        names.push_back(utf8);
 }
-
-bool IsWeekdayName(const QString& word, const QLocale& locale) {
-    const std::array<QLocale, 2> locales = {locale, QLocale::c()};
-    for (const auto& l : locales) {
-        for (int day = 1; day <= 7; ++day) {
-            for (const auto format : {QLocale::LongFormat, QLocale::ShortFormat}) {
-                if (SameName(word, l.dayName(day, format)) ||
-                    SameName(word, l.standaloneDayName(day, format)))
-                    return true;
-            }
-        }
-    }
-    return false;
-}
-
-std::optional<int> YearOf(const QString& digits) {
-    const int value = digits.toInt();
-    if (digits.size() > 4)
-        return std::nullopt;
-    if (digits.size() > 2)
-        return value;
-    const int current = QDate::currentDate().year();
-    int year = current / 100 * 100 + value;
-    if (year > current + 29)
-        year -= 100;
-    else if (year < current - 70)
-        year += 100;
-    return year;
-}
-
-std::optional<int> SmallNumber(const QString& digits) {
-    if (digits.size() > 2)
-        return std::nullopt;
-    return digits.toInt();
-}
-
-enum class Order { DayMonthYear, MonthDayYear, YearMonthDay };
 
 // The order of day, month and year in the locale's short format.
-Order ShortFormatOrder(const QLocale& locale) {
+NumericDateOrder ShortFormatOrder(const QLocale& locale) {
     const QString format = locale.dateFormat(QLocale::ShortFormat);
     const auto day = format.indexOf(u'd');
     const auto month = format.indexOf(u'M');
     const auto year = format.indexOf(u'y');
     if (day < 0 || month < 0 || year < 0)
-        return Order::DayMonthYear;
+        return NumericDateOrder::DayMonthYear;
     if (year < month && month < day)
-        return Order::YearMonthDay;
+        return NumericDateOrder::YearMonthDay;
     if (month < day)
-        return Order::MonthDayYear;
-    return Order::DayMonthYear;
+        return NumericDateOrder::MonthDayYear;
+    return NumericDateOrder::DayMonthYear;
 }
 
-std::optional<QDate> MakeDate(std::optional<int> year, std::optional<int> month,
-                              std::optional<int> day) {
-    if (!year || !month || !day || *year < 100 || *year > 9999)
-        return std::nullopt;
-    const QDate date(*year, *month, *day);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-
-std::optional<QDate> ReadParts(const QString& text, const QLocale& locale) {
-    auto tokens = Tokenise(text);
-    if (!tokens)
-        return std::nullopt;
-    if (tokens->size() == 4 && !tokens->front().IsNumber &&
-        IsWeekdayName(tokens->front().Text, locale))
-        tokens->erase(tokens->begin());
-    if (tokens->size() != 3)
-        return std::nullopt;
-    const Token& a = (*tokens)[0];
-    const Token& b = (*tokens)[1];
-    const Token& c = (*tokens)[2];
-
-    if (a.IsNumber && b.IsNumber && c.IsNumber) {
-        const Order order = a.Text.size() > 2 ? Order::YearMonthDay : ShortFormatOrder(locale);
-        switch (order) {
-        case Order::YearMonthDay:
-            return MakeDate(YearOf(a.Text), SmallNumber(b.Text), SmallNumber(c.Text));
-        case Order::MonthDayYear:
-            return MakeDate(YearOf(c.Text), SmallNumber(a.Text), SmallNumber(b.Text));
-        case Order::DayMonthYear:
-            return MakeDate(YearOf(c.Text), SmallNumber(b.Text), SmallNumber(a.Text));
-        }
-        return std::nullopt;
+// Digits of other scripts become ASCII digits and every kind of blank a plain one, so the
+// reader sees the separators it knows.
+QString PlainText(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isDigit())
+            plain += QChar(u'0' + c.digitValue());
+        else if (c == u'\'')
+            plain += QChar(0x2019); // "aujourd'hui" as the locale data writes it
+        else if (c.isSpace())
+            plain += u' ';
+        else
+            plain += c;
     }
-    if (!a.IsNumber && b.IsNumber && c.IsNumber) { // February 2, 2008
-        const int month = MonthOfName(a.Text, locale);
-        if (month == 0)
-            return std::nullopt;
-        return MakeDate(YearOf(c.Text), month, SmallNumber(b.Text));
-    }
-    if (a.IsNumber && !b.IsNumber && c.IsNumber) { // 2 Feb 2008, 2008 Feb 2
-        const int month = MonthOfName(b.Text, locale);
-        if (month == 0)
-            return std::nullopt;
-        if (a.Text.size() > 2)
-            return MakeDate(YearOf(a.Text), month, SmallNumber(c.Text));
-        return MakeDate(YearOf(c.Text), month, SmallNumber(a.Text));
-    }
-    return std::nullopt;
+    return plain.trimmed();
 }
 
 } // namespace
+
+DateWords LocaleDateWords(const QLocale& locale) {
+    DateWords words;
+    const std::array<QLocale, 2> locales = {locale, QLocale::c()};
+    for (const auto& l : locales) {
+        for (const auto format : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            for (int month = 1; month <= 12; ++month) {
+                auto& names = words.Months[static_cast<std::size_t>(month - 1)];
+                AddName(names, l.monthName(month, format));
+                AddName(names, l.standaloneMonthName(month, format));
+            }
+            for (int day = 1; day <= 7; ++day) { // Qt counts from Monday, 7 is Sunday
+                auto& names = words.Weekdays[static_cast<std::size_t>(day % 7)];
+                AddName(names, l.dayName(day, format));
+                AddName(names, l.standaloneDayName(day, format));
+            }
+        }
+    }
+    const RelativeDayWords relative = RelativeDayWordsOf(locale);
+    words.Today = {"today", Utf8(relative.Today)};
+    words.Tomorrow = {"tomorrow", Utf8(relative.Tomorrow)};
+    words.NextWeek = {"next week", Utf8(relative.NextWeek)};
+    words.Order = ShortFormatOrder(locale);
+    words.Fold = [](std::string_view word) {
+        return Utf8(FromUtf8(word).toCaseFolded());
+    };
+    return words;
+}
+
+TypedDateReading ReadTypedDateReason(const QString& text, const QLocale& locale,
+                                     std::int32_t today) {
+    return ReadTypedDateReason(text, LocaleDateWords(locale), locale, today);
+}
+
+TypedDateReading ReadTypedDateReason(const QString& text, const DateWords& words,
+                                     const QLocale& locale, std::int32_t today) {
+    const QString plain = PlainText(text);
+    const TypedDay typed = ReadTypedDay(Utf8(plain), words, today);
+    if (typed.Day)
+        return {typed.Day, {}, typed.FromToday};
+    if (typed.Refusal == DateRefusal::NotADate || typed.Refusal == DateRefusal::NotAMonth) {
+        // Locale formats with other words or separators than the reader knows.
+        for (const auto format : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            const QDate date = locale.toDate(text.trimmed(), format);
+            if (date.isValid() && date.year() >= 100 && date.year() <= 9999)
+                return {DayOfDate(date), {}, false};
+        }
+    }
+    return {std::nullopt, FromUtf8(DateRefusalText(typed)), false};
+}
+
+std::optional<std::int32_t> ReadTypedDate(const QString& text, const QLocale& locale,
+                                          std::int32_t today) {
+    return ReadTypedDateReason(text, locale, today).Day;
+}
+
+QString DueDateHint(const QLocale& locale) {
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    QChar separator = u'/';
+    for (const QChar c : format) {
+        if (!c.isLetter()) {
+            separator = c;
+            break;
+        }
+    }
+    const bool dayFirst = ShortFormatOrder(locale) == NumericDateOrder::DayMonthYear;
+    QString example = dayFirst ? QStringLiteral("20") + separator + QStringLiteral("12")
+                               : QStringLiteral("12") + separator + QStringLiteral("20");
+    if (separator == u'.')
+        example += separator; // "20.12." as German dates are written
+    QString friday = locale.dayName(5, QLocale::ShortFormat);
+    if (friday.endsWith(u'.'))
+        friday.chop(1);
+    return QStringLiteral("Type a date such as ") + example + QStringLiteral(", ") + friday +
+           QStringLiteral(" or +3");
+}
 
 QDate DateOfDay(std::int32_t dayNumber) {
     return QDate(1899, 12, 30).addDays(dayNumber);
@@ -172,21 +142,6 @@ QDate DateOfDay(std::int32_t dayNumber) {
 
 std::int32_t DayOfDate(const QDate& date) {
     return static_cast<std::int32_t>(QDate(1899, 12, 30).daysTo(date));
-}
-
-std::optional<std::int32_t> ReadTypedDate(const QString& text, const QLocale& locale) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    if (const auto date = ReadParts(trimmed, locale))
-        return DayOfDate(*date);
-    // Locale formats with other words or separators than the ones read above.
-    for (const auto format : {QLocale::LongFormat, QLocale::ShortFormat}) {
-        const QDate date = locale.toDate(trimmed, format);
-        if (date.isValid() && date.year() >= 100 && date.year() <= 9999)
-            return DayOfDate(date);
-    }
-    return std::nullopt;
 }
 
 QString DateBoxText(std::int32_t dayNumber, const QLocale& locale) {

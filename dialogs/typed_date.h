@@ -6,20 +6,39 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/dates/day_number.h"
+#include "core/dates/typed_day.h"
+
 namespace vm {
 
-// Reads a typed due date. Accepted, after trimming and regardless of case:
-//  - the locale's short and long date formats ("02/02/2008", "Saturday, 2 February 2008");
-//  - ISO yyyy-mm-dd ("2008-02-02");
-//  - day, month and year separated by blanks, "/", "-", "." or ",", the month as a number, a
-//    short or a full month name ("2.2.2008", "2 Feb 2008", "2 February 2008"); all-numeric
-//    dates take their day and month order from the locale's short format (month first in
-//    en_US), a month name may also lead ("February 2, 2008"), a four-digit year in front
-//    means year-month-day, and a leading weekday name is ignored;
-//  - a one- or two-digit year in any of these: the year of that ending that lies within 70
-//    years before and 29 years after the current year ("08" is 2008, "99" 1999).
-// Years run from 100 to 9999. Nothing for any other text.
-std::optional<std::int32_t> ReadTypedDate(const QString& text, const QLocale& locale = QLocale());
+// The names a typed date may use in this locale: its month and weekday names, long, short
+// and standalone, with the English ones (the program's own language) beside them; "today",
+// "tomorrow" and "next week" in English and in the locale's language; and the locale's
+// order of day and month in numeric dates.
+DateWords LocaleDateWords(const QLocale& locale);
+
+struct TypedDateReading {
+    std::optional<std::int32_t> Day;
+    // Why the text is not a date, in plain words; empty for a date and for an empty box.
+    QString Reason;
+    // The day was worked out from today ("fri", "20/12", "+3").
+    bool FromToday = false;
+};
+
+// Reads a typed due date by the rules of ReadTypedDay (core/dates/typed_day.h) with the
+// locale's words, then by the locale's own short and long formats.
+TypedDateReading ReadTypedDateReason(const QString& text, const QLocale& locale,
+                                     std::int32_t today);
+// The same with the locale's words gathered before (LocaleDateWords), for a box checked
+// many times a second.
+TypedDateReading ReadTypedDateReason(const QString& text, const DateWords& words,
+                                     const QLocale& locale, std::int32_t today);
+std::optional<std::int32_t> ReadTypedDate(const QString& text, const QLocale& locale = QLocale(),
+                                          std::int32_t today = TodayDayNumber());
+
+// What the empty due-date box asks for, with examples in the locale's order and names:
+// "Type a date such as 20/12, Fri or +3".
+QString DueDateHint(const QLocale& locale = QLocale());
 
 // The due-date box's text: the locale's short date with the year always in four digits, so
 // the box reads back as the same day; DayNumber 0 (no date) is an empty box.

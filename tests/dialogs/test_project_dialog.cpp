@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "dialogs/editing_context.h"
 #include "dialogs/project_fields.h"
 #include "dialogs/typed_date.h"
+#include "dialogs/typed_subject.h"
 #include "platform/scripted_prompts.h"
 #include "platform/system_colours.h"
 #include "tests/support/temp_store.h"
@@ -87,7 +89,7 @@ TEST_F(ProjectDialogTest, NewProjectOpensBlankAndNeedsADate) {
     EXPECT_EQ(Dialog().windowTitle(), QStringLiteral("Project"));
     EXPECT_EQ(Edit("PNameTxt")->text(), QString());
     EXPECT_EQ(Edit("DueTxt")->text(), QString());
-    EXPECT_EQ(Edit("WeightTxt")->text(), QStringLiteral("0"));
+    EXPECT_EQ(Edit("WeightTxt")->text(), QStringLiteral("?")); // not known yet
     EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ClassNormal);
     EXPECT_EQ(Combo("RecurCmb")->currentIndex(), RecurNever);
     EXPECT_EQ(Combo("SubjectCmb")->count(), 2);
@@ -220,7 +222,6 @@ TEST_F(ProjectDialogTest, EditShowsTheStoredRecord) {
     EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ClassComplete);
     EXPECT_EQ(Combo("RecurCmb")->currentIndex(), RecurWeekly);
     EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("first\nsecond \"quoted\""));
-    EXPECT_FALSE(Button("CancelBut")->isVisible());
 
     Button("DoneBut")->click();
     EXPECT_TRUE(m_editing.FinishEditProject());
@@ -432,8 +433,8 @@ TEST_F(ProjectDialogTest, BadDateFlashesUnlessEmptyOrBeingTyped) {
         bool Flashes;
     };
     const Case cases[] = {
-        {"next week", "DueTxt", false},
-        {"next week", "PNameTxt", true},
+        {"someday", "DueTxt", false},
+        {"someday", "PNameTxt", true},
         {"", "PNameTxt", false},
         {"02/02/2008", "PNameTxt", false},
     };
@@ -511,11 +512,9 @@ TEST_F(ProjectDialogTest, DateButtonStartsTheSelectorAndWritesItsDay) {
         const char* Typed;
         std::int32_t Start; // 0: today
     };
-    const Case cases[] = {{"02/02/2008", Feb2},
-                          {"", 0},
-                          {"tomorrow", 0},
-                          {"31/12/1900", 0},
-                          {"1 Jan 1901", DayNumber(1901, 1, 1)}};
+    const Case cases[] = {{"02/02/2008", Feb2}, {"", 0},
+                          {"someday", 0},       {"31/02", 0},
+                          {"31/12/1900", 0},    {"1 Jan 1901", DayNumber(1901, 1, 1)}};
     for (const auto& c : cases) {
         Edit("DueTxt")->setText(QString::fromUtf8(c.Typed));
         // The dialog reads the clock itself; the date may turn meanwhile.
@@ -615,7 +614,7 @@ TEST_F(ProjectDialogTest, AddProjectWaitsAndKeepsTheNewProject) {
     m_editing.AddProject();
     ASSERT_EQ(State().ProjectList.size(), 1u);
     EXPECT_EQ(State().ProjectList[0].Title, "NoName");
-    EXPECT_EQ(m_store.Read("Projects.txt"), " 6 \r\n5,\"NoName\",\"\",39480,0,0,\"\"\r\n");
+    EXPECT_EQ(m_store.Read("Projects.txt"), " 6 \r\n5,\"NoName\",\"\",39480,0,-1,\"\"\r\n");
 }
 
 TEST_F(ProjectDialogTest, HiddenGameStartsOnlyAtTheFirstOpening) {
@@ -753,6 +752,205 @@ TEST_F(ProjectDialogTest, LineBreaksNeverReachTheProjectLines) {
     const std::string projectLine = file.substr(firstLineEnd + 2);
     EXPECT_EQ(projectLine.find_first_of("\r\n"), projectLine.size() - 2) << projectLine;
     EXPECT_EQ(State().ProjectList[0].Notes, "a|b|c");
+}
+
+TEST_F(ProjectDialogTest, AnExistingProjectHasCancelBesideDone) {
+    const ProjectRecord stored = StoredProject();
+    State().ProjectList = {stored};
+    m_store.Write("Projects.txt", "untouched");
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    StopTimer();
+    auto* cancel = Button("CancelBut");
+    auto* done = Button("DoneBut");
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(cancel->geometry().top(), done->geometry().top());
+    EXPECT_LT(cancel->geometry().right(), done->geometry().left());
+
+    Edit("PNameTxt")->setText(QStringLiteral("Changed"));
+    Edit("DueTxt")->setText(QStringLiteral("3/3/2008"));
+    cancel->click();
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_FALSE(m_editing.FinishEditProject());
+    EXPECT_EQ(State().ProjectList[0].Title, stored.Title);
+    EXPECT_EQ(State().ProjectList[0].DueDate, stored.DueDate);
+    EXPECT_EQ(State().ProjectList[0].Class, stored.Class);
+    EXPECT_EQ(m_store.Read("Projects.txt"), "untouched");
+    EXPECT_EQ(m_refreshes, 0);
+}
+
+// "fri", "20/12", "+3": Done is offered, the line under the box names the day, and leaving
+// the box writes the day out in full.
+TEST_F(ProjectDialogTest, DatesTypedLikeAStudentAreTaken) {
+    struct Case {
+        const char* Typed;
+        std::int32_t DaysAhead; // from today; -1: worked out below
+    };
+    const Case cases[] = {{"tomorrow", 1}, {"+3", 3}, {"next week", 7}, {"today", 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_editing.OpenAddProject());
+        StopTimer();
+        const std::int32_t today = TodayDayNumber();
+        const std::int32_t expected = today + c.DaysAhead;
+        Edit("DueTxt")->setText(QString::fromUtf8(c.Typed));
+        Edit("DueTxt")->setFocus();
+        Dialog().ClassCmbTimerTick();
+        EXPECT_TRUE(Button("DoneBut")->isEnabled()) << c.Typed;
+        EXPECT_EQ(Dialog().ReasonText(),
+                  QLocale().toString(DateOfDay(expected), QLocale::LongFormat))
+            << c.Typed;
+        Q_EMIT Edit("DueTxt")->editingFinished(); // the box is left
+        EXPECT_EQ(Edit("DueTxt")->text(), DateBoxText(expected)) << c.Typed;
+        Button("DoneBut")->click();
+        m_editing.FinishAddProject();
+        if (TodayDayNumber() != today)
+            GTEST_SKIP() << "the day turned during the test";
+        ASSERT_FALSE(State().ProjectList.empty());
+        EXPECT_EQ(State().ProjectList.back().DueDate, expected) << c.Typed;
+    }
+
+    // A weekday's name: the next such day after today.
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    StopTimer();
+    const std::int32_t today = TodayDayNumber();
+    const QString friday = QLocale().dayName(5, QLocale::ShortFormat);
+    Edit("DueTxt")->setText(friday.toLower());
+    Button("DoneBut")->click();
+    m_editing.FinishAddProject();
+    const std::int32_t due = State().ProjectList.back().DueDate;
+    EXPECT_EQ(WeekdayOf(due), 5);
+    EXPECT_GT(due, today);
+    EXPECT_LE(due, today + 7);
+}
+
+TEST_F(ProjectDialogTest, ARefusedDateOrWeightingSaysWhyBesideTheBox) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    StopTimer();
+    auto* reason = Dialog().findChild<QLabel*>(QStringLiteral("ReasonLbl"));
+    ASSERT_NE(reason, nullptr);
+    // Under the due date and the weighting, and above the class.
+    EXPECT_GE(reason->geometry().top(), Edit("DueTxt")->geometry().bottom());
+    EXPECT_LE(reason->geometry().bottom(), Combo("ClassCmb")->geometry().top());
+    EXPECT_LE(reason->geometry().left(), Edit("DueTxt")->geometry().left());
+
+    struct Case {
+        const char* Due;
+        const char* Weight;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"31/02", "?", "31 February does not exist"},
+        {"29/2/2027", "?", "There is no 29 February in 2027"},
+        {"20/13", "?", "There is no month 13"},
+        {"someday", "?", "Not a date: \u201Csomeday\u201D"},
+        {"02/02/2008", "150%", "A weighting cannot be over 100%"},
+        {"31/4", "101", "31 April does not exist; A weighting cannot be over 100%"},
+    };
+    for (const auto& c : cases) {
+        Edit("DueTxt")->setText(QString::fromUtf8(c.Due));
+        Edit("WeightTxt")->setText(QString::fromUtf8(c.Weight));
+        Edit("DueTxt")->setFocus(); // also while it is being typed in
+        Dialog().ClassCmbTimerTick();
+        EXPECT_FALSE(Button("DoneBut")->isEnabled()) << c.Due;
+        EXPECT_EQ(Dialog().ReasonText(), QString::fromUtf8(c.Reason)) << c.Due;
+        EXPECT_TRUE(reason->isVisible());
+        EXPECT_NE(reason->palette().color(QPalette::WindowText), WindowTextColour()) << c.Due;
+    }
+
+    Edit("DueTxt")->setText(QStringLiteral("02/02/2008"));
+    Edit("WeightTxt")->setText(QStringLiteral("100%"));
+    Dialog().ClassCmbTimerTick();
+    EXPECT_TRUE(Button("DoneBut")->isEnabled());
+    EXPECT_EQ(Dialog().ReasonText(), QStringLiteral("Saturday, 2 February 2008"));
+    EXPECT_EQ(reason->palette().color(QPalette::WindowText), WindowTextColour());
+
+    Edit("DueTxt")->clear();
+    Dialog().ClassCmbTimerTick();
+    EXPECT_EQ(Dialog().ReasonText(), QStringLiteral("Type a date such as 20/12, Fri or +3"));
+
+    Edit("DueTxt")->setText(QStringLiteral("02/02/2008"));
+    Edit("WeightTxt")->setText(QStringLiteral("120"));
+    Button("DoneBut")->click(); // before the timer saw it
+    EXPECT_TRUE(Dialog().isVisible());
+    Edit("WeightTxt")->setText(QStringLiteral("100"));
+    Dialog().ClassCmbTimerTick();
+    Button("DoneBut")->click();
+    EXPECT_TRUE(m_editing.FinishEditProject());
+    EXPECT_EQ(State().ProjectList[0].Weighting, 100);
+}
+
+TEST_F(ProjectDialogTest, ATypedSubjectThatDoesNotExistIsQuestioned) {
+    struct Case {
+        const char* Typed;
+        std::vector<bool> Answers;
+        std::vector<QString> Questions;
+        const char* Stored;
+        bool Created;
+    };
+    const QString nearBiology =
+        QStringLiteral("There is no subject called \u201CBiolgy\u201D. Did you mean Biology?");
+    const QString newChemistry =
+        QStringLiteral("There is no subject called \u201C"
+                       "Chemistry\u201D. Would you like to add it as a new "
+                       "subject? You can change its colour later with Manage Subjects.");
+    const QString newBio =
+        QStringLiteral("There is no subject called \u201C"
+                       "Bio\u201D. Would you like to add it as a new "
+                       "subject? You can change its colour later with Manage Subjects.");
+    const Case cases[] = {
+        {"Biology", {}, {}, "Biology", false},
+        {"  biology ", {}, {}, "Biology", false}, // taken as the list spells it
+        {"Biolgy", {true}, {nearBiology}, "Biology", false},
+        {"Bio",
+         {false, false},
+         {QStringLiteral("There is no subject called \u201C"
+                         "Bio\u201D. "
+                         "Did you mean Biology?"),
+          newBio},
+         "Bio",
+         false},
+        {"Chemistry", {false}, {newChemistry}, "Chemistry", false},
+        {"Chemistry", {true}, {newChemistry}, "Chemistry", true},
+        {"", {}, {}, "", false},
+    };
+    for (const auto& c : cases) {
+        State().SubjectList = {{"Biology", 0x00FF00, false}, {"Maths", 0x0000FF, true}};
+        ScriptedPromptService prompts;
+        EditingContext context{State(), prompts, [this] { ++m_refreshes; }, {}, {}};
+        ProjectEditing editing(context);
+        for (const bool answer : c.Answers)
+            prompts.QueueAnswer(answer);
+        ASSERT_TRUE(editing.OpenAddProject());
+        ProjectDialog& dialog = *editing.Dialog();
+        dialog.findChild<QComboBox*>(QStringLiteral("SubjectCmb"))
+            ->setEditText(QString::fromUtf8(c.Typed));
+        dialog.findChild<QLineEdit*>(QStringLiteral("DueTxt"))->setText(QStringLiteral("2/2/2008"));
+        dialog.DoneButClick();
+        EXPECT_FALSE(dialog.isVisible()) << c.Typed;
+        editing.FinishAddProject();
+        EXPECT_EQ(prompts.Questions(), c.Questions) << c.Typed;
+        ASSERT_FALSE(State().ProjectList.empty());
+        EXPECT_EQ(State().ProjectList.back().Subject, c.Stored) << c.Typed;
+        EXPECT_EQ(State().SubjectList.size(), c.Created ? 3u : 2u) << c.Typed;
+        if (c.Created) {
+            EXPECT_EQ(FindSubject(State(), "Chemistry").Colour,
+                      NewSubjectColour({{"Biology", 0x00FF00, false}, {"Maths", 0x0000FF, true}}));
+            EXPECT_NE(m_store.Read("Subjects.txt").find("Chemistry"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ProjectDialogTest, ASubjectStoredBeforeIsNotQuestionedAgain) {
+    ProjectRecord project = StoredProject();
+    project.Subject = "Astronomy"; // deleted since, or imported
+    State().ProjectList = {project};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    Edit("PNameTxt")->setText(QStringLiteral("Star chart"));
+    Button("DoneBut")->click();
+    EXPECT_TRUE(m_editing.FinishEditProject());
+    EXPECT_TRUE(m_prompts.Prompts().empty());
+    EXPECT_EQ(State().ProjectList[0].Subject, "Astronomy");
 }
 
 } // namespace

@@ -89,17 +89,33 @@ TEST(ProjectFieldsTest, WeightingTextsAndRules) {
         std::optional<std::int32_t> Stored;
     };
     const Case cases[] = {
-        {"50", true, 50},     {"50%", true, 50},      {"?", true, -1},
-        {" ", true, -2},      {"", true, -2},         {"abc", true, 0},
-        {"-1", true, -1},     {"2.5", true, 2},       {"3.5", true, 4},
-        {"-2.5", true, -2},   {"32768", true, 32768}, {"-32768", true, -32768},
-        {"32769", false, {}}, {"40000", false, {}},   {"-40000", false, {}},
-        {"1e999", false, {}}, {"75%x", true, 75},     {" 12", true, 12},
+        {"50", true, 50},         {"50%", true, 50},     {"?", true, -1},      {" ", true, -2},
+        {"", true, -2},           {"abc", true, 0},      {"-1", true, -1},     {"2.5", true, 2},
+        {"3.5", true, 4},         {"-2.5", true, -2},    {"100", true, 100},   {"100%", true, 100},
+        {"-32768", true, -32768}, {"100.5", false, {}},  {"101%", false, {}},  {"32768", false, {}},
+        {"40000", false, {}},     {"-40000", false, {}}, {"1e999", false, {}}, {"75%x", true, 75},
+        {" 12", true, 12},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WeightingTextValid(c.Typed), c.Valid) << c.Typed;
         EXPECT_EQ(WeightingFromBox(c.Typed), c.Stored) << c.Typed;
     }
+
+    struct Refusal {
+        const char* Typed;
+        const char* Reason;
+    };
+    const Refusal refusals[] = {
+        {"150%", "A weighting cannot be over 100%"},
+        {"101", "A weighting cannot be over 100%"},
+        {" -40000 ", "Not a weighting: \u201C-40000\u201D"},
+        {"1e999", "Not a weighting: \u201C"
+                  "1e999\u201D"},
+        {"100%", ""},
+        {"?", ""},
+    };
+    for (const auto& r : refusals)
+        EXPECT_EQ(WeightingRefusalText(r.Typed), r.Reason) << r.Typed;
 
     struct Shown {
         std::int32_t Weighting;
