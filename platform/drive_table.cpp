@@ -665,7 +665,11 @@ std::string DriveFolderText(const DriveTable& drives, char letter) {
     const Drive* drive = drives.Find(letter);
     if (drive == nullptr)
         return {};
-    const std::string root = drive->Root.lexically_normal().string();
+    return FolderText(drive->Root);
+}
+
+std::string FolderText(const fs::path& folder) {
+    const std::string root = folder.lexically_normal().string();
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') {
         std::string prefix = std::filesystem::path(home).lexically_normal().string();

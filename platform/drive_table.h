@@ -99,6 +99,8 @@ private:
 // A drive's folder as messages name it: the root, with the home folder shown as "~"
 // ("~/.local/share"); empty when the letter names no drive.
 std::string DriveFolderText(const DriveTable& drives, char letter);
+// A folder as messages name it, the home folder shown as "~".
+std::string FolderText(const std::filesystem::path& folder);
 
 // Parses the mount table text of /proc/self/mounts (octal escapes such as \040 decoded).
 std::vector<MountEntry> ParseMountTable(std::string_view text);
