@@ -4,29 +4,11 @@
 
 namespace vm {
 
-namespace {
-
-std::string KindName(DriveType type) {
-    switch (type) {
-    case DriveType::Removable:
-        return "Removable Storage";
-    case DriveType::Fixed:
-        return "Hard Disk";
-    case DriveType::Network:
-        return "Network Volume";
-    case DriveType::CdRom:
-        return "CD Drive";
-    }
-    return {};
-}
-
-} // namespace
-
 std::string DriveEntryText(const Drive& drive, bool ready) {
-    const std::string name = drive.Letter == 'C'         ? std::string("Home folder")
-                             : !drive.VolumeName.empty() ? drive.VolumeName
-                                                         : KindName(drive.Type);
-    return name + " (" + FolderText(drive.Root) + (ready ? ")" : ", not ready)");
+    std::string text = DriveDisplayName(drive);
+    if (!ready)
+        text.insert(text.size() - 1, ", not ready");
+    return text;
 }
 
 std::vector<DriveEntry> BackupDriveEntries(const DriveTable& drives, const DriveProbe& probe) {

@@ -25,9 +25,8 @@ struct DriveEntry {
     bool operator==(const DriveEntry&) const = default;
 };
 
-// What a user knows a drive by: its volume name (drive C: "Home folder"), else the name of
-// its kind, and its folder: "STICK (/media/ann/STICK)", "Home folder (~/.local/share)". A
-// drive that is not ready says so.
+// The drive's display name; one that is not ready says so:
+// "STICK (/media/ann/STICK, not ready)".
 std::string DriveEntryText(const Drive& drive, bool ready);
 
 // Every drive that can hold a backup, in the table's order: CD drives never, full drives

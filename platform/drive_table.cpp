@@ -668,6 +668,29 @@ std::string DriveFolderText(const DriveTable& drives, char letter) {
     return FolderText(drive->Root);
 }
 
+std::string DriveDisplayName(const Drive& drive) {
+    std::string name = drive.VolumeName;
+    if (drive.Letter == 'C') {
+        name = "Home folder";
+    } else if (name.empty()) {
+        switch (drive.Type) {
+        case DriveType::Removable:
+            name = "Removable Storage";
+            break;
+        case DriveType::Fixed:
+            name = "Hard Disk";
+            break;
+        case DriveType::Network:
+            name = "Network Volume";
+            break;
+        case DriveType::CdRom:
+            name = "CD Drive";
+            break;
+        }
+    }
+    return name + " (" + FolderText(drive.Root) + ")";
+}
+
 std::string FolderText(const fs::path& folder) {
     const std::string root = folder.lexically_normal().string();
     const char* home = std::getenv("HOME");

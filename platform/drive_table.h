@@ -101,6 +101,9 @@ private:
 std::string DriveFolderText(const DriveTable& drives, char letter);
 // A folder as messages name it, the home folder shown as "~".
 std::string FolderText(const std::filesystem::path& folder);
+// What a user knows a drive by: its volume name (drive C: "Home folder"), else the name of
+// its kind, and its folder: "STICK (/media/ann/STICK)", "Home folder (~/.local/share)".
+std::string DriveDisplayName(const Drive& drive);
 
 // Parses the mount table text of /proc/self/mounts (octal escapes such as \040 decoded).
 std::vector<MountEntry> ParseMountTable(std::string_view text);
