@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <functional>
 
@@ -77,6 +79,20 @@ QString FromUtf8(const std::string& text) {
 
 std::string ToUtf8(const QString& text) {
     return text.toStdString();
+}
+
+// A drive's name and folder come from the system and can be of any length: shortened in
+// the middle to fit, the whole text in the tooltip.
+QString Fitted(const QWidget& widget, const QString& text, int room) {
+    return QFontMetrics(widget.font()).elidedText(text, Qt::ElideMiddle, room);
+}
+
+int DriveListRoom(QComboBox& list) {
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    return list.style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list)
+        .width();
 }
 
 QLabel* AddLabel(QWidget* parent, const QString& text, QRect geometry, const QString& name = {}) {
@@ -388,7 +404,7 @@ void OptionsDialog::Fill() {
     m_driveLet = s.BackupDrive;
     m_currentDrive = s.BackupDrive;
     m_drivePicked = false;
-    m_currDrive->setText(FromUtf8(CurrentBackupDriveText(m_context.Drives, s.BackupDrive)));
+    ShowCurrentDrive();
     m_startupChk->setChecked(f.StartAtLogIn);
     m_startupChk->setEnabled(static_cast<bool>(m_context.CreateStartupEntry) &&
                              static_cast<bool>(m_context.RemoveStartupEntry));
@@ -452,11 +468,19 @@ void OptionsDialog::PopulateDrives(char prefDrive) {
         if (prefDrive != '\0' && entry.Letter == AsciiUpper(prefDrive))
             chosen = m_drives->count();
         // The letter is the program's own name for the drive; the user reads the entry.
-        m_drives->addItem(FromUtf8(entry.Text), QChar::fromLatin1(entry.Letter));
+        m_drives->addItem(Fitted(*m_drives, FromUtf8(entry.Text), DriveListRoom(*m_drives)),
+                          QChar::fromLatin1(entry.Letter));
+        m_drives->setItemData(m_drives->count() - 1, FromUtf8(entry.Text), Qt::ToolTipRole);
     }
     m_drives->setCurrentIndex(chosen);
     m_listedDrives = m_context.Drives.Drives();
     m_listedVolumes = m_context.Drives.Remembered();
+}
+
+void OptionsDialog::ShowCurrentDrive() {
+    const QString text = FromUtf8(CurrentBackupDriveText(m_context.Drives, m_currentDrive));
+    m_currDrive->setText(Fitted(*m_currDrive, text, m_currDrive->contentsRect().width()));
+    m_currDrive->setToolTip(text);
 }
 
 void OptionsDialog::SetColours() {
@@ -477,7 +501,7 @@ void OptionsDialog::DriveLetterTick() {
     if (m_context.Drives.Drives() != m_listedDrives ||
         m_context.Drives.Remembered() != m_listedVolumes) {
         PopulateDrives(m_driveLet);
-        m_currDrive->setText(FromUtf8(CurrentBackupDriveText(m_context.Drives, m_currentDrive)));
+        ShowCurrentDrive();
     }
 }
 

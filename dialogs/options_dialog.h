@@ -49,6 +49,8 @@ public:
     void PopulateDrives(char prefDrive);
     // Paints AlertCol and CompCol with the two flash colours.
     void SetColours();
+    // CurrDrivelbl: the backup drive the dialog was filled with.
+    void ShowCurrentDrive();
     void SetProxyControlsEnabled(bool enabled);
     // DriveLetter's tick: follows the chosen backup drive, and lists the drives anew when a
     // stick was plugged in or pulled out.

@@ -119,6 +119,14 @@ protected:
         QApplication::sendEvent(edit, &out);
     }
     void Click(const char* button) { Control<QAbstractButton>(button)->click(); }
+    // The drive list's entries in full (the list shows them shortened to fit).
+    std::vector<std::string> EntryTexts() {
+        auto* list = Control<QComboBox>("Drives");
+        std::vector<std::string> entries;
+        for (int i = 0; i < list->count(); ++i)
+            entries.push_back(list->itemData(i, Qt::ToolTipRole).toString().toStdString());
+        return entries;
+    }
     QString DiskEntry() {
         return QStringLiteral("disk (") + QString::fromStdString((store.Root() / "disk").string()) +
                QStringLiteral(")");
@@ -179,9 +187,9 @@ TEST_F(OptionsFixture, FillsEveryControlFromTheSettings) {
     EXPECT_TRUE(Control<QRadioButton>("Option11")->isChecked());
     EXPECT_TRUE(Control<QRadioButton>("DispOpt2")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>("ShowOnlyImp")->isChecked());
-    EXPECT_EQ(Control<QLabel>("CurrDrivelbl")->text(),
+    EXPECT_EQ(Control<QLabel>("CurrDrivelbl")->toolTip(),
               QStringLiteral("Current backup drive is ") + DiskEntry());
-    EXPECT_EQ(Control<QComboBox>("Drives")->currentText(), DiskEntry());
+    EXPECT_EQ(Control<QComboBox>("Drives")->currentData(Qt::ToolTipRole).toString(), DiskEntry());
     EXPECT_EQ(Control<QLineEdit>("DueDays")->text(), QStringLiteral("14"));
     EXPECT_EQ(Control<QLineEdit>("URLTxt")->text(),
               QStringLiteral("https://updates.example.org/vm"));
@@ -229,7 +237,8 @@ TEST_F(OptionsFixture, EveryFieldLandsInItsByteAfterOK) {
     WhenColourMakerShown([](ColourPicker& picker) { SetChannels(picker, 44, 55, 66); });
     Click("ChangeComp");
     Click("Option12");
-    Control<QComboBox>("Drives")->setCurrentText(StickEntry());
+    auto* list = Control<QComboBox>("Drives");
+    list->setCurrentIndex(list->findData(StickEntry(), Qt::ToolTipRole));
     Click("ShowOnlyImp"); // only important messages
     Click("ShowModal");   // on top
     Click("AnimateInfo"); // no animation
@@ -496,10 +505,16 @@ TEST_F(OptionsFixture, ClicksThatActAtOnce) {
 TEST_F(OptionsFixture, TheDriveListLeavesOutFullAndCdDrives) {
     Open();
     auto* list = Control<QComboBox>("Drives");
-    std::vector<std::string> entries;
-    for (int i = 0; i < list->count(); ++i)
-        entries.push_back(list->itemText(i).toStdString());
-    EXPECT_EQ(entries,
+    // Shown shortened in the middle where a folder is too long for the list.
+    for (int i = 0; i < list->count(); ++i) {
+        const QString shown = list->itemText(i);
+        const QString full = list->itemData(i, Qt::ToolTipRole).toString();
+        EXPECT_TRUE(shown == full || (shown.contains(QChar(0x2026)) &&
+                                      full.startsWith(shown.section(QChar(0x2026), 0, 0)) &&
+                                      full.endsWith(shown.section(QChar(0x2026), 1))))
+            << shown.toStdString();
+    }
+    EXPECT_EQ(EntryTexts(),
               (std::vector<std::string>{"Home folder (" + FolderText(store.Root() / "home") + ")",
                                         DiskEntry().toStdString(), StickEntry().toStdString()}));
 
@@ -531,16 +546,15 @@ TEST_F(OptionsFixture, AStickPluggedInWhileTheDialogIsOpenJoinsTheList) {
     ASSERT_NE(drives.Find('F'), nullptr);
 
     dialog->DriveLetterTick();
-    std::vector<std::string> entries;
-    for (int i = 0; i < list->count(); ++i)
-        entries.push_back(list->itemText(i).toStdString());
+    const std::vector<std::string> entries = EntryTexts();
     EXPECT_EQ(list->count(), before + 2);
     EXPECT_NE(std::find(entries.begin(), entries.end(), "STICK (" + stick.string() + ")"),
               entries.end());
-    EXPECT_EQ(list->currentText(), DiskEntry()) << "the choice stays";
+    EXPECT_EQ(list->currentData(Qt::ToolTipRole).toString(), DiskEntry()) << "the choice stays";
     EXPECT_EQ(dialog->ChosenDriveLetter(), 'D');
 
-    list->setCurrentIndex(list->findText(QString::fromStdString("STICK (" + stick.string() + ")")));
+    list->setCurrentIndex(
+        list->findData(QString::fromStdString("STICK (" + stick.string() + ")"), Qt::ToolTipRole));
     dialog->DriveLetterTick();
     EXPECT_EQ(dialog->ChosenDriveLetter(), 'H');
 }
