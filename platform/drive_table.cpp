@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include <pwd.h>
@@ -100,11 +101,6 @@ bool IsPseudoFileSystem(std::string_view type) {
         "rpc_pipefs",      "securityfs",  "squashfs",   "sysfs",        "tmpfs",   "tracefs",
         "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs", "fuse.snapfuse"};
     return std::find(std::begin(pseudo), std::end(pseudo), type) != std::end(pseudo);
-}
-
-bool IsSystemMountPoint(const fs::path& point) {
-    return point == "/" || IsWithin(point, "/boot") || IsWithin(point, "/snap") ||
-           IsWithin(point, "/var/snap");
 }
 
 bool IsNetworkFileSystem(std::string_view type) {
@@ -338,8 +334,10 @@ bool SameVolumeByName(const RememberedVolume& remembered, const Drive& drive) {
 std::vector<RememberedVolume> GiveLetters(std::vector<Drive>& volumes,
                                           std::vector<RememberedVolume> remembered,
                                           std::int32_t today) {
-    std::erase_if(remembered, [](const RememberedVolume& r) {
-        return r.Letter < FirstMountLetter || r.Letter > LastLetter;
+    std::set<char> seen;
+    std::erase_if(remembered, [&](const RememberedVolume& r) {
+        return r.Letter < FirstMountLetter || r.Letter > LastLetter ||
+               !seen.insert(r.Letter).second;
     });
     std::vector<bool> present(remembered.size(), false);
     const auto take = [&](Drive& drive, std::size_t i) {
@@ -539,7 +537,8 @@ DriveTable DriveTable::Build(const DriveSources& sources) {
     }
     std::vector<Drive> volumes;
     for (const auto& [point, mount] : userMounts) {
-        if (mount->ReadOnly || IsPseudoFileSystem(mount->FileSystem) || IsSystemMountPoint(point)) {
+        // The system's own mounts (/, /boot, snaps) lie outside the user's folders already.
+        if (mount->ReadOnly || IsPseudoFileSystem(mount->FileSystem)) {
             continue;
         }
         Drive drive;
