@@ -12,7 +12,7 @@ namespace vm {
 
 namespace {
 
-// Store IDs are the program's own letters and digits; anything else is dropped.
+// The quoted fields have no escape: a double quote or a control character cannot be kept.
 std::string Quoted(std::string_view text) {
     std::string result = "\"";
     std::copy_if(text.begin(), text.end(), std::back_inserter(result),

@@ -12,7 +12,8 @@
 namespace vm {
 
 // This computer's volumes and the letters they were given, so that a stick keeps its letter
-// over restarts and other sticks coming and going. Kept beside "Local Settings".
+// over restarts and other sticks coming and going. Kept in drive C's data folder, beside
+// its "Local Settings": letters belong to the computer, not to a store on a stick.
 inline constexpr std::string_view DriveLettersFileName = "Drive Letters.ini";
 
 struct RememberedVolume {
