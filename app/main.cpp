@@ -11,6 +11,7 @@
 #include "platform/drive_table.h"
 #include "platform/fonts.h"
 #include "platform/key_state.h"
+#include "platform/mount_watcher.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
     program.Arguments = arguments;
     program.WorkingDirectory = workingDirectory;
     program.Drives = vm::DriveTable::FromSystem();
+    // A stick plugged in or pulled out while the program runs: the table anew, with the
+    // letters each volume keeps; the options' drive list follows the table.
+    vm::MountWatcher mounts([&program] { program.Drives = vm::DriveTable::FromSystem(); });
     program.Prompts = &prompts;
     program.EscapeHeld = vm::EscapeKeyHeld;
     vm::EscapeKeyHeld();

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,11 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <functional>
 
 #include "core/http/proxy_settings.h"
 #include "core/list/colour.h"
+#include "core/store/backup_store_record.h"
 #include "core/store/settings_file.h"
 #include "core/text/ascii_text.h"
 #include "dialogs/colour_picker.h"
@@ -76,6 +79,20 @@ QString FromUtf8(const std::string& text) {
 
 std::string ToUtf8(const QString& text) {
     return text.toStdString();
+}
+
+// A drive's name and folder come from the system and can be of any length: shortened in
+// the middle to fit, the whole text in the tooltip.
+QString Fitted(const QWidget& widget, const QString& text, int room) {
+    return QFontMetrics(widget.font()).elidedText(text, Qt::ElideMiddle, room);
+}
+
+int DriveListRoom(QComboBox& list) {
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    return list.style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list)
+        .width();
 }
 
 QLabel* AddLabel(QWidget* parent, const QString& text, QRect geometry, const QString& name = {}) {
@@ -267,6 +284,7 @@ void OptionsDialog::BuildGeneralPage(QWidget* page) {
     m_drives = new QComboBox(backup);
     m_drives->setObjectName(QStringLiteral("Drives"));
     m_drives->setGeometry(TwipsRect(1050, 540, 3525, 330));
+    connect(m_drives, &QComboBox::activated, this, [this] { m_drivePicked = true; });
     const std::array<QString, 3> syncTexts = {QStringLiteral("Never update data"),
                                               QStringLiteral("Update data on start and exit"),
                                               QStringLiteral("Update data  every 90 seconds")};
@@ -384,8 +402,9 @@ void OptionsDialog::Fill() {
     m_syncOpt[std::min<std::size_t>(f.SyncMode, 2)]->setChecked(true);
     PopulateDrives(s.BackupDrive);
     m_driveLet = s.BackupDrive;
-    m_currDrive->setText(QStringLiteral("Current backup drive is ") +
-                         QChar::fromLatin1(s.BackupDrive) + QStringLiteral(":"));
+    m_currentDrive = s.BackupDrive;
+    m_drivePicked = false;
+    ShowCurrentDrive();
     m_startupChk->setChecked(f.StartAtLogIn);
     m_startupChk->setEnabled(static_cast<bool>(m_context.CreateStartupEntry) &&
                              static_cast<bool>(m_context.RemoveStartupEntry));
@@ -448,9 +467,20 @@ void OptionsDialog::PopulateDrives(char prefDrive) {
     for (const DriveEntry& entry : BackupDriveEntries(m_context.Drives, m_context.Probe)) {
         if (prefDrive != '\0' && entry.Letter == AsciiUpper(prefDrive))
             chosen = m_drives->count();
-        m_drives->addItem(FromUtf8(entry.Text));
+        // The letter is the program's own name for the drive; the user reads the entry.
+        m_drives->addItem(Fitted(*m_drives, FromUtf8(entry.Text), DriveListRoom(*m_drives)),
+                          QChar::fromLatin1(entry.Letter));
+        m_drives->setItemData(m_drives->count() - 1, FromUtf8(entry.Text), Qt::ToolTipRole);
     }
     m_drives->setCurrentIndex(chosen);
+    m_listedDrives = m_context.Drives.Drives();
+    m_listedVolumes = m_context.Drives.Remembered();
+}
+
+void OptionsDialog::ShowCurrentDrive() {
+    const QString text = FromUtf8(CurrentBackupDriveText(m_context.Drives, m_currentDrive));
+    m_currDrive->setText(Fitted(*m_currDrive, text, m_currDrive->contentsRect().width()));
+    m_currDrive->setToolTip(text);
 }
 
 void OptionsDialog::SetColours() {
@@ -465,15 +495,14 @@ void OptionsDialog::SetProxyControlsEnabled(bool enabled) {
 }
 
 void OptionsDialog::DriveLetterTick() {
-    const QString text = m_drives->currentText();
-    if (!text.isEmpty()) {
-        m_driveLet = text.at(0).toLatin1();
-        return;
+    const QVariant letter = m_drives->currentData();
+    m_driveLet = letter.isValid() ? letter.toChar().toLatin1() : m_currentDrive;
+    // Comparing the table costs nothing; asking every drive for its room would, every tick.
+    if (m_context.Drives.Drives() != m_listedDrives ||
+        m_context.Drives.Remembered() != m_listedVolumes) {
+        PopulateDrives(m_driveLet);
+        ShowCurrentDrive();
     }
-    const QString current = m_currDrive->text();
-    const qsizetype colon = current.indexOf(QLatin1Char(':'));
-    if (colon > 0)
-        m_driveLet = current.at(colon - 1).toLatin1();
 }
 
 void OptionsDialog::InfoWindowClicked(bool ticked) {
@@ -663,6 +692,9 @@ void OptionsDialog::ApplyOptions() {
     for (const SettingsFile file : {SettingsFile::Local, SettingsFile::Portable})
         if (const auto error = SaveSettings(state, file))
             ReportError(*error);
+    // Choosing the backup drive takes the stick now under it, even under the same letter.
+    if (m_drivePicked)
+        ForgetBackupStoreRecord(state.DataFolder);
 
     close();
 }

@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "dialogs/options_rules.h"
+#include "platform/drive_table.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -47,8 +49,11 @@ public:
     void PopulateDrives(char prefDrive);
     // Paints AlertCol and CompCol with the two flash colours.
     void SetColours();
+    // CurrDrivelbl: the backup drive the dialog was filled with.
+    void ShowCurrentDrive();
     void SetProxyControlsEnabled(bool enabled);
-    // DriveLetter's tick: follows the chosen backup drive.
+    // DriveLetter's tick: follows the chosen backup drive, and lists the drives anew when a
+    // stick was plugged in or pulled out.
     void DriveLetterTick();
     char ChosenDriveLetter() const { return m_driveLet; }
 
@@ -127,10 +132,14 @@ private:
     QTimer* m_driveTimer = nullptr;
 
     // Dialog state
-    std::uint8_t m_valueV = 0; // the chosen synchronisation
-    char m_driveLet = 'A';     // the chosen backup drive
-    bool m_updateWnd = true;   // UpdateChk's state
-    std::string m_oldURL;      // the update address when the dialog opened
+    std::uint8_t m_valueV = 0;  // the chosen synchronisation
+    char m_driveLet = 'A';      // the chosen backup drive
+    char m_currentDrive = 'A';  // the backup drive when the dialog was filled
+    bool m_drivePicked = false; // the user chose an entry of the list, maybe the same again
+    std::vector<Drive> m_listedDrives;
+    std::vector<RememberedVolume> m_listedVolumes;
+    bool m_updateWnd = true; // UpdateChk's state
+    std::string m_oldURL;    // the update address when the dialog opened
     bool m_mustSaveUpdate = false;
     bool m_oked = false;
     bool m_closing = false;

@@ -1,21 +1,13 @@
 #include "dialogs/options_drives.h"
 
+#include "core/store/settings.h"
+
 namespace vm {
 
 std::string DriveEntryText(const Drive& drive, bool ready) {
-    std::string text = std::string(1, drive.Letter) + ": ";
-    if (ready && !drive.VolumeName.empty())
-        return text + drive.VolumeName;
-    switch (drive.Type) {
-    case DriveType::Removable:
-        return text + (drive.Letter == 'A' || drive.Letter == 'B' ? "Floppy" : "Removable Storage");
-    case DriveType::Fixed:
-        return text + "Hard Disk";
-    case DriveType::Network:
-        return text + "Network Volume";
-    case DriveType::CdRom:
-        break;
-    }
+    std::string text = DriveDisplayName(drive);
+    if (!ready)
+        text.insert(text.size() - 1, ", not ready");
     return text;
 }
 
@@ -35,6 +27,21 @@ std::vector<DriveEntry> BackupDriveEntries(const DriveTable& drives, const Drive
         entries.push_back({drive.Letter, DriveEntryText(drive, ready)});
     }
     return entries;
+}
+
+std::string CurrentBackupDriveText(const DriveTable& drives, char backupDrive) {
+    const std::string prefix = "Current backup drive is ";
+    if (const Drive* drive = drives.Find(backupDrive))
+        return prefix + DriveEntryText(*drive, true);
+    if (backupDrive == '\0' || backupDrive == Settings{}.BackupDrive)
+        return "No backup drive chosen";
+    if (const RememberedVolume* volume = drives.RememberedVolumeOf(backupDrive)) {
+        const std::string name = volume->Label.empty()
+                                     ? std::filesystem::path(volume->MountPoint).filename().string()
+                                     : volume->Label;
+        return prefix + name + " (" + FolderText(volume->MountPoint) + "), not plugged in";
+    }
+    return prefix + std::string(1, backupDrive) + ":, not plugged in";
 }
 
 } // namespace vm

@@ -17,7 +17,7 @@ struct DriveProbe {
     std::function<std::optional<std::uint64_t>(char letter)> FreeSpace;
 };
 
-// One entry of the backup drive list: "E: STICK", "F: Removable Storage".
+// One entry of the backup drive list: "STICK (/media/ann/STICK)".
 struct DriveEntry {
     char Letter = 'A';
     std::string Text;
@@ -25,12 +25,17 @@ struct DriveEntry {
     bool operator==(const DriveEntry&) const = default;
 };
 
-// The entry text: the letter, ": " and the volume name of a ready drive that has one, else
-// the name of the drive's kind.
+// The drive's display name; one that is not ready says so:
+// "STICK (/media/ann/STICK, not ready)".
 std::string DriveEntryText(const Drive& drive, bool ready);
 
 // Every drive that can hold a backup, in the table's order: CD drives never, full drives
 // not (a drive that is not ready is listed, its medium may come back).
 std::vector<DriveEntry> BackupDriveEntries(const DriveTable& drives, const DriveProbe& probe = {});
+
+// The line above the list: "No backup drive chosen" while the settings hold the letter they
+// start with, else "Current backup drive is " and the drive as the list names it; a stick
+// that is not plugged in is named as it was last seen.
+std::string CurrentBackupDriveText(const DriveTable& drives, char backupDrive);
 
 } // namespace vm

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include <pwd.h>
@@ -12,6 +13,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "core/dates/day_number.h"
 #include "core/desktop/xdg_folders.h"
 #include "core/files/posix_file.h"
 #include "core/text/ascii_text.h"
@@ -87,6 +89,18 @@ std::string_view DeviceName(std::string_view device) {
         return {};
     }
     return device.substr(prefix.size());
+}
+
+// The kernel's own file systems and the ones that hold system images (snaps): never a
+// volume a student would keep data on.
+bool IsPseudoFileSystem(std::string_view type) {
+    static constexpr std::string_view pseudo[] = {
+        "autofs",          "binfmt_misc", "bpf",        "cgroup",       "cgroup2", "configfs",
+        "debugfs",         "devpts",      "devtmpfs",   "efivarfs",     "fusectl", "hugetlbfs",
+        "mqueue",          "nsfs",        "overlay",    "proc",         "pstore",  "ramfs",
+        "rpc_pipefs",      "securityfs",  "squashfs",   "sysfs",        "tmpfs",   "tracefs",
+        "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs", "fuse.snapfuse"};
+    return std::find(std::begin(pseudo), std::end(pseudo), type) != std::end(pseudo);
 }
 
 bool IsNetworkFileSystem(std::string_view type) {
@@ -250,6 +264,26 @@ std::string SystemVolumeLabel(std::string_view device) {
     return {};
 }
 
+// The UUID link in folder that leads to device ("/dev/sdb1"), decoded; empty when none does.
+std::string UuidOf(std::string_view device, const fs::path& folder) {
+    if (folder.empty() || device.empty() || device.front() != '/') {
+        return {};
+    }
+    std::error_code error;
+    const fs::path node = fs::canonical(fs::path(device), error);
+    if (error) {
+        return {};
+    }
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code linkError;
+        if (fs::canonical(it->path(), linkError) == node && !linkError) {
+            return DecodeUdevName(it->path().filename().string());
+        }
+    }
+    return {};
+}
+
 std::string CurrentUserName() {
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -291,6 +325,90 @@ std::string DecodeOctalEscapes(std::string_view field) {
     return result;
 }
 
+bool SameVolumeByName(const RememberedVolume& remembered, const Drive& drive) {
+    return remembered.Label == drive.VolumeName && remembered.MountPoint == drive.Root.string();
+}
+
+// Gives each volume (in the sorted order of their mount points, VolumeName still the bare
+// label) its remembered letter or a new one; returns what is remembered afterwards.
+std::vector<RememberedVolume> GiveLetters(std::vector<Drive>& volumes,
+                                          std::vector<RememberedVolume> remembered,
+                                          std::int32_t today) {
+    std::set<char> seen;
+    std::erase_if(remembered, [&](const RememberedVolume& r) {
+        return r.Letter < FirstMountLetter || r.Letter > LastLetter ||
+               !seen.insert(r.Letter).second;
+    });
+    std::vector<bool> present(remembered.size(), false);
+    const auto take = [&](Drive& drive, std::size_t i) {
+        present[i] = true;
+        drive.Letter = remembered[i].Letter;
+    };
+    // By UUID first, so that a volume known by it is never claimed by a name alone.
+    for (Drive& drive : volumes) {
+        for (std::size_t i = 0; i < remembered.size() && !drive.Uuid.empty(); ++i) {
+            if (!present[i] && remembered[i].Uuid == drive.Uuid) {
+                take(drive, i);
+                break;
+            }
+        }
+    }
+    for (Drive& drive : volumes) {
+        for (std::size_t i = 0; i < remembered.size() && drive.Letter == '\0'; ++i) {
+            if (!present[i] && (remembered[i].Uuid.empty() || drive.Uuid.empty()) &&
+                SameVolumeByName(remembered[i], drive)) {
+                take(drive, i);
+            }
+        }
+    }
+    for (Drive& drive : volumes) {
+        if (drive.Letter != '\0') {
+            continue;
+        }
+        std::optional<std::size_t> slot;
+        for (char letter = FirstMountLetter; letter <= LastLetter && !slot; ++letter) {
+            const bool held =
+                std::any_of(remembered.begin(), remembered.end(),
+                            [&](const RememberedVolume& r) { return r.Letter == letter; });
+            if (!held) {
+                remembered.push_back({letter, {}, {}, {}, 0});
+                present.push_back(false);
+                slot = remembered.size() - 1;
+            }
+        }
+        // Every letter is held: the volume seen longest ago gives its letter up.
+        for (std::size_t i = 0; i < remembered.size() && !slot; ++i) {
+            if (present[i]) {
+                continue;
+            }
+            std::size_t oldest = i;
+            for (std::size_t j = i + 1; j < remembered.size(); ++j) {
+                if (!present[j] && remembered[j].LastSeen < remembered[oldest].LastSeen) {
+                    oldest = j;
+                }
+            }
+            slot = oldest;
+        }
+        if (slot) {
+            take(drive, *slot);
+        }
+    }
+    for (std::size_t i = 0; i < remembered.size(); ++i) {
+        if (!present[i]) {
+            continue;
+        }
+        const auto drive = std::find_if(volumes.begin(), volumes.end(), [&](const Drive& d) {
+            return d.Letter == remembered[i].Letter;
+        });
+        remembered[i] = {drive->Letter, drive->Uuid, drive->VolumeName, drive->Root.string(),
+                         std::max(today, remembered[i].LastSeen)};
+    }
+    std::sort(
+        remembered.begin(), remembered.end(),
+        [](const RememberedVolume& a, const RememberedVolume& b) { return a.Letter < b.Letter; });
+    return remembered;
+}
+
 } // namespace
 
 std::vector<MountEntry> ParseMountTable(std::string_view text) {
@@ -320,18 +438,80 @@ std::vector<MountEntry> ParseMountTable(std::string_view text) {
     return result;
 }
 
-DriveTable DriveTable::FromSystem() {
+std::vector<MountEntry> ParseMountInfo(std::string_view text) {
+    std::vector<MountEntry> result;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+
+        std::vector<std::string_view> fields;
+        for (;;) {
+            const auto start = line.find_first_not_of(" \t\r");
+            if (start == std::string_view::npos) {
+                break;
+            }
+            line.remove_prefix(start);
+            const auto stop = std::min(line.find_first_of(" \t\r"), line.size());
+            fields.push_back(line.substr(0, stop));
+            line.remove_prefix(stop);
+        }
+        // ID, parent, major:minor, root, mount point, options, optional fields, "-", type,
+        // source, super options.
+        const auto separator = std::find(fields.begin(), fields.end(), std::string_view("-"));
+        if (fields.size() < 6 || separator - fields.begin() < 6 || fields.end() - separator < 3) {
+            continue;
+        }
+        MountEntry entry{DecodeOctalEscapes(separator[2]), fs::path(DecodeOctalEscapes(fields[4])),
+                         DecodeOctalEscapes(separator[1])};
+        std::string_view options = fields[5];
+        while (!options.empty()) {
+            const auto comma = options.find(',');
+            if (options.substr(0, comma) == "ro") {
+                entry.ReadOnly = true;
+            }
+            options =
+                comma == std::string_view::npos ? std::string_view{} : options.substr(comma + 1);
+        }
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+DriveSources DriveTable::SystemSources() {
     DriveSources sources;
     sources.UserDataHome = UserDataHome();
     sources.UserName = CurrentUserName();
-    sources.Mounts = ParseMountTable(ReadFileBytes("/proc/self/mounts").value_or(std::string()));
+    sources.Mounts = ParseMountInfo(ReadFileBytes("/proc/self/mountinfo").value_or(std::string()));
     if (const char* drives = std::getenv("VELLUMARK_DRIVES"); drives != nullptr) {
         sources.DrivesVariable = drives;
     }
     sources.IsRemovableDevice = &SystemIsRemovableDevice;
     sources.VolumeLabel = &SystemVolumeLabel;
+    sources.ByUuidFolder = "/dev/disk/by-uuid";
+    sources.Today = TodayDayNumber();
+    return sources;
+}
+
+fs::path DriveTable::LettersFolder(const DriveSources& sources) {
+    return Absolute(sources.UserDataHome) / "Harrowmere" / "Vellumark";
+}
+
+DriveTable DriveTable::FromSystem() {
+    DriveSources sources = SystemSources();
     MakeFolders(sources.UserDataHome);
-    return Build(sources);
+    const fs::path folder = LettersFolder(sources);
+    return Load(std::move(sources), folder);
+}
+
+DriveTable DriveTable::Load(DriveSources sources, const fs::path& lettersFolder) {
+    sources.Remembered = LoadDriveLetters(lettersFolder);
+    DriveTable table = Build(sources);
+    // Only what changed is written: most starts see the same volumes on the same day.
+    if (table.m_remembered != sources.Remembered) {
+        SaveDriveLetters(lettersFolder, table.m_remembered);
+    }
+    return table;
 }
 
 DriveTable DriveTable::Build(const DriveSources& sources) {
@@ -355,19 +535,28 @@ DriveTable DriveTable::Build(const DriveSources& sources) {
             userMounts[point] = &mount;
         }
     }
-    char letter = FirstMountLetter;
+    std::vector<Drive> volumes;
     for (const auto& [point, mount] : userMounts) {
-        if (letter > LastLetter) {
-            break;
+        // The system's own mounts (/, /boot, snaps) lie outside the user's folders already.
+        if (mount->ReadOnly || IsPseudoFileSystem(mount->FileSystem)) {
+            continue;
         }
         Drive drive;
-        drive.Letter = letter++;
+        drive.Letter = '\0';
         drive.Root = point;
         drive.Type = TypeOfMount(*mount, sources);
         drive.FileSystem = mount->FileSystem;
         drive.VolumeName = LabelOf(*mount, sources);
+        drive.Uuid = UuidOf(mount->Device, sources.ByUuidFolder);
+        volumes.push_back(std::move(drive));
+    }
+    table.m_remembered = GiveLetters(volumes, sources.Remembered, sources.Today);
+    for (Drive& drive : volumes) {
+        if (drive.Letter == '\0') {
+            continue;
+        }
         if (drive.VolumeName.empty()) {
-            drive.VolumeName = point.filename().string();
+            drive.VolumeName = drive.Root.filename().string();
         }
         table.m_drives.push_back(std::move(drive));
     }
@@ -399,6 +588,13 @@ DriveTable DriveTable::Build(const DriveSources& sources) {
     std::sort(table.m_drives.begin(), table.m_drives.end(),
               [](const Drive& a, const Drive& b) { return a.Letter < b.Letter; });
     return table;
+}
+
+const RememberedVolume* DriveTable::RememberedVolumeOf(char letter) const {
+    const char upper = AsciiUpper(letter);
+    const auto it = std::find_if(m_remembered.begin(), m_remembered.end(),
+                                 [&](const RememberedVolume& r) { return r.Letter == upper; });
+    return it == m_remembered.end() ? nullptr : &*it;
 }
 
 const Drive* DriveTable::Find(char letter) const {
@@ -468,7 +664,34 @@ std::string DriveFolderText(const DriveTable& drives, char letter) {
     const Drive* drive = drives.Find(letter);
     if (drive == nullptr)
         return {};
-    const std::string root = drive->Root.lexically_normal().string();
+    return FolderText(drive->Root);
+}
+
+std::string DriveDisplayName(const Drive& drive) {
+    std::string name = drive.VolumeName;
+    if (drive.Letter == 'C') {
+        name = "Home folder";
+    } else if (name.empty()) {
+        switch (drive.Type) {
+        case DriveType::Removable:
+            name = "Removable Storage";
+            break;
+        case DriveType::Fixed:
+            name = "Hard Disk";
+            break;
+        case DriveType::Network:
+            name = "Network Volume";
+            break;
+        case DriveType::CdRom:
+            name = "CD Drive";
+            break;
+        }
+    }
+    return name + " (" + FolderText(drive.Root) + ")";
+}
+
+std::string FolderText(const fs::path& folder) {
+    const std::string root = folder.lexically_normal().string();
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') {
         std::string prefix = std::filesystem::path(home).lexically_normal().string();

@@ -1,4 +1,5 @@
 #include "sharing/backup_sync.h"
+#include "sharing/backup_drive_identity.h"
 
 #include <system_error>
 
@@ -279,6 +280,8 @@ QString BackupDriveMissingText(char drive) {
 }
 
 void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
+    if (!ConfirmBackupDriveIdentity(context))
+        return;
     const char drive = context.State.Settings.BackupDrive;
     std::optional<FileError> prepareFailure;
     PrepareBackupStore(context, drive, &prepareFailure);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/http/proxy_settings.h"
+#include "core/store/backup_store_record.h"
 #include "core/store/settings_file.h"
 #include "core/update/update_settings.h"
 #include "dialogs/colour_picker.h"
@@ -118,6 +119,22 @@ protected:
         QApplication::sendEvent(edit, &out);
     }
     void Click(const char* button) { Control<QAbstractButton>(button)->click(); }
+    // The drive list's entries in full (the list shows them shortened to fit).
+    std::vector<std::string> EntryTexts() {
+        auto* list = Control<QComboBox>("Drives");
+        std::vector<std::string> entries;
+        for (int i = 0; i < list->count(); ++i)
+            entries.push_back(list->itemData(i, Qt::ToolTipRole).toString().toStdString());
+        return entries;
+    }
+    QString DiskEntry() {
+        return QStringLiteral("disk (") + QString::fromStdString((store.Root() / "disk").string()) +
+               QStringLiteral(")");
+    }
+    QString StickEntry() {
+        return QString::fromStdString(store.Root().filename().string() + " (" +
+                                      store.Root().string() + ")");
+    }
     std::string PortableBytes() { return store.Read(PortableSettingsFileName); }
     std::string LocalBytes() { return store.Read(LocalSettingsFileName); }
     ProxySettings StoredProxy() {
@@ -170,9 +187,9 @@ TEST_F(OptionsFixture, FillsEveryControlFromTheSettings) {
     EXPECT_TRUE(Control<QRadioButton>("Option11")->isChecked());
     EXPECT_TRUE(Control<QRadioButton>("DispOpt2")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>("ShowOnlyImp")->isChecked());
-    EXPECT_EQ(Control<QLabel>("CurrDrivelbl")->text(),
-              QStringLiteral("Current backup drive is D:"));
-    EXPECT_EQ(Control<QComboBox>("Drives")->currentText(), QStringLiteral("D: disk"));
+    EXPECT_EQ(Control<QLabel>("CurrDrivelbl")->toolTip(),
+              QStringLiteral("Current backup drive is ") + DiskEntry());
+    EXPECT_EQ(Control<QComboBox>("Drives")->currentData(Qt::ToolTipRole).toString(), DiskEntry());
     EXPECT_EQ(Control<QLineEdit>("DueDays")->text(), QStringLiteral("14"));
     EXPECT_EQ(Control<QLineEdit>("URLTxt")->text(),
               QStringLiteral("https://updates.example.org/vm"));
@@ -220,8 +237,8 @@ TEST_F(OptionsFixture, EveryFieldLandsInItsByteAfterOK) {
     WhenColourMakerShown([](ColourPicker& picker) { SetChannels(picker, 44, 55, 66); });
     Click("ChangeComp");
     Click("Option12");
-    Control<QComboBox>("Drives")->setCurrentText(
-        QStringLiteral("E: ") + QString::fromStdString(store.Root().filename().string()));
+    auto* list = Control<QComboBox>("Drives");
+    list->setCurrentIndex(list->findData(StickEntry(), Qt::ToolTipRole));
     Click("ShowOnlyImp"); // only important messages
     Click("ShowModal");   // on top
     Click("AnimateInfo"); // no animation
@@ -488,11 +505,18 @@ TEST_F(OptionsFixture, ClicksThatActAtOnce) {
 TEST_F(OptionsFixture, TheDriveListLeavesOutFullAndCdDrives) {
     Open();
     auto* list = Control<QComboBox>("Drives");
-    std::vector<std::string> entries;
-    for (int i = 0; i < list->count(); ++i)
-        entries.push_back(list->itemText(i).toStdString());
-    const std::string stick = "E: " + store.Root().filename().string();
-    EXPECT_EQ(entries, (std::vector<std::string>{"C: Hard Disk", "D: disk", stick}));
+    // Shown shortened in the middle where a folder is too long for the list.
+    for (int i = 0; i < list->count(); ++i) {
+        const QString shown = list->itemText(i);
+        const QString full = list->itemData(i, Qt::ToolTipRole).toString();
+        EXPECT_TRUE(shown == full || (shown.contains(QChar(0x2026)) &&
+                                      full.startsWith(shown.section(QChar(0x2026), 0, 0)) &&
+                                      full.endsWith(shown.section(QChar(0x2026), 1))))
+            << shown.toStdString();
+    }
+    EXPECT_EQ(EntryTexts(),
+              (std::vector<std::string>{"Home folder (" + FolderText(store.Root() / "home") + ")",
+                                        DiskEntry().toStdString(), StickEntry().toStdString()}));
 
     list->setCurrentIndex(2);
     dialog->DriveLetterTick();
@@ -500,6 +524,60 @@ TEST_F(OptionsFixture, TheDriveListLeavesOutFullAndCdDrives) {
     list->setCurrentIndex(-1);
     dialog->DriveLetterTick();
     EXPECT_EQ(dialog->ChosenDriveLetter(), 'D') << "no choice keeps the current drive";
+}
+
+TEST_F(OptionsFixture, AStickPluggedInWhileTheDialogIsOpenJoinsTheList) {
+    Open();
+    auto* list = Control<QComboBox>("Drives");
+    const int before = list->count();
+    const fs::path stick = store.Root() / "STICK";
+    fs::create_directory(stick);
+
+    // The program's table after the mount watcher saw the stick mounted.
+    DriveSources sources;
+    sources.UserDataHome = store.Root() / "home";
+    sources.UserName = "student";
+    sources.Mounts = ParseMountInfo("27 1 254:0 / / rw - ext4 /dev/vda rw\n"
+                                    "90 27 8:17 / /media/student/STICK rw - vfat /dev/sdb1 rw\n");
+    sources.Remembered = {{'F', "", "", "/media/student/STICK", 46000}};
+    sources.DrivesVariable = "D=" + (store.Root() / "disk").string() +
+                             ":fixed;E=" + store.Root().string() + ";H=" + stick.string();
+    drives = DriveTable::Build(sources);
+    ASSERT_NE(drives.Find('F'), nullptr);
+
+    dialog->DriveLetterTick();
+    const std::vector<std::string> entries = EntryTexts();
+    EXPECT_EQ(list->count(), before + 2);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "STICK (" + stick.string() + ")"),
+              entries.end());
+    EXPECT_EQ(list->currentData(Qt::ToolTipRole).toString(), DiskEntry()) << "the choice stays";
+    EXPECT_EQ(dialog->ChosenDriveLetter(), 'D');
+
+    list->setCurrentIndex(
+        list->findData(QString::fromStdString("STICK (" + stick.string() + ")"), Qt::ToolTipRole));
+    dialog->DriveLetterTick();
+    EXPECT_EQ(dialog->ChosenDriveLetter(), 'H');
+}
+
+TEST_F(OptionsFixture, ABackupDriveChosenAgainTakesTheStickUnderIt) {
+    ASSERT_FALSE(SaveBackupStoreRecord(store.Folder(), {'D', "OLDSTICK", "NEWSTICK"}));
+    Open();
+    Click("OKBut");
+    EXPECT_TRUE(LoadBackupStoreRecord(store.Folder()).has_value()) << "nothing chosen";
+
+    Open();
+    auto* list = Control<QComboBox>("Drives");
+    list->activated(list->currentIndex()); // the same drive picked again
+    Click("OKBut");
+    EXPECT_FALSE(LoadBackupStoreRecord(store.Folder()).has_value());
+    EXPECT_EQ(State().Settings.BackupDrive, 'D');
+}
+
+TEST_F(OptionsFixture, NoBackupDriveChosenOnAFreshStore) {
+    State().Settings.BackupDrive = Settings{}.BackupDrive;
+    Open();
+    EXPECT_EQ(Control<QLabel>("CurrDrivelbl")->text(), QStringLiteral("No backup drive chosen"));
+    EXPECT_EQ(Control<QComboBox>("Drives")->currentIndex(), -1);
 }
 
 TEST_F(OptionsFixture, TheNextOpeningShowsThePageLeftByCancel) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -183,36 +184,71 @@ TEST(OptionsDrives, FullAndCdDrivesAreLeftOut) {
     probe.FreeSpace = [](char letter) -> std::optional<std::uint64_t> {
         return letter == 'G' ? 0 : 1u << 30;
     };
+    const auto folder = [&](const char* name) {
+        return (root / name).string();
+    };
     const std::vector<DriveEntry> expected = {
-        {'A', "A: Floppy"}, {'C', "C: Hard Disk"},      {'D', "D: disk"},
-        {'E', "E: stick"},  {'H', "H: Network Volume"}, {'K', "K: Removable Storage"},
+        {'A', "gone-floppy (" + folder("gone-floppy") + ", not ready)"},
+        {'C', "Home folder (" + folder("home") + ")"},
+        {'D', "disk (" + folder("disk") + ")"},
+        {'E', "stick (" + folder("stick") + ")"},
+        {'H', "gone-share (" + folder("gone-share") + ", not ready)"},
+        {'K', "gone-stick (" + folder("gone-stick") + ", not ready)"},
     };
     EXPECT_EQ(BackupDriveEntries(drives, probe), expected);
 }
 
-TEST(OptionsDrives, EntryTextByKindWhenNoVolumeNameIsShown) {
+TEST(OptionsDrives, EntryTextIsTheVolumesNameAndFolder) {
     struct Case {
         char Letter;
         DriveType Type;
         std::string Volume;
+        std::string Root;
         bool Ready;
         std::string Expected;
     };
+    test::ScopedEnv home("HOME", "/home/student");
     const std::vector<Case> cases = {
-        {'B', DriveType::Removable, "", true, "B: Floppy"},
-        {'E', DriveType::Removable, "", true, "E: Removable Storage"},
-        {'E', DriveType::Removable, "STICK", false, "E: Removable Storage"},
-        {'E', DriveType::Removable, "STICK", true, "E: STICK"},
-        {'D', DriveType::Fixed, "", true, "D: Hard Disk"},
-        {'N', DriveType::Network, "", false, "N: Network Volume"},
+        {'E', DriveType::Removable, "STICK", "/media/student/STICK", true,
+         "STICK (/media/student/STICK)"},
+        {'E', DriveType::Removable, "STICK", "/media/student/STICK", false,
+         "STICK (/media/student/STICK, not ready)"},
+        {'E', DriveType::Removable, "", "/", true, "Removable Storage (/)"},
+        {'D', DriveType::Fixed, "", "/", true, "Hard Disk (/)"},
+        {'N', DriveType::Network, "", "/", false, "Network Volume (/, not ready)"},
+        {'C', DriveType::Fixed, "ROOTFS", "/home/student/.local/share", true,
+         "Home folder (~/.local/share)"},
     };
     for (const Case& c : cases) {
         Drive drive;
         drive.Letter = c.Letter;
         drive.Type = c.Type;
         drive.VolumeName = c.Volume;
+        drive.Root = c.Root;
         EXPECT_EQ(DriveEntryText(drive, c.Ready), c.Expected) << c.Expected;
     }
+}
+
+TEST(OptionsDrives, CurrentBackupDriveNamesTheVolume) {
+    test::ScopedEnv home("HOME", "/home/student");
+    DriveSources sources;
+    sources.UserDataHome = "/home/student/.local/share";
+    sources.UserName = "student";
+    sources.Mounts = {{"/dev/sdb1", "/media/student/STICK", "vfat"}};
+    sources.Remembered = {{'D', "", "", "/media/student/STICK", 46000},
+                          {'E', "2222-BBBB", "", "/media/student/OTHER", 46000}};
+    const DriveTable drives = DriveTable::Build(sources);
+    ASSERT_NE(drives.Find('D'), nullptr);
+    const std::vector<std::pair<char, std::string>> cases = {
+        {'A', "No backup drive chosen"},
+        {'\0', "No backup drive chosen"},
+        {'C', "Current backup drive is Home folder (~/.local/share)"},
+        {'D', "Current backup drive is STICK (/media/student/STICK)"},
+        {'E', "Current backup drive is OTHER (/media/student/OTHER), not plugged in"},
+        {'Q', "Current backup drive is Q:, not plugged in"},
+    };
+    for (const auto& [letter, text] : cases)
+        EXPECT_EQ(CurrentBackupDriveText(drives, letter), text) << text;
 }
 
 } // namespace

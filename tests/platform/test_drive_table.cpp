@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,7 +136,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, DriveTypeTest,
                                          TypeCase{"/dev/sdc", "exfat", DriveType::Removable},
                                          TypeCase{"/dev/sda2", "ext4", DriveType::Fixed},
                                          TypeCase{"sdb1", "vfat", DriveType::Fixed},
-                                         TypeCase{"tmpfs", "tmpfs", DriveType::Fixed}));
+                                         TypeCase{"ann@host:/", "fuse.ntfs-3g", DriveType::Fixed}));
+
+struct LeftOutCase {
+    MountEntry Mount;
+    const char* Why;
+};
+
+class SystemMountTest : public testing::TestWithParam<LeftOutCase> {};
+
+TEST_P(SystemMountTest, GetsNoLetter) {
+    const auto table = DriveTable::Build(Sources({GetParam().Mount}));
+    EXPECT_EQ(table.Drives().size(), 1U) << GetParam().Why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemMountTest,
+    testing::Values(LeftOutCase{{"tmpfs", "/mnt/x", "tmpfs"}, "pseudo file system"},
+                    LeftOutCase{{"/dev/loop3", "/mnt/core", "squashfs"}, "system image"},
+                    LeftOutCase{{"overlay", "/mnt/o", "overlay"}, "pseudo file system"},
+                    LeftOutCase{{"/dev/sdb1", "/media/ann/STICK", "vfat", true}, "read-only"},
+                    LeftOutCase{{"/dev/sda1", "/mnt", "ext4"}, "the folder itself"},
+                    LeftOutCase{{"/dev/sda1", "/boot", "ext4"}, "system mount"}));
+
+TEST(ParseMountInfo, ReadsTypeSourceAndReadOnly) {
+    const auto mounts = ParseMountInfo(
+        "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard\n"
+        "90 27 8:17 / /media/ann/MY\\040STICK rw,nosuid,nodev shared:5 master:1 - vfat "
+        "/dev/sdb1 rw,uid=1000\n"
+        "91 27 8:33 / /media/ann/CD ro,nosuid shared:7 - iso9660 /dev/sr0 ro\n"
+        "too short\n"
+        "92 27 0:50 / /mnt/x rw - tmpfs\n");
+    ASSERT_EQ(mounts.size(), 3U);
+    EXPECT_EQ(mounts[0].MountPoint, fs::path("/"));
+    EXPECT_EQ(mounts[0].Device, "/dev/vda");
+    EXPECT_EQ(mounts[1].MountPoint, fs::path("/media/ann/MY STICK"));
+    EXPECT_EQ(mounts[1].FileSystem, "vfat");
+    EXPECT_EQ(mounts[1].Device, "/dev/sdb1");
+    EXPECT_FALSE(mounts[1].ReadOnly);
+    EXPECT_TRUE(mounts[2].ReadOnly);
+    EXPECT_EQ(mounts[2].FileSystem, "iso9660");
+}
 
 TEST(DriveTable, VolumeNameIsTheLabelElseTheMountPointsName) {
     const auto table = DriveTable::Build(Sources(
@@ -334,6 +375,121 @@ TEST(DriveTableFromSystem, UnsetOrRelativeXdgDataHomeFallsBackToHome) {
         EXPECT_EQ(table.Find('C')->Root, home / ".local" / "share");
         EXPECT_TRUE(table.IsReady('C'));
     }
+}
+
+// Two sticks whose file systems carry UUIDs, as the system presents them: device nodes, a
+// by-uuid folder of links to them and mountinfo lines; the letters are kept in a folder of
+// their own, as across restarts.
+class RememberedLetters : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_base = TempPath(m_dir);
+        fs::create_directories(m_base / "dev");
+        fs::create_directories(m_base / "by-uuid");
+        fs::create_directories(m_base / "letters");
+        for (const char* device : {"sdb1", "sdc1", "sdd1"}) {
+            std::ofstream(m_base / "dev" / device) << device;
+        }
+        fs::create_symlink(m_base / "dev" / "sdb1", m_base / "by-uuid" / "1111-AAAA");
+        fs::create_symlink(m_base / "dev" / "sdc1", m_base / "by-uuid" / "2222-BBBB");
+    }
+
+    // A start (or a table rebuilt after a mount) with these sticks mounted.
+    DriveTable Start(std::initializer_list<const char*> sticks, std::int32_t today = 46000) {
+        std::string mountInfo = "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n";
+        int id = 90;
+        for (const char* stick : sticks) {
+            const std::string name = stick;
+            const std::string device = m_deviceOf.contains(name) ? m_deviceOf[name]
+                                       : name == "ALPHA"         ? "sdb1"
+                                       : name == "BETA"          ? "sdc1"
+                                                                 : "sdd1";
+            mountInfo += std::to_string(id++) + " 27 8:17 / /media/ann/" + name +
+                         " rw,nosuid shared:5 - vfat " + (m_base / "dev" / device).string() +
+                         " rw\n";
+        }
+        DriveSources sources = Sources({});
+        sources.Mounts = ParseMountInfo(mountInfo);
+        sources.ByUuidFolder = m_base / "by-uuid";
+        sources.Today = today;
+        return DriveTable::Load(sources, m_base / "letters");
+    }
+
+    static std::string Letters(const DriveTable& table) {
+        std::string result;
+        for (const Drive& drive : table.Drives()) {
+            result += drive.Letter;
+            result += "=" + drive.Root.filename().string() + " ";
+        }
+        return result;
+    }
+
+    QTemporaryDir m_dir;
+    fs::path m_base;
+    std::map<std::string, std::string> m_deviceOf; // mount point name to device
+};
+
+TEST_F(RememberedLetters, SticksKeepTheirLettersWhateverTheOrder) {
+    // BETA sorts after ALPHA: in mount order BETA would be D whenever ALPHA is missing.
+    EXPECT_EQ(Letters(Start({"BETA"})), "C=share D=BETA ");
+    EXPECT_EQ(Letters(Start({"ALPHA", "BETA"})), "C=share D=BETA E=ALPHA ");
+    EXPECT_EQ(Letters(Start({"ALPHA"})), "C=share E=ALPHA ");
+    EXPECT_EQ(Letters(Start({})), "C=share ");
+    EXPECT_EQ(Letters(Start({"ALPHA", "BETA"})), "C=share D=BETA E=ALPHA ");
+
+    // A third stick takes the next letter and moves neither of the others.
+    EXPECT_EQ(Letters(Start({"ALPHA", "BETA", "GAMMA"})), "C=share D=BETA E=ALPHA F=GAMMA ");
+    EXPECT_EQ(Letters(Start({"GAMMA"})), "C=share F=GAMMA ");
+}
+
+TEST_F(RememberedLetters, TheUuidNamesTheStickNotItsLabel) {
+    EXPECT_EQ(Letters(Start({"ALPHA", "BETA"})), "C=share D=ALPHA E=BETA ");
+    // ALPHA's stick relabelled NEW, and another stick that took the name ALPHA.
+    m_deviceOf = {{"NEW", "sdb1"}, {"ALPHA", "sdd1"}};
+    const DriveTable relabelled = Start({"NEW", "ALPHA"});
+    EXPECT_EQ(Letters(relabelled), "C=share D=NEW F=ALPHA ");
+    EXPECT_EQ(relabelled.Find('D')->Uuid, "1111-AAAA");
+    EXPECT_EQ(relabelled.RememberedVolumeOf('D')->Label, "");
+    EXPECT_EQ(relabelled.RememberedVolumeOf('D')->MountPoint, "/media/ann/NEW");
+}
+
+TEST_F(RememberedLetters, WithoutUuidTheLabelAndMountPointName) {
+    EXPECT_EQ(Letters(Start({"GAMMA", "BETA"})), "C=share D=BETA E=GAMMA ");
+    EXPECT_EQ(Letters(Start({"GAMMA"})), "C=share E=GAMMA ");
+    const DriveTable none = Start({});
+    const RememberedVolume* gamma = none.RememberedVolumeOf('e');
+    ASSERT_NE(gamma, nullptr);
+    EXPECT_EQ(gamma->Uuid, "");
+    EXPECT_EQ(gamma->Label, "");
+    EXPECT_EQ(gamma->MountPoint, "/media/ann/GAMMA");
+}
+
+TEST_F(RememberedLetters, WhenEveryLetterIsHeldTheLongestUnseenGivesItsLetterUp) {
+    std::vector<RememberedVolume> held;
+    for (char letter = 'D'; letter <= 'Z'; ++letter) {
+        held.push_back({letter, std::string("U-") + letter, "", "/media/ann/old", 45000 + letter});
+    }
+    held[5].LastSeen = 100; // I
+    ASSERT_FALSE(SaveDriveLetters(m_base / "letters", held));
+    const DriveTable table = Start({"ALPHA"});
+    EXPECT_EQ(Letters(table), "C=share I=ALPHA ");
+    EXPECT_EQ(table.RememberedVolumeOf('I')->Uuid, "1111-AAAA");
+    EXPECT_EQ(table.RememberedVolumeOf('J')->Uuid, "U-J");
+}
+
+TEST_F(RememberedLetters, KnownVolumesOnTheSameDayAreNotWrittenAgain) {
+    Start({"ALPHA"});
+    const fs::path file = m_base / "letters" / "Drive Letters.ini";
+    ASSERT_TRUE(fs::exists(file));
+    // A line the reader skips; a save would drop it.
+    std::ofstream(file, std::ios::app) << "not a volume\r\n";
+    const auto size = fs::file_size(file);
+    Start({"ALPHA"});
+    EXPECT_EQ(fs::file_size(file), size);
+    Start({"ALPHA"}, 46001);
+    EXPECT_LT(fs::file_size(file), size);
+    EXPECT_EQ(LoadDriveLetters(m_base / "letters").front().LastSeen, 46001);
 }
 
 } // namespace

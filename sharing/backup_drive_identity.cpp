@@ -1,0 +1,83 @@
+#include "sharing/backup_drive_identity.h"
+
+#include "core/backup/sync_state.h"
+#include "core/store/backup_store_record.h"
+#include "core/text/ascii_text.h"
+#include "platform/drive_table.h"
+#include "platform/prompt_service.h"
+
+namespace vm {
+
+namespace {
+
+QString Named(const Drive& drive) {
+    return QString::fromStdString(DriveDisplayName(drive));
+}
+
+void TellPassedOver(SharingContext& context, const Drive& drive) {
+    const InfoLevel level = InfoLevelOf(context.State.Settings.InfoOnTop);
+    Inform(context,
+           QStringLiteral("Not synchronised: the backup drive, ") + Named(drive) +
+               QStringLiteral(", is not the one your data was synchronised with. To use it, "
+                              "choose it again as the backup drive in the options."),
+           level);
+}
+
+} // namespace
+
+bool ConfirmBackupDriveIdentity(SharingContext& context) {
+    const std::filesystem::path& dataFolder = context.State.DataFolder;
+    const char letter = AsciiUpper(context.State.Settings.BackupDrive);
+    const Drive* found = context.Drives.Find(letter);
+    if (found == nullptr || !context.Drives.IsReady(letter))
+        return true;
+    const Drive drive = *found; // the table may be renewed while a question waits
+    const std::string storeID = LoadSyncState(context.Drives.DataFolderOn(letter)).StoreID;
+
+    BackupStoreRecord record = LoadBackupStoreRecord(dataFolder).value_or(BackupStoreRecord{});
+    // A record counts while this store's own state still knows the store it names: a
+    // state made anew has nothing to lose to another stick.
+    if (record.Letter != letter ||
+        (!record.StoreID.empty() && !LoadSyncState(dataFolder).Peers.contains(record.StoreID)))
+        record = BackupStoreRecord{letter, {}, {}};
+    // The first store seen under a letter is taken; it gets its ID at its first
+    // synchronisation, and is recorded at the next.
+    if (record.StoreID.empty()) {
+        if (!storeID.empty()) {
+            record.StoreID = storeID;
+            record.RefusedStoreID.clear();
+            SaveBackupStoreRecord(dataFolder, record);
+        }
+        return true;
+    }
+    if (storeID == record.StoreID)
+        return true;
+
+    const std::string refusalKey = storeID.empty() ? std::string(StoreWithoutID) : storeID;
+    if (record.RefusedStoreID == refusalKey) {
+        TellPassedOver(context, drive);
+        return false;
+    }
+    const QString question =
+        storeID.empty()
+            ? QStringLiteral("The backup drive, ") + Named(drive) +
+                  QStringLiteral(", is not the one your data was last synchronised with, and "
+                                 "holds no Vellumark backup of its own yet. Back up to it from "
+                                 "now on?")
+            : QStringLiteral("The backup drive, ") + Named(drive) +
+                  QStringLiteral(", holds another Vellumark backup than the one your data was "
+                                 "last synchronised with. Synchronise with it from now on? Its "
+                                 "newer files will replace yours.");
+    if (context.Prompts.AskYesNo(question, QStringLiteral("Backup Drive"))) {
+        record.StoreID = storeID;
+        record.RefusedStoreID.clear();
+        SaveBackupStoreRecord(dataFolder, record);
+        return true;
+    }
+    record.RefusedStoreID = refusalKey;
+    SaveBackupStoreRecord(dataFolder, record);
+    TellPassedOver(context, drive);
+    return false;
+}
+
+} // namespace vm

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "sharing/sharing_context.h"
+
+namespace vm {
+
+// Before a synchronisation: whether the backup drive still holds the backup store (its
+// "Sync State" store ID) this data folder last synchronised with under that letter. Another
+// store there, another stick under the same letter, is synchronised with only when the user
+// agrees. A refusal is kept: that store is then passed over with a message, without asking
+// again, until the backup drive is chosen anew in the options. A drive that is missing or
+// not ready is left to the synchronisation's own checks. False: do not synchronise.
+bool ConfirmBackupDriveIdentity(SharingContext& context);
+
+} // namespace vm
