@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,29 @@ using test::WriteBytes;
 
 constexpr std::int64_t Base = 1700000000;
 
-const std::string LocalProjects = "3\r\n1,\"Local essay\",\"Maths\",45000,0,-1,\"\"\r\n";
-const std::string BackupProjects = "3\r\n1,\"Backup essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+const std::string LocalProjects = " 3 \r\n1,\"Local essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+const std::string BackupProjects = " 3 \r\n1,\"Backup essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+
+// The contents of each synchronised file on one side ("local" or "backup"): lists that
+// differ between the sides, and the bytes of the settings file.
+std::string Contents(std::string_view fileName, const std::string& side) {
+    if (fileName == "Projects.txt")
+        return side == "local" ? LocalProjects : BackupProjects;
+    if (fileName == "Subjects.txt")
+        return "\"" + side + " subject\",255\r\n";
+    if (fileName == "Completed.txt")
+        return "9,\"" + side + " history\",\"Maths\",45000,4,-1,\"\"\r\n";
+    return side + " " + std::string(fileName);
+}
+
+// A list changed from the local one: one project, the colour of a subject, the history.
+std::string Edited(std::string_view fileName) {
+    if (fileName == "Projects.txt")
+        return BackupProjects;
+    if (fileName == "Subjects.txt")
+        return "\"local subject\",7\r\n";
+    return Contents(fileName, "backup");
+}
 
 using Message = test::ShownMessage;
 
@@ -75,17 +97,25 @@ protected:
         fs::last_write_time(file, FileTimeOfUnixSeconds(seconds));
     }
 
-    // All four files on both sides, with equal times.
+    // All four files on both sides, with equal times: the lists the same on both (this
+    // side's), so that they are in step; the settings file different.
     void PutBothStores(std::int64_t seconds = Base) {
         for (const SyncedFile& file : SyncedFiles) {
             const std::string name(file.FileName);
-            const std::string local =
-                file.FileName == "Projects.txt" ? LocalProjects : "local " + name;
-            const std::string backup =
-                file.FileName == "Projects.txt" ? BackupProjects : "backup " + name;
-            Put(Local(name), local, seconds);
-            Put(Backup(name), backup, seconds);
+            const bool list = name != "Portable Settings";
+            Put(Local(name), Contents(name, "local"), seconds);
+            Put(Backup(name), Contents(name, list ? "local" : "backup"), seconds);
         }
+    }
+
+    // The lists of both stores in step, and their common version recorded, as after a
+    // synchronisation.
+    void PutStoresInStep(std::int64_t seconds = Base) {
+        PutBothStores(seconds);
+        Synchronise();
+        m_messages.clear();
+        m_reloads = 0;
+        m_beeps = 0;
     }
 
     std::vector<QString> Texts() const {
@@ -130,22 +160,29 @@ void PrintTo(const WinnerCase& winner, std::ostream* out) {
 
 class NewerWinsTest : public BackupSyncTest, public ::testing::WithParamInterface<WinnerCase> {};
 
-TEST_P(NewerWinsTest, NewerCopyReplacesTheOlderOneAndKeepsItsTime) {
+// A list changed on one side since the lists were last in step, or the newer settings file.
+TEST_P(NewerWinsTest, TheChangedOrNewerCopyReplacesTheOtherOne) {
     const SyncedFile& file = SyncedFiles[GetParam().FileIndex];
     const bool localNewer = GetParam().LocalNewer;
     const std::string name(file.FileName);
+    const bool list = name != "Portable Settings";
     const QString label = QString::fromUtf8(file.Label.data(), qsizetype(file.Label.size()));
-    PutBothStores();
+    PutStoresInStep();
     const fs::path newer = localNewer ? Local(name) : Backup(name);
     const fs::path older = localNewer ? Backup(name) : Local(name);
-    fs::last_write_time(newer, FileTimeOfUnixSeconds(Base + 3600));
+    if (list)
+        Put(newer, Edited(name), Base + 3600);
+    else
+        fs::last_write_time(newer, FileTimeOfUnixSeconds(Base + 3600));
     const std::string winner = ReadBytes(newer);
     const std::string loser = ReadBytes(older);
 
     Synchronise();
 
     EXPECT_EQ(ReadBytes(older), winner);
-    EXPECT_EQ(fs::last_write_time(older), FileTimeOfUnixSeconds(Base + 3600));
+    if (!list) {
+        EXPECT_EQ(fs::last_write_time(older), FileTimeOfUnixSeconds(Base + 3600));
+    }
     const QString expected =
         localNewer ? QStringLiteral("Copied ") + label + QStringLiteral(" to backup drive.")
                    : QStringLiteral("Got ") + label + QStringLiteral(" from backup drive.");
@@ -164,7 +201,7 @@ TEST_P(NewerWinsTest, NewerCopyReplacesTheOlderOneAndKeepsItsTime) {
     const auto kept = fs::directory_iterator(replaced)->path();
     EXPECT_EQ(ReadBytes(kept), loser);
 
-    // The copy kept its time, so the next run has nothing to do.
+    // The next run has nothing to do.
     m_messages.clear();
     Synchronise();
     EXPECT_TRUE(Changes().empty());
@@ -180,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(AllFiles, NewerWinsTest,
                                     (test.param.LocalNewer ? "LocalNewer" : "BackupNewer");
                          });
 
+// The settings file is bytes, not a list: its newer copy wins as before.
 TEST_F(BackupSyncTest, OneSecondApartIsEqualTwoSecondsIsNewer) {
     const struct {
         std::int64_t LocalOffset;
@@ -188,13 +226,15 @@ TEST_F(BackupSyncTest, OneSecondApartIsEqualTwoSecondsIsNewer) {
     } cases[] = {
         {1, 0, ""},
         {0, 1, ""},
-        {2, 0, "Copied Subjects to backup drive."},
-        {0, 2, "Got Subjects from backup drive."},
+        {2, 0, "Copied Settings to backup drive."},
+        {0, 2, "Got Settings from backup drive."},
     };
     for (const auto& c : cases) {
         PutBothStores();
-        fs::last_write_time(Local("Subjects.txt"), FileTimeOfUnixSeconds(Base + c.LocalOffset));
-        fs::last_write_time(Backup("Subjects.txt"), FileTimeOfUnixSeconds(Base + c.BackupOffset));
+        fs::last_write_time(Local("Portable Settings"),
+                            FileTimeOfUnixSeconds(Base + c.LocalOffset));
+        fs::last_write_time(Backup("Portable Settings"),
+                            FileTimeOfUnixSeconds(Base + c.BackupOffset));
         m_messages.clear();
         Synchronise();
         const std::vector<QString> expected =
@@ -202,12 +242,14 @@ TEST_F(BackupSyncTest, OneSecondApartIsEqualTwoSecondsIsNewer) {
                         : std::vector<QString>{};
         EXPECT_EQ(Changes(), expected) << c.LocalOffset << " " << c.BackupOffset;
         if (!*c.Expected) {
-            EXPECT_EQ(ReadBytes(Local("Subjects.txt")), "local Subjects.txt");
-            EXPECT_EQ(ReadBytes(Backup("Subjects.txt")), "backup Subjects.txt");
+            EXPECT_EQ(ReadBytes(Local("Portable Settings")), "local Portable Settings");
+            EXPECT_EQ(ReadBytes(Backup("Portable Settings")), "backup Portable Settings");
         }
     }
 }
 
+// Two stores that were never in step: an empty list takes nothing from a full one, and the
+// highest next project number stays.
 TEST_F(BackupSyncTest, AnEmptyProjectsFileNeverWins) {
     const std::string empty = "01\r\n";   // 4 bytes: a new store
     const std::string header = " 7 \r\n"; // 5 bytes: a list that was emptied
@@ -218,7 +260,7 @@ TEST_F(BackupSyncTest, AnEmptyProjectsFileNeverWins) {
         std::string Backup;
         std::int64_t BackupTime;
         const char* Expected;
-        std::string ExpectedBoth; // empty: each side keeps its own
+        std::string ExpectedBoth;
     } cases[] = {
         {"newer empty backup", LocalProjects, Base, empty, Base + 3600,
          "Copied Projects to backup drive.", LocalProjects},
@@ -226,68 +268,58 @@ TEST_F(BackupSyncTest, AnEmptyProjectsFileNeverWins) {
          "Copied Projects to backup drive.", LocalProjects},
         {"newer empty local", empty, Base + 3600, BackupProjects, Base,
          "Got Projects from backup drive.", BackupProjects},
-        {"both empty", empty, Base + 3600, header, Base, "", ""},
+        {"both empty", empty, Base + 3600, header, Base, "Got Projects from backup drive.", header},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         PutBothStores();
+        fs::remove(Local("Sync State"));
+        fs::remove(Backup("Sync State"));
         Put(Local("Projects.txt"), c.Local, c.LocalTime);
         Put(Backup("Projects.txt"), c.Backup, c.BackupTime);
         m_messages.clear();
         Synchronise();
-        const std::vector<QString> expected =
-            *c.Expected ? std::vector<QString>{QString::fromUtf8(c.Expected)}
-                        : std::vector<QString>{};
-        EXPECT_EQ(Changes(), expected) << c.Name;
-        EXPECT_EQ(ReadBytes(Local("Projects.txt")),
-                  c.ExpectedBoth.empty() ? c.Local : c.ExpectedBoth)
-            << c.Name;
-        EXPECT_EQ(ReadBytes(Backup("Projects.txt")),
-                  c.ExpectedBoth.empty() ? c.Backup : c.ExpectedBoth)
-            << c.Name;
+        EXPECT_EQ(Changes(), std::vector<QString>{QString::fromUtf8(c.Expected)});
+        EXPECT_EQ(ReadBytes(Local("Projects.txt")), c.ExpectedBoth);
+        EXPECT_EQ(ReadBytes(Backup("Projects.txt")), c.ExpectedBoth);
     }
 }
 
+// Recurrences travel with their projects: a recurrence changed on one side reaches the other,
+// and a side without the recurring file has no recurring project.
 TEST_F(BackupSyncTest, RecurringFileFollowsOnlyFromASideThatHasOne) {
     const struct {
         const char* Name;
-        bool LocalNewer;
-        bool SourceHasRecurring;
+        bool LocalChanged;
+        std::optional<std::string> Changed; // the changed side's file; nothing: removed
+        std::string Expected;
     } cases[] = {
-        {"to backup, with", true, true},
-        {"to backup, without", true, false},
-        {"from backup, with", false, true},
-        {"from backup, without", false, false},
+        {"to backup, with", true, "1,2\r\n", "1,2\r\n"},
+        {"to backup, without", true, std::nullopt, ""},
+        {"from backup, with", false, "1,2\r\n", "1,2\r\n"},
+        {"from backup, without", false, std::nullopt, ""},
     };
     for (const auto& c : cases) {
-        test::TempStore local;
-        test::TempStore backup;
-        DriveSources sources;
-        sources.UserDataHome = local.Root();
-        sources.DrivesVariable = "E=" + local.Root().string() + ";F=" + backup.Root().string();
-        const DriveTable drives = DriveTable::Build(sources);
-        local.State().Settings.BackupDrive = 'F';
-        for (const SyncedFile& file : SyncedFiles) {
-            Put(local.Folder() / file.FileName, LocalProjects, Base);
-            Put(backup.Folder() / file.FileName, BackupProjects, Base);
-        }
-        const fs::path source = (c.LocalNewer ? local : backup).Folder();
-        const fs::path target = (c.LocalNewer ? backup : local).Folder();
-        fs::last_write_time(source / "Projects.txt", FileTimeOfUnixSeconds(Base + 60));
-        if (c.SourceHasRecurring)
-            Put(source / "Recuring projects.txt", "1,2\r\n", Base);
-        Put(target / "Recuring projects.txt", "1,3\r\n", Base);
+        SCOPED_TRACE(c.Name);
+        PutBothStores();
+        Put(Local("Recuring projects.txt"), "1,3\r\n", Base);
+        Put(Backup("Recuring projects.txt"), "1,3\r\n", Base);
+        Synchronise();
+        const fs::path changed =
+            c.LocalChanged ? Local("Recuring projects.txt") : Backup("Recuring projects.txt");
+        if (c.Changed)
+            Put(changed, *c.Changed, Base + 60);
+        else
+            fs::remove(changed);
+        m_beeps = 0;
+        Synchronise();
 
-        SharingContext context{local.State(), m_prompts, drives};
-        context.Beep = [this] {
-            ++m_beeps;
-        };
-        SynchroniseBackup(context, SyncDirection::Norm);
-
-        EXPECT_EQ(ReadBytes(target / "Projects.txt"), ReadBytes(source / "Projects.txt")) << c.Name;
-        EXPECT_EQ(ReadBytes(target / "Recuring projects.txt"),
-                  c.SourceHasRecurring ? "1,2\r\n" : "1,3\r\n")
-            << c.Name;
-        EXPECT_EQ(m_beeps, 0) << c.Name;
+        for (const fs::path& file :
+             {Local("Recuring projects.txt"), Backup("Recuring projects.txt")})
+            EXPECT_EQ(ReadBytes(file), c.Expected) << file;
+        EXPECT_EQ(ReadBytes(Local("Projects.txt")), LocalProjects);
+        EXPECT_EQ(ReadBytes(Backup("Projects.txt")), LocalProjects);
+        EXPECT_EQ(m_beeps, 0);
     }
 }
 
@@ -327,7 +359,7 @@ TEST_F(BackupSyncTest, BackupDriveThatDoesNotExistIsReportedWhateverTheMessageSe
     }
 }
 
-TEST_F(BackupSyncTest, BackupDriveThatIsNotReadyIsSkippedSilently) {
+TEST_F(BackupSyncTest, BackupDriveThatIsNotReadyIsNeverCalledComplete) {
     PutBothStores();
     const fs::path absent = m_backup.Root() / "no-medium";
     BuildDrives("E=" + m_local.Root().string() + ";F=" + absent.string());
@@ -336,48 +368,60 @@ TEST_F(BackupSyncTest, BackupDriveThatIsNotReadyIsSkippedSilently) {
     Synchronise();
 
     EXPECT_EQ(Texts(), (std::vector<QString>{QStringLiteral("Synchronising Backup Data..."),
-                                             QStringLiteral("Synchronisation complete.")}));
+                                             QStringLiteral("Backup drive (F) is not ready: "
+                                                            "nothing was synchronised.")}));
     EXPECT_EQ(m_beeps, 0);
     EXPECT_FALSE(fs::exists(absent)) << "the drive's root must not be made";
 }
 
 TEST_F(BackupSyncTest, MessagesFollowShowAllMessages) {
+    PutStoresInStep();
     m_local.State().Settings.ShowAllMessages = 0;
-    PutBothStores();
-    fs::last_write_time(Local("Completed.txt"), FileTimeOfUnixSeconds(Base + 3600));
+    Put(Local("Completed.txt"), Contents("Completed.txt", "local") + Contents("Completed.txt", "x"),
+        Base + 3600);
     Synchronise();
     EXPECT_EQ(Texts(), std::vector<QString>{QStringLiteral("Copied History to backup drive.")});
 }
 
 TEST_F(BackupSyncTest, PairThatCannotBeComparedBeepsAndTheNextIsHandled) {
-    PutBothStores();
+    PutStoresInStep();
     fs::remove(Backup("Subjects.txt"));
     fs::create_directory(Backup("Subjects.txt"));
-    fs::last_write_time(Local("Subjects.txt"), FileTimeOfUnixSeconds(Base + 3600));
-    fs::last_write_time(Local("Completed.txt"), FileTimeOfUnixSeconds(Base + 3600));
+    Put(Local("Subjects.txt"), Edited("Subjects.txt"), Base + 3600);
+    fs::last_write_time(Local("Portable Settings"), FileTimeOfUnixSeconds(Base + 3600));
 
     Synchronise();
 
+    // The lists go together: none is merged while one cannot be read. The settings are.
     EXPECT_EQ(m_beeps, 1);
     EXPECT_TRUE(fs::is_directory(Backup("Subjects.txt")));
-    EXPECT_EQ(ReadBytes(Local("Subjects.txt")), "local Subjects.txt");
-    EXPECT_EQ(Changes(), std::vector<QString>{QStringLiteral("Copied History to backup drive.")});
+    EXPECT_EQ(ReadBytes(Local("Subjects.txt")), Edited("Subjects.txt"));
+    EXPECT_EQ(Changes(), std::vector<QString>{QStringLiteral("Copied Settings to backup drive.")});
+    const std::vector<QString> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("Synchronisation complete.")),
+              0);
 }
 
 TEST_F(BackupSyncTest, PairThatCannotBeCopiedBeepsAndIsLeftAsItWas) {
-    PutBothStores();
+    PutStoresInStep();
     // Nowhere to keep the replaced copy: the backup's file must not be replaced.
     WriteBytes(Backup("Replaced"), "in the way");
-    fs::last_write_time(Local("Projects.txt"), FileTimeOfUnixSeconds(Base + 3600));
-    fs::last_write_time(Backup("Completed.txt"), FileTimeOfUnixSeconds(Base + 3600));
+    Put(Local("Projects.txt"), BackupProjects, Base + 3600);
+    const std::string history = Edited("Completed.txt");
+    Put(Backup("Completed.txt"), history, Base + 3600);
 
     Synchronise();
 
     EXPECT_EQ(m_beeps, 1);
-    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), BackupProjects);
+    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), LocalProjects);
     EXPECT_EQ(fs::last_write_time(Backup("Projects.txt")), FileTimeOfUnixSeconds(Base));
+    // This computer still takes the merge: it holds all of both sides.
     EXPECT_EQ(Changes(), std::vector<QString>{QStringLiteral("Got History from backup drive.")});
-    EXPECT_EQ(ReadBytes(Local("Completed.txt")), "backup Completed.txt");
+    EXPECT_EQ(ReadBytes(Local("Completed.txt")), history);
+    EXPECT_EQ(ReadBytes(Local("Projects.txt")), BackupProjects);
+    const std::vector<QString> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("Synchronisation complete.")),
+              0);
 }
 
 TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
@@ -407,8 +451,8 @@ TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
 }
 
 TEST_F(BackupSyncTest, FetchedProjectsReloadTheStore) {
-    PutBothStores();
-    fs::last_write_time(Backup("Projects.txt"), FileTimeOfUnixSeconds(Base + 3600));
+    PutStoresInStep();
+    Put(Backup("Projects.txt"), BackupProjects, Base + 3600);
     // The information window lets events run: by then the list must be the fetched one.
     int reloadsWhenTold = -1;
     m_onMessage = [&](const QString& text) {
@@ -495,13 +539,13 @@ TEST_F(BackupSyncTest, PrepareBackupStoreReportsWhetherItSucceeded) {
 
 // ---- Deciding by which side changed ----
 
-const std::string Edited = "3\r\n1,\"Edited essay\",\"Maths\",45000,0,-1,\"\"\r\n";
-const std::string Common = "3\r\n1,\"Common essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+const std::string EditedProjects = " 3 \r\n1,\"Edited essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+const std::string Common = " 3 \r\n1,\"Common essay\",\"Maths\",45000,0,-1,\"\"\r\n";
 
 TEST_F(BackupSyncTest, AnUnchangedSideNeverWinsWhateverTheClocksSay) {
     const struct {
         const char* Name;
-        bool LocalEdited;
+        bool LocalEditedProjects;
         std::int64_t LocalTime;  // after the edit, or as the clock shows it
         std::int64_t BackupTime; // likewise
         const char* Expected;
@@ -524,15 +568,16 @@ TEST_F(BackupSyncTest, AnUnchangedSideNeverWinsWhateverTheClocksSay) {
         Put(Backup("Projects.txt"), Common, Base);
         Synchronise(); // equal: recorded as the common version
 
-        Put(c.LocalEdited ? Local("Projects.txt") : Backup("Projects.txt"), Edited, Base);
+        Put(c.LocalEditedProjects ? Local("Projects.txt") : Backup("Projects.txt"), EditedProjects,
+            Base);
         fs::last_write_time(Local("Projects.txt"), FileTimeOfUnixSeconds(c.LocalTime));
         fs::last_write_time(Backup("Projects.txt"), FileTimeOfUnixSeconds(c.BackupTime));
         m_messages.clear();
         Synchronise();
 
         EXPECT_EQ(Changes(), std::vector<QString>{QString::fromUtf8(c.Expected)});
-        EXPECT_EQ(ReadBytes(Local("Projects.txt")), Edited);
-        EXPECT_EQ(ReadBytes(Backup("Projects.txt")), Edited);
+        EXPECT_EQ(ReadBytes(Local("Projects.txt")), EditedProjects);
+        EXPECT_EQ(ReadBytes(Backup("Projects.txt")), EditedProjects);
     }
 }
 
@@ -543,7 +588,7 @@ TEST_F(BackupSyncTest, TenSyncsWithAStickAheadKeepEveryEdit) {
     Synchronise();
     for (int edit = 1; edit <= 11; ++edit) {
         const std::string text =
-            "3\r\n1,\"Edit " + std::to_string(edit) + "\",\"Maths\",45000,0,-1,\"\"\r\n";
+            " 3 \r\n1,\"Edit " + std::to_string(edit) + "\",\"Maths\",45000,0,-1,\"\"\r\n";
         Put(Local("Projects.txt"), text, Base + edit * 600);
         // The stick, read in another time zone, shows its copy a day ahead.
         fs::last_write_time(Backup("Projects.txt"),
@@ -558,22 +603,21 @@ TEST_F(BackupSyncTest, BothChangedNewerWinsAndTheUserIsToldWhereTheOtherIsKept) 
     Put(Local("Projects.txt"), Common, Base);
     Put(Backup("Projects.txt"), Common, Base);
     Synchronise();
-    const std::string theirs = "3\r\n1,\"Stick essay\",\"Maths\",45000,0,-1,\"\"\r\n";
-    Put(Local("Projects.txt"), Edited, Base + 600);
+    const std::string theirs = " 3 \r\n1,\"Stick essay\",\"Maths\",45000,0,-1,\"\"\r\n";
+    Put(Local("Projects.txt"), EditedProjects, Base + 600);
     Put(Backup("Projects.txt"), theirs, Base + 300);
     m_messages.clear();
     Synchronise();
 
-    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), Edited);
+    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), EditedProjects);
     std::vector<fs::path> kept;
     for (const auto& entry : fs::directory_iterator(m_backup.Folder() / "Replaced"))
         if (ReadBytes(entry.path()) == theirs)
             kept.push_back(entry.path());
     ASSERT_EQ(kept.size(), 1U);
-    const QString told = QStringLiteral("Projects had changed here and on the backup drive. The "
-                                        "backup drive's copy is kept there as \"Replaced/") +
-                         QString::fromStdString(kept[0].filename().string()) +
-                         QStringLiteral("\".");
+    const QString told = QStringLiteral(
+        "\"Stick essay\" changed both here and on the backup drive: this computer's later "
+        "change is kept; the backup drive's version is kept in its \"Replaced\" folder.");
     const std::vector<QString> texts = Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), told), texts.end())
         << texts.back().toStdString();
@@ -593,7 +637,7 @@ TEST_F(BackupSyncTest, AStickUsedByTwoComputersInTurn) {
         SynchroniseBackup(context, SyncDirection::Norm);
     };
     auto project = [](const char* title) {
-        return "3\r\n1,\"" + std::string(title) + "\",\"Maths\",45000,0,-1,\"\"\r\n";
+        return " 3 \r\n1,\"" + std::string(title) + "\",\"Maths\",45000,0,-1,\"\"\r\n";
     };
     for (const SyncedFile& file : SyncedFiles)
         if (file.FileName != "Projects.txt") {

@@ -303,7 +303,7 @@ TEST(MergeStores, FollowsTheRulesCaseByCase) {
          5},
         {"a damaged side deletes nothing",
          common,
-         Whole(L(3, {P(1, "Essay v2")})),
+         Whole(L(3, {P(1, "Essay v2"), P(2, "Lab")})),
          damagedThere,
          Here,
          {"1 Essay v2 Maths", "2 Lab Maths"},
