@@ -632,9 +632,11 @@ bool SyncLists(SharingContext& context, const fs::path& store, const std::string
                        QStringLiteral(" here and on the backup drive."),
                    InfoOnTop(context));
     }
-    ReportMergeEvents(context, merged.Events);
+    // What the merge did is told once both stores hold it; until then the next
+    // synchronisation merges again and tells it then.
     if (failed || localFailed)
         return false;
+    ReportMergeEvents(context, merged.Events);
 
     // Complete only when both stores now hold the merged lists, read back.
     if (!BothHold(context, store, texts)) {

@@ -239,6 +239,31 @@ public:
     std::vector<ProjectRecord> Take() { return std::move(m_out); }
 
 private:
+    // Whether here has a project new since the base, under another ID, with project's
+    // contents (each matched once).
+    bool NewHereWithContents(const ProjectRecord& project) {
+        if (!m_newHereBuilt) {
+            m_newHereBuilt = true;
+            for (const auto& mine : m_here.Lists.Projects)
+                if (BaseOf(mine.ID) == nullptr)
+                    ++m_newHere[ContentsKey(mine)];
+        }
+        const auto found = m_newHere.find(ContentsKey(project));
+        if (found == m_newHere.end() || found->second == 0)
+            return false;
+        const ProjectRecord* sameID = Find(m_here.Lists.Projects, m_hereIndex, project.ID);
+        if (sameID != nullptr && ContentsKey(*sameID) == found->first)
+            return false;
+        --found->second;
+        return true;
+    }
+
+    static std::string ContentsKey(const ProjectRecord& project) {
+        ProjectRecord withoutID = project;
+        withoutID.ID = 0;
+        return ProjectLine(withoutID) + "," + std::to_string(project.Recurrence);
+    }
+
     const ProjectRecord* BaseOf(std::int32_t id) const {
         return m_base ? Find(m_base->Projects, m_baseIndex, id) : nullptr;
     }
@@ -290,12 +315,21 @@ private:
             return;
         }
         // New since the base (or no base): kept from each side that has it; two different
-        // projects under one ID are both kept, and there's copy is renumbered.
+        // projects under one ID are both kept, and there's copy is renumbered. A project
+        // that a merge without a base renumbered comes back under its other number: the
+        // same contents new on both sides are one project.
+        if (theirs != nullptr && (mine == nullptr || !SameStoredProject(*mine, *theirs)) &&
+            NewHereWithContents(*theirs)) {
+            theirs = nullptr;
+            if (mine == nullptr)
+                return;
+        }
         if (mine != nullptr)
             Keep(*mine, false);
         if (theirs != nullptr && (mine == nullptr || !SameStoredProject(*mine, *theirs)))
             Keep(*theirs, true);
-        if (mine != nullptr && theirs == nullptr)
+        if (mine != nullptr && theirs == nullptr &&
+            Find(m_there.Lists.Projects, m_thereIndex, mine->ID) == nullptr)
             Event(Kind::ProjectAdded, MergeSide::Here, *mine);
         if (theirs != nullptr && mine == nullptr)
             Event(Kind::ProjectAdded, MergeSide::There, *theirs);
@@ -313,6 +347,8 @@ private:
     std::unordered_set<std::int32_t> m_deliveredThere;
     std::vector<ProjectRecord> m_out;
     std::unordered_set<std::size_t> m_fromThere; // indices into the result
+    std::unordered_map<std::string, int> m_newHere;
+    bool m_newHereBuilt = false;
 };
 
 std::int32_t MergeNumber(const std::optional<StoreLists>& base, std::int32_t here,

@@ -4,14 +4,17 @@
 
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/backup/backup_sync_rules.h"
+#include "core/backup/sync_state.h"
 #include "core/files/backup_copy.h"
 #include "core/store/data_files.h"
+#include "core/store/store_lists.h"
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/file_size_limit.h"
@@ -425,10 +428,9 @@ TEST_F(BackupSyncTest, PairThatCannotBeCopiedBeepsAndIsLeftAsItWas) {
 }
 
 TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
-    PutBothStores();
-    fs::last_write_time(Local("Projects.txt"), FileTimeOfUnixSeconds(Base + 3600));
-    for (const char* name : {"Subjects.txt", "Completed.txt", "Portable Settings"})
-        fs::last_write_time(Backup(name), FileTimeOfUnixSeconds(Base + 3600));
+    PutStoresInStep();
+    Put(Local("Projects.txt"), BackupProjects, Base + 3600);
+    fs::last_write_time(Backup("Portable Settings"), FileTimeOfUnixSeconds(Base + 3600));
     m_onMessage = [this](const QString& text) {
         if (text.startsWith(QStringLiteral("Copied Projects")))
             fs::remove_all(m_backup.Root() / "Harrowmere");
@@ -436,9 +438,9 @@ TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
 
     Synchronise();
 
-    EXPECT_EQ(m_beeps, 3);
-    EXPECT_EQ(ReadBytes(Local("Subjects.txt")), "local Subjects.txt");
-    EXPECT_EQ(ReadBytes(Local("Completed.txt")), "local Completed.txt");
+    // The lists are found to differ when read back, the settings cannot be read.
+    EXPECT_EQ(m_beeps, 2);
+    EXPECT_EQ(ReadBytes(Local("Projects.txt")), BackupProjects);
     EXPECT_EQ(ReadBytes(Local("Portable Settings")), "local Portable Settings");
     EXPECT_EQ(m_reloads, 0);
     // What could not be done is reported, and the run is not called complete.
@@ -623,60 +625,316 @@ TEST_F(BackupSyncTest, BothChangedNewerWinsAndTheUserIsToldWhereTheOtherIsKept) 
         << texts.back().toStdString();
 }
 
-TEST_F(BackupSyncTest, AStickUsedByTwoComputersInTurn) {
-    // Computer A is drive E (this fixture's store), computer B drive G; the stick is F.
-    test::TempStore other;
-    BuildDrives("E=" + m_local.Root().string() + ";F=" + m_backup.Root().string() +
-                ";G=" + other.Root().string());
-    other.State().Settings.BackupDrive = 'F';
-    auto syncB = [&] {
-        SharingContext context{other.State(), m_prompts, m_drives};
+// Projects.txt holding the given projects, all in Maths.
+std::string ProjectsText(const std::vector<std::pair<int, std::string>>& projects, int next = 3) {
+    std::string text = " " + std::to_string(next) + " \r\n";
+    for (const auto& [id, title] : projects)
+        text += std::to_string(id) + ",\"" + title + "\",\"Maths\",45000,0,-1,\"\"\r\n";
+    return text;
+}
+
+// Computer A is drive E (this fixture's store), computer B drive G; the stick is F.
+class TwoComputersTest : public BackupSyncTest {
+protected:
+    TwoComputersTest() {
+        BuildDrives("E=" + m_local.Root().string() + ";F=" + m_backup.Root().string() +
+                    ";G=" + m_other.Root().string());
+        m_other.State().Settings.BackupDrive = 'F';
+        m_other.State().Settings.ShowAllMessages = 1;
+        for (const SyncedFile& file : SyncedFiles) {
+            Put(Local(file.FileName), Contents(file.FileName, "local"), Base);
+            Put(Other(file.FileName), Contents(file.FileName, "local"), Base);
+        }
+    }
+
+    fs::path Other(std::string_view name) const { return m_other.Folder() / name; }
+
+    void SynchroniseB() {
+        SharingContext context{m_other.State(), m_prompts, m_drives};
+        context.ShowMessage = [this](const QString& text, InfoLevel) {
+            m_otherMessages.push_back(text);
+        };
         context.Beep = [this] {
             ++m_beeps;
         };
         SynchroniseBackup(context, SyncDirection::Norm);
-    };
-    auto project = [](const char* title) {
-        return " 3 \r\n1,\"" + std::string(title) + "\",\"Maths\",45000,0,-1,\"\"\r\n";
-    };
-    for (const SyncedFile& file : SyncedFiles)
-        if (file.FileName != "Projects.txt") {
-            Put(Local(file.FileName), "same", Base);
-            Put(other.Folder() / file.FileName, "same", Base);
-        }
-    Put(Local("Projects.txt"), project("A1"), Base);
-    Put(other.Folder() / "Projects.txt", project("B0"), Base - 3600);
+    }
 
-    Synchronise(); // A fills the stick
-    syncB();       // B takes A1: nothing of B's was ever synchronised, and it is older
-    EXPECT_EQ(ReadBytes(other.Folder() / "Projects.txt"), project("A1"));
+    // The titles of the projects in a Projects.txt.
+    static std::vector<std::string> Titles(const fs::path& file) {
+        std::vector<std::string> titles;
+        for (const auto& project : ReadProjectsText(ReadBytes(file)).Projects)
+            titles.push_back(project.Title);
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    }
 
-    Put(Local("Projects.txt"), project("A2"), Base + 200);
-    Synchronise(); // A's edit goes to the stick
+    test::TempStore m_other;
+    std::vector<QString> m_otherMessages;
+};
+
+TEST_F(TwoComputersTest, AStickUsedByTwoComputersInTurn) {
+    Put(Local("Projects.txt"), ProjectsText({{1, "A1"}}), Base);
+    Put(Other("Projects.txt"), ProjectsText({{2, "B0"}}), Base - 3600);
+
+    Synchronise();  // A fills the stick
+    SynchroniseB(); // B never synchronised: its project and the stick's are both kept
+    EXPECT_EQ(ReadBytes(Other("Projects.txt")), ProjectsText({{2, "B0"}, {1, "A1"}}));
+
+    Put(Local("Projects.txt"), ProjectsText({{1, "A2"}}), Base + 200);
+    Synchronise(); // A's edit goes to the stick, B's project comes to A
+    EXPECT_EQ(ReadBytes(Local("Projects.txt")), ProjectsText({{1, "A2"}, {2, "B0"}}));
     // The stick, read by B in another time zone, shows an earlier time than B's copy.
     fs::last_write_time(Backup("Projects.txt"), FileTimeOfUnixSeconds(Base - 7200));
-    syncB(); // B did not change: A's edit must reach B, not be undone on the stick
-    EXPECT_EQ(ReadBytes(other.Folder() / "Projects.txt"), project("A2"));
-    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), project("A2"));
+    SynchroniseB(); // B did not change: A's edit must reach B, not be undone on the stick
+    EXPECT_EQ(ReadBytes(Other("Projects.txt")), ProjectsText({{2, "B0"}, {1, "A2"}}));
+    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), ProjectsText({{2, "B0"}, {1, "A2"}}));
 
-    Put(other.Folder() / "Projects.txt", project("B3"), Base + 400);
-    syncB();
+    Put(Other("Projects.txt"), ProjectsText({{2, "B0"}, {1, "B3"}}), Base + 400);
+    SynchroniseB();
     Synchronise(); // and B's edit reaches A
-    EXPECT_EQ(ReadBytes(Local("Projects.txt")), project("B3"));
+    EXPECT_EQ(ReadBytes(Local("Projects.txt")), ProjectsText({{1, "B3"}, {2, "B0"}}));
     EXPECT_EQ(m_beeps, 0);
 }
 
-TEST_F(BackupSyncTest, AFullBackupDriveIsReportedWithItsReasonNotAsComplete) {
+// How the stick's "Sync State" looks when A comes back, and how far the stick's clock is off.
+struct StateCase {
+    const char* Name;
+    const char* State; // "kept", "missing", "random", "folder", "huge"
+    std::int64_t StickClockOffset;
+};
+
+void PrintTo(const StateCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class TwoComputersStateTest : public TwoComputersTest,
+                              public ::testing::WithParamInterface<StateCase> {};
+
+// A adds a project and is switched off before its exit synchronisation; B adds one with the
+// same new ID and synchronises; A starts again. Whatever the state file and the clocks say,
+// both projects end up on A, B and the stick.
+TEST_P(TwoComputersStateTest, EditsOnTwoComputersBetweenSyncsAreAllKept) {
+    const StateCase& c = GetParam();
+    Put(Local("Projects.txt"), ProjectsText({{1, "Essay"}}), Base);
+    Put(Other("Projects.txt"), ProjectsText({{1, "Essay"}}), Base);
+    Synchronise();
+    SynchroniseB();
+
+    Put(Local("Projects.txt"), ProjectsText({{1, "Essay"}, {3, "A's poem"}}, 4), Base + 600);
+    Put(Other("Projects.txt"), ProjectsText({{1, "Essay"}, {3, "B's lab"}}, 4), Base + 900);
+    SynchroniseB();
+
+    const fs::path state = Backup("Sync State");
+    const std::string state300(300, '\0');
+    if (std::string_view(c.State) == "missing") {
+        fs::remove(state);
+    } else if (std::string_view(c.State) == "random") {
+        std::string bytes;
+        for (int i = 0; i < 300; ++i)
+            bytes += static_cast<char>((i * 7919 + 13) % 256);
+        WriteBytes(state, bytes);
+    } else if (std::string_view(c.State) == "folder") {
+        fs::remove(state);
+        fs::create_directory(state);
+        WriteBytes(state / "inside", "kept");
+    } else if (std::string_view(c.State) == "huge") {
+        WriteBytes(state, "\"Store\",\"abc\"\r\n");
+        fs::resize_file(state, 100 * 1024 * 1024); // sparse: takes no room
+    }
+    const auto now = std::chrono::system_clock::now();
+    fs::last_write_time(
+        Backup("Projects.txt"),
+        FileTimeOfUnixSeconds(
+            std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() +
+            c.StickClockOffset));
+
+    Synchronise();
+    SynchroniseB();
+
+    const std::vector<std::string> all = {"A's poem", "B's lab", "Essay"};
+    EXPECT_EQ(Titles(Local("Projects.txt")), all);
+    EXPECT_EQ(Titles(Backup("Projects.txt")), all);
+    EXPECT_EQ(Titles(Other("Projects.txt")), all);
+    EXPECT_EQ(m_beeps, 0);
+    const std::vector<QString> texts = Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("Synchronisation complete.")),
+              texts.end());
+    // An unreadable state is kept beside the new one.
+    bool keptDamaged = false;
+    for (const auto& entry : fs::directory_iterator(m_backup.Folder()))
+        keptDamaged |= entry.path().filename().string().starts_with("Sync State (damaged ");
+    const std::string_view kind = c.State;
+    EXPECT_EQ(keptDamaged, kind == "random" || kind == "folder" || kind == "huge");
+    EXPECT_TRUE(fs::is_regular_file(state));
+}
+
+constexpr std::int64_t Day = 86400;
+constexpr std::int64_t Year = 365 * Day;
+
+INSTANTIATE_TEST_SUITE_P(States, TwoComputersStateTest,
+                         ::testing::Values(StateCase{"Kept", "kept", 0},
+                                           StateCase{"KeptStickADayAhead", "kept", Day},
+                                           StateCase{"KeptStickAYearBehind", "kept", -Year},
+                                           StateCase{"Missing", "missing", 0},
+                                           StateCase{"MissingStickADayAhead", "missing", Day},
+                                           StateCase{"MissingStickAYearBehind", "missing", -Year},
+                                           StateCase{"RandomBytes", "random", 0},
+                                           StateCase{"RandomBytesStickAYearAhead", "random", Year},
+                                           StateCase{"Folder", "folder", 0},
+                                           StateCase{"FolderStickADayBehind", "folder", -Day},
+                                           StateCase{"TooLarge", "huge", 0}),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+// FAT sticks keep times to two seconds: two changes within them still both count.
+TEST_F(BackupSyncTest, ChangesOnBothSidesWithinTwoSecondsAreBothKept) {
+    PutStoresInStep();
+    const std::string subjects = "\"local subject\",255\r\n\"Art\",7\r\n";
+    const std::string history = Contents("Completed.txt", "local") + Contents("Completed.txt", "x");
+    Put(Local("Subjects.txt"), subjects, Base + 10);
+    Put(Backup("Completed.txt"), history, Base + 10);
+    Put(Backup("Projects.txt"), BackupProjects, Base + 10);
+    fs::last_write_time(Local("Projects.txt"), FileTimeOfUnixSeconds(Base + 10));
+
+    Synchronise();
+
+    for (const fs::path& folder : {m_local.Folder(), m_backup.Folder()}) {
+        EXPECT_EQ(ReadBytes(folder / "Subjects.txt"), "\"Art\",7\r\n\"local subject\",255\r\n");
+        EXPECT_EQ(ReadBytes(folder / "Completed.txt"), history);
+        EXPECT_EQ(ReadBytes(folder / "Projects.txt"), BackupProjects);
+    }
+    EXPECT_EQ(Texts().back(), QStringLiteral("Synchronisation complete."));
+}
+
+TEST_F(BackupSyncTest, AForgedSyncStateOnTheStickDecidesNothing) {
     PutBothStores();
-    std::string many = "9\r\n";
-    for (int id = 1; id < 9; ++id)
+    Put(Backup("Projects.txt"), BackupProjects, Base + 3600);
+    // The stick claims that this computer and it last agreed on this computer's own file,
+    // so that the stick's copy would count as the only change.
+    SaveSyncState(m_local.Folder(), SyncState{"aaaa1111", {}});
+    const SyncRecord claim{fs::file_size(Local("Projects.txt")), Base,
+                           *HashFile(Local("Projects.txt"))};
+    SaveSyncState(m_backup.Folder(),
+                  SyncState{"bbbb2222", {{"aaaa1111", {{"Projects.txt", claim}}}}});
+
+    Synchronise();
+
+    const auto projects = ReadProjectsText(ReadBytes(Local("Projects.txt"))).Projects;
+    std::vector<std::string> titles;
+    for (const auto& project : projects)
+        titles.push_back(project.Title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Local essay", "Backup essay"}));
+}
+
+TEST_F(BackupSyncTest, LeftoverTemporaryFilesOnTheStickAreSwept) {
+    PutStoresInStep();
+    const fs::path old = Backup(".Projects.txt.tmp-999-1");
+    const fs::path oldKept = m_backup.Folder() / "Replaced" / ".Subjects.txt.tmp-999-2";
+    const fs::path young = Backup(".Subjects.txt.tmp-999-3");
+    fs::create_directories(oldKept.parent_path());
+    const auto now = std::chrono::system_clock::now();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    Put(old, "half", seconds - 600);
+    Put(oldKept, "half", seconds - 600);
+    Put(young, "being written", seconds);
+
+    Synchronise();
+
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(oldKept));
+    EXPECT_TRUE(fs::exists(young)) << "may belong to another computer's synchronisation";
+}
+
+// ---- Links on the stick ----
+
+struct LinkCase {
+    const char* Name;
+    const char* LinkName;    // on the stick
+    bool Dangling;           // the link's target does not exist
+    std::string LocalChange; // a list file changed here, so that a write is due
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class StickLinkTest : public BackupSyncTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(StickLinkTest, ALinkOnTheStickIsNeverFollowed) {
+    const LinkCase& c = GetParam();
+    PutStoresInStep();
+    const fs::path outside = m_backup.Root() / "home" / "thesis.txt";
+    const std::string thesis = " 9 \r\n7,\"My thesis\",\"Maths\",45000,0,-1,\"\"\r\n";
+    if (!c.Dangling)
+        Put(outside, thesis, Base);
+    fs::remove(Backup(c.LinkName));
+    fs::create_symlink(outside, Backup(c.LinkName));
+    if (c.LocalChange == "Subjects.txt")
+        Put(Local("Subjects.txt"), "\"$(touch pwned)\",255\r\n", Base + 60);
+    else
+        Put(Local("Projects.txt"), BackupProjects, Base + 60);
+
+    Synchronise();
+
+    if (c.Dangling) {
+        EXPECT_FALSE(fs::exists(outside)) << "a file was made outside the stick";
+    } else {
+        EXPECT_EQ(ReadBytes(outside), thesis);
+    }
+    EXPECT_TRUE(fs::is_symlink(Backup(c.LinkName)));
+    // Nothing of the linked file reaches the stick or this computer.
+    for (const auto& entry : fs::recursive_directory_iterator(m_backup.Folder()))
+        if (!entry.is_symlink() && entry.is_regular_file()) {
+            EXPECT_EQ(ReadBytes(entry.path()).find("My thesis"), std::string::npos) << entry.path();
+        }
+    EXPECT_EQ(ReadBytes(Local("Projects.txt")).find("My thesis"), std::string::npos);
+    const std::vector<QString> texts = Texts();
+    const QString refused = QStringLiteral("\"") + QString::fromUtf8(c.LinkName) +
+                            QStringLiteral("\" on the backup drive is a symbolic link.");
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& text) {
+        return text.startsWith(refused);
+    })) << texts.back().toStdString();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("Synchronisation complete.")),
+              0);
+    EXPECT_GE(m_beeps, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, StickLinkTest,
+    ::testing::Values(LinkCase{"SyncState", "Sync State", false, "Projects.txt"},
+                      LinkCase{"Projects", "Projects.txt", false, "Projects.txt"},
+                      LinkCase{"DanglingProjects", "Projects.txt", true, "Projects.txt"},
+                      LinkCase{"Subjects", "Subjects.txt", false, "Subjects.txt"},
+                      LinkCase{"Recurrences", "Recuring projects.txt", false, "Projects.txt"},
+                      LinkCase{"Settings", "Portable Settings", false, "Projects.txt"}),
+    [](const auto& test) { return std::string(test.param.Name); });
+
+TEST_F(BackupSyncTest, AStoreFolderThatIsALinkIsRefused) {
+    PutStoresInStep();
+    const fs::path elsewhere = m_backup.Root() / "home" / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::remove_all(m_backup.Root() / "Harrowmere");
+    fs::create_symlink(elsewhere, m_backup.Root() / "Harrowmere");
+    Put(Local("Projects.txt"), BackupProjects, Base + 60);
+
+    Synchronise();
+
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_GE(m_beeps, 1);
+}
+
+TEST_F(BackupSyncTest, AFullBackupDriveIsReportedWithItsReasonNotAsComplete) {
+    PutStoresInStep();
+    std::string many = LocalProjects;
+    for (int id = 2; id < 9; ++id)
         many += std::to_string(id) + ",\"Essay\",\"Maths\",45000,0,-1,\"\"\r\n";
     Put(Local("Projects.txt"), many, Base + 3600);
     {
         test::FileSizeLimit full(64);
         Synchronise();
     }
-    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), BackupProjects);
+    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), LocalProjects);
     EXPECT_EQ(Texts(), (std::vector<QString>{QStringLiteral("Synchronising Backup Data..."),
                                              QStringLiteral("Could not copy Projects to backup "
                                                             "drive. Error 27 File too large")}));
