@@ -337,6 +337,7 @@ std::optional<StoreLists> ReadSyncBase(const SharingContext& context, const std:
     if (peer.empty())
         return std::nullopt;
     const fs::path folder = SyncBaseFolder(context, peer);
+    RemoveLeftoverTemporaryFiles(folder, CurrentTime(context));
     std::error_code error;
     if (!fs::is_regular_file(folder / ProjectsFileName, error))
         return std::nullopt;

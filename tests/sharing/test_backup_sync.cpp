@@ -1,5 +1,9 @@
 #include "sharing/backup_sync.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -804,6 +808,45 @@ TEST_F(BackupSyncTest, ChangesOnBothSidesWithinTwoSecondsAreBothKept) {
         EXPECT_EQ(ReadBytes(folder / "Projects.txt"), BackupProjects);
     }
     EXPECT_EQ(Texts().back(), QStringLiteral("Synchronisation complete."));
+}
+
+// Makes a folder read-only for this process: a read-only bind mount in a mount namespace of
+// its own where that is allowed (root, to whom permissions do not apply), else its mode.
+bool MakeReadOnly(const fs::path& folder) {
+    if (::geteuid() != 0) {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        return true;
+    }
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) ==
+               0;
+}
+
+void MakeWritable(const fs::path& folder) {
+    if (::geteuid() != 0)
+        fs::permissions(folder, fs::perms::owner_all);
+    else
+        ::umount2(folder.c_str(), MNT_DETACH);
+}
+
+TEST_F(BackupSyncTest, AReadOnlyStickIsReportedWithItsReasonNotAsComplete) {
+    PutStoresInStep();
+    Put(Local("Projects.txt"), BackupProjects, Base + 60);
+    if (!MakeReadOnly(m_backup.Root()))
+        GTEST_SKIP() << "cannot make a read-only folder here";
+    Synchronise();
+    MakeWritable(m_backup.Root());
+
+    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), LocalProjects);
+    const std::vector<QString> texts = Texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Could not write to the backup drive. Error "));
+    })) << texts.back().toStdString();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("Synchronisation complete.")),
+              0);
+    EXPECT_EQ(m_beeps, 1);
 }
 
 TEST_F(BackupSyncTest, AForgedSyncStateOnTheStickDecidesNothing) {
