@@ -404,13 +404,30 @@ std::vector<SubjectRecord> MergeSubjects(const std::optional<StoreLists>& base, 
     };
     const std::vector<SubjectRecord> none;
     const auto& baseList = base ? base->Subjects : none;
+    // A second subject of a side whose name differs only in case from an earlier one is
+    // kept as the side has it: the store allows both, and neither may vanish.
+    auto keepSecond = [&](const SubjectRecord& subject) {
+        const bool inOut = std::any_of(
+            out.begin(), out.end(), [&](const SubjectRecord& s) { return s.Name == subject.Name; });
+        if (!inOut)
+            out.push_back(subject);
+    };
+    std::unordered_set<std::string> seenHere;
     for (const auto& mine : here.Lists.Subjects) {
-        if (!done.insert(SubjectKey(mine.Name)).second)
+        if (!seenHere.insert(SubjectKey(mine.Name)).second) {
+            keepSecond(mine);
             continue;
+        }
+        done.insert(SubjectKey(mine.Name));
         decide(FindSubjectNamed(baseList, mine.Name), &mine,
                FindSubjectNamed(there.Lists.Subjects, mine.Name));
     }
+    std::unordered_set<std::string> seenThere;
     for (const auto& theirs : there.Lists.Subjects) {
+        if (!seenThere.insert(SubjectKey(theirs.Name)).second) {
+            keepSecond(theirs);
+            continue;
+        }
         if (!done.insert(SubjectKey(theirs.Name)).second)
             continue;
         decide(FindSubjectNamed(baseList, theirs.Name), nullptr, &theirs);
