@@ -537,7 +537,76 @@ void RecordBaseAfterGet(const SharingContext& context, const fs::path& store,
 
 // Merges the lists of both stores and writes each side whose lists differ from the merge.
 // True when both sides hold the merged lists afterwards.
-bool SyncLists(SharingContext& context, const fs::path& store, const std::string& peer) {
+// FNV-1a over a text, as HashFile hashes a file's bytes.
+std::uint64_t HashText(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+// Before the lists were merged, each store recorded per file what both held after their
+// last synchronisation (size and hash). Where no base was kept yet, a side whose file still
+// matches this computer's own record holds that common version: it serves as the base, so
+// that the first merge is not a mere union.
+std::optional<StoreLists> BaseFromRecords(const SyncState& local, const std::string& peer,
+                                          const StoreTexts& localTexts,
+                                          const StoreTexts& backupTexts) {
+    const auto records = local.Peers.find(peer);
+    if (peer.empty() || records == local.Peers.end())
+        return std::nullopt;
+    auto matches = [&](std::string_view name, const StoreTexts& texts) {
+        const auto record = records->second.find(std::string(name));
+        if (record == records->second.end())
+            return false;
+        const std::optional<std::string>& text =
+            name == ProjectsFileName
+                ? texts.Projects
+                : (name == SubjectsFileName ? texts.Subjects : texts.Completed);
+        if (!text)
+            return false;
+        std::uint64_t hash = HashText(*text);
+        if (name == ProjectsFileName && texts.Recurring)
+            hash = hash * 31 + HashText(*texts.Recurring);
+        return text->size() == record->second.Size && hash == record->second.Hash;
+    };
+    StoreLists base;
+    bool projects = false;
+    bool subjects = false;
+    bool delivered = false;
+    for (const StoreTexts* texts : {&localTexts, &backupTexts}) {
+        const ParsedStore parsed = ParseStoreTexts(*texts);
+        if (!projects && matches(ProjectsFileName, *texts) && !parsed.Damage.Projects) {
+            base.NextProjectID = parsed.Lists.NextProjectID;
+            base.Projects = parsed.Lists.Projects;
+            projects = true;
+        }
+        if (!subjects && matches(SubjectsFileName, *texts) && !parsed.Damage.Subjects) {
+            base.Subjects = parsed.Lists.Subjects;
+            subjects = true;
+        }
+        if (!delivered && matches(CompletedFileName, *texts) && !parsed.Damage.Completed) {
+            base.Delivered = parsed.Lists.Delivered;
+            delivered = true;
+        }
+    }
+    if (projects || subjects || delivered)
+        return base;
+    return std::nullopt;
+}
+
+std::optional<StoreLists> BaseOf(const SharingContext& context, const std::string& peer,
+                                 const SyncState& localState, const StoreTexts& localTexts,
+                                 const StoreTexts& backupTexts) {
+    if (auto kept = ReadSyncBase(context, peer))
+        return kept;
+    return BaseFromRecords(localState, peer, localTexts, backupTexts);
+}
+
+bool SyncLists(SharingContext& context, const fs::path& store, const std::string& peer,
+               const SyncState& localState) {
     const fs::path& folder = context.State.DataFolder;
     std::string_view failedFile;
     FileError failure;
@@ -566,7 +635,7 @@ bool SyncLists(SharingContext& context, const fs::path& store, const std::string
     const ParsedStore here = ParseStoreTexts(*localTexts);
     const ParsedStore there = ParseStoreTexts(*backupTexts);
     const MergeResult merged =
-        MergeStores(ReadSyncBase(context, peer), here, there,
+        MergeStores(BaseOf(context, peer, localState, *localTexts, *backupTexts), here, there,
                     LaterSide(context, FindFileNoCase(folder, ProjectsFileName),
                               FindFileNoCase(store, ProjectsFileName)));
     const StoreTexts texts = StoreTextsOf(merged.Lists);
@@ -818,7 +887,7 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
         if (complete)
             RecordBaseAfterGet(context, store, peer);
     } else {
-        if (!SyncLists(context, store, peer))
+        if (!SyncLists(context, store, peer, states.Local))
             complete = false;
         const SyncedFile& settings = SyncedFiles[3];
         if (!SyncPair(context, settings.FileName,

@@ -869,6 +869,25 @@ TEST_F(BackupSyncTest, AForgedSyncStateOnTheStickDecidesNothing) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Local essay", "Backup essay"}));
 }
 
+// Stores last synchronised before a common version of the lists was kept: this computer's
+// own record of what both held shows which side is unchanged, so an edit on the other side
+// is taken as an edit, not as a second project.
+TEST_F(BackupSyncTest, TheFirstMergeAfterRecordsOnlyTakesAnUnchangedSideAsTheBase) {
+    PutBothStores();
+    const SyncRecord common{fs::file_size(Local("Projects.txt")), Base,
+                            *HashFile(Local("Projects.txt"))};
+    SaveSyncState(m_local.Folder(),
+                  SyncState{"aaaa1111", {{"bbbb2222", {{"Projects.txt", common}}}}});
+    SaveSyncState(m_backup.Folder(),
+                  SyncState{"bbbb2222", {{"aaaa1111", {{"Projects.txt", common}}}}});
+    Put(Backup("Projects.txt"), BackupProjects, Base + 60);
+
+    Synchronise();
+
+    EXPECT_EQ(ReadBytes(Local("Projects.txt")), BackupProjects);
+    EXPECT_EQ(ReadBytes(Backup("Projects.txt")), BackupProjects);
+}
+
 TEST_F(BackupSyncTest, LeftoverTemporaryFilesOnTheStickAreSwept) {
     PutStoresInStep();
     const fs::path old = Backup(".Projects.txt.tmp-999-1");
