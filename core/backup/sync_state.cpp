@@ -1,11 +1,15 @@
 #include "core/backup/sync_state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <random>
 #include <vector>
 
+#include "core/files/backup_copy.h"
+#include "core/files/no_follow_file.h"
+#include "core/files/posix_file.h"
 #include "core/store/data_files.h"
 #include "core/text/field_reader.h"
 #include "core/text/stored_text.h"
@@ -23,6 +27,13 @@ template <typename Number> std::optional<Number> NumberOf(std::string_view text,
     return value;
 }
 
+// Store IDs are made here as 16 hexadecimal digits; anything else is not one of ours.
+bool IsStoreID(std::string_view text) {
+    return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
 std::string Hex(std::uint64_t value) {
     char text[17] = {};
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
@@ -31,43 +42,90 @@ std::string Hex(std::uint64_t value) {
 
 } // namespace
 
-SyncState LoadSyncState(const std::filesystem::path& folder) {
-    SyncState state;
-    const auto lines = ReadTextLines(FindFileNoCase(folder, SyncStateFileName));
-    if (!lines)
-        return state;
+SyncStateRead ReadSyncState(const std::filesystem::path& folder, bool followLinks) {
+    SyncStateRead read;
+    const auto file = FindFileNoCase(folder, SyncStateFileName);
+    const auto kind = EntryKindOf(file);
+    if (kind == EntryKind::Missing)
+        return read;
+    if (!followLinks && kind == EntryKind::Link) {
+        read.Status = SyncStateStatus::Link;
+        return read;
+    }
+    read.Status = SyncStateStatus::Unreadable;
+    errno = 0;
+    const auto text = followLinks ? ReadFileBounded(file, SyncStateSizeLimit)
+                                  : ReadTextNoFollow(file, SyncStateSizeLimit);
+    if (!text) {
+        if (errno == ENOENT)
+            read.Status = SyncStateStatus::Missing;
+        return read;
+    }
     // "Store","<id>" then "<peer id>","<file>",<size>,<time>,"<hash>" per line. A line that
     // does not read is skipped: the pair it named is then decided by the times.
-    for (const std::string& line : *lines) {
-        const auto fields = SplitFields(line);
-        if (!fields)
-            continue;
-        const auto& f = *fields;
-        if (f.size() == 2 && f[0].Quoted && f[0].Text == "Store" && f[1].Quoted) {
+    SyncState state;
+    LineReader reader(*text);
+    for (std::string_view line; reader.Next(line);) {
+        FieldView f[5];
+        const int count = SplitFieldViews(line, f, 5);
+        if (count == 2 && f[0].Quoted && f[0].Text == "Store" && f[1].Quoted &&
+            IsStoreID(f[1].Text)) {
             state.StoreID = f[1].Text;
             continue;
         }
-        if (f.size() != 5 || !f[0].Quoted || !f[1].Quoted || !f[4].Quoted)
+        if (count != 5 || !f[0].Quoted || !f[1].Quoted || !f[4].Quoted || !IsStoreID(f[0].Text))
             continue;
         const auto size = NumberOf<std::uintmax_t>(f[2].Text);
         const auto time = NumberOf<std::int64_t>(f[3].Text);
         const auto hash = NumberOf<std::uint64_t>(f[4].Text, 16);
         if (!size || !time || !hash)
             continue;
-        state.Peers[f[0].Text][f[1].Text] = SyncRecord{*size, *time, *hash};
+        state.Peers[std::string(f[0].Text)][std::string(f[1].Text)] =
+            SyncRecord{*size, *time, *hash};
     }
-    return state;
+    if (state.StoreID.empty())
+        return read;
+    read.State = std::move(state);
+    read.Status = SyncStateStatus::Read;
+    return read;
 }
 
-std::optional<FileError> SaveSyncState(const std::filesystem::path& folder,
-                                       const SyncState& state) {
+SyncState LoadSyncState(const std::filesystem::path& folder) {
+    return ReadSyncState(folder).State;
+}
+
+std::optional<FileError> SaveSyncState(const std::filesystem::path& folder, const SyncState& state,
+                                       bool followLinks) {
     std::string text = "\"Store\",\"" + state.StoreID + "\"\r\n";
     for (const auto& [peer, files] : state.Peers)
         for (const auto& [name, record] : files)
             text += QuotedStoredText(peer) + "," + QuotedStoredText(name) + "," +
                     std::to_string(record.Size) + "," + std::to_string(record.Time) + ",\"" +
                     Hex(record.Hash) + "\"\r\n";
-    return WriteFileAtomically(FindFileNoCase(folder, SyncStateFileName), text);
+    const auto file = FindFileNoCase(folder, SyncStateFileName);
+    if (!followLinks)
+        return ReplaceFileNoFollow(file, text, {}, std::chrono::system_clock::now());
+    return WriteFileAtomically(file, text);
+}
+
+std::optional<FileError> SetAsideDamagedSyncState(const std::filesystem::path& folder,
+                                                  std::chrono::system_clock::time_point now,
+                                                  std::filesystem::path* keptAs) {
+    const auto file = FindFileNoCase(folder, SyncStateFileName);
+    const std::string stamp = LocalStamp(now);
+    for (int number = 1; number <= 100; ++number) {
+        const auto target = folder / (std::string(SyncStateFileName) + " (damaged " + stamp +
+                                      (number > 1 ? " " + std::to_string(number) : "") + ")");
+        if (EntryKindOf(target) != EntryKind::Missing)
+            continue;
+        // A rename moves the name itself: a folder with its contents, a file with its bytes.
+        if (::rename(file.c_str(), target.c_str()) != 0)
+            return FileErrorFromErrno(errno);
+        if (keptAs != nullptr)
+            *keptAs = target;
+        return std::nullopt;
+    }
+    return FileErrorFromErrno(EEXIST);
 }
 
 void EnsureStoreID(SyncState& state) {

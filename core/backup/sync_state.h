@@ -34,9 +34,33 @@ struct SyncState {
     bool operator==(const SyncState&) const = default;
 };
 
+// A state file beyond this size is not read: a real one holds a few lines per store.
+inline constexpr std::uintmax_t SyncStateSizeLimit = 1024 * 1024;
+
+enum class SyncStateStatus {
+    Missing,
+    Read,
+    Unreadable, // not a file, too large, or without its "Store" line
+    Link,       // a symbolic link where links are not followed
+};
+
+struct SyncStateRead {
+    SyncState State; // empty unless Read
+    SyncStateStatus Status = SyncStateStatus::Missing;
+};
+
+// The state file of the store in folder. On a backup drive (followLinks false) a link is
+// not read.
+SyncStateRead ReadSyncState(const std::filesystem::path& folder, bool followLinks = true);
 // The state file of the store in folder; an empty state when it is missing or unreadable.
 SyncState LoadSyncState(const std::filesystem::path& folder);
-std::optional<FileError> SaveSyncState(const std::filesystem::path& folder, const SyncState& state);
+std::optional<FileError> SaveSyncState(const std::filesystem::path& folder, const SyncState& state,
+                                       bool followLinks = true);
+// Renames an unreadable state file (or a folder of its name) to "Sync State (damaged
+// <stamp>)", so that a new one can take its place and the old bytes are kept.
+std::optional<FileError> SetAsideDamagedSyncState(const std::filesystem::path& folder,
+                                                  std::chrono::system_clock::time_point now,
+                                                  std::filesystem::path* keptAs = nullptr);
 // Gives the state a new random StoreID when it has none.
 void EnsureStoreID(SyncState& state);
 

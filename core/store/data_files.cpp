@@ -23,16 +23,6 @@ namespace vm {
 
 namespace {
 
-// A stray CR (a line break typed into an old file) still makes a line blank here.
-bool IsBlankLine(std::string_view line) {
-    return IsBlank(line, BlanksAndCr);
-}
-
-// A number as a numeric print item: the sign or a blank, the digits, a blank.
-std::string NumericPrintItem(std::int32_t value) {
-    return (value >= 0 ? " " : "") + std::to_string(value) + " ";
-}
-
 // An earlier copy (named prefix...extension) of file with the same contents, or nothing.
 std::filesystem::path FindIdenticalCopy(const std::filesystem::path& file,
                                         const std::string& prefix, const std::string& extension) {
@@ -144,27 +134,6 @@ std::optional<FileError> CheckSafeToReplace(AppState& state, const std::filesyst
     return error;
 }
 
-std::optional<SubjectRecord> ParseSubjectLine(std::string_view line) {
-    FieldView f[2];
-    if (SplitFieldViews(line, f, 2) != 2 || !f[0].Quoted)
-        return std::nullopt;
-    const auto colour = ParseInteger(f[1]);
-    if (!colour)
-        return std::nullopt;
-    return SubjectRecord{std::string(f[0].Text), *colour, false};
-}
-
-std::optional<std::pair<std::int32_t, std::int32_t>> ParseRecurrenceLine(std::string_view line) {
-    FieldView f[2];
-    if (SplitFieldViews(line, f, 2) != 2)
-        return std::nullopt;
-    const auto id = ParseInteger(f[0]);
-    const auto recurrence = ParseInteger(f[1]);
-    if (!id || !recurrence)
-        return std::nullopt;
-    return std::make_pair(*id, *recurrence);
-}
-
 // ---- Subject order ----
 
 char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
@@ -274,94 +243,6 @@ void KeepHiddenFlags(const std::vector<SubjectRecord>& before, std::vector<Subje
 
 // ---- Loading ----
 
-namespace {
-
-// Finds the first project with an ID, as FindProjectByID would, for many IDs at once. The
-// IDs of a store normally rise through the file, which allows a binary search; otherwise
-// (after a wrap, or with duplicates) a hash table does it.
-class ProjectLookup {
-public:
-    ProjectLookup(const std::vector<ProjectRecord>& projects, bool needed) : m_projects(projects) {
-        if (!needed)
-            return;
-        m_rising = std::adjacent_find(projects.begin(), projects.end(),
-                                      [](const ProjectRecord& a, const ProjectRecord& b) {
-                                          return a.ID >= b.ID;
-                                      }) == projects.end();
-        if (m_rising)
-            return;
-        m_firstWithID.reserve(projects.size());
-        for (std::size_t i = 0; i < projects.size(); ++i)
-            m_firstWithID.try_emplace(projects[i].ID, i);
-    }
-
-    std::optional<std::size_t> Find(std::int32_t id) const {
-        if (m_rising) {
-            const auto it = std::lower_bound(m_projects.begin(), m_projects.end(), id,
-                                             [](const ProjectRecord& project, std::int32_t value) {
-                                                 return project.ID < value;
-                                             });
-            if (it == m_projects.end() || it->ID != id)
-                return std::nullopt;
-            return static_cast<std::size_t>(it - m_projects.begin());
-        }
-        const auto found = m_firstWithID.find(id);
-        if (found == m_firstWithID.end())
-            return std::nullopt;
-        return found->second;
-    }
-
-private:
-    const std::vector<ProjectRecord>& m_projects;
-    bool m_rising = false;
-    std::unordered_map<std::int32_t, std::size_t> m_firstWithID;
-};
-
-// The first line of Projects.txt: NextProjectID. A whole number too large for 32 bits is
-// still a header (the value is recomputed from the projects: an empty optional inside).
-std::optional<std::optional<std::int32_t>> ParseHeaderNumber(std::string_view line) {
-    if (const auto number = ParseInteger(FieldView{line, false}))
-        return std::optional<std::int32_t>(*number);
-    std::string_view digits = line;
-    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
-        digits.remove_prefix(1);
-    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
-        digits.remove_suffix(1);
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
-        digits.remove_prefix(1);
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return std::optional<std::int32_t>();
-}
-
-// A NextProjectID for a header that could not hold one: above the highest ID in use, within
-// the range new IDs are handed out from.
-std::int32_t FirstFreeAfterHighest(const std::vector<ProjectRecord>& projects) {
-    std::int32_t highest = 0;
-    for (const auto& project : projects)
-        highest = std::max(highest, project.ID);
-    return highest < MaxRoutineProjectID ? highest + 1 : 0;
-}
-
-// Hands every entry of the lines left in reader to keep; blank lines are skipped, and the
-// first line that parse refuses ends the reading. Gives back that line's index, if any.
-template <typename Parse, typename Keep>
-std::optional<std::size_t> ReadEntries(LineReader& reader, std::size_t index, Parse parse,
-                                       Keep keep) {
-    for (std::string_view line; reader.Next(line); ++index) {
-        if (IsBlankLine(line))
-            continue;
-        auto entry = parse(line);
-        if (!entry)
-            return index;
-        keep(std::move(*entry));
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
     if (CheckDataFolder(state.DataFolder))
         return {};
@@ -373,18 +254,15 @@ LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
         return result;
     result.Opened = true;
 
-    std::vector<SubjectRecord> subjects;
-    LineReader reader(*text);
-    if (const auto damaged = ReadEntries(reader, 0, ParseSubjectLine, [&](SubjectRecord subject) {
-            subjects.push_back(std::move(subject));
-        }))
-        result.Damage = Damaged(file, *damaged, subjects.size(), options);
+    SubjectsRead read = ReadSubjectsText(*text);
+    if (read.DamagedLine)
+        result.Damage = Damaged(file, *read.DamagedLine, read.Subjects.size(), options);
     else if (padded)
-        result.Damage = Repaired(file, subjects.size(), options);
+        result.Damage = Repaired(file, read.Subjects.size(), options);
     NoteDamage(state, file, result, options);
-    KeepHiddenFlags(state.SubjectList, subjects);
-    SortSubjects(subjects);
-    state.SubjectList = std::move(subjects);
+    KeepHiddenFlags(state.SubjectList, read.Subjects);
+    SortSubjects(read.Subjects);
+    state.SubjectList = std::move(read.Subjects);
     return result;
 }
 
@@ -399,37 +277,17 @@ LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
         return result;
     result.Opened = true;
 
-    LineReader reader(*text);
-    std::size_t index = 0;
-    std::string_view line;
-    bool haveFirst = false;
-    for (; reader.Next(line); ++index)
-        if (!IsBlankLine(line)) {
-            haveFirst = true;
-            break;
-        }
-    if (!haveFirst) {
-        NoteDamage(state, file, result, options);
-        return result; // no first line: nothing to load, and nothing to lose
-    }
-    const auto nextID = ParseHeaderNumber(line);
-    if (!nextID) {
-        result.Damage = Damaged(file, index, 0, options);
-        NoteDamage(state, file, result, options);
-        return result;
-    }
-
-    std::vector<ProjectRecord> projects;
-    projects.reserve(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
-    if (const auto damaged =
-            ReadEntries(reader, index + 1, ParseProjectLine,
-                        [&](ProjectRecord project) { projects.push_back(std::move(project)); }))
-        result.Damage = Damaged(file, *damaged, projects.size(), options);
+    ProjectsRead read = ReadProjectsText(*text);
+    if (read.DamagedLine)
+        result.Damage = Damaged(file, *read.DamagedLine, read.Projects.size(), options);
     else if (padded)
-        result.Damage = Repaired(file, projects.size(), options);
+        result.Damage = Repaired(file, read.Projects.size(), options);
     NoteDamage(state, file, result, options);
-    state.NextProjectID = nextID->value_or(FirstFreeAfterHighest(projects));
-    state.ProjectList = std::move(projects);
+    // No first line: nothing to load, and nothing to lose. A damaged first line: likewise.
+    if (!read.HasHeader || read.HeaderDamaged)
+        return result;
+    state.NextProjectID = read.NextProjectID;
+    state.ProjectList = std::move(read.Projects);
 
     const LoadResult recurrences = LoadRecurrences(state, options);
     if (!result.Damage)
@@ -448,56 +306,16 @@ LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
         return result;
     result.Opened = true;
 
-    const ProjectLookup lookup(state.ProjectList, !text->empty());
-    std::size_t applied = 0;
-    LineReader reader(*text);
-    const auto apply = [&](std::pair<std::int32_t, std::int32_t> pair) {
-        ++applied;
-        if (const auto found = lookup.Find(pair.first))
-            state.ProjectList[*found].Recurrence = pair.second;
-    };
-    if (const auto damaged = ReadEntries(reader, 0, ParseRecurrenceLine, apply))
-        result.Damage = Damaged(file, *damaged, applied, options);
+    const RecurrencesRead read = ApplyRecurrencesText(*text, state.ProjectList);
+    if (read.DamagedLine)
+        result.Damage = Damaged(file, *read.DamagedLine, read.Applied, options);
     else if (padded)
-        result.Damage = Repaired(file, applied, options);
+        result.Damage = Repaired(file, read.Applied, options);
     NoteDamage(state, file, result, options);
     return result;
 }
 
 // ---- Saving ----
-
-std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
-    FieldView f[7];
-    if (SplitFieldViews(line, f, 7) != 7)
-        return std::nullopt;
-    const auto id = ParseInteger(f[0]);
-    const auto dueDate = ParseInteger(f[3]);
-    const auto projectClass = ParseInteger(f[4]);
-    const auto weighting = ParseInteger(f[5]);
-    if (!id || !dueDate || !projectClass || !weighting || !f[1].Quoted || !f[2].Quoted ||
-        !f[6].Quoted)
-        return std::nullopt;
-    ProjectRecord project;
-    project.ID = *id;
-    project.Title = f[1].Text;
-    project.Subject = f[2].Text;
-    project.DueDate = *dueDate;
-    project.Class = *projectClass;
-    project.Weighting = *weighting;
-    project.Notes = f[6].Text;
-    return project;
-}
-
-std::string ProjectLine(const ProjectRecord& project) {
-    std::string line = std::to_string(project.ID);
-    line += ',' + QuotedStoredText(project.Title);
-    line += ',' + QuotedStoredText(project.Subject);
-    line += ',' + std::to_string(project.DueDate);
-    line += ',' + std::to_string(project.Class);
-    line += ',' + std::to_string(project.Weighting);
-    line += ',' + QuotedStoredText(project.Notes);
-    return line;
-}
 
 std::optional<FileError> SaveProjects(AppState& state) {
     if (auto invalid = CheckDataFolder(state.DataFolder))
@@ -528,23 +346,10 @@ std::optional<FileError> SaveProjects(AppState& state) {
             state.ProjectList[i].Archived = true;
     }
 
-    std::string projects = NumericPrintItem(state.NextProjectID);
-    projects += StoredLineEnd;
-    std::string recurring;
-    for (const auto& project : state.ProjectList) {
-        if (project.Class == ClassDelivered || project.Class == ClassRemoved ||
-            project.Demonstration)
-            continue;
-        projects += ProjectLine(project);
-        projects += StoredLineEnd;
-        if (project.Recurrence != RecurNever) {
-            recurring += std::to_string(project.ID) + "," + std::to_string(project.Recurrence);
-            recurring += StoredLineEnd;
-        }
-    }
-    if (auto error = WriteFileAtomically(projectsFile, projects))
+    if (auto error = WriteFileAtomically(projectsFile,
+                                         ProjectsFileText(state.NextProjectID, state.ProjectList)))
         return error;
-    return WriteFileAtomically(recurringFile, recurring);
+    return WriteFileAtomically(recurringFile, RecurringFileText(state.ProjectList));
 }
 
 std::optional<FileError> SaveSubjects(AppState& state) {
@@ -553,14 +358,7 @@ std::optional<FileError> SaveSubjects(AppState& state) {
     const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);
     if (auto unsafe = CheckSafeToReplace(state, file))
         return unsafe;
-    std::string text;
-    for (const auto& subject : state.SubjectList) {
-        if (subject.Name.empty() || subject.Demonstration)
-            continue;
-        text += QuotedStoredText(subject.Name) + "," + std::to_string(subject.Colour);
-        text += StoredLineEnd;
-    }
-    return WriteFileAtomically(file, text);
+    return WriteFileAtomically(file, SubjectsFileText(state.SubjectList));
 }
 
 std::string SaveProjectsErrorText(const FileError& error) {
@@ -646,20 +444,22 @@ std::int32_t FindProjectByID(const AppState& state, std::int32_t id) {
 }
 
 std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::int32_t>& taken) {
-    auto advance = [&state] {
-        state.NextProjectID =
-            state.NextProjectID >= MaxRoutineProjectID ? 0 : state.NextProjectID + 1;
+    return TakeFreeProjectID(state.NextProjectID, taken);
+}
+
+std::int32_t TakeFreeProjectID(std::int32_t& next, const std::unordered_set<std::int32_t>& taken) {
+    auto advance = [&next] {
+        next = next >= MaxRoutineProjectID ? 0 : next + 1;
     };
-    for (int attempt = 0;
-         attempt <= MaxRoutineProjectID + 1 && taken.count(state.NextProjectID) != 0; ++attempt)
+    for (int attempt = 0; attempt <= MaxRoutineProjectID + 1 && taken.count(next) != 0; ++attempt)
         advance();
-    if (taken.count(state.NextProjectID) != 0) {
+    if (taken.count(next) != 0) {
         // Every ID from 0 to 32767 is in use: go on above them.
-        state.NextProjectID = MaxRoutineProjectID + 1;
-        while (taken.count(state.NextProjectID) != 0)
-            ++state.NextProjectID;
+        next = MaxRoutineProjectID + 1;
+        while (taken.count(next) != 0)
+            ++next;
     }
-    const std::int32_t id = state.NextProjectID;
+    const std::int32_t id = next;
     advance();
     return id;
 }

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/files/file_error.h"
+#include "core/store/store_lists.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,17 +61,12 @@ SubjectRecord FindSubject(const AppState& state, std::string_view name);
 std::int32_t FindProjectByID(const AppState& state, std::int32_t id);
 void RepairProjectIDs(AppState& state);
 
-// New IDs are handed out from 0 to MaxRoutineProjectID, wrapping to 0 after it.
-inline constexpr std::int32_t MaxRoutineProjectID = 32767;
-
 // The ID a new project takes: NextProjectID, or the first after it that taken lacks, going
 // round 0..32767 and above that range only when all of it is in use. NextProjectID moves on
 // past the ID given. The project dialog, the import and the repair all take IDs this way.
 std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::int32_t>& taken);
-
-// One project line of Projects.txt and Completed.txt, without its line end, and back
-// (nothing for a line that is not seven fields with numbers and quoted texts in place).
-std::string ProjectLine(const ProjectRecord& project);
-std::optional<ProjectRecord> ParseProjectLine(std::string_view line);
+// The same for a NextProjectID kept elsewhere (a list being merged).
+std::int32_t TakeFreeProjectID(std::int32_t& nextProjectID,
+                               const std::unordered_set<std::int32_t>& taken);
 
 } // namespace vm

@@ -16,10 +16,11 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-} // namespace
-
-int SplitFieldViews(std::string_view line, FieldView* fields, int capacity) {
-    // One pass over the characters: lines are short, so a plain loop beats searching.
+// One pass over the characters, handing each field to keep; keep returns false to stop
+// (the line has more fields than wanted). Returns the number of fields kept, -1 when the
+// line cannot be split, or -2 when keep stopped.
+template <typename Keep> int SplitEach(std::string_view line, Keep keep) {
+    // Lines are short, so a plain loop beats searching.
     const char* p = line.data();
     const char* const end = p + line.size();
     int count = 0;
@@ -49,25 +50,38 @@ int SplitFieldViews(std::string_view line, FieldView* fields, int capacity) {
                 --last;
             field.Text = std::string_view(start, static_cast<std::size_t>(last - start));
         }
-        if (count == capacity)
-            return capacity + 1;
-        fields[count++] = field;
+        if (!keep(field))
+            return -2;
+        ++count;
         if (p == end)
             return count;
         ++p; // the comma
     }
 }
 
+} // namespace
+
+int SplitFieldViews(std::string_view line, FieldView* fields, int capacity) {
+    int kept = 0;
+    const int count = SplitEach(line, [&](const FieldView& field) {
+        if (kept == capacity)
+            return false;
+        fields[kept++] = field;
+        return true;
+    });
+    return count == -2 ? capacity + 1 : count;
+}
+
 std::optional<std::vector<Field>> SplitFields(std::string_view line) {
-    std::vector<FieldView> views(line.size() / 2 + 2);
-    const int count = SplitFieldViews(line, views.data(), static_cast<int>(views.size()));
+    // Fields are taken as they are found, so memory follows the fields the line holds,
+    // not its length.
+    std::vector<Field> fields;
+    const int count = SplitEach(line, [&](const FieldView& field) {
+        fields.push_back(Field{std::string(field.Text), field.Quoted});
+        return true;
+    });
     if (count < 0)
         return std::nullopt;
-    std::vector<Field> fields;
-    fields.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        fields.push_back(Field{std::string(views[static_cast<std::size_t>(i)].Text),
-                               views[static_cast<std::size_t>(i)].Quoted});
     return fields;
 }
 

@@ -32,6 +32,8 @@
 #include "core/files/backup_copy.h"
 #include "core/files/posix_file.h"
 #include "core/store/data_files.h"
+#include "core/store/store_lists.h"
+#include "core/text/text_file.h"
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "sharing/backup_sync.h"
@@ -125,6 +127,24 @@ void FillVersion(AppState& state, int v) {
     }
 }
 
+// One synchronisation of the store in localStore with drive F, without windows.
+void Synchronise(const fs::path& localStore, const DriveTable& table) {
+    AppState state;
+    state.DataFolder = localStore;
+    state.Settings.BackupDrive = 'F';
+    ScriptedPromptService prompts;
+    SharingContext context{state, prompts, table};
+    context.Beep = [] {
+    };
+    context.ShowMessage = [](const QString&, InfoLevel) {
+    };
+    context.ReloadStore = [&state] {
+        LoadSubjects(state);
+        LoadProjects(state);
+    };
+    SynchroniseBackup(context, SyncDirection::Norm);
+}
+
 // The exact bytes of each version's files, made by the program's own writers.
 class Versions {
 public:
@@ -158,7 +178,33 @@ int VersionNamed(const std::string& bytes, std::string_view file) {
     return at == std::string::npos ? -1 : std::atoi(bytes.c_str() + at + 2);
 }
 
-// Each data file is one complete version no newer than the one being written.
+// A file that a merge of two versions wrote: every line reads and the list is whole (every
+// project once, every subject), though its entries may come from both versions.
+bool WholeMerge(const std::string& bytes, std::string_view file) {
+    const std::string text(bytes);
+    if (file == RecurringFileName) {
+        std::vector<ProjectRecord> none;
+        return !ApplyRecurrencesText(text, none).DamagedLine;
+    }
+    if (file == SubjectsFileName) {
+        const SubjectsRead read = ReadSubjectsText(text);
+        return !read.DamagedLine && read.Subjects.size() == static_cast<std::size_t>(SubjectCount);
+    }
+    const ProjectsRead read = ReadProjectsText(text);
+    if (read.DamagedLine || read.Projects.size() != static_cast<std::size_t>(ProjectCount))
+        return false;
+    std::vector<bool> seen(ProjectCount + 1, false);
+    for (const auto& project : read.Projects) {
+        if (project.ID < 1 || project.ID > ProjectCount ||
+            seen[static_cast<std::size_t>(project.ID)])
+            return false;
+        seen[static_cast<std::size_t>(project.ID)] = true;
+    }
+    return true;
+}
+
+// Each data file is one complete version no newer than the one being written, or a whole
+// merge of such versions.
 void CheckComplete(Versions& versions, const fs::path& path, std::string_view file, int newest,
                    const std::string& where) {
     std::error_code error;
@@ -169,12 +215,17 @@ void CheckComplete(Versions& versions, const fs::path& path, std::string_view fi
         for (int v = 0; v < 3; ++v)
             if (bytes == versions.Bytes(v, file))
                 return;
+        if (WholeMerge(bytes, file))
+            return;
         Fail(where + ": " + path.string() + " is not a complete recurring file");
     }
     const int v = VersionNamed(bytes, file);
-    if (v < 0 || v > newest || bytes != versions.Bytes(v, file))
-        Fail(where + ": " + path.string() + " is not one complete version (named " +
-             std::to_string(v) + ", newest possible " + std::to_string(newest) + ")");
+    if (v >= 0 && v <= newest && bytes == versions.Bytes(v, file))
+        return;
+    if (v >= 0 && v <= newest + 1 && WholeMerge(bytes, file))
+        return;
+    Fail(where + ": " + path.string() + " is not one complete version (named " + std::to_string(v) +
+         ", newest possible " + std::to_string(newest) + ")");
 }
 
 void CheckStores(Versions& versions, const Drives& drives, int newest, const std::string& where) {
@@ -261,6 +312,157 @@ bool WaitForTemporaryFiles(int inotify, int nth, std::chrono::milliseconds timeo
     return true;
 }
 
+// ---- Merges cut short ----
+
+// A project added in version k on this computer, or on the stick by another computer.
+std::string AddedTitle(bool onStick, int k) {
+    return (onStick ? "Stick " : "Local ") + std::to_string(k);
+}
+
+void AddProject(const fs::path& store, std::int32_t id, const std::string& title) {
+    AppState state;
+    state.DataFolder = store;
+    LoadSubjects(state);
+    LoadProjects(state);
+    ProjectRecord project;
+    project.ID = id;
+    project.Title = title;
+    project.Subject = "Maths";
+    project.DueDate = 45000;
+    project.Recurrence = id % 3 == 0 ? RecurWeekly : RecurNever;
+    state.ProjectList.push_back(std::move(project));
+    if (SaveProjects(state))
+        ::_exit(4);
+}
+
+// The worker of the merge rounds: per version, this computer adds a project, another
+// computer adds one on the stick, and the two are merged; reports each finished version.
+[[noreturn]] void MergeWork(const Drives& drives, int firstVersion, int fd) {
+    const DriveTable table = drives.Table();
+    for (int v = firstVersion;; ++v) {
+        AddProject(drives.LocalStore, 100000 + v, AddedTitle(false, v));
+        AddProject(drives.StickStore, 200000 + v, AddedTitle(true, v));
+        Synchronise(drives.LocalStore, table);
+        if (::write(fd, &v, sizeof v) != static_cast<ssize_t>(sizeof v))
+            ::_exit(3);
+    }
+}
+
+std::vector<std::string> TitlesIn(const fs::path& store, const std::string& where) {
+    const auto text = ReadText(store / ProjectsFileName);
+    if (!text)
+        Fail(where + ": cannot read " + (store / ProjectsFileName).string());
+    const ProjectsRead read = ReadProjectsText(*text);
+    if (read.DamagedLine)
+        Fail(where + ": " + (store / ProjectsFileName).string() + " is damaged");
+    std::vector<std::string> titles;
+    for (const auto& project : read.Projects)
+        titles.push_back(project.Title);
+    return titles;
+}
+
+// After a kill and one more synchronisation, both stores hold every project added in a
+// finished version, and the first ones of the store, each once.
+void CheckNothingLost(const Drives& drives, const std::vector<int>& finished,
+                      const std::string& where) {
+    for (const fs::path& store : {drives.LocalStore, drives.StickStore}) {
+        std::vector<std::string> titles = TitlesIn(store, where);
+        std::sort(titles.begin(), titles.end());
+        for (const int k : finished)
+            for (const bool onStick : {false, true})
+                if (!std::binary_search(titles.begin(), titles.end(), AddedTitle(onStick, k)))
+                    Fail(where + ": \"" + AddedTitle(onStick, k) + "\" is lost from " +
+                         store.string());
+        if (std::adjacent_find(titles.begin(), titles.end()) != titles.end())
+            Fail(where + ": a project is twice in " + store.string());
+        for (int id = 1; id <= 200; ++id)
+            if (!std::binary_search(titles.begin(), titles.end(),
+                                    "Project " + std::to_string(id) + " v0"))
+                Fail(where + ": project " + std::to_string(id) + " is lost from " + store.string());
+    }
+    if (ReadText(drives.LocalStore / RecurringFileName) !=
+        ReadText(drives.StickStore / RecurringFileName))
+        Fail(where + ": the recurrences differ after a synchronisation");
+}
+
+// Kills the merge worker at random moments and at temporary files, then synchronises once
+// more and checks that nothing any finished version added is lost.
+void MergeRounds(const fs::path& root, int rounds, std::mt19937& random) {
+    Drives drives;
+    drives.LocalRoot = root / "merge-local";
+    drives.StickRoot = root / "merge-stick";
+    drives.LocalStore = drives.LocalRoot / "Harrowmere" / "Vellumark";
+    drives.StickStore = drives.StickRoot / "Harrowmere" / "Vellumark";
+    for (const fs::path& folder : drives.Folders())
+        fs::create_directories(folder);
+    {
+        AppState state;
+        state.DataFolder = drives.LocalStore;
+        FillVersion(state, 0);
+        state.ProjectList.resize(200);
+        if (SaveProjects(state) || SaveSubjects(state))
+            Fail("cannot make the merge store");
+        test::WriteBytes(drives.LocalStore / "Completed.txt", "");
+    }
+    const DriveTable table = drives.Table();
+    Synchronise(drives.LocalStore, table);
+
+    const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify < 0)
+        Fail("no inotify");
+    for (const fs::path& folder : drives.Folders())
+        ::inotify_add_watch(inotify, folder.c_str(), IN_CREATE);
+    std::vector<int> finished; // versions whose synchronisation ended
+    int first = 1;
+    for (int round = 1; round <= rounds; ++round) {
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0)
+            Fail("no pipe");
+        for (char buffer[8192]; ::read(inotify, buffer, sizeof buffer) > 0;) {
+        }
+        const pid_t worker = ::fork();
+        if (worker < 0)
+            Fail("cannot fork");
+        if (worker == 0) {
+            ::close(pipe[0]);
+            MergeWork(drives, first, pipe[1]);
+        }
+        ::close(pipe[1]);
+        if (random() % 2 == 0)
+            WaitForTemporaryFiles(inotify, static_cast<int>(random() % 20) + 1,
+                                  std::chrono::seconds(10));
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 200000));
+        ::kill(worker, SIGKILL);
+        int status = 0;
+        ::waitpid(worker, &status, 0);
+        if (!WIFSIGNALED(status))
+            Fail("the merge worker ended by itself");
+        int last = first - 1;
+        for (int v = 0; ::read(pipe[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v);) {
+            finished.push_back(v);
+            last = v;
+        }
+        ::close(pipe[0]);
+
+        // The next start: its leftovers are old by then, and it synchronises.
+        for (const fs::path& leftover : TemporaryFiles(drives))
+            fs::last_write_time(leftover,
+                                fs::file_time_type::clock::now() - std::chrono::minutes(2));
+        // The start sweeps its own store; the synchronisation sweeps the stick's.
+        for (const fs::path& folder : {drives.LocalStore, drives.LocalStore / ReplacedFolderName})
+            RemoveLeftoverTemporaryFiles(folder, std::chrono::system_clock::now());
+        Synchronise(drives.LocalStore, table);
+        CheckNothingLost(drives, finished, "merge round " + std::to_string(round));
+        if (const auto left = TemporaryFiles(drives); !left.empty())
+            Fail("merge round " + std::to_string(round) +
+                 ": a temporary file survived the synchronisation: " + left[0].string());
+        // The version being written when the kill came may be there, or not: skipped.
+        first = last + 2;
+    }
+    ::close(inotify);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +491,9 @@ int main(int argc, char** argv) {
         test::WriteBytes(drives.LocalStore / "Local Settings", std::string{'\0', 'F'});
     }
     StartProgram(drives, "first start");
+    // The first synchronisation fills the stick and keeps the lists both hold, the base of
+    // every later merge.
+    Synchronise(drives.LocalStore, drives.Table());
 
     const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify < 0)
@@ -342,11 +547,13 @@ int main(int argc, char** argv) {
         done += 1; // the next worker writes versions that are surely new
     }
     ::close(inotify);
+    const int mergeRounds = rounds / 2;
+    MergeRounds(work.Root(), mergeRounds, random);
     const auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started)
                              .count() /
                          1000.0;
-    std::printf("%d kills (%d at a temporary file), %d versions, %.1f s\n", rounds, atTemporaryFile,
-                done, seconds);
+    std::printf("%d kills (%d at a temporary file), %d versions, %d kills during merges, %.1f s\n",
+                rounds, atTemporaryFile, done, mergeRounds, seconds);
     return 0;
 }

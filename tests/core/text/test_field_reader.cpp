@@ -41,6 +41,9 @@ TEST(SplitFields, SplitsLinesAsTheDataFilesHoldThem) {
         {"", std::vector<Field>{{"", false}}},
         {"a,", std::vector<Field>{{"a", false}, {"", false}}},
         {",", std::vector<Field>{{"", false}, {"", false}}},
+        // Fields are kept as many as the line holds, not as many as half its length.
+        {",,,,", std::vector<Field>(5, Field{"", false})},
+        {",,,,,,,,,,", std::vector<Field>(11, Field{"", false})},
         {R"("",1)", std::vector<Field>{{"", true}, {"1", false}}},
         // A line cut inside a quote, and text glued to a closing quote, cannot be split.
         {R"(1,"Essay,"My)", std::nullopt},
