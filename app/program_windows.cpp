@@ -104,9 +104,11 @@ ProgramWindows::ProgramWindows(Program& program)
     m_editingContext.RefreshDisplay = refresh;
     m_editingContext.ReloadStore = reload;
     m_editingContext.ShowMessage = InfoMessages();
+    m_editingContext.OfferUndo = UndoOffers();
     m_sharing.RefreshDisplay = refresh;
     m_sharing.ReloadStore = reload;
     m_sharing.ShowMessage = InfoMessages();
+    m_sharing.OfferUndo = UndoOffers();
     m_sharing.Owner = &m_menuBar;
     m_showError = [&program](const FileError& error) {
         ShowErrorMessage(program, error);
@@ -179,6 +181,12 @@ std::vector<QWidget*> ProgramWindows::WindowsToHideForTutorial() {
 std::function<void(const QString& message, InfoLevel critical)> ProgramWindows::InfoMessages() {
     return [this](const QString& message, InfoLevel critical) {
         m_display.ShowMessage(message, critical);
+    };
+}
+
+std::function<void(const QString& message, InfoLevel critical)> ProgramWindows::UndoOffers() {
+    return [this](const QString& message, InfoLevel critical) {
+        m_display.OfferUndo(message, critical);
     };
 }
 
@@ -359,6 +367,9 @@ LinkServices ProgramWindows::LinkServicesFor(Program& program) {
     LinkServices services;
     services.Prompts = program.Prompts;
     services.Download = m_install.Download;
+    services.DownloadFailure = [this] {
+        return m_downloader.LastFailure();
+    };
     services.ImportTransferFile = [this](const std::filesystem::path& file) {
         return ImportTransferFile(m_sharing, QString::fromStdString(file.string()), false);
     };

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 
 #include "core/http/http_request.h"
+#include "core/http/http_response.h"
 #include "net/credentials_prompt.h"
 #include "net/platform_download.h"
 
@@ -25,8 +26,11 @@ void Downloader::SetNoProgressTimeout(std::chrono::milliseconds timeout) {
 
 bool Downloader::DownloadToFile(const std::string& url, const std::filesystem::path& path,
                                 std::uintmax_t limit) {
-    if (m_busy)
+    if (m_busy) {
+        m_lastFailure = "another download is still running";
         return false;
+    }
+    m_lastFailure.clear();
     m_busy = true;
     const std::string address = AddHttpScheme(url);
     const bool result = m_settings.OldDownloadSystem || HasHttpsScheme(address)
@@ -48,12 +52,15 @@ bool Downloader::SocketDownload(const std::string& url, const std::filesystem::p
         route.Proxy.UserName = m_credentials.UserName;
         route.Proxy.Password = m_credentials.Password;
         route.UserAgent = m_userAgent;
-        if (!m_client.StartDownload(url, path, route, limit))
+        if (!m_client.StartDownload(url, path, route, limit)) {
+            m_lastFailure = "no connection to the server could be begun";
             return false;
+        }
         while (m_client.DownloadBusy())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (m_client.DownloadOK())
             return true;
+        NoteSocketFailure();
         // Only a proxy gets proxy credentials: a 407 from the server itself is a failure.
         // Some proxies (tinyproxy) refuse wrong credentials with 401 rather than 407.
         const std::string& status = m_client.StatusCode();
@@ -66,6 +73,16 @@ bool Downloader::SocketDownload(const std::string& url, const std::filesystem::p
         m_credentials.UserName = answer.UserName.toStdString();
         m_credentials.Password = answer.Password.toStdString();
     }
+}
+
+void Downloader::NoteSocketFailure() {
+    const std::string& status = m_client.StatusCode();
+    if (!m_client.HeaderDone())
+        m_lastFailure = "the server did not answer";
+    else if (status.empty() || status.front() != '2')
+        m_lastFailure = "the server answered " + StatusText(status);
+    else
+        m_lastFailure = "the download broke off or was larger than allowed";
 }
 
 } // namespace vm

@@ -35,6 +35,10 @@ public:
     bool DownloadToFile(const std::string& url, const std::filesystem::path& path,
                         std::uintmax_t limit);
 
+    // Why the last download failed, as the end of a sentence ("the server answered 404 Not
+    // Found"); empty after a success or when the reason is not known.
+    const std::string& LastFailure() const { return m_lastFailure; }
+
     bool DownloadBusy() const { return m_busy; }
     const ProxyCredentials& Credentials() const { return m_credentials; }
     HttpClient& Client() { return m_client; }
@@ -45,6 +49,7 @@ public:
 private:
     bool SocketDownload(const std::string& url, const std::filesystem::path& path,
                         std::uintmax_t limit);
+    void NoteSocketFailure();
 
     const ProxySettings& m_settings;
     CredentialsPrompt& m_prompt;
@@ -52,6 +57,7 @@ private:
     HttpClient m_client;
     std::chrono::milliseconds m_timeout = DefaultNoProgressTimeout;
     std::string m_userAgent;
+    std::string m_lastFailure;
     bool m_busy = false;
 };
 

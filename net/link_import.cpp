@@ -21,10 +21,14 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void ShowFailedDownload(const std::string& url, const LinkServices& services) {
-    services.Prompts->ShowMessage(QStringLiteral("The file could not be downloaded from ") +
-                                      FromUtf8(EncodeBlanks(url)),
-                                  QStringLiteral("Download Error"), MessageIcon::Stop);
+// reason ends the sentence when it is known: ": the server answered 404 Not Found.".
+void ShowFailedDownload(const std::string& url, const LinkServices& services,
+                        const std::string& reason = {}) {
+    QString text =
+        QStringLiteral("The file could not be downloaded from ") + FromUtf8(EncodeBlanks(url));
+    if (!reason.empty())
+        text += QStringLiteral(": ") + FromUtf8(reason) + QStringLiteral(".");
+    services.Prompts->ShowMessage(text, QStringLiteral("Download Error"), MessageIcon::Stop);
 }
 
 bool AnotherInstance(const LinkServices& services) {
@@ -44,12 +48,15 @@ void DownloadAndImportLink(const std::string& url, const LinkServices& services)
     const std::string decoded = DecodeURL(url);
     const std::string name = LinkFileName(decoded);
     if (!IsSafeLinkFileName(name)) {
-        ShowFailedDownload(url, services);
+        ShowFailedDownload(url, services,
+                           name.empty() ? "the link names no file"
+                                        : "the link's file name cannot be used in the data folder");
         return;
     }
     const std::filesystem::path path = services.DataFolder / name;
     if (!services.Download || !services.Download(EncodeBlanks(url), path, MaxLinkFileBytes)) {
-        ShowFailedDownload(url, services);
+        ShowFailedDownload(url, services,
+                           services.DownloadFailure ? services.DownloadFailure() : std::string());
         return;
     }
     std::error_code error;

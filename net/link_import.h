@@ -20,6 +20,8 @@ struct LinkServices {
     std::function<bool(const std::string& url, const std::filesystem::path& path,
                        std::uintmax_t limit)>
         Download;
+    // Why the last download failed, as the end of a sentence; unset or empty: not known.
+    std::function<std::string()> DownloadFailure;
     // Imports a subject transfer file; both link imports happen before the list is first shown.
     std::function<bool(const std::filesystem::path& file)> ImportTransferFile;
     std::filesystem::path DataFolder;

@@ -18,6 +18,10 @@ struct ResponseHeader {
 
 ResponseHeader ParseResponseHeader(std::string_view headerText);
 
+// The status code with its standard reason phrase ("404 Not Found"); a code without a known
+// phrase stands alone.
+std::string StatusText(std::string_view statusCode);
+
 // Receives the body bytes a response carries, in order, in as few pieces as possible.
 class BodySink {
 public:

@@ -36,6 +36,9 @@ protected:
                                      std::uintmax_t limit) {
             return m_downloader.DownloadToFile(url, path, limit);
         };
+        m_services.DownloadFailure = [this] {
+            return m_downloader.LastFailure();
+        };
         m_services.ImportTransferFile = [this](const std::filesystem::path& file) {
             m_imported.push_back(file);
             m_importedBytes.push_back(test::ReadBytes(file));
@@ -111,7 +114,9 @@ TEST_F(LinkTest, ALinkedFileOverSixteenMebibytesIsNotKept) {
             EXPECT_EQ(
                 prompts.Messages(),
                 std::vector<QString>{QStringLiteral("The file could not be downloaded from ") +
-                                     QString::fromStdString(big.Url("/big.vmst"))});
+                                     QString::fromStdString(big.Url("/big.vmst")) +
+                                     QStringLiteral(": the download broke off or was larger "
+                                                    "than allowed.")});
             EXPECT_FALSE(m_store.Exists("big.vmst"));
         }
     }
@@ -124,9 +129,9 @@ TEST_F(LinkTest, RefusesNamesThatCouldWriteOutsideTheStoreOrOverItsFiles) {
                                   "/evil%00.vmst", "/..", "/%2E%2E", "/x/"}) {
         DownloadAndImportLink(m_server.Url(path), m_services);
         ASSERT_FALSE(m_prompts.Prompts().empty()) << path;
-        EXPECT_EQ(m_prompts.Prompts().back().Text,
-                  QStringLiteral("The file could not be downloaded from ") +
-                      QString::fromStdString(m_server.Url(path)))
+        EXPECT_TRUE(m_prompts.Prompts().back().Text.startsWith(
+            QStringLiteral("The file could not be downloaded from ") +
+            QString::fromStdString(m_server.Url(path)) + QStringLiteral(": the link")))
             << path;
         EXPECT_EQ(m_prompts.Prompts().back().Title, QStringLiteral("Download Error")) << path;
         EXPECT_EQ(m_prompts.Prompts().back().Icon, MessageIcon::Stop) << path;
@@ -140,7 +145,8 @@ TEST_F(LinkTest, AMalformedEscapeInALinkShowsTheFailedDownload) {
     HandleLinkArgument(Link("/bad%zz.vmst"), m_services);
     ASSERT_EQ(m_prompts.Messages().size(), 1u);
     EXPECT_EQ(m_prompts.Messages()[0], QStringLiteral("The file could not be downloaded from ") +
-                                           QString::fromStdString(m_server.Url("/bad%zz.vmst")));
+                                           QString::fromStdString(m_server.Url("/bad%zz.vmst")) +
+                                           QStringLiteral(": the link names no file."));
 }
 
 TEST_F(LinkTest, AFailedDownloadIsReportedAndNothingImported) {
@@ -151,8 +157,20 @@ TEST_F(LinkTest, AFailedDownloadIsReportedAndNothingImported) {
     ASSERT_EQ(m_prompts.Messages().size(), 1u);
     EXPECT_EQ(m_prompts.Messages()[0],
               QStringLiteral("The file could not be downloaded from ") +
-                  QString::fromStdString(missing.Url("/gone%20file.vmst")));
+                  QString::fromStdString(missing.Url("/gone%20file.vmst")) +
+                  QStringLiteral(": the server answered 404 Not Found."));
     EXPECT_TRUE(m_imported.empty());
+}
+
+TEST_F(LinkTest, AServerThatCannotBeReachedIsNamedAsTheReason) {
+    const std::string url = m_server.Url("/maths.vmst");
+    m_server.Stop();
+    DownloadAndImportLink(url, m_services);
+    ASSERT_EQ(m_prompts.Messages().size(), 1u);
+    EXPECT_TRUE(m_prompts.Messages()[0].endsWith(QStringLiteral(": the server did not answer.")) ||
+                m_prompts.Messages()[0].endsWith(
+                    QStringLiteral(": no connection to the server could be begun.")))
+        << m_prompts.Messages()[0].toStdString();
 }
 
 TEST_F(LinkTest, IgnoresLinksToOtherFilesAndReportsMalformedOnes) {
