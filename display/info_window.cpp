@@ -1,5 +1,7 @@
 #include "display/info_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -281,8 +283,11 @@ void InfoWindow::Forget() {
     // under way, whose message comes later.
     if (!m_undoBut->isHidden()) {
         ShowUndo(false);
+        // An offer that waits for the next window belongs to a newer action.
+        const bool offerWaiting = std::any_of(m_pending.begin(), m_pending.end(),
+                                              [](const PendingMessage& next) { return next.Undo; });
         AppState& state = m_display.State();
-        if (state.Undo && state.Undo->Sealed)
+        if (!offerWaiting && state.Undo && state.Undo->Sealed)
             state.Undo.reset();
     }
 }

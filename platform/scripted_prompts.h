@@ -20,7 +20,7 @@ public:
         QString Text; // message or question text, or the dialog's title
         QString Title;
         MessageIcon Icon = MessageIcon::Information; // of a message box or a question
-        QString Folder;                              // where a file dialog opened
+        QString Folder = {};                         // where a file dialog opened
     };
 
     void QueueAnswer(bool yes) { m_answers.push_back(yes); }

@@ -301,6 +301,22 @@ TEST_F(UndoOfferTest, ASecondActionTakesTheButtonOver) {
     EXPECT_TRUE(Shown().endsWith(QStringLiteral("Undid the deletion of the subject History.")));
 }
 
+TEST_F(UndoOfferTest, AnOfferArrivingWhileTheWindowSlidesAwayOpensTheNextWithIt) {
+    Deliver();
+    m_duringWait = [this] {
+        KeepUndoSnapshot(State(), "the deletion of the subject History");
+        State().SubjectList.clear();
+        EXPECT_FALSE(SaveSubjects(State()));
+        m_display->OfferUndo(QStringLiteral("Deleted the subject History."), InfoLevel::Normal);
+    };
+    m_info->GoAwayTick();
+    EXPECT_TRUE(m_info->isVisible());
+    EXPECT_EQ(Shown(), QStringLiteral("Deleted the subject History."));
+    ASSERT_TRUE(m_info->UndoOffered());
+    UndoButton()->click();
+    EXPECT_EQ(State().SubjectList.size(), 1u);
+}
+
 TEST_F(UndoOfferTest, NoButtonWhenTheWindowIsSwitchedOff) {
     State().Settings.InfoWindowOn = 0;
     Deliver();
