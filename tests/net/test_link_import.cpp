@@ -165,6 +165,7 @@ TEST_F(LinkTest, AFailedDownloadIsReportedAndNothingImported) {
 TEST_F(LinkTest, AServerThatCannotBeReachedIsNamedAsTheReason) {
     const std::string url = m_server.Url("/maths.vmst");
     m_server.Stop();
+    m_downloader.SetNoProgressTimeout(std::chrono::milliseconds(500));
     DownloadAndImportLink(url, m_services);
     ASSERT_EQ(m_prompts.Messages().size(), 1u);
     EXPECT_TRUE(m_prompts.Messages()[0].endsWith(QStringLiteral(": the server did not answer.")) ||
