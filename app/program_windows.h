@@ -88,6 +88,8 @@ public:
 private:
     // The information window's ShowMessage, for the services that send it messages.
     std::function<void(const QString& message, InfoLevel critical)> InfoMessages();
+    // The same with an Undo button for the action just saved.
+    std::function<void(const QString& message, InfoLevel critical)> UndoOffers();
     void ConnectStartup(Program& program);
     void ConnectUpdates(Program& program);
     // The update check, made when first needed (at the end of the start-up or by the options).

@@ -3,6 +3,7 @@
 #include "core/http/proxy_settings.h"
 #include "core/store/records.h"
 #include "core/store/settings.h"
+#include "core/store/undo_snapshot.h"
 #include "core/twips.h"
 
 #include <array>
@@ -46,6 +47,9 @@ struct AppState {
     // While a tutorial holds the list still (SlideProjects 0), the user's own SlideProjects:
     // the value that settings saves write meanwhile.
     std::optional<std::uint8_t> HeldSlideProjects;
+
+    // The last destructive action, kept while the information window offers to undo it.
+    std::optional<UndoSnapshot> Undo;
 
     // List display
     std::vector<std::int32_t> DisplayOrder; // indices into ProjectList

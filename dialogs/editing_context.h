@@ -22,6 +22,12 @@ struct EditingContext {
     // The window the dialogs are opened from (the menu bar): they stay above it and centre on
     // its screen.
     QWidget* Owner = nullptr;
+    // The information window with an Undo button for the action whose snapshot State.Undo
+    // keeps (KeepUndoSnapshot before the action). Unset: ShowMessage without the button.
+    std::function<void(const QString& message, InfoLevel critical)> OfferUndo = {};
 };
+
+// Tells the user about an undoable action that has been saved, offering to undo it.
+void OfferUndo(const EditingContext& context, const QString& message, InfoLevel critical);
 
 } // namespace vm

@@ -19,6 +19,7 @@
 #include "core/dates/day_number.h"
 #include "core/store/data_files.h"
 #include "dialogs/date_selector.h"
+#include "dialogs/delivery_undo.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/hidden_game_entry.h"
 #include "dialogs/project_fields.h"
@@ -535,6 +536,8 @@ bool ProjectEditing::FinishEditProject() {
     const auto edited = CloseDialog();
     const std::int32_t index = CurrentIndex();
     const bool stored = edited && index >= 0;
+    const DeliveryUndo deliveryUndo(m_context, stored ? index : -1, edited,
+                                    m_session.RefreshFlag == 1);
     if (stored)
         m_context.State.ProjectList[static_cast<std::size_t>(index)] = *edited;
     m_busy = false;

@@ -1,6 +1,7 @@
 #include "dialogs/subject_actions.h"
 
 #include "core/store/data_files.h"
+#include "core/store/undo_snapshot.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/subject_rules.h"
 #include "platform/prompt_service.h"
@@ -18,6 +19,12 @@ void Refresh(EditingContext& context) {
 
 QString DeleteProjectsQuestion(std::string_view name) {
     return QStringLiteral("Would you like to delete all projects belonging to ") +
+           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
+           QStringLiteral("?");
+}
+
+QString DeleteSubjectQuestion(std::string_view name) {
+    return QStringLiteral("Would you like to delete the subject ") +
            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
            QStringLiteral("?");
 }
@@ -98,17 +105,42 @@ void DeleteSubject(EditingContext& context, int index, bool ask,
     if (!IsSubjectIndex(state, index))
         return;
     const std::string name = state.SubjectList[static_cast<std::size_t>(index)].Name;
-    if (ask && SubjectHasProjects(state, name) &&
-        context.Prompts.AskYesNo(DeleteProjectsQuestion(name), DeleteProjectsTitle,
-                                 MessageIcon::Question)) {
-        RemoveSubjectProjects(context, name);
+    bool removeProjects = false;
+    if (ask) {
+        // No is the default of both questions, and only Yes to the first deletes anything.
+        if (context.Prompts.AskYesNoCancel(DeleteSubjectQuestion(name), DeleteSubjectTitle,
+                                           MessageIcon::Question) != Answer::Yes)
+            return;
+        if (SubjectHasProjects(state, name)) {
+            const Answer answer = context.Prompts.AskYesNoCancel(
+                DeleteProjectsQuestion(name), DeleteProjectsTitle, MessageIcon::Question);
+            if (answer == Answer::Cancel)
+                return;
+            removeProjects = answer == Answer::Yes;
+        }
+        // The user may have chosen another subject meanwhile: the index still names this one.
+        if (!IsSubjectIndex(state, index) ||
+            state.SubjectList[static_cast<std::size_t>(index)].Name != name)
+            return;
+        KeepUndoSnapshot(state, "the deletion of the subject " + name);
     }
+    if (removeProjects)
+        RemoveSubjectProjects(context, name);
     ClearSubject(state, index);
     if (beforeSave)
         beforeSave();
-    SaveSubjectsReporting(context);
+    const bool saved = SaveSubjectsReporting(context);
     if (context.ReloadStore)
         context.ReloadStore();
+    if (ask && saved) {
+        const QString subject = QString::fromStdString(name);
+        OfferUndo(context,
+                  removeProjects
+                      ? QStringLiteral("Deleted the subject ") + subject +
+                            QStringLiteral(" and its projects.")
+                      : QStringLiteral("Deleted the subject ") + subject + QStringLiteral("."),
+                  InfoLevelOf(state.Settings.InfoOnTop));
+    }
 }
 
 } // namespace vm

@@ -17,7 +17,10 @@ inline const QString UpdateProjectsTitle = QStringLiteral("Update Projects?");
 inline const QString UpdateProjectsText = QStringLiteral(
     "Would you like to change the subject name in the appropriate projects as well?");
 inline const QString DeleteProjectsTitle = QStringLiteral("Delete Associated Projects?");
+inline const QString DeleteSubjectTitle = QStringLiteral("Delete Subject?");
 
+// "Would you like to delete the subject <name>?"
+QString DeleteSubjectQuestion(std::string_view name);
 // "Would you like to delete all projects belonging to <name>?"
 QString DeleteProjectsQuestion(std::string_view name);
 // "Could not set the subject's visibility. (<number>)"
@@ -46,9 +49,11 @@ void FinishEditSubject(EditingContext& context, int index, std::string_view type
 // Marks the subject's projects Removed and saves the projects.
 void RemoveSubjectProjects(EditingContext& context, std::string_view name);
 
-// Deletes SubjectList entry index: with ask, offers to remove its projects too; then
-// beforeSave runs (the manager hides itself there), the subjects are saved and the store is
-// reloaded. Nothing happens when the index names no subject.
+// Deletes SubjectList entry index. With ask (the user's Delete) it first asks whether to
+// delete the subject at all, then, when projects use it, whether they go too (Cancel keeps
+// the subject after all); the deletion can then be undone from the information window.
+// Then beforeSave runs (the manager hides itself there), the subjects are saved and the
+// store is reloaded. Nothing happens when the index names no subject or the user keeps it.
 void DeleteSubject(EditingContext& context, int index, bool ask,
                    const std::function<void()>& beforeSave = {});
 

@@ -1,11 +1,15 @@
 #include "display/info_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
+#include "core/store/undo_snapshot.h"
 #include "display/info_rules.h"
 #include "display/list_display.h"
 #include "display/list_panel.h"
@@ -22,6 +26,12 @@ namespace {
 constexpr int SlideOnWait = 40;
 constexpr int SlideOffWait = 50;
 constexpr int GoAwayInterval = 5000;
+// The message label, and the Undo button in the window's lower right corner (twips).
+constexpr std::int32_t LabelHeight = 1695;
+constexpr std::int32_t UndoLeft = 3735;
+constexpr std::int32_t UndoTop = 1350;
+constexpr std::int32_t UndoWidth = 900;
+constexpr std::int32_t UndoHeight = 345;
 
 // Waits while letting timers and input go on.
 void WaitLettingEventsRun(int milliseconds) {
@@ -54,11 +64,19 @@ InfoWindow::InfoWindow(ListDisplay& display)
     m_messageLbl = new QLabel(this);
     m_messageLbl->setObjectName(QStringLiteral("MessageLbl"));
     m_messageLbl->setGeometry(TwipsToPixels(60), TwipsToPixels(60), TwipsToPixels(4575),
-                              TwipsToPixels(1695));
+                              TwipsToPixels(LabelHeight));
     m_messageLbl->setFont(SansFont(9.75));
     m_messageLbl->setTextFormat(Qt::PlainText);
     m_messageLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_messageLbl->setWordWrap(true);
+
+    m_undoBut = new QPushButton(QStringLiteral("Undo"), this);
+    m_undoBut->setObjectName(QStringLiteral("UndoBut"));
+    m_undoBut->setGeometry(TwipsToPixels(UndoLeft), TwipsToPixels(UndoTop),
+                           TwipsToPixels(UndoWidth), TwipsToPixels(UndoHeight));
+    m_undoBut->setFocusPolicy(Qt::NoFocus);
+    m_undoBut->hide();
+    connect(m_undoBut, &QPushButton::clicked, this, &InfoWindow::UndoClicked);
 
     m_goAwayTimer = new QTimer(this);
     m_goAwayTimer->setObjectName(QStringLiteral("GoAwayTimer"));
@@ -69,6 +87,9 @@ InfoWindow::InfoWindow(ListDisplay& display)
     display.ShowMessageHandler = [this](const QString& message, InfoLevel critical) {
         ShowMessage(message, critical);
     };
+    display.OfferUndoHandler = [this](const QString& message, InfoLevel critical) {
+        OfferUndo(message, critical);
+    };
     display.PlaceInfoWindow = [this] {
         PlaceAgain();
     };
@@ -76,6 +97,7 @@ InfoWindow::InfoWindow(ListDisplay& display)
 
 InfoWindow::~InfoWindow() {
     m_display.ShowMessageHandler = nullptr;
+    m_display.OfferUndoHandler = nullptr;
     m_display.PlaceInfoWindow = nullptr;
 }
 
@@ -109,9 +131,49 @@ void InfoWindow::ShowMessage(const QString& message, InfoLevel critical) {
     m_goAwayTimer->start();
 }
 
+void InfoWindow::OfferUndo(const QString& message, InfoLevel critical) {
+    if (m_closing) {
+        m_pending.push_back({message, critical, true});
+        return;
+    }
+    const QPointer<InfoWindow> self(this);
+    ShowMessage(message, critical);
+    if (self == nullptr)
+        return;
+    AppState& state = m_display.State();
+    if (m_closing)
+        return;
+    if (isVisible() && state.Undo && state.Undo->Sealed)
+        ShowUndo(true);
+    else if (!isVisible())
+        state.Undo.reset(); // the message was not shown, so neither is the offer
+}
+
+bool InfoWindow::UndoOffered() const {
+    return isVisible() && !m_undoBut->isHidden();
+}
+
+void InfoWindow::UndoClicked() {
+    ShowUndo(false);
+    AppState& state = m_display.State();
+    const UndoResult result = UndoLastAction(state);
+    if (result.Outcome == UndoOutcome::Undone || result.Outcome == UndoOutcome::Failed) {
+        if (m_display.Actions().RefreshDisplay)
+            m_display.Actions().RefreshDisplay();
+    }
+    ShowMessage(QString::fromStdString(UndoResultText(result)), InfoLevel::Normal);
+}
+
+void InfoWindow::ShowUndo(bool shown) {
+    m_undoBut->setVisible(shown);
+    // The lowest line of a long text would stand behind the button.
+    m_messageLbl->resize(m_messageLbl->width(), TwipsToPixels(shown ? UndoTop - 60 : LabelHeight));
+}
+
 void InfoWindow::Display(bool modalise) {
     m_collected.clear();
     m_messageLbl->clear();
+    ShowUndo(false);
 
     m_left = LeftBesideList();
     PlaceAt(InfoWindowTop(m_display.State().Settings.AnimateInfo, isVisible()));
@@ -189,7 +251,10 @@ void InfoWindow::GoAwayTick() {
     std::vector<PendingMessage> pending;
     pending.swap(m_pending);
     for (const PendingMessage& next : pending) {
-        ShowMessage(next.Message, next.Critical);
+        if (next.Undo)
+            OfferUndo(next.Message, next.Critical);
+        else
+            ShowMessage(next.Message, next.Critical);
         if (self == nullptr)
             return;
     }
@@ -214,6 +279,17 @@ void InfoWindow::Forget() {
     m_goAwayTimer->stop();
     m_collected.clear();
     m_messageLbl->clear();
+    // The Undo goes with the message. A snapshot not yet sealed belongs to an action still
+    // under way, whose message comes later.
+    if (!m_undoBut->isHidden()) {
+        ShowUndo(false);
+        // An offer that waits for the next window belongs to a newer action.
+        const bool offerWaiting = std::any_of(m_pending.begin(), m_pending.end(),
+                                              [](const PendingMessage& next) { return next.Undo; });
+        AppState& state = m_display.State();
+        if (!offerWaiting && state.Undo && state.Undo->Sealed)
+            state.Undo.reset();
+    }
 }
 
 void InfoWindow::DropTopmost() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 #include "core/store/settings.h"
@@ -30,6 +31,12 @@ public:
     ~InfoWindow() override;
 
     void ShowMessage(const QString& message, InfoLevel critical);
+    // ShowMessage with an Undo button that stays while the window shows; it undoes the action
+    // whose sealed snapshot the state keeps. The snapshot goes when the window does.
+    void OfferUndo(const QString& message, InfoLevel critical);
+    bool UndoOffered() const;
+    // The Undo button: restores the snapshot, rebuilds the list and says what was undone.
+    void UndoClicked();
 
     // The slides wait this long (in ms) between steps, letting events run; tests replace
     // the wait.
@@ -54,6 +61,7 @@ private:
     struct PendingMessage {
         QString Message;
         InfoLevel Critical = InfoLevel::Normal;
+        bool Undo = false;
     };
 
     void Display(bool modalise);
@@ -63,9 +71,11 @@ private:
     void PlaceAt(std::int32_t top);
     void Forget();
     void DropTopmost();
+    void ShowUndo(bool shown);
 
     ListDisplay& m_display;
     QLabel* m_messageLbl = nullptr;
+    QPushButton* m_undoBut = nullptr;
     QTimer* m_goAwayTimer = nullptr;
     StepWait m_stepWait;
     QString m_collected;

@@ -1,5 +1,7 @@
 #include "display/list_display.h"
 
+#include "core/store/undo_snapshot.h"
+
 #include <utility>
 
 #include "display/bar_clock.h"
@@ -91,6 +93,13 @@ void ListDisplay::PlaceAgain() {
 void ListDisplay::ShowMessage(const QString& message, InfoLevel critical) {
     if (ShowMessageHandler)
         ShowMessageHandler(message, critical);
+}
+
+void ListDisplay::OfferUndo(const QString& message, InfoLevel critical) {
+    if (SealUndoSnapshot(m_state) && OfferUndoHandler)
+        OfferUndoHandler(message, critical);
+    else
+        ShowMessage(message, critical);
 }
 
 } // namespace vm

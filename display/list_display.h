@@ -47,6 +47,8 @@ public:
     QWidget* MenuBarWindow = nullptr;
     std::function<void(std::int32_t projectIndex)> PrepareShowProjProp;
     std::function<void(const QString& message, InfoLevel critical)> ShowMessageHandler;
+    // The same with an Undo button for the action whose snapshot State().Undo keeps.
+    std::function<void(const QString& message, InfoLevel critical)> OfferUndoHandler;
     // Set by the information window and the view bar: place an open window again.
     std::function<void()> PlaceInfoWindow;
     std::function<void()> PlaceViewBar;
@@ -73,6 +75,9 @@ public:
     void BuildList();
     // Sends a message to the information window (dropped when there is none).
     void ShowMessage(const QString& message, InfoLevel critical);
+    // Tells about an undoable action that has been saved: the files it left are noted with
+    // its snapshot, and the information window offers to undo it while the message shows.
+    void OfferUndo(const QString& message, InfoLevel critical);
 
     // Shared list state
     std::int32_t BarCount = 0;

@@ -195,12 +195,27 @@ std::string_view ReleasePublicKeyHex() {
 }
 
 std::filesystem::path RunningProgramFile() {
+    // The kernel's link keeps the path's bytes as they are; Qt's path is text, which loses a
+    // folder whose name is not UTF-8 (and then comes back empty).
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && file.is_absolute())
+        return file;
     return std::filesystem::path(
         QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath().toStdString());
 }
 
 bool InstallUpdate(const std::string& url, const std::optional<UpdateVersion>& announced,
                    const InstallServices& services) {
+    if (!services.ProgramFile.is_absolute()) {
+        // Without its own path the program would write the update beside whatever folder
+        // it was started from.
+        services.Prompts->ShowMessage(
+            QStringLiteral("The update cannot be installed, because the program's own file "
+                           "could not be found."),
+            QStringLiteral("Update Error"), MessageIcon::Stop);
+        return false;
+    }
     if (RefusePackagedInstall(services))
         return false;
     Progress progress(services);
@@ -241,6 +256,11 @@ UpdateOptionsResult HandleUpdateOptions(const std::vector<std::string>& argument
     if (const auto url = UpdateOption(arguments);
         url && InstallUpdate(*url, std::nullopt, services))
         return UpdateOptionsResult::EndProcess;
+
+    // The hand-over's files lie beside the program: without its path there are none to
+    // find, and nothing may be removed from the working folder instead.
+    if (!services.ProgramFile.is_absolute())
+        return UpdateOptionsResult::Continue;
 
     // Only a file named like a new program may put itself in the program's place.
     if (HasOption(arguments, "copy") && own.size() > 4 &&

@@ -77,6 +77,22 @@ bool QtPromptService::AskYesNo(const QString& text, const QString& title, Messag
     return RunCentred(*MakeMessageBox(text, title, true, icon, Parent())) == QMessageBox::Yes;
 }
 
+Answer QtPromptService::AskYesNoCancel(const QString& text, const QString& title,
+                                       MessageIcon icon) {
+    const auto box = MakeMessageBox(text, title, true, icon, Parent());
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::Cancel);
+    switch (RunCentred(*box)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 std::optional<QString> QtPromptService::OpenFileName(const QString& title, const QString& folder,
                                                      const QString& filter) {
     return Chosen(QFileDialog::getOpenFileName(Parent(), title, folder, filter));

@@ -13,6 +13,9 @@ namespace vm {
 // The icon beside a message box's text.
 enum class MessageIcon { Information, Exclamation, Question, Stop };
 
+// The answer to a question with Yes, No and Cancel.
+enum class Answer { Yes, No, Cancel };
+
 // Every message box, Yes/No question and file dialog of the program goes through one
 // PromptService, so tests can answer them in advance instead of waiting on a window.
 class PromptService {
@@ -25,6 +28,12 @@ public:
     // A question with Yes and No; true on Yes.
     virtual bool AskYesNo(const QString& text, const QString& title,
                           MessageIcon icon = MessageIcon::Question) = 0;
+    // A question with Yes, No and Cancel whose default is No; closing it answers Cancel.
+    // Services that only know Yes and No answer it with AskYesNo.
+    virtual Answer AskYesNoCancel(const QString& text, const QString& title,
+                                  MessageIcon icon = MessageIcon::Question) {
+        return AskYesNo(text, title, icon) ? Answer::Yes : Answer::No;
+    }
     // File dialogs; nothing when the user cancels.
     virtual std::optional<QString> OpenFileName(const QString& title, const QString& folder,
                                                 const QString& filter) = 0;
@@ -50,6 +59,8 @@ public:
                      MessageIcon icon = MessageIcon::Information) override;
     bool AskYesNo(const QString& text, const QString& title,
                   MessageIcon icon = MessageIcon::Question) override;
+    Answer AskYesNoCancel(const QString& text, const QString& title,
+                          MessageIcon icon = MessageIcon::Question) override;
     std::optional<QString> OpenFileName(const QString& title, const QString& folder,
                                         const QString& filter) override;
     std::optional<QString> SaveFileName(const QString& title, const QString& folder,

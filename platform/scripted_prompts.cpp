@@ -15,7 +15,7 @@ std::vector<QString> ScriptedPromptService::Messages() const {
 std::vector<QString> ScriptedPromptService::Questions() const {
     std::vector<QString> texts;
     for (const Prompt& prompt : m_prompts) {
-        if (prompt.PromptKind == Kind::YesNo) {
+        if (prompt.PromptKind == Kind::YesNo || prompt.PromptKind == Kind::YesNoCancel) {
             texts.push_back(prompt.Text);
         }
     }
@@ -37,10 +37,21 @@ bool ScriptedPromptService::AskYesNo(const QString& text, const QString& title, 
     return yes;
 }
 
+Answer ScriptedPromptService::AskYesNoCancel(const QString& text, const QString& title,
+                                             MessageIcon icon) {
+    m_prompts.push_back({Kind::YesNoCancel, text, title, icon});
+    if (m_choices.empty()) {
+        return Answer::No;
+    }
+    const Answer answer = m_choices.front();
+    m_choices.pop_front();
+    return answer;
+}
+
 std::optional<QString> ScriptedPromptService::OpenFileName(const QString& title,
-                                                           const QString& /*folder*/,
+                                                           const QString& folder,
                                                            const QString& /*filter*/) {
-    m_prompts.push_back({Kind::OpenFile, title, title});
+    m_prompts.push_back({Kind::OpenFile, title, title, MessageIcon::Information, folder});
     if (m_fileNames.empty()) {
         return std::nullopt;
     }
@@ -50,9 +61,9 @@ std::optional<QString> ScriptedPromptService::OpenFileName(const QString& title,
 }
 
 std::optional<QString> ScriptedPromptService::SaveFileName(const QString& title,
-                                                           const QString& /*folder*/,
+                                                           const QString& folder,
                                                            const QString& /*filter*/) {
-    m_prompts.push_back({Kind::SaveFile, title, title});
+    m_prompts.push_back({Kind::SaveFile, title, title, MessageIcon::Information, folder});
     if (m_fileNames.empty()) {
         return std::nullopt;
     }

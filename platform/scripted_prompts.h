@@ -10,28 +10,33 @@
 namespace vm {
 
 // A prompt service for tests: records every prompt and answers from prepared queues.
-// A question with no prepared answer gets No; a file dialog with none is cancelled.
+// A question with no prepared answer gets No (its default); a file dialog with none is
+// cancelled.
 class ScriptedPromptService final : public PromptService {
 public:
-    enum class Kind { Message, YesNo, OpenFile, SaveFile };
+    enum class Kind { Message, YesNo, YesNoCancel, OpenFile, SaveFile };
     struct Prompt {
         Kind PromptKind;
         QString Text; // message or question text, or the dialog's title
         QString Title;
         MessageIcon Icon = MessageIcon::Information; // of a message box or a question
+        QString Folder = {};                         // where a file dialog opened
     };
 
     void QueueAnswer(bool yes) { m_answers.push_back(yes); }
+    void QueueChoice(Answer answer) { m_choices.push_back(answer); }
     void QueueFileName(std::optional<QString> name) { m_fileNames.push_back(std::move(name)); }
 
     const std::vector<Prompt>& Prompts() const { return m_prompts; }
-    std::vector<QString> Messages() const; // texts of the message boxes shown
-    std::vector<QString> Questions() const;
+    std::vector<QString> Messages() const;  // texts of the message boxes shown
+    std::vector<QString> Questions() const; // of both kinds of question
 
     void ShowMessage(const QString& text, const QString& title = {},
                      MessageIcon icon = MessageIcon::Information) override;
     bool AskYesNo(const QString& text, const QString& title,
                   MessageIcon icon = MessageIcon::Question) override;
+    Answer AskYesNoCancel(const QString& text, const QString& title,
+                          MessageIcon icon = MessageIcon::Question) override;
     std::optional<QString> OpenFileName(const QString& title, const QString& folder,
                                         const QString& filter) override;
     std::optional<QString> SaveFileName(const QString& title, const QString& folder,
@@ -40,6 +45,7 @@ public:
 private:
     std::vector<Prompt> m_prompts;
     std::deque<bool> m_answers;
+    std::deque<Answer> m_choices;
     std::deque<std::optional<QString>> m_fileNames;
 };
 

@@ -14,7 +14,7 @@ tinyproxy-bin curl
 libsodium-dev libicu-dev
 openbox x11-xserver-utils qt6ct
 poppler-utils cups printer-driver-cups-pdf
-xdg-utils shared-mime-info desktop-file-utils appstream lintian dpkg-dev file
+xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin appstream lintian dpkg-dev file
 libfile-mimeinfo-perl
 "
 

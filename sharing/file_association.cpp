@@ -110,7 +110,7 @@ AssociationFiles AssociationFilesNow() {
 std::string AssociationCommandLine(const std::filesystem::path& program,
                                    const std::string& dataDrive) {
     const std::string letter = dataDrive.empty() ? std::string("C") : dataDrive.substr(0, 1);
-    return QuoteExecArgument(program.string()) + " dir:" + letter + " %u";
+    return ExecProgram(program) + " dir:" + letter + " %u";
 }
 
 std::string AssociationEntryText(const std::filesystem::path& program, const std::string& dataDrive,
@@ -135,6 +135,10 @@ std::string AssociationEntryText(const std::filesystem::path& program, const std
 
 std::optional<std::string> AssociateFiles(const std::filesystem::path& program,
                                           const std::string& dataDrive) {
+    if (const auto problem = ExecProgramProblem(program))
+        return "Vellumark cannot be set to open subject transfer files from the folder " +
+               program.parent_path().string() + ", because " + *problem +
+               ". Move Vellumark to another folder and try again.";
     const auto files = AssociationFilesNow();
     bool listExists = false;
     auto list = ReadIfPresent(files.MimeappsList, listExists);

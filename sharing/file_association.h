@@ -25,8 +25,8 @@ inline constexpr const char* TransferMimeType = "application/x-vellumark-transfe
 inline constexpr const char* LinkMimeType = "x-scheme-handler/vellink";
 inline constexpr const char* AssociationDesktopId = "vellumark.desktop";
 
-// The Exec value of the entry (before its string escaping): the quoted program, " dir:" and
-// the data drive's letter, " %u".
+// The Exec value of the entry (before its string escaping): the quoted program (ExecProgram),
+// " dir:" and the data drive's letter, " %u".
 std::string AssociationCommandLine(const std::filesystem::path& program,
                                    const std::string& dataDrive);
 // The desktop entry's text; defaultsRecord is the encoded record of the defaults it set.
@@ -36,7 +36,8 @@ std::string AssociationEntryText(const std::filesystem::path& program, const std
 // Writes the MIME type, the desktop entry and the defaults, then lets the desktop's tools
 // (update-mime-database, update-desktop-database) refresh their caches when they are
 // installed. Associating again replaces the program's own entry and keeps the defaults the
-// user had before the first time. The text to show when a file could not be written.
+// user had before the first time. The text to show when a file could not be written, or
+// when the program's path cannot stand in a desktop entry (then nothing is written).
 std::optional<std::string> AssociateFiles(const std::filesystem::path& program,
                                           const std::string& dataDrive);
 // Removes the MIME type and the desktop entry and puts the user's earlier defaults back;

@@ -14,6 +14,13 @@ void Inform(const SharingContext& context, const QString& message, InfoLevel cri
         context.ShowMessage(message, critical);
 }
 
+void InformWithUndo(const SharingContext& context, const QString& message, InfoLevel critical) {
+    if (context.OfferUndo)
+        context.OfferUndo(message, critical);
+    else
+        Inform(context, message, critical);
+}
+
 void SoundBeep(const SharingContext& context) {
     if (context.Beep)
         context.Beep();

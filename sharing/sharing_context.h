@@ -22,6 +22,9 @@ struct SharingContext {
     const DriveTable& Drives;
     // The information window's ShowMessage(Message, Critical).
     std::function<void(const QString& message, InfoLevel critical)> ShowMessage;
+    // The same with an Undo button for the action whose snapshot State.Undo keeps. Unset:
+    // ShowMessage.
+    std::function<void(const QString& message, InfoLevel critical)> OfferUndo;
     // The window the dialogs are opened from (the menu bar): they stay above it and centre on
     // its screen.
     QWidget* Owner = nullptr;
@@ -38,6 +41,7 @@ struct SharingContext {
 
 // The context's services with their defaults for unset ones.
 void Inform(const SharingContext& context, const QString& message, InfoLevel critical);
+void InformWithUndo(const SharingContext& context, const QString& message, InfoLevel critical);
 void SoundBeep(const SharingContext& context);
 void ReportFileError(const SharingContext& context, const FileError& error);
 std::chrono::system_clock::time_point CurrentTime(const SharingContext& context);

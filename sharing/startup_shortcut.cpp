@@ -6,6 +6,7 @@
 #include "core/desktop/xdg_folders.h"
 #include "core/files/file_error.h"
 #include "core/text/text_file.h"
+#include "core/text/utf8_text.h"
 
 namespace vm {
 
@@ -35,7 +36,7 @@ std::string StartupEntryText(const std::filesystem::path& program, const std::st
            "Name=Vellumark\n"
            "Comment=Your projects and their due dates at the edge of the screen\n"
            "Exec=" +
-           EscapeEntryString(QuoteExecArgument(program.string()) + " Dir:" + dataDrive) +
+           EscapeEntryString(ExecProgram(program) + " Dir:" + dataDrive) +
            "\n"
            "Path=" +
            EscapeEntryString(driveRoot.string()) +
@@ -48,6 +49,12 @@ std::optional<std::string> CreateStartupShortcut(const std::filesystem::path& pr
                                                  const std::string& dataDrive,
                                                  const std::filesystem::path& driveRoot) {
     const std::string failure = "An error occured during the creation of the shortcut";
+    if (const auto problem = ExecProgramProblem(program))
+        return failure + ": Vellumark cannot be started at log-in from the folder " +
+               program.parent_path().string() + ", because " + *problem + ".";
+    if (!IsValidUtf8(driveRoot.string()))
+        return failure + ": the folder " + driveRoot.string() +
+               " cannot be named in a desktop entry, because its name is not UTF-8 text.";
     const auto path = ShortcutPath();
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);

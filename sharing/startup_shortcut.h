@@ -21,7 +21,8 @@ std::optional<std::string> RemoveStartupShortcut();
 std::string StartupEntryText(const std::filesystem::path& program, const std::string& dataDrive,
                              const std::filesystem::path& driveRoot);
 
-// Writes the entry; the error text to show when that failed.
+// Writes the entry; the error text to show when that failed or when the program's path (or
+// the drive's root) cannot stand in a desktop entry (then nothing is written).
 std::optional<std::string> CreateStartupShortcut(const std::filesystem::path& program,
                                                  const std::string& dataDrive,
                                                  const std::filesystem::path& driveRoot);

@@ -8,12 +8,16 @@
 namespace vm {
 
 // The menu command " Export Projects...": choose a subject and an export name, choose a
-// file, write the subject's projects to it. chooser stands in for the chooser window
-// (tests); unset, SubjectChooser is shown.
+// file, write the subject's projects to it and say so in the information window. chooser
+// stands in for the chooser window (tests); unset, SubjectChooser is shown.
 void ExportSubject(SharingContext& context,
                    const std::function<ExportChoice(const AppState&)>& chooser = {});
 
-// The root of the data drive, where the transfer-file dialogs start.
-QString DataDriveRoot(const SharingContext& context);
+// Where the transfer-file dialogs start: the user's documents folder (the home folder when
+// there is none), where files to pass on are kept, never the hidden folder of the store.
+QString TransferFileFolder();
+
+// "Exported 3 projects of History to /home/student/Documents/history.vmst."
+QString ExportedText(std::size_t projects, const QString& subject, const QString& path);
 
 } // namespace vm

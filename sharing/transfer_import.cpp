@@ -2,6 +2,7 @@
 
 #include "core/store/data_files.h"
 #include "core/store/transfer_file.h"
+#include "core/store/undo_snapshot.h"
 #include "platform/prompt_service.h"
 #include "sharing/file_dialog.h"
 #include "sharing/transfer_export.h"
@@ -11,7 +12,7 @@ namespace vm {
 void ImportProjects(SharingContext& context) {
     const QString chosen =
         ShowFileDialog(context.Prompts, TransferFileFilter(),
-                       QStringLiteral("Select File to Import"), DataDriveRoot(context), false);
+                       QStringLiteral("Select File to Import"), TransferFileFolder(), false);
     if (chosen.isEmpty())
         return;
     ImportTransferFile(context, chosen, true);
@@ -29,14 +30,19 @@ bool ImportTransferFile(SharingContext& context, const QString& path, bool redis
                                         QStringLiteral("File Not Found"), MessageIcon::Exclamation);
         } else {
             context.Prompts.ShowMessage(
-                QStringLiteral("An error occured while importing the projects."),
+                QStringLiteral("An error occurred while importing the projects: ") +
+                    QString::fromStdString(TransferErrorText(read)) + QStringLiteral("."),
                 QStringLiteral("Error"), MessageIcon::Exclamation);
         }
         return false;
     }
 
     AppState& state = context.State;
+    KeepUndoSnapshot(state, "the import of " +
+                                std::filesystem::path(path.toStdString()).filename().string());
     const ImportSummary summary = AddTransferFile(state, *read.File);
+    if (summary.Added == 0 && !summary.SubjectAdded)
+        state.Undo.reset(); // nothing to take back
     if (auto failed = SaveSubjects(state))
         context.Prompts.ShowMessage(QString::fromStdString(SaveSubjectsErrorText(*failed)), {},
                                     MessageIcon::Stop);
@@ -46,10 +52,11 @@ bool ImportTransferFile(SharingContext& context, const QString& path, bool redis
     if (redisplay && context.RefreshDisplay)
         context.RefreshDisplay();
 
-    Inform(context,
-           QStringLiteral("Added ") + QString::number(summary.Added) + QStringLiteral(" of ") +
-               QString::number(summary.Read) + QStringLiteral(" projects to your list."),
-           InfoLevelOf(state.Settings.InfoOnTop));
+    InformWithUndo(context,
+                   QStringLiteral("Added ") + QString::number(summary.Added) +
+                       QStringLiteral(" of ") + QString::number(summary.Read) +
+                       QStringLiteral(" projects to your list."),
+                   InfoLevelOf(state.Settings.InfoOnTop));
     if (summary.SubjectAdded)
         Inform(context,
                QStringLiteral("Added ") + QString::fromStdString(read.File->SubjectName) +

@@ -2,6 +2,7 @@
 
 #include "core/text/ascii_text.h"
 #include "core/text/text_file.h"
+#include "core/text/utf8_text.h"
 
 namespace vm {
 
@@ -69,6 +70,22 @@ std::string QuoteExecArgument(std::string_view argument) {
         out += c;
     }
     return quoted ? out + "\"" : out;
+}
+
+std::string ExecProgram(const std::filesystem::path& program) {
+    const std::string path = program.string();
+    const std::string quoted = QuoteExecArgument(path);
+    return path.find('%') == std::string::npos ? quoted : "env " + quoted;
+}
+
+std::optional<std::string> ExecProgramProblem(const std::filesystem::path& program) {
+    if (program.empty())
+        return "the program's own path could not be found";
+    if (!program.is_absolute())
+        return "the program's path is not a full path";
+    if (!IsValidUtf8(program.string()))
+        return "the folder's name is not UTF-8 text, which desktop entries cannot hold";
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::string>> SplitExecLine(std::string_view exec) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@ std::optional<std::string> UnescapeEntryString(std::string_view value);
 // line at blanks without reading quotes. % is doubled so that it is not read as a field
 // code. The whole Exec line is then escaped once more as a string value.
 std::string QuoteExecArgument(std::string_view argument);
+// The program of an Exec line, quoted as an argument. GLib looks a program up by its path as
+// written, before it turns "%%" back into "%", so it cannot find one whose path holds a "%":
+// such a program is started through env, to which its path is an ordinary argument.
+std::string ExecProgram(const std::filesystem::path& program);
+// Why program cannot be started from a desktop entry, or nothing: an empty or relative path,
+// or one that is not UTF-8 text (a desktop entry holds nothing else).
+std::optional<std::string> ExecProgramProblem(const std::filesystem::path& program);
+
 // Splits an Exec line (already unescaped as a string value) into its arguments, quotes and
 // their backslashes removed; nothing for an unterminated quote or a backslash inside quotes
 // that escapes nothing.

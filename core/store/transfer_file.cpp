@@ -11,6 +11,7 @@
 #include "core/text/field_reader.h"
 #include "core/text/stored_text.h"
 #include "core/text/text_file.h"
+#include "core/text/utf8_text.h"
 
 namespace vm {
 
@@ -35,34 +36,55 @@ bool IsStoredText(const FieldView& field) {
            });
 }
 
-std::optional<TransferFile> ParseSubjectLine(std::string_view line) {
+template <typename T> struct LineRead {
+    std::optional<T> Value;
+    TransferReadError Error = TransferReadError::NotTransferFile;
+};
+
+LineRead<TransferFile> ParseSubjectLine(std::string_view line) {
     FieldView f[2];
     if (SplitFieldViews(line, f, 2) != 2 || !IsStoredText(f[0]))
-        return std::nullopt;
+        return {};
+    if (CharacterCount(f[0].Text) > MaxTitleCharacters)
+        return {std::nullopt, TransferReadError::NameTooLong};
     const auto colour = ParseInteger(f[1]);
     if (!colour || *colour < 0 || *colour > LargestColour)
-        return std::nullopt;
+        return {};
     TransferFile file;
     file.SubjectName = f[0].Text;
     file.Colour = *colour;
-    return file;
+    return {std::move(file)};
 }
 
 // A project line of the stored form whose values are also in the ranges a transfer file
 // may carry.
-std::optional<ProjectRecord> ParseTransferredProject(std::string_view line) {
+LineRead<ProjectRecord> ParseTransferredProject(std::string_view line) {
     auto project = ParseProjectLine(line);
     // The stored form already checked that the three texts were quoted.
     const auto clean = [](const std::string& text) {
         return IsStoredText(FieldView{text, true});
     };
     if (!project || !clean(project->Title) || !clean(project->Subject) || !clean(project->Notes))
-        return std::nullopt;
+        return {};
     if (project->DueDate < FirstDueDate || project->DueDate > LastDueDate ||
         project->Class < ClassNormal || project->Class > ClassDelivered ||
         project->Weighting < -WeightingLimit || project->Weighting > WeightingLimit)
-        return std::nullopt;
-    return project;
+        return {};
+    if (CharacterCount(project->Title) > MaxTitleCharacters)
+        return {std::nullopt, TransferReadError::TitleTooLong};
+    if (CharacterCount(project->Subject) > MaxTitleCharacters)
+        return {std::nullopt, TransferReadError::NameTooLong};
+    if (CharacterCount(project->Notes) > MaxNotesCharacters)
+        return {std::nullopt, TransferReadError::NotesTooLong};
+    return {std::move(project)};
+}
+
+// "1,000"
+std::string WithThousands(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
 }
 
 // The duplicate rule looks up the first project with a title, subject and due date; the
@@ -98,31 +120,80 @@ std::string TransferFileText(const AppState& state, std::size_t subjectIndex,
 }
 
 std::optional<TransferFile> ParseTransferFile(std::string_view text) {
+    return ParseTransferFileChecked(text).File;
+}
+
+TransferRead ParseTransferFileChecked(std::string_view text) {
+    TransferRead result;
+    result.Error = TransferReadError::NotTransferFile;
     LineReader reader(text, false);
     std::string_view line;
+    std::size_t number = 0;
     bool haveSubject = false;
     while (reader.Next(line)) {
+        ++number;
         if (!IsBlankLine(line)) {
             haveSubject = true;
             break;
         }
     }
+    result.Line = number;
     if (!haveSubject)
-        return std::nullopt;
-    auto file = ParseSubjectLine(line);
-    if (!file)
-        return std::nullopt;
+        return result;
+    auto subject = ParseSubjectLine(line);
+    if (!subject.Value) {
+        result.Error = subject.Error;
+        return result;
+    }
+    TransferFile file = std::move(*subject.Value);
     while (reader.Next(line)) {
+        ++number;
         if (IsBlankLine(line))
             continue;
-        if (file->Projects.size() == MaxTransferProjects)
-            return std::nullopt;
+        result.Line = number;
+        if (file.Projects.size() == MaxTransferProjects) {
+            result.Error = TransferReadError::TooManyProjects;
+            return result;
+        }
         auto project = ParseTransferredProject(line);
-        if (!project)
-            return std::nullopt;
-        file->Projects.push_back(std::move(*project));
+        if (!project.Value) {
+            result.Error = project.Error;
+            return result;
+        }
+        file.Projects.push_back(std::move(*project.Value));
     }
-    return file;
+    result.File = std::move(file);
+    result.Line = 0;
+    return result;
+}
+
+std::string TransferErrorText(const TransferRead& read) {
+    const std::string line = std::to_string(read.Line);
+    switch (read.Error) {
+    case TransferReadError::NotFound:
+        return "the file could not be found";
+    case TransferReadError::Unreadable:
+        return "the file could not be read";
+    case TransferReadError::TooLarge:
+        return "the file is larger than " + std::to_string(MaxTransferFileBytes / (1024 * 1024)) +
+               " MB";
+    case TransferReadError::NotTransferFile:
+        return read.Line == 0
+                   ? "the file is not a subject transfer file"
+                   : "the file is not a subject transfer file (line " + line + " cannot be read)";
+    case TransferReadError::TooManyProjects:
+        return "the file holds more than " + WithThousands(MaxTransferProjects) + " projects";
+    case TransferReadError::NameTooLong:
+        return "the subject name on line " + line + " is longer than " +
+               WithThousands(MaxTitleCharacters) + " characters";
+    case TransferReadError::TitleTooLong:
+        return "the title on line " + line + " is longer than " +
+               WithThousands(MaxTitleCharacters) + " characters";
+    case TransferReadError::NotesTooLong:
+        return "the notes on line " + line + " are longer than " +
+               WithThousands(MaxNotesCharacters) + " characters";
+    }
+    return {};
 }
 
 TransferRead ReadTransferFile(const std::filesystem::path& file) {
@@ -135,14 +206,19 @@ TransferRead ReadTransferFile(const std::filesystem::path& file) {
             result.Error = TransferReadError::NotFound;
         return result;
     }
-    if (!std::filesystem::is_regular_file(status) ||
-        std::filesystem::file_size(file, error) > MaxTransferFileBytes || error)
+    if (!std::filesystem::is_regular_file(status))
         return result;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error)
+        return result;
+    if (size > MaxTransferFileBytes) {
+        result.Error = TransferReadError::TooLarge;
+        return result;
+    }
     const auto text = ReadText(file);
     if (!text)
         return result;
-    result.File = ParseTransferFile(*text);
-    return result;
+    return ParseTransferFileChecked(*text);
 }
 
 std::optional<std::size_t> FindProject(const AppState& state, std::string_view title,

@@ -19,6 +19,10 @@ inline constexpr std::string_view TransferFileExtension = ".vmst";
 // the program wrote, and reading it would only tie up the program.
 inline constexpr std::size_t MaxTransferProjects = 10000;
 inline constexpr std::uintmax_t MaxTransferFileBytes = 16 * 1024 * 1024;
+// The longest texts a student writes, in characters: a subject name or a project's title,
+// and a project's notes. A longer one would only keep the windows busy drawing it.
+inline constexpr std::size_t MaxTitleCharacters = 1000;
+inline constexpr std::size_t MaxNotesCharacters = 100000;
 
 // The contents of a transfer file: the subject line and the project lines in file order.
 struct TransferFile {
@@ -35,12 +39,30 @@ std::string TransferFileText(const AppState& state, std::size_t subjectIndex,
 // Reads and checks a whole transfer file; nothing when any line of it is unsound.
 std::optional<TransferFile> ParseTransferFile(std::string_view text);
 
-enum class TransferReadError { NotFound, Unreadable };
+// Why a file is not read as a transfer file.
+enum class TransferReadError {
+    NotFound,
+    Unreadable,      // not a regular file, or reading it failed
+    TooLarge,        // more than MaxTransferFileBytes
+    NotTransferFile, // a line that is not a subject or project line (Line)
+    TooManyProjects, // more than MaxTransferProjects
+    NameTooLong,     // the subject name (Line), or a project's title, beyond MaxTitleCharacters
+    TitleTooLong,
+    NotesTooLong, // beyond MaxNotesCharacters
+};
 
 struct TransferRead {
     std::optional<TransferFile> File;
     TransferReadError Error = TransferReadError::Unreadable; // when File is empty
+    std::size_t Line = 0; // the line at fault, counted from 1, for the errors of one line
 };
+
+// ParseTransferFile with the reason a file is refused.
+TransferRead ParseTransferFileChecked(std::string_view text);
+
+// Why the file was refused, as the end of a sentence: "the file is not a subject transfer
+// file (line 3 is not a project line)".
+std::string TransferErrorText(const TransferRead& read);
 
 TransferRead ReadTransferFile(const std::filesystem::path& file);
 

@@ -7,6 +7,11 @@
 
 namespace vm {
 
+// How many characters text holds (its bytes that start a UTF-8 sequence).
+std::size_t CharacterCount(std::string_view text);
+// Whether text is well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
 // text without its last character (a whole UTF-8 sequence); empty stays empty.
 void RemoveLastCharacter(std::string& text);
 // The first count characters of text (whole UTF-8 sequences).

@@ -17,6 +17,7 @@
 
 #include "core/dates/day_number.h"
 #include "core/store/data_files.h"
+#include "core/store/undo_snapshot.h"
 #include "dialogs/date_selector.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/project_fields.h"
@@ -353,6 +354,43 @@ TEST_F(ProjectDialogTest, ExistingProjectMadeDeliveredMovesToTheHistory) {
     EXPECT_EQ(m_store.Read("Projects.txt"),
               " 5 \r\n8,\"Poster\",\"Maths\",39480,0,-1,\"first|second\"\r\n");
     EXPECT_EQ(m_store.Read("Recuring projects.txt"), "8,1\r\n");
+}
+
+TEST_F(ProjectDialogTest, ADeliveryIsOfferedForUndoAndUndoneToTheByte) {
+    ProjectRecord other = StoredProject();
+    other.ID = 8;
+    other.Title = "Poster";
+    other.Recurrence = RecurWeekly;
+    State().ProjectList = {StoredProject(), other};
+    ASSERT_FALSE(SaveProjects(State()));
+    const std::string projects = m_store.Read("Projects.txt");
+    const std::string recurring = m_store.Read("Recuring projects.txt");
+    std::vector<QString> offers;
+    m_context.OfferUndo = [&](const QString& message, InfoLevel) {
+        offers.push_back(message);
+        EXPECT_TRUE(SealUndoSnapshot(State()));
+    };
+
+    // An edit that delivers nothing offers nothing.
+    ASSERT_TRUE(m_editing.OpenEditProject(1, 1, false));
+    Button("DoneBut")->click();
+    ASSERT_TRUE(m_editing.FinishEditProject());
+    EXPECT_TRUE(offers.empty());
+    EXPECT_FALSE(State().Undo);
+
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    Combo("ClassCmb")->setCurrentIndex(ClassDelivered);
+    Button("DoneBut")->click();
+    ASSERT_TRUE(m_editing.FinishEditProject());
+    ASSERT_EQ(offers,
+              std::vector<QString>{QStringLiteral("Delivered Essay; it is in the history now.")});
+    ASSERT_TRUE(m_store.Exists("Completed.txt"));
+
+    EXPECT_EQ(UndoLastAction(State()).Outcome, UndoOutcome::Undone);
+    EXPECT_EQ(m_store.Read("Projects.txt"), projects);
+    EXPECT_EQ(m_store.Read("Recuring projects.txt"), recurring);
+    EXPECT_FALSE(m_store.Exists("Completed.txt"));
+    EXPECT_EQ(State().ProjectList.at(0).Class, ClassNormal);
 }
 
 TEST_F(ProjectDialogTest, WeightingRoundTripsThroughTheDialog) {

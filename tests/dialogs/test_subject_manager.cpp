@@ -198,12 +198,15 @@ TEST_F(SubjectManagerTest, DeleteWithItsProjectsHidesTheManagerAndReloads) {
     ASSERT_TRUE(m_manager.Open());
     m_manager.show();
     Combo().setCurrentIndex(1);
-    m_store.Prompts().QueueAnswer(true);
+    m_store.Prompts().QueueChoice(Answer::Yes);
+    m_store.Prompts().QueueChoice(Answer::Yes);
     Button("DelBut").click();
 
     EXPECT_FALSE(m_manager.isVisible());
-    ASSERT_EQ(m_store.Prompts().Questions().size(), 1u);
+    ASSERT_EQ(m_store.Prompts().Questions().size(), 2u);
     EXPECT_EQ(m_store.Prompts().Questions()[0],
+              QStringLiteral("Would you like to delete the subject Maths?"));
+    EXPECT_EQ(m_store.Prompts().Questions()[1],
               QStringLiteral("Would you like to delete all projects belonging to Maths?"));
     EXPECT_EQ(m_store.Reloads, 1);
     EXPECT_EQ(m_store.SubjectNames(), (Names{"Art", "Music"}));
@@ -215,11 +218,27 @@ TEST_F(SubjectManagerTest, DeleteKeepingTheProjects) {
     m_store.ReloadFromFiles();
     ASSERT_TRUE(m_manager.Open());
     Combo().setCurrentIndex(1);
-    m_store.Prompts().QueueAnswer(false);
+    m_store.Prompts().QueueChoice(Answer::Yes);
+    m_store.Prompts().QueueChoice(Answer::No);
     Button("DelBut").click();
-    EXPECT_EQ(m_store.Prompts().Questions().size(), 1u);
+    EXPECT_EQ(m_store.Prompts().Questions().size(), 2u);
     EXPECT_EQ(m_store.SubjectNames(), (Names{"Art", "Music"}));
     EXPECT_EQ(m_store.ProjectSubjects(), (Names{"Maths", "Music"}));
+}
+
+TEST_F(SubjectManagerTest, DeleteAnsweredNoKeepsTheSubjectAndTheManagerOpen) {
+    m_store.ReloadFromFiles();
+    ASSERT_TRUE(m_manager.Open());
+    m_manager.show();
+    Combo().setCurrentIndex(0);
+    m_store.Prompts().QueueChoice(Answer::No);
+    Button("DelBut").click();
+    EXPECT_EQ(m_store.Prompts().Questions(),
+              std::vector<QString>{QStringLiteral("Would you like to delete the subject Art?")});
+    EXPECT_TRUE(m_manager.isVisible());
+    EXPECT_EQ(m_store.Reloads, 0);
+    EXPECT_EQ(m_store.SubjectNames(), (Names{"Art", "Maths", "Music"}));
+    m_manager.done(QDialog::Accepted);
 }
 
 } // namespace

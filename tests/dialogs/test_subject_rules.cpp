@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/store/data_files.h"
+#include "core/store/undo_snapshot.h"
 #include "dialogs/subject_actions.h"
 #include "tests/dialogs/subject_fixture.h"
 
@@ -133,17 +134,20 @@ TEST(SubjectRules, AnEditForAVanishedEntryChangesNothing) {
 }
 
 struct DeleteCase {
+    const char* Name;
     const char* Subject;
     bool Ask;
-    bool Answer;
-    bool Asked;
-    Names SubjectsAfterReload;
-    Names ProjectsAfterReload;
+    std::vector<Answer> Answers;
+    std::size_t Asked;
+    bool Deleted;
+    Names SubjectsAfter;
+    Names ProjectsAfter;
+    const char* Told; // the information window's message; "" for none
 };
 
 class DeleteTest : public ::testing::TestWithParam<DeleteCase> {};
 
-TEST_P(DeleteTest, DeletesAndReloadsTheStore) {
+TEST_P(DeleteTest, DeletesOnlyOnYesAndReloadsTheStore) {
     const DeleteCase& c = GetParam();
     SubjectStore store;
     store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}, {"Music", 3, false}});
@@ -152,7 +156,9 @@ TEST_P(DeleteTest, DeletesAndReloadsTheStore) {
     store.AddProject(3, "Sums", "Maths", ClassUrgent);
     store.SaveAll();
     store.ReloadFromFiles();
-    store.Prompts().QueueAnswer(c.Answer);
+    for (const Answer answer : c.Answers)
+        store.Prompts().QueueChoice(answer);
+    const std::string subjectsBefore = store.Store().Read("Subjects.txt");
     int hidden = 0;
     const int index = c.Subject == std::string("Maths") ? 1 : 0;
 
@@ -161,30 +167,136 @@ TEST_P(DeleteTest, DeletesAndReloadsTheStore) {
         EXPECT_EQ(store.Reloads, 0) << "the manager hides before the save and the reload";
     });
 
-    EXPECT_EQ(store.Prompts().Questions().size(), c.Asked ? 1u : 0u);
-    if (c.Asked) {
-        EXPECT_EQ(store.Prompts().Prompts()[0].Text,
-                  QStringLiteral("Would you like to delete all projects belonging to Maths?"));
-        EXPECT_EQ(store.Prompts().Prompts()[0].Title,
-                  QStringLiteral("Delete Associated Projects?"));
+    const auto& prompts = store.Prompts().Prompts();
+    ASSERT_EQ(store.Prompts().Questions().size(), c.Asked) << c.Name;
+    if (c.Asked >= 1) {
+        EXPECT_EQ(prompts[0].Text, QStringLiteral("Would you like to delete the subject ") +
+                                       QString::fromLatin1(c.Subject) + QStringLiteral("?"))
+            << c.Name;
+        EXPECT_EQ(prompts[0].Title, QStringLiteral("Delete Subject?"));
+        EXPECT_EQ(prompts[0].PromptKind, ScriptedPromptService::Kind::YesNoCancel);
     }
-    EXPECT_EQ(hidden, 1);
-    EXPECT_EQ(store.Reloads, 1);
-    EXPECT_EQ(store.SubjectNames(), c.SubjectsAfterReload);
-    EXPECT_EQ(store.ProjectSubjects(), c.ProjectsAfterReload);
-    EXPECT_FALSE(
-        Contains(store.Store().Read("Subjects.txt"), "\"" + std::string(c.Subject) + "\""));
+    if (c.Asked == 2) {
+        EXPECT_EQ(prompts[1].Text,
+                  QStringLiteral("Would you like to delete all projects belonging to Maths?"));
+        EXPECT_EQ(prompts[1].Title, QStringLiteral("Delete Associated Projects?"));
+        EXPECT_EQ(prompts[1].PromptKind, ScriptedPromptService::Kind::YesNoCancel);
+    }
+    EXPECT_EQ(hidden, c.Deleted ? 1 : 0) << c.Name;
+    EXPECT_EQ(store.Reloads, c.Deleted ? 1 : 0) << c.Name;
+    EXPECT_EQ(store.SubjectNames(), c.SubjectsAfter) << c.Name;
+    EXPECT_EQ(store.ProjectSubjects(), c.ProjectsAfter) << c.Name;
+    if (c.Deleted)
+        EXPECT_FALSE(
+            Contains(store.Store().Read("Subjects.txt"), "\"" + std::string(c.Subject) + "\""))
+            << c.Name;
+    else
+        EXPECT_EQ(store.Store().Read("Subjects.txt"), subjectsBefore) << c.Name;
     EXPECT_TRUE(store.Prompts().Messages().empty());
+    if (*c.Told == '\0') {
+        EXPECT_TRUE(store.InfoMessages.empty()) << c.Name;
+    } else {
+        ASSERT_EQ(store.InfoMessages.size(), 1u) << c.Name;
+        EXPECT_EQ(store.InfoMessages[0].first, QString::fromLatin1(c.Told)) << c.Name;
+    }
+    // Only the user's own deletion can be undone.
+    EXPECT_EQ(store.State().Undo.has_value(), c.Deleted && c.Ask) << c.Name;
 }
+
+const Names AllSubjects{"Art", "Maths", "Music"};
+const Names AllProjects{"Maths", "Music", "Maths"};
 
 INSTANTIATE_TEST_SUITE_P(
     SubjectRules, DeleteTest,
     ::testing::Values(
-        DeleteCase{"Maths", true, true, true, {"Art", "Music"}, {"Music"}},
-        DeleteCase{"Maths", true, false, true, {"Art", "Music"}, {"Maths", "Music", "Maths"}},
+        DeleteCase{"with its projects",
+                   "Maths",
+                   true,
+                   {Answer::Yes, Answer::Yes},
+                   2,
+                   true,
+                   {"Art", "Music"},
+                   {"Music"},
+                   "Deleted the subject Maths and its projects."},
+        DeleteCase{"keeping its projects",
+                   "Maths",
+                   true,
+                   {Answer::Yes, Answer::No},
+                   2,
+                   true,
+                   {"Art", "Music"},
+                   AllProjects,
+                   "Deleted the subject Maths."},
+        DeleteCase{"cancelled at the projects",
+                   "Maths",
+                   true,
+                   {Answer::Yes, Answer::Cancel},
+                   2,
+                   false,
+                   AllSubjects,
+                   AllProjects,
+                   ""},
+        DeleteCase{"no", "Maths", true, {Answer::No}, 1, false, AllSubjects, AllProjects, ""},
+        DeleteCase{
+            "cancel", "Maths", true, {Answer::Cancel}, 1, false, AllSubjects, AllProjects, ""},
+        DeleteCase{"the default answer keeps it",
+                   "Maths",
+                   true,
+                   {},
+                   1,
+                   false,
+                   AllSubjects,
+                   AllProjects,
+                   ""},
         // The tutorials delete without the question; the projects stay.
-        DeleteCase{"Maths", false, true, false, {"Art", "Music"}, {"Maths", "Music", "Maths"}},
-        DeleteCase{"Art", true, true, false, {"Maths", "Music"}, {"Maths", "Music", "Maths"}}));
+        DeleteCase{"tutorial", "Maths", false, {}, 0, true, {"Art", "Music"}, AllProjects, ""},
+        DeleteCase{"unused subject",
+                   "Art",
+                   true,
+                   {Answer::Yes},
+                   1,
+                   true,
+                   {"Maths", "Music"},
+                   AllProjects,
+                   "Deleted the subject Art."},
+        DeleteCase{"unused subject kept by default",
+                   "Art",
+                   true,
+                   {},
+                   1,
+                   false,
+                   AllSubjects,
+                   AllProjects,
+                   ""}));
+
+TEST(SubjectRules, ADeletionUndoneGivesBackTheSubjectItsProjectsAndTheFiles) {
+    SubjectStore store;
+    store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}});
+    store.AddProject(1, "Essay", "Maths");
+    store.AddProject(2, "Sketch", "Art");
+    store.SaveAll();
+    store.ReloadFromFiles();
+    const std::string subjects = store.Store().Read("Subjects.txt");
+    const std::string projects = store.Store().Read("Projects.txt");
+    int offers = 0;
+    store.Context().OfferUndo = [&](const QString&, InfoLevel) {
+        ++offers;
+        EXPECT_TRUE(SealUndoSnapshot(store.State()));
+    };
+    store.Prompts().QueueChoice(Answer::Yes);
+    store.Prompts().QueueChoice(Answer::Yes);
+
+    DeleteSubject(store.Context(), 1, true);
+    ASSERT_EQ(offers, 1);
+    ASSERT_EQ(store.SubjectNames(), Names{"Art"});
+    ASSERT_EQ(store.Store().Read("Projects.txt").find("Essay"), std::string::npos);
+
+    EXPECT_EQ(UndoLastAction(store.State()).Outcome, UndoOutcome::Undone);
+    EXPECT_EQ(store.Store().Read("Subjects.txt"), subjects);
+    EXPECT_EQ(store.Store().Read("Projects.txt"), projects);
+    EXPECT_EQ(store.SubjectNames(), (Names{"Art", "Maths"}));
+    EXPECT_EQ(store.ProjectSubjects(), (Names{"Maths", "Art"}));
+}
 
 TEST(SubjectRules, RemovedProjectsAreMarkedAndLeftOutOfTheFile) {
     SubjectStore store;

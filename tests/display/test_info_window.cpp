@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/store/data_files.h"
+#include "core/store/undo_snapshot.h"
 #include "display/info_rules.h"
 #include "display/list_display.h"
 #include "display/list_panel.h"
@@ -211,6 +214,114 @@ TEST_F(InfoWindowTest, AMessageArrivingWhileSlidingOutOpensTheNextWindow) {
     EXPECT_EQ(m_info->CollectedText(), QStringLiteral("Late\r\n"));
     EXPECT_EQ(m_info->TopTwips(), 0);
     EXPECT_TRUE(GoAwayTimer()->isActive());
+}
+
+// A store with one project whose delivery the tests undo.
+class UndoOfferTest : public InfoWindowTest {
+protected:
+    UndoOfferTest() {
+        ProjectRecord essay;
+        essay.ID = 1;
+        essay.Title = "Essay";
+        essay.Subject = "History";
+        essay.DueDate = 46000;
+        State().SubjectList = {{"History", 255, false, false}};
+        State().ProjectList = {essay};
+        State().NextProjectID = 2;
+        EXPECT_FALSE(SaveSubjects(State()));
+        EXPECT_FALSE(SaveProjects(State()));
+        m_projects = m_store.Read(ProjectsFileName);
+        m_display->Actions().RefreshDisplay = [this] {
+            ++m_refreshes;
+        };
+    }
+
+    void Deliver() {
+        KeepUndoSnapshot(State(), "the delivery of Essay");
+        State().ProjectList[0].Class = ClassDelivered;
+        EXPECT_FALSE(SaveProjects(State()));
+        m_display->OfferUndo(QStringLiteral("Delivered Essay; it is in the history now."),
+                             InfoLevel::Normal);
+    }
+
+    QPushButton* UndoButton() const {
+        return m_info->findChild<QPushButton*>(QStringLiteral("UndoBut"));
+    }
+
+    std::string m_projects;
+    int m_refreshes = 0;
+};
+
+TEST_F(UndoOfferTest, UndoPutsTheStoreBackAndSaysWhat) {
+    Deliver();
+    ASSERT_TRUE(m_info->UndoOffered());
+    ASSERT_NE(UndoButton(), nullptr);
+    EXPECT_TRUE(UndoButton()->isVisible());
+    EXPECT_EQ(UndoButton()->text(), QStringLiteral("Undo"));
+    ASSERT_TRUE(m_store.Exists(CompletedFileName));
+
+    UndoButton()->click();
+
+    EXPECT_EQ(m_store.Read(ProjectsFileName), m_projects);
+    EXPECT_FALSE(m_store.Exists(CompletedFileName));
+    EXPECT_EQ(State().ProjectList.at(0).Class, ClassNormal);
+    EXPECT_EQ(m_refreshes, 1);
+    EXPECT_FALSE(m_info->UndoOffered()) << "an action is undone once";
+    EXPECT_EQ(Shown(), QStringLiteral("Delivered Essay; it is in the history now.\n"
+                                      "Undid the delivery of Essay."));
+}
+
+TEST_F(UndoOfferTest, TheUndoGoesWithTheMessage) {
+    Deliver();
+    ASSERT_TRUE(m_info->UndoOffered());
+    m_info->ShowMessage(QStringLiteral("Another message"), InfoLevel::Normal);
+    EXPECT_TRUE(m_info->UndoOffered()) << "while the message shows";
+
+    m_info->GoAwayTick();
+    EXPECT_FALSE(m_info->UndoOffered());
+    EXPECT_FALSE(State().Undo) << "nothing is left to undo later";
+
+    m_info->ShowMessage(QStringLiteral("Next"), InfoLevel::Normal);
+    EXPECT_FALSE(m_info->UndoOffered());
+    EXPECT_TRUE(UndoButton()->isHidden());
+}
+
+TEST_F(UndoOfferTest, ASecondActionTakesTheButtonOver) {
+    Deliver();
+    KeepUndoSnapshot(State(), "the deletion of the subject History");
+    State().SubjectList.clear();
+    EXPECT_FALSE(SaveSubjects(State()));
+    m_display->OfferUndo(QStringLiteral("Deleted the subject History."), InfoLevel::Normal);
+    const std::string afterDelivery = m_store.Read(ProjectsFileName);
+
+    UndoButton()->click();
+    EXPECT_EQ(State().SubjectList.size(), 1u);
+    EXPECT_EQ(State().ProjectList.at(0).Class, ClassDelivered) << "the delivery stays";
+    EXPECT_EQ(m_store.Read(ProjectsFileName), afterDelivery);
+    EXPECT_TRUE(Shown().endsWith(QStringLiteral("Undid the deletion of the subject History.")));
+}
+
+TEST_F(UndoOfferTest, AnOfferArrivingWhileTheWindowSlidesAwayOpensTheNextWithIt) {
+    Deliver();
+    m_duringWait = [this] {
+        KeepUndoSnapshot(State(), "the deletion of the subject History");
+        State().SubjectList.clear();
+        EXPECT_FALSE(SaveSubjects(State()));
+        m_display->OfferUndo(QStringLiteral("Deleted the subject History."), InfoLevel::Normal);
+    };
+    m_info->GoAwayTick();
+    EXPECT_TRUE(m_info->isVisible());
+    EXPECT_EQ(Shown(), QStringLiteral("Deleted the subject History."));
+    ASSERT_TRUE(m_info->UndoOffered());
+    UndoButton()->click();
+    EXPECT_EQ(State().SubjectList.size(), 1u);
+}
+
+TEST_F(UndoOfferTest, NoButtonWhenTheWindowIsSwitchedOff) {
+    State().Settings.InfoWindowOn = 0;
+    Deliver();
+    EXPECT_FALSE(m_info->UndoOffered());
+    EXPECT_FALSE(State().Undo);
 }
 
 TEST(SetTopmost, KeepsPlaceSizeAndVisibility) {

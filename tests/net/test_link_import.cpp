@@ -128,9 +128,9 @@ TEST_F(LinkTest, RefusesNamesThatCouldWriteOutsideTheStoreOrOverItsFiles) {
                                   "/evil%00.vmst", "/..", "/%2E%2E", "/x/"}) {
         DownloadAndImportLink(m_server.Url(path), m_services);
         ASSERT_FALSE(m_prompts.Prompts().empty()) << path;
-        EXPECT_EQ(m_prompts.Prompts().back().Text,
-                  QStringLiteral("The file could not be downloaded from ") +
-                      QString::fromStdString(m_server.Url(path)))
+        EXPECT_TRUE(m_prompts.Prompts().back().Text.startsWith(
+            QStringLiteral("The file could not be downloaded from ") +
+            QString::fromStdString(m_server.Url(path)) + QStringLiteral(": the link")))
             << path;
         EXPECT_EQ(m_prompts.Prompts().back().Title, QStringLiteral("Download Error")) << path;
         EXPECT_EQ(m_prompts.Prompts().back().Icon, MessageIcon::Stop) << path;
@@ -144,7 +144,8 @@ TEST_F(LinkTest, AMalformedEscapeInALinkShowsTheFailedDownload) {
     HandleLinkArgument(Link("/bad%zz.vmst"), m_services);
     ASSERT_EQ(m_prompts.Messages().size(), 1u);
     EXPECT_EQ(m_prompts.Messages()[0], QStringLiteral("The file could not be downloaded from ") +
-                                           QString::fromStdString(m_server.Url("/bad%zz.vmst")));
+                                           QString::fromStdString(m_server.Url("/bad%zz.vmst")) +
+                                           QStringLiteral(": the link names no file."));
 }
 
 TEST_F(LinkTest, AFailedDownloadIsReportedAndNothingImported) {
@@ -172,6 +173,18 @@ TEST_F(LinkTest, ALinkAnsweredWithNoContentIsAFailedDownloadWithItsReason) {
               std::vector<QString>{QStringLiteral("The file could not be downloaded from ") +
                                    QString::fromStdString(empty.Url("/maths.vmst")) +
                                    QStringLiteral(": the server answered 204 No Content.")});
+}
+
+TEST_F(LinkTest, AServerThatCannotBeReachedIsNamedAsTheReason) {
+    const std::string url = m_server.Url("/maths.vmst");
+    m_server.Stop();
+    m_downloader.SetNoProgressTimeout(std::chrono::milliseconds(500));
+    DownloadAndImportLink(url, m_services);
+    ASSERT_EQ(m_prompts.Messages().size(), 1u);
+    EXPECT_TRUE(m_prompts.Messages()[0].endsWith(QStringLiteral(": the server did not answer.")) ||
+                m_prompts.Messages()[0].endsWith(
+                    QStringLiteral(": no connection to the server could be begun.")))
+        << m_prompts.Messages()[0].toStdString();
 }
 
 TEST_F(LinkTest, IgnoresLinksToOtherFilesAndReportsMalformedOnes) {

@@ -65,6 +65,10 @@ std::string RunTool(const std::string& program, const std::vector<std::string>& 
     return process.readAllStandardOutput().trimmed().toStdString();
 }
 
+std::string MathsTransferText() {
+    return "\"Maths\",65280\r\n7,\"Quadratics\",\"Maths\",90010,0,-1,\"\"\r\n";
+}
+
 bool Installed(const char* tool) {
     return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
 }
@@ -117,9 +121,54 @@ TEST(FileAssociation, EveryDesktopEntryWrittenPassesTheValidator) {
                 << entry << "\n"
                 << validator.readAllStandardOutput().toStdString() << ReadBytes(entry);
         }
-        EXPECT_EQ(DesktopStart("/tmp/a.vmst"),
-                  (std::vector<std::string>{program.string(), "dir:F", "/tmp/a.vmst"}));
+        std::vector<std::string> expected{program.string(), "dir:F", "/tmp/a.vmst"};
+        if (program.string().find('%') != std::string::npos)
+            expected.insert(expected.begin(), "env");
+        EXPECT_EQ(DesktopStart("/tmp/a.vmst"), expected);
     }
+}
+
+// GLib, which starts the entries of most desktops, looks the program up by its path as the
+// entry writes it: with a "%" in its folder, it is started through env. A folder whose name
+// is not UTF-8 cannot stand in an entry at all: nothing is written and the folder is named.
+TEST(FileAssociation, GioStartsAProgramInAFolderWithAPercentSign) {
+    if (!Installed("gio"))
+        GTEST_SKIP() << "gio is not installed";
+    UserFolders folders;
+    const fs::path program = folders.Root() / "Programs 100%" / "vellumark";
+    fs::create_directories(program.parent_path());
+    const fs::path record = folders.Root() / "started.txt";
+    WriteBytes(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record.string() + "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+    ASSERT_FALSE(AssociateFiles(program, "E:"));
+
+    const fs::path file = folders.Root() / "maths.vmst";
+    WriteBytes(file, MathsTransferText());
+    RunTool("gio", {"launch", AssociationFilesNow().DesktopEntry.string(), file.string()});
+    QElapsedTimer waited;
+    waited.start();
+    while (!fs::exists(record) && waited.elapsed() < 10000)
+        QThread::msleep(50);
+    QThread::msleep(100); // the script writes its three lines at once
+    EXPECT_EQ(ReadBytes(record), program.string() + "\ndir:E\n" + file.string() + "\n");
+}
+
+TEST(FileAssociation, AFolderThatIsNotUtf8IsRefusedByName) {
+    UserFolders folders;
+    const fs::path program = folders.Root() /
+                             "Fran\xE7"
+                             "ais" /
+                             "vellumark";
+    const auto error = AssociateFiles(program, "E:");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find(program.parent_path().string()), std::string::npos) << *error;
+    EXPECT_NE(error->find("not UTF-8"), std::string::npos) << *error;
+    EXPECT_FALSE(FilesAssociated());
+    EXPECT_FALSE(fs::exists(AssociationFilesNow().DesktopEntry));
+    EXPECT_FALSE(fs::exists(AssociationFilesNow().MimeappsList));
+    const auto empty = AssociateFiles("", "E:");
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(FilesAssociated());
 }
 
 TEST(FileAssociation, DisassociatingGivesTheUsersFilesBackByteForByte) {
@@ -287,9 +336,10 @@ TEST(FileAssociation, TheEntryStartsTheProgramOnItsDriveWithTheFile) {
 
     ASSERT_FALSE(AssociateFiles(program, "E:"));
     const auto arguments = DesktopStart(file.string());
-    ASSERT_EQ(arguments.size(), 3u);
-    EXPECT_EQ(arguments[0], program.string());
-    EXPECT_EQ(arguments[1], "dir:E");
+    ASSERT_EQ(arguments.size(), 4u);
+    EXPECT_EQ(arguments[0], "env"); // for the "%" of its folder
+    EXPECT_EQ(arguments[1], program.string());
+    EXPECT_EQ(arguments[2], "dir:E");
 
     const std::string projects = stick.RunUntilImported(arguments, "Quadratics");
     EXPECT_NE(projects.find("Quadratics"), std::string::npos) << projects;

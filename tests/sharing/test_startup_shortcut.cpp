@@ -33,10 +33,30 @@ TEST(StartupShortcut, StartsTheProgramOnItsDataDriveFromTheDriveRoot) {
 
 TEST(StartupShortcut, QuotesWhatTheDesktopWouldOtherwiseRead) {
     const std::string entry = StartupEntryText("/home/a$b/100%/\"x\"/vm", "F:", "/mnt/f");
-    // $ and " escaped inside the quotes, % doubled, then the entry's own backslash escaping.
-    EXPECT_NE(entry.find("Exec=\"/home/a\\\\$b/100%%/\\\\\"x\\\\\"/vm\" Dir:F:\n"),
+    // $ and " escaped inside the quotes, % doubled (and the program handed to env, since
+    // GLib looks it up before it reads "%%"), then the entry's own backslash escaping.
+    EXPECT_NE(entry.find("Exec=env \"/home/a\\\\$b/100%%/\\\\\"x\\\\\"/vm\" Dir:F:\n"),
               std::string::npos)
         << entry;
+}
+
+// A path the desktop cannot start never reaches the entry: no entry, and the folder named.
+TEST(StartupShortcut, AProgramPathNoEntryCanHoldIsRefusedWithItsFolder) {
+    test::TempStore store;
+    ConfigHome config(store.Root() / "config");
+    const auto latin1 = CreateStartupShortcut("/home/sam/Fran\xE7"
+                                              "ais/vellumark",
+                                              "C:", "/home/sam");
+    ASSERT_TRUE(latin1);
+    EXPECT_NE(latin1->find("/home/sam/Fran\xE7"
+                           "ais,"),
+              std::string::npos)
+        << *latin1;
+    EXPECT_NE(latin1->find("not UTF-8"), std::string::npos) << *latin1;
+    const auto empty = CreateStartupShortcut("", "C:", "/home/sam");
+    ASSERT_TRUE(empty);
+    EXPECT_NE(empty->find("could not be found"), std::string::npos) << *empty;
+    EXPECT_FALSE(StartupShortcutExists());
 }
 
 // The options dialog's check box: the entry's presence is the setting.

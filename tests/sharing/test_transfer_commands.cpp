@@ -5,9 +5,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 
 #include "core/store/data_files.h"
 #include "core/store/transfer_file.h"
+#include "core/store/undo_snapshot.h"
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "sharing/subject_chooser.h"
@@ -137,7 +141,7 @@ protected:
     int m_refreshes = 0;
 };
 
-TEST_F(TransferTest, ExportOffersTheSaveDialogAtTheDataDrivesRoot) {
+TEST_F(TransferTest, ExportOffersTheSaveDialogInTheDocumentsFolderAndSaysWhatItDid) {
     const fs::path chosen = m_store.Root() / "maths";
     Export(1, QStringLiteral("Maths"), Q(chosen));
     ASSERT_EQ(m_prompts.Dialogs.size(), 1U);
@@ -145,12 +149,23 @@ TEST_F(TransferTest, ExportOffersTheSaveDialogAtTheDataDrivesRoot) {
     EXPECT_TRUE(dialog.Save);
     EXPECT_EQ(dialog.Title, QStringLiteral("Export Subject to File"));
     EXPECT_EQ(dialog.Filter, QStringLiteral("V.M. Subject Transfer File (*.vmst)"));
-    EXPECT_EQ(fs::path(dialog.Folder.toStdString()), m_store.Root() / "");
+    EXPECT_EQ(dialog.Folder, TransferFileFolder());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_TRUE(dialog.Folder == documents || dialog.Folder == QDir::homePath());
+    EXPECT_FALSE(dialog.Folder.contains(QStringLiteral("/."))) << "never a hidden folder";
     EXPECT_EQ(ReadBytes(m_store.Root() / "maths.vmst"), "\"Maths\",255\r\n"
                                                         "1,\"Essay\",\"Maths\",45000,0,-1,\"\"\r\n"
                                                         "3,\"Exam\",\"Maths\",45010,2,-1,\"\"\r\n");
-    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(m_messages.size(), 1U);
+    EXPECT_EQ(m_messages[0].Text, QStringLiteral("Exported 2 projects of Maths to ") +
+                                      Q(m_store.Root() / "maths.vmst") + QStringLiteral("."));
+    EXPECT_EQ(m_messages[0].Critical, 1);
     EXPECT_TRUE(m_prompts.Messages().empty());
+
+    Export(0, QStringLiteral("Bio"), Q(m_store.Root() / "bio.vmst"));
+    ASSERT_EQ(m_messages.size(), 2U);
+    EXPECT_EQ(m_messages[1].Text, QStringLiteral("Exported 1 project of Biology to ") +
+                                      Q(m_store.Root() / "bio.vmst") + QStringLiteral("."));
 }
 
 TEST_F(TransferTest, ExportStopsWhenNothingIsChosen) {
@@ -176,6 +191,7 @@ TEST_F(TransferTest, ExportThatCannotWriteSaysSo) {
     ASSERT_EQ(m_prompts.Messages().size(), 1U);
     EXPECT_TRUE(m_prompts.Messages()[0].startsWith(
         QStringLiteral("Unable to export projects due to :Error ")));
+    EXPECT_TRUE(m_messages.empty()) << "no export to confirm";
 }
 
 // In a folder every user may write to (sticky, like /tmp), a link another user planted under
@@ -206,8 +222,10 @@ TEST_F(TransferTest, ExportAndReimportAddsNothing) {
     SharingContext context = Context();
     EXPECT_TRUE(ImportTransferFile(context, Q(file), true));
 
-    EXPECT_EQ(Texts(), std::vector<QString>{QStringLiteral("Added 0 of 2 projects to your list.")});
-    EXPECT_EQ(m_messages[0].Critical, 1);
+    ASSERT_EQ(Texts().size(), 2U);
+    EXPECT_EQ(Texts()[1], QStringLiteral("Added 0 of 2 projects to your list."));
+    EXPECT_EQ(m_messages[1].Critical, 1);
+    EXPECT_FALSE(m_store.State().Undo) << "an import that changed nothing has nothing to undo";
     EXPECT_EQ(m_store.State().ProjectList.size(), 4U);
     EXPECT_EQ(m_store.Read("Projects.txt"), projectsBefore);
     EXPECT_EQ(m_refreshes, 1);
@@ -224,6 +242,7 @@ TEST_F(TransferTest, ImportIntoAnotherStoreAddsTheSubjectAndProjects) {
     context.ShowMessage = [this](const QString& text, InfoLevel critical) {
         m_messages.push_back({text, static_cast<int>(critical)});
     };
+    m_messages.clear();
     EXPECT_TRUE(ImportTransferFile(context, Q(file), false));
 
     EXPECT_EQ(Texts(), (std::vector<QString>{QStringLiteral("Added 2 of 2 projects to your list."),
@@ -293,14 +312,22 @@ TEST_F(TransferTest, BrokenFileGivesTheErrorBoxAndChangesNothing) {
     const struct {
         const char* Name;
         std::string Bytes;
+        const char* Reason; // nullptr: any reason
     } cases[] = {
-        {"empty", ""},
-        {"truncated", good + "2,\"Paint\",\"Art\",451"},
-        {"quote in a name", good + "2,\"Pa\"int\",\"Art\",45101,0,-2,\"\"\r\n"},
-        {"missing fields", good + "2,\"Paint\",\"Art\"\r\n"},
-        {"huge number", good + "2,\"Paint\",\"Art\",4510199999999,0,-2,\"\"\r\n"},
-        {"binary", binary},
-        {"100,000 lines", ManyProjectLines(100000)},
+        {"empty", "", "the file is not a subject transfer file"},
+        {"truncated", good + "2,\"Paint\",\"Art\",451",
+         "the file is not a subject transfer file (line 3 cannot be read)"},
+        {"quote in a name", good + "2,\"Pa\"int\",\"Art\",45101,0,-2,\"\"\r\n",
+         "the file is not a subject transfer file (line 3 cannot be read)"},
+        {"missing fields", good + "2,\"Paint\",\"Art\"\r\n",
+         "the file is not a subject transfer file (line 3 cannot be read)"},
+        {"huge number", good + "2,\"Paint\",\"Art\",4510199999999,0,-2,\"\"\r\n",
+         "the file is not a subject transfer file (line 3 cannot be read)"},
+        {"binary", binary, nullptr},
+        {"100,000 lines", ManyProjectLines(100000), "the file holds more than 10,000 projects"},
+        {"a title of 15 MB",
+         good + "2,\"" + std::string(15 * 1024 * 1024, 'x') + "\",\"Art\",45101,0,-2,\"\"\r\n",
+         "the title on line 3 is longer than 1,000 characters"},
     };
     const std::string subjects = m_store.Read("Subjects.txt");
     const std::string projects = m_store.Read("Projects.txt");
@@ -314,8 +341,12 @@ TEST_F(TransferTest, BrokenFileGivesTheErrorBoxAndChangesNothing) {
 
         ASSERT_EQ(m_prompts.Prompts().size(), promptsBefore + 1) << c.Name;
         const auto& box = m_prompts.Prompts().back();
-        EXPECT_EQ(box.Text, QStringLiteral("An error occured while importing the projects."))
-            << c.Name;
+        const QString start = QStringLiteral("An error occurred while importing the projects: ");
+        if (c.Reason != nullptr)
+            EXPECT_EQ(box.Text, start + QString::fromLatin1(c.Reason) + QStringLiteral("."))
+                << c.Name;
+        else
+            EXPECT_TRUE(box.Text.startsWith(start)) << c.Name;
         EXPECT_EQ(box.Title, QStringLiteral("Error")) << c.Name;
         EXPECT_EQ(box.Icon, MessageIcon::Exclamation) << c.Name;
         EXPECT_EQ(m_store.State().ProjectList.size(), 4U) << c.Name;
@@ -327,6 +358,32 @@ TEST_F(TransferTest, BrokenFileGivesTheErrorBoxAndChangesNothing) {
     }
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(m_refreshes, 0);
+}
+
+TEST_F(TransferTest, AnImportIsOfferedForUndoAndUndoneToTheByte) {
+    const fs::path file = m_store.Root() / "in.vmst";
+    WriteBytes(file, "\"Art\",5\r\n"
+                     "9,\"Sketch\",\"Art\",45100,0,-2,\"\"\r\n"
+                     "10,\"Old sketch\",\"Art\",45000,4,-2,\"\"\r\n");
+    std::map<std::string, std::string> before;
+    for (const char* name : {"Subjects.txt", "Projects.txt", "Completed.txt"})
+        before[name] = m_store.Exists(name) ? m_store.Read(name) : "<missing>";
+    std::vector<QString> offers;
+    SharingContext context = Context();
+    context.OfferUndo = [&](const QString& text, InfoLevel) {
+        offers.push_back(text);
+        EXPECT_TRUE(SealUndoSnapshot(m_store.State()));
+    };
+    ASSERT_TRUE(ImportTransferFile(context, Q(file), true));
+    ASSERT_EQ(offers, std::vector<QString>{QStringLiteral("Added 2 of 2 projects to your list.")});
+    ASSERT_EQ(m_store.State().Undo->Action, "the import of in.vmst");
+
+    EXPECT_EQ(UndoLastAction(m_store.State()).Outcome, UndoOutcome::Undone);
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(m_store.Exists(name) ? m_store.Read(name) : "<missing>", bytes) << name;
+    EXPECT_EQ(m_store.State().ProjectList.size(), 4U);
+    EXPECT_EQ(m_store.State().SubjectList.size(), 2U);
+    EXPECT_EQ(m_store.State().NextProjectID, 5);
 }
 
 // ---- The chooser window ----

@@ -36,6 +36,41 @@ TEST(DesktopEntry, ExecArgumentsComeBackWholeThroughQuotingEscapingAndSplitting)
     }
 }
 
+// GLib finds a program by its path as the line writes it, so a "%" (written "%%") may stand
+// only in the arguments: such a program is handed to env.
+TEST(DesktopEntry, AProgramWithAPercentSignStartsThroughEnv) {
+    const struct {
+        std::string Program;
+        std::string Exec;
+    } cases[] = {
+        {"/usr/bin/vellumark", "/usr/bin/vellumark"},
+        {"/home/sam/My Programs/vm", "\"/home/sam/My Programs/vm\""},
+        {"/home/sam/100%/vm", "env /home/sam/100%%/vm"},
+        {"/home/sam/100% sure/vm", "env \"/home/sam/100%% sure/vm\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExecProgram(c.Program), c.Exec) << c.Program;
+        const auto split = SplitExecLine(ExecProgram(c.Program) + " dir:E %u");
+        ASSERT_TRUE(split);
+        const auto expanded = ExpandExecFieldCodes(*split, "/tmp/a.vmst");
+        ASSERT_FALSE(expanded.empty());
+        EXPECT_EQ(expanded.at(expanded.size() - 3), c.Program);
+        EXPECT_EQ(split->front().find('%'), std::string::npos) << "the program GLib looks up";
+    }
+}
+
+TEST(DesktopEntry, ProgramPathsThatNoEntryCanHoldAreNamed) {
+    EXPECT_FALSE(ExecProgramProblem("/home/sam/100%/vm"));
+    EXPECT_FALSE(ExecProgramProblem("/home/sam/Fran\xC3\xA7"
+                                    "ais/vm"));
+    EXPECT_TRUE(ExecProgramProblem(""));
+    EXPECT_TRUE(ExecProgramProblem("bin/vm"));
+    const auto latin1 = ExecProgramProblem("/home/sam/Fran\xE7"
+                                           "ais/vm");
+    ASSERT_TRUE(latin1);
+    EXPECT_NE(latin1->find("not UTF-8"), std::string::npos) << *latin1;
+}
+
 TEST(DesktopEntry, QuotingAndEscapingGiveTheStandardForms) {
     struct Case {
         std::string Argument;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,7 +213,9 @@ TEST(ReadTransferFile, TellsAMissingFileFromABrokenOne) {
     store.Write("broken.vmst", "\"Maths\"");
     const auto broken = ReadTransferFile(store.Folder() / "broken.vmst");
     EXPECT_FALSE(broken.File);
-    EXPECT_EQ(broken.Error, TransferReadError::Unreadable);
+    EXPECT_EQ(broken.Error, TransferReadError::NotTransferFile);
+    EXPECT_EQ(TransferErrorText(broken),
+              "the file is not a subject transfer file (line 1 cannot be read)");
 }
 
 TEST(ReadTransferFile, ReadsAWindows1252File) {
@@ -230,7 +233,67 @@ TEST(ReadTransferFile, ReadsAWindows1252File) {
 TEST(ReadTransferFile, RefusesAnOversizedFile) {
     test::TempStore store;
     store.Write("big.vmst", SubjectLine + std::string(MaxTransferFileBytes, ' '));
-    EXPECT_FALSE(ReadTransferFile(store.Folder() / "big.vmst").File);
+    const auto read = ReadTransferFile(store.Folder() / "big.vmst");
+    EXPECT_FALSE(read.File);
+    EXPECT_EQ(TransferErrorText(read), "the file is larger than 16 MB");
+}
+
+std::string Repeated(std::string_view piece, std::size_t count) {
+    std::string text;
+    text.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+TEST(ParseTransferFile, TakesTextsAsLongAsAStudentWritesAndRefusesLongerOnes) {
+    const std::string e = "\xC3\xA9"; // one character in two bytes
+    const struct {
+        const char* Name;
+        std::string Subject;
+        std::string Title;
+        std::string Notes;
+        std::optional<TransferReadError> Refused;
+        std::string Text;
+    } cases[] = {
+        {"longest title", "Art", std::string(1000, 't'), "", std::nullopt, ""},
+        {"longest title in two-byte characters", "Art", Repeated(e, 1000), "", std::nullopt, ""},
+        {"longest notes", "Art", "T", Repeated("n|", 50000), std::nullopt, ""},
+        {"title one too long", "Art", Repeated(e, 1001), "", TransferReadError::TitleTooLong,
+         "the title on line 3 is longer than 1,000 characters"},
+        {"fifteen megabyte title", "Art", std::string(15 * 1024 * 1024, 't'), "",
+         TransferReadError::TitleTooLong, "the title on line 3 is longer than 1,000 characters"},
+        {"notes one too long", "Art", "T", std::string(100001, 'n'),
+         TransferReadError::NotesTooLong, "the notes on line 3 are longer than 100,000 characters"},
+        {"subject name too long", std::string(1001, 's'), "T", "", TransferReadError::NameTooLong,
+         "the subject name on line 1 is longer than 1,000 characters"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = "\"" + c.Subject + "\",255\r\n" + "1,\"Short\",\"" + c.Subject +
+                                 "\",45000,0,-2,\"\"\r\n" + "2,\"" + c.Title + "\",\"" + c.Subject +
+                                 "\",45001,0,-2,\"" + c.Notes + "\"\r\n";
+        const TransferRead read = ParseTransferFileChecked(text);
+        EXPECT_EQ(read.File.has_value(), !c.Refused) << c.Name;
+        if (!c.Refused) {
+            ASSERT_TRUE(read.File) << c.Name;
+            EXPECT_EQ(read.File->Projects.at(1).Title, c.Title) << c.Name;
+            continue;
+        }
+        EXPECT_EQ(read.Error, *c.Refused) << c.Name;
+        EXPECT_EQ(TransferErrorText(read), c.Text) << c.Name;
+    }
+}
+
+TEST(ParseTransferFile, NamesTheLineThatIsNoProjectLine) {
+    const TransferRead read = ParseTransferFileChecked("\r\n\"Art\",5\r\n"
+                                                       "1,\"Sketch\",\"Art\",45100,0,-2,\"\"\r\n"
+                                                       "\r\n"
+                                                       "2,\"Paint\",\"Art\"\r\n");
+    EXPECT_FALSE(read.File);
+    EXPECT_EQ(read.Error, TransferReadError::NotTransferFile);
+    EXPECT_EQ(read.Line, 5u);
+    EXPECT_EQ(TransferErrorText(ParseTransferFileChecked("")),
+              "the file is not a subject transfer file");
 }
 
 TEST(AddTransferFile, AddsTheSubjectAndNewProjectsWithNewIDs) {
