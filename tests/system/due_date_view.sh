@@ -101,6 +101,17 @@ above() {
          END {exit !(pa > pb && pb > 0)}'
 }
 
+# touch_view_bar: the pointer arrives on the tucked view bar; true once the bar starts out
+# within a second (a slow answer is taken by the next touch).
+touch_view_bar() {
+    xdotool mousemove 640 400 mousemove 1279 787
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        [ "$(geometry_of "Vellumark View Bar" | cut -d" " -f3)" -gt 2 ] 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # cover_and_click_view_bar <titles...>: a window over the bars and the column, then a click
 # on the view bar brings the program's windows in front of it. The window leaves the view
 # bar free and is smaller than the screen, which openbox may take for a full-screen window
@@ -114,9 +125,11 @@ cover_and_click_view_bar() {
     # Touched while it still tucks in, the bar would stay in; it comes out once it is in.
     wait_for 10 '[ "$(geometry_of "Vellumark View Bar")" = "1278 781 2 13" ]' ||
         fail "the view bar did not tuck in: $(geometry_of "Vellumark View Bar")"
-    # The last step in shows the same place a tick before the bar counts as tucked.
-    sleep 0.5
-    xdotool mousemove 1279 787
+    # The last steps in show the tucked place before the bar counts as tucked, and a touch
+    # until then is ignored; nothing on the screen tells the moment, so the pointer comes
+    # again (from over xlogo) until the bar starts out.
+    wait_for 1 touch_view_bar || # ten touches at most
+        fail "the view bar did not answer the pointer: $(geometry_of "Vellumark View Bar")"
     wait_for 10 '[ "$(geometry_of "Vellumark View Bar" | cut -d" " -f3)" -ge 113 ]' ||
         fail "the view bar did not slide out over xlogo: $(geometry_of "Vellumark View Bar")," \
             "the mouse at $(xdotool getmouselocation)"

@@ -21,12 +21,17 @@ cp "$store/Projects.txt" "$work/projects-before"
 
 start_program_on_stick
 set -- $(settled_place_of "Vellumark List")
-# A busy machine may lose a click while the bar is still being set up: up to three tries.
-for _ in 1 2 3; do
-    xdotool mousemove $(($1 + 60)) $(($2 + 10)) click 1
-    wait_for 5 'geometry_of "Project" >/dev/null' && break
-done
-geometry_of "Project" >/dev/null || fail "the project dialog did not open"
+bar_x=$(($1 + 60)) bar_y=$(($2 + 10))
+# Clicked before the window manager has taken the list on, or before the bar is drawn, the
+# click lands on whatever lies there: the list must be one of the managed windows, and the
+# screen must show the bar's colour where the click goes.
+list=$(printf '0x%x' "$(mapped_id "Vellumark List")")
+wait_for 10 'xprop -root _NET_CLIENT_LIST | tr -s ", " "\n\n" | grep -qx "$list"' ||
+    fail "the window manager did not take the list on"
+wait_for 10 'import -window root -crop "1x1+$bar_x+$bar_y" -depth 8 txt:- 2>/dev/null |
+    grep -q "#00FF00"' || fail "the bar is not drawn at $bar_x,$bar_y"
+xdotool mousemove "$bar_x" "$bar_y" click 1
+wait_for 5 'geometry_of "Project" >/dev/null' || fail "the project dialog did not open"
 dialog=$(window_id "Project")
 set -- $(geometry_of "Project")
 dx=$1 dy=$2
@@ -40,11 +45,11 @@ wait_for 5 '[ -n "$(green_top)" ]' || fail "no green base in the play field"
 start=$(green_top)
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
 xdotool keydown s
-sleep 2
+moved=0
+wait_for 10 'after=$(green_top) && [ -n "$after" ] && [ "$after" -gt $((start + 40)) ]' && moved=1
 xdotool keyup s
-after=$(green_top)
 echo "green base from row $start to row $after"
-[ -n "$after" ] && [ "$after" -gt $((start + 40)) ] || fail "S did not move the green base down"
+[ "$moved" = 1 ] || fail "S did not move the green base down"
 if [ -n "$picture" ]; then
     import -window "$dialog" -frame -define png:exclude-chunks=date,time "$picture" 2>/dev/null ||
         import -window "$dialog" "$picture"
@@ -54,7 +59,10 @@ fi
 # Done stands at 4500,2520 twips.
 xdotool mousemove $((dx + 300 + 40)) $((dy + 168 + 12)) click 1
 wait_for 5 '! geometry_of "Project" >/dev/null' || fail "Done did not end the game"
-sleep 0.5
+# The program still answers: its menu opens (the arrow at 3480 twips on the menu bar).
+set -- $(settled_place_of "Vellumark Menu Bar")
+xdotool mousemove $(($1 + 3480 / 15 + 10)) $(($2 + 10)) click 1
+wait_for 5 'geometry_of Menu >/dev/null' || fail "the menu did not open after the game"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 cmp "$work/projects-before" "$store/Projects.txt" || fail "the game changed Projects.txt"
 echo "PASS"

@@ -133,7 +133,11 @@ check_job() {
         { sed 's/^/  cups: /' "$cups/log/error_log" >&2 || true; fail "no PDF of $1 arrived"; }
     file=$(find "$anonymous" -name "$name" -newer "$work/before" | head -n 1)
     print_files="$print_files $file"
-    sleep 1 # cups-pdf renames the finished file into place; give it a moment to be whole
+    # The file is whole once its job is completed: the backend ends after writing it.
+    job=${file##*-job_}
+    job=${job%.pdf}
+    wait_for 30 'lpstat -W completed -o PDF 2>/dev/null | grep -q "^PDF-$job "' ||
+        fail "the job $job of $1 did not complete: $(lpstat -o PDF 2>&1)"
     pages=$(pdfinfo "$file" | awk '/^Pages:/{print $2}')
     echo "the queue wrote $file with $pages pages ($2 expected)"
     [ "$pages" = "$2" ] || fail "$1 has $pages pages, not $2"

@@ -136,13 +136,16 @@ wait_for 5 '! geometry_of "Create Subject" >/dev/null' || fail "Escape did not c
 start_panel right 60
 column_at $((width - 60)) 0
 
-# A second monitor left of the primary one: the column stays on the primary.
+# A second monitor left of the primary one: the column stays on the primary. The panel
+# then narrows (widens back after the monitor goes): the column following it shows that
+# the program has taken in the monitor's change, which comes to it first.
 xrandr --setmonitor Second 800/212x800/212+0+0 none >/dev/null
 wait_for 5 'xrandr --listmonitors | grep -q Second' || fail "the second monitor was not added"
-sleep 1
-column_at $((width - 60)) 0
+start_panel right 50
+column_at $((width - 50)) 0
 xrandr --delmonitor Second >/dev/null
-sleep 1
+wait_for 5 '! xrandr --listmonitors | grep -q Second' || fail "the second monitor was not removed"
+start_panel right 60
 column_at $((width - 60)) 0
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
