@@ -338,7 +338,7 @@ void ProgramWindows::ConnectStartup(Program& program) {
         const auto draft = OfferProjectDraft(program.State.DataFolder, *program.Prompts);
         if (!draft)
             return;
-        // Opened from the event loop, so that the start-up goes on meanwhile.
+        // Opened once the start-up has ended, from the event loop.
         QTimer::singleShot(0, &m_menuBar, [this, &program, kept = *draft] {
             OpenProjectDraft(m_editing, program.State, kept);
         });

@@ -6,10 +6,12 @@
 #include "platform/prompt_service.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -148,18 +150,29 @@ std::optional<ProjectDraft> OfferProjectDraft(const std::filesystem::path& dataF
 
 void OpenProjectDraft(ProjectEditing& editing, const AppState& state, const ProjectDraft& draft) {
     const std::int32_t index = draft.ProjectID > 0 ? FindProjectByID(state, draft.ProjectID) : -1;
-    const bool opened =
-        index >= 0 ? editing.OpenEditProject(index, 1, false) : editing.OpenAddProject();
+    const bool edit = index >= 0;
+    const bool opened = edit ? editing.OpenEditProject(index, 1, false) : editing.OpenAddProject();
     if (!opened)
         return;
-    if (ProjectDialog* dialog = editing.Dialog()) {
-        FillFromDraft(*dialog, draft);
-        dialog->WaitWhileVisible();
+    auto finish = [&editing, edit] {
+        if (edit)
+            editing.FinishEditProject();
+        else
+            editing.FinishAddProject();
+    };
+    ProjectDialog* dialog = editing.Dialog();
+    if (dialog == nullptr) {
+        finish();
+        return;
     }
-    if (index >= 0)
-        editing.FinishEditProject();
-    else
-        editing.FinishAddProject();
+    FillFromDraft(*dialog, draft);
+    // No wait here: the dialog is finished once hidden, from the event loop, since finishing
+    // deletes it. Its owner (the menu bar) outlives it; without one the application does.
+    QObject* context = dialog->parentWidget();
+    if (context == nullptr)
+        context = QCoreApplication::instance();
+    QObject::connect(dialog, &ProjectDialog::Hidden, context,
+                     [context, finish] { QTimer::singleShot(0, context, finish); });
 }
 
 } // namespace vm

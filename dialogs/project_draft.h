@@ -47,7 +47,8 @@ std::optional<ProjectDraft> OfferProjectDraft(const std::filesystem::path& dataF
                                               PromptService& prompts);
 
 // Opens the project dialog with the draft's text (on the project it was typed for while
-// that still exists, else as a new project) and finishes it as the dialog would.
+// that still exists, else as a new project) without waiting; once the dialog is hidden its
+// values are stored as the dialog's own opening would store them.
 void OpenProjectDraft(ProjectEditing& editing, const AppState& state, const ProjectDraft& draft);
 
 } // namespace vm

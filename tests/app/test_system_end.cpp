@@ -174,7 +174,11 @@ TEST_F(SystemEndTest, AnOpenProjectDialogComesBackAtTheNextStart) {
             dialog->hide(); // refused: nothing is stored, and the test goes on
     });
     user.start(10);
-    RunEventsFor(std::chrono::milliseconds(300));
+    // Until the dialog was answered, however busy the machine.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((title.isEmpty() || windows.Editing().ProjectDialogBusy()) &&
+           std::chrono::steady_clock::now() < giveUp)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(title, QStringLiteral("Lab report"));
     EXPECT_EQ(notes, QStringLiteral("Figures 1-3\nthe method"));
     EXPECT_EQ(projectClass, 2);
