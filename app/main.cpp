@@ -1,14 +1,18 @@
 #include "app/list_command.h"
 #include "app/program.h"
+#include "app/program_ending.h"
 #include "app/program_windows.h"
 #include "app/shown_stamp.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "app/unattended_prompts.h"
 #include "core/command_line.h"
 #include "display/list_display.h"
 #include "display/list_panel.h"
+#include "platform/display_loss.h"
 #include "platform/display_server.h"
 #include "platform/drive_table.h"
+#include "platform/end_signals.h"
 #include "platform/fonts.h"
 #include "platform/key_state.h"
 #include "platform/mount_watcher.h"
@@ -26,6 +30,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QSessionManager>
 
 namespace {
 
@@ -36,12 +41,14 @@ constexpr const char* UsageText =
     "Vellumark keeps a student's projects in a column of coloured bars at the right edge\n"
     "of the screen, ordered by due date.\n"
     "\n"
-    "  dir:X        keep the data store on drive X (see docs/architecture.md for drives)\n"
+    "  dir:X        keep the data store on drive X (see man vellumark for drives)\n"
     "  getdata X:   take the data store from the backup drive X at start\n"
     "  --list       print the projects the bars would show, one per line with the fields\n"
     "               separated by tabs, and exit without changing any file\n"
     "  --help       show this text\n"
-    "  --version    show the version\n";
+    "  --version    show the version\n"
+    "\n"
+    "More in the manual page: man vellumark\n";
 
 std::vector<std::string> ArgumentsOf(int argc, char** argv) {
     std::vector<std::string> arguments;
@@ -100,7 +107,8 @@ int main(int argc, char** argv) {
     // Texts that follow the user's locale read the default locale, which tests can fix.
     QLocale::setDefault(QLocale::system());
 
-    vm::QtPromptService prompts;
+    vm::QtPromptService boxes;
+    vm::UnattendedPrompts prompts(boxes);
     vm::Program program;
     program.Arguments = arguments;
     program.WorkingDirectory = workingDirectory;
@@ -121,15 +129,31 @@ int main(int argc, char** argv) {
 
     vm::ProgramWindows windows(program);
     vm::ReportFirstPaintWhenAsked(windows.Display().Panel());
-    prompts.SetOwner(&windows.Menus());
+    boxes.SetOwner(&windows.Menus());
     program.Hooks.HandOverToRunningInstance = [&] {
-        const auto outcome = instance.HandOverOrListen(
+        using Outcome = vm::SingleInstance::Outcome;
+        const Outcome outcome = instance.HandOverOrListen(
             program.State.DataFolder, program.Arguments, program.WorkingDirectory,
-            [&](const QStringList& handed) { windows.TakeHandedOverStart(program, handed); });
-        if (outcome == vm::SingleInstance::Outcome::NoAnswer)
-            prompts.ShowMessage(QStringLiteral("Already Running"));
-        return outcome != vm::SingleInstance::Outcome::Listening;
+            [&](const QStringList& handed) { vm::ReceiveHandedOverStart(program, handed); });
+        if (outcome == Outcome::NoAnswer)
+            prompts.ShowMessage(vm::UnansweredHandOverText(program.Arguments),
+                                QStringLiteral("Already Running"), vm::MessageIcon::Exclamation);
+        return outcome == Outcome::HandedOver || outcome == Outcome::NoAnswer;
     };
+    program.Hooks.StopAsking = [&] {
+        prompts.SetUnattended();
+        instance.StopListening();
+    };
+    // A log-out, a shut-down or a lost display runs the exit sequence, with its backup
+    // synchronisation, instead of ending the program where it stands.
+    const vm::EndSignals endSignals(
+        [&](int) { vm::EndAtSystemRequest(program, windows, vm::SystemEnd::Signal); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {
+        vm::EndAtSystemRequest(program, windows, vm::SystemEnd::SessionEnd);
+    });
+    const vm::DisplayLossWatcher displayLoss(
+        [&] { vm::EndAtSystemRequest(program, windows, vm::SystemEnd::DisplayGone); });
+
     if (vm::Main(program) == vm::StartupResult::Ended || program.EndRequested)
         return 0;
     return QApplication::exec();

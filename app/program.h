@@ -4,6 +4,7 @@
 #include "platform/drive_table.h"
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,15 @@ struct ProgramHooks {
     std::function<void()> CloseListScrollBar;
     std::function<void()> BuildDueDateMap; // ViewMode::DueDates
     std::function<void()> BuildList;       // the list panel from DisplayOrder
+
+    // A later start on this store handed over its arguments: import its link or transfer
+    // file and bring the list to the front.
+    std::function<void(const QStringList& arguments)> TakeHandedOverStart;
+    // Offers back a project dialog's text kept when the program was ended while it was open.
+    std::function<void()> OfferProjectDraft;
+    // The system ends the program: from now on no question waits for an answer, and later
+    // starts no longer hand over to this copy (they wait for its lock instead).
+    std::function<void()> StopAsking;
 };
 
 // The running program: its one state object and the services it reaches the system by.
@@ -63,6 +73,12 @@ struct Program {
     // start-up waits), when quitting the loop would do nothing: the start-up then stops and
     // main returns instead of entering the loop.
     bool EndRequested = false;
+
+    // Arguments handed over by later starts before the store was loaded (a question of the
+    // start-up was showing); run once it is. AcceptsHandOvers: the start-up has loaded the
+    // store, so they run as they come.
+    std::vector<QStringList> HeldHandOvers;
+    bool AcceptsHandOvers = false;
 
     // Damaged data files the user has been told about in this run.
     std::set<std::filesystem::path> ReportedDamage;

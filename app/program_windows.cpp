@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "core/command_line.h"
+#include "dialogs/project_draft.h"
 #include "dialogs/subject_editor.h"
 #include "display/due_date_map.h"
 #include "display/list_handle.h"
@@ -19,6 +20,7 @@
 #include "sharing/transfer_import.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace vm {
 
@@ -332,6 +334,18 @@ void ProgramWindows::ConnectStartup(Program& program) {
     hooks.LoadProxySettings = [&program] {
         LoadProxySettings(program.State.DataFolder, program.State.Proxy);
     };
+    hooks.OfferProjectDraft = [this, &program] {
+        const auto draft = OfferProjectDraft(program.State.DataFolder, *program.Prompts);
+        if (!draft)
+            return;
+        // Opened once the start-up has ended, from the event loop.
+        QTimer::singleShot(0, &m_menuBar, [this, &program, kept = *draft] {
+            OpenProjectDraft(m_editing, program.State, kept);
+        });
+    };
+    hooks.TakeHandedOverStart = [this, &program](const QStringList& arguments) {
+        TakeHandedOverStart(program, arguments);
+    };
     hooks.HandleLinkArgument = [this, &program] {
         return HandleLinkArgument(NonOptionText(program.Arguments), LinkServicesFor(program)) ==
                LinkOutcome::Continue;
@@ -388,7 +402,7 @@ void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& ar
     std::vector<std::string> handed;
     for (const QString& argument : arguments)
         handed.push_back(argument.toStdString());
-    m_display.ShowMessage(QStringLiteral("Already Running"), InfoLevel::Normal);
+    // The import says what it added; a start without a file only brings the list forward.
     LinkServices services = LinkServicesFor(program);
     services.AnotherInstanceRunning = {}; // this is the instance that keeps running
     HandleLinkArgument(NonOptionText(handed), services);

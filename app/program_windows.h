@@ -75,7 +75,7 @@ public:
     std::vector<QWidget*> WindowsToHideForTutorial();
 
     // A later start on this store handed over its arguments: imports its link or transfer
-    // file, says "Already Running" and brings the list to the front.
+    // file and brings the list to the front.
     void TakeHandedOverStart(Program& program, const QStringList& arguments);
 
     // Opens the about window, or brings the open one to the front.

@@ -11,6 +11,7 @@
 #include "platform/prompt_service.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QThread>
 #include <chrono>
 #include <vector>
@@ -121,6 +122,7 @@ std::optional<QString> CheckDataDrive(Program& program) {
 
 int LoadDataStore(Program& program, bool refresh) {
     auto& state = program.State;
+    state.ListsLoaded = false;
     auto created = CreateMissingDataFiles(state);
     int count = created.Count;
     if (created.Error)
@@ -147,12 +149,42 @@ int LoadDataStore(Program& program, bool refresh) {
     ReportDamage(program, LoadSubjects(state));
     const LoadResult projects = LoadProjects(state);
     ReportDamage(program, projects);
+    state.ListsLoaded = true;
 
     if (program.Hooks.LoadProxySettings)
         program.Hooks.LoadProxySettings();
     if (refresh)
         RefreshDisplay(program);
+    RunHeldHandOvers(program);
     return count;
+}
+
+void ReceiveHandedOverStart(Program& program, const QStringList& arguments) {
+    if (!program.AcceptsHandOvers || !program.State.ListsLoaded) {
+        program.HeldHandOvers.push_back(arguments);
+        return;
+    }
+    if (program.Hooks.TakeHandedOverStart)
+        program.Hooks.TakeHandedOverStart(arguments);
+}
+
+void RunHeldHandOvers(Program& program) {
+    // One at a time from the front: each may let events run, and more may arrive meanwhile.
+    while (program.AcceptsHandOvers && program.State.ListsLoaded && !program.EndRequested &&
+           !program.HeldHandOvers.empty()) {
+        const QStringList arguments = program.HeldHandOvers.front();
+        program.HeldHandOvers.erase(program.HeldHandOvers.begin());
+        if (program.Hooks.TakeHandedOverStart)
+            program.Hooks.TakeHandedOverStart(arguments);
+    }
+}
+
+QString DataFolderGreeting(const std::filesystem::path& dataFolder) {
+    QString folder = QDir::cleanPath(FromUtf8(dataFolder.lexically_normal().string()));
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home.size() > 1 && (folder == home || folder.startsWith(home + QLatin1Char('/'))))
+        folder = QStringLiteral("~") + folder.mid(home.size());
+    return QStringLiteral("Your data: ") + folder;
 }
 
 void RefreshDisplay(Program& program) {
@@ -186,7 +218,9 @@ StartupResult Main(Program& program) {
         program.Prompts->ShowMessage(*invalid, {}, MessageIcon::Exclamation);
         return StartupResult::Ended;
     }
-    // Before anything is loaded or written: the running instance owns this store.
+    // Before anything is loaded or written: the running instance owns this store. From here
+    // a later start may hand over, and its arguments wait until the store is loaded.
+    state.ListsLoaded = false;
     if (hooks.HandOverToRunningInstance && hooks.HandOverToRunningInstance())
         return StartupResult::Ended;
 
@@ -201,14 +235,14 @@ StartupResult Main(Program& program) {
 
     if (hooks.ShowInfo) {
         // The letter alone says nothing on this system; the folder behind it does.
-        QString running = QStringLiteral("Running from ") + FromUtf8(state.DataDrive);
-        const std::string folder = DriveFolderText(program.Drives, state.DataDrive[0]);
-        if (!folder.empty())
-            running += QStringLiteral(" (") + FromUtf8(folder) + QStringLiteral(")");
-        hooks.ShowInfo(running, InfoLevelOf(state.Settings.InfoOnTop));
+        hooks.ShowInfo(DataFolderGreeting(state.DataFolder), InfoLevelOf(state.Settings.InfoOnTop));
         if (program.AnotherInstanceRunning && program.AnotherInstanceRunning())
             hooks.ShowInfo(QStringLiteral("Already Running"), InfoLevel::Normal);
     }
+    program.AcceptsHandOvers = true;
+    RunHeldHandOvers(program);
+    if (!program.EndRequested && hooks.OfferProjectDraft)
+        hooks.OfferProjectDraft();
 
     // The steps below wait for windows and downloads; the user may have closed the program
     // meanwhile.

@@ -3,6 +3,8 @@
 #include "core/files/file_error.h"
 
 #include <QString>
+#include <QStringList>
+#include <filesystem>
 #include <optional>
 
 namespace vm {
@@ -24,6 +26,15 @@ int LoadDataStore(Program& program, bool refresh);
 
 // Rebuilds the list display from ProjectList in the current view.
 void RefreshDisplay(Program& program);
+
+// The arguments of a later start on this store: run at once when the store is loaded,
+// else held until it is.
+void ReceiveHandedOverStart(Program& program, const QStringList& arguments);
+// Runs the held arguments, when the store is loaded.
+void RunHeldHandOvers(Program& program);
+
+// "Your data: " and the data folder, the home folder shown as "~".
+QString DataFolderGreeting(const std::filesystem::path& dataFolder);
 
 // "Sorry. Something's gone wrong. Here are the datails: Error " + number + " " + description.
 void ShowErrorMessage(Program& program, const FileError& error);

@@ -41,6 +41,10 @@ struct AppState {
     ScreenMeasures Screen;
 
     bool BackupFetched = false;
+    // Cleared while the store loader reads the files: lists saved meanwhile (a hand-over or
+    // a click during a question of the loader) would replace the store with what little
+    // was read so far.
+    bool ListsLoaded = true;
     // Damaged data files of which no copy could be kept: no save replaces them until one is.
     std::set<std::filesystem::path> DamagedWithoutCopy;
     bool BringToFront = false;

@@ -127,6 +127,7 @@ public:
     bool ProjectDialogBusy() const { return m_busy; }
     bool ProjectDialogShown() const { return m_shown; }
     ProjectDialog* Dialog() const { return m_dialog.get(); }
+    std::int32_t EditedProjectID() const { return m_session.IsNew ? 0 : m_session.StoredID; }
 
     // The two halves of AddProject and EditProject around the wait, for callers that must
     // not wait. Open gives false (and does nothing) while a project dialog is open.

@@ -1,7 +1,5 @@
 #include "platform/instance_channel.h"
 
-#include "platform/instance_lock.h"
-
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -18,11 +16,19 @@ namespace {
 constexpr quint32 MaxMessageBytes = 64 * 1024;
 constexpr char Acknowledge = 'K';
 
-QByteArray Encode(const QStringList& arguments) {
+// How many starts the server remembers, so that a start asking again is not run twice.
+constexpr qsizetype RememberedStarts = 64;
+
+struct Message {
+    QString Start;
+    QStringList Arguments;
+};
+
+QByteArray Encode(const QString& start, const QStringList& arguments) {
     QByteArray body;
     QDataStream out(&body, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    out << arguments;
+    out << start << arguments;
     QByteArray message;
     QDataStream framed(&message, QIODevice::WriteOnly);
     framed.setVersion(QDataStream::Qt_6_0);
@@ -31,9 +37,9 @@ QByteArray Encode(const QStringList& arguments) {
     return message;
 }
 
-// The arguments once the whole message has arrived; nothing while it is incomplete. A
-// message over the bound is refused by closing the connection.
-std::optional<QStringList> TryDecode(QLocalSocket& socket) {
+// The message once all of it has arrived; nothing while it is incomplete. A message over the
+// bound is refused by closing the connection.
+std::optional<Message> TryDecode(QLocalSocket& socket) {
     if (socket.bytesAvailable() < 4)
         return std::nullopt;
     QDataStream header(socket.peek(4));
@@ -48,13 +54,13 @@ std::optional<QStringList> TryDecode(QLocalSocket& socket) {
     socket.read(4);
     QDataStream in(socket.read(size));
     in.setVersion(QDataStream::Qt_6_0);
-    QStringList arguments;
-    in >> arguments;
+    Message message;
+    in >> message.Start >> message.Arguments;
     if (in.status() != QDataStream::Ok) {
         socket.abort();
         return std::nullopt;
     }
-    return arguments;
+    return message;
 }
 
 } // namespace
@@ -64,8 +70,7 @@ InstanceServer::InstanceServer(Receiver receiver, QObject* parent)
 
 InstanceServer::~InstanceServer() = default;
 
-bool InstanceServer::Listen(const QString& dataFolder) {
-    const QString path = InstanceSocketPath(dataFolder);
+bool InstanceServer::Listen(const QString& path) {
     if (path.isEmpty())
         return false;
     delete m_server;
@@ -79,20 +84,37 @@ bool InstanceServer::Listen(const QString& dataFolder) {
     return m_server->listen(path);
 }
 
+void InstanceServer::Close() {
+    m_closed = true;
+    if (m_server != nullptr)
+        m_server->close();
+}
+
 void InstanceServer::Accept() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // A connection that never sends a whole message is dropped after a while.
         QTimer::singleShot(10000, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            const auto arguments = TryDecode(*socket);
-            if (!arguments)
+            // Unanswered, the sender tries again and finds the next running copy.
+            if (m_closed) {
+                socket->abort();
+                return;
+            }
+            const auto message = TryDecode(*socket);
+            if (!message)
                 return;
             socket->write(&Acknowledge, 1);
             socket->flush();
             socket->disconnectFromServer();
+            // A start whose answer came too late for it sends again: answered, not run twice.
+            if (m_started.contains(message->Start))
+                return;
+            m_started.append(message->Start);
+            if (m_started.size() > RememberedStarts)
+                m_started.removeFirst();
             // The work (a download, questions) runs after the sender has its answer.
-            QTimer::singleShot(0, this, [this, received = *arguments] {
+            QTimer::singleShot(0, this, [this, received = message->Arguments] {
                 if (m_receiver)
                     m_receiver(received);
             });
@@ -100,8 +122,8 @@ void InstanceServer::Accept() {
     }
 }
 
-bool SendToRunningInstance(const QString& dataFolder, const QStringList& arguments, int timeoutMs) {
-    const QString path = InstanceSocketPath(dataFolder);
+bool SendToRunningInstance(const QString& path, const QString& start, const QStringList& arguments,
+                           int timeoutMs) {
     if (path.isEmpty())
         return false;
     const QDeadlineTimer deadline(timeoutMs);
@@ -109,7 +131,7 @@ bool SendToRunningInstance(const QString& dataFolder, const QStringList& argumen
     socket.connectToServer(path);
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
         return false;
-    socket.write(Encode(arguments));
+    socket.write(Encode(start, arguments));
     if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
         return false;
     while (socket.bytesAvailable() < 1) {

@@ -11,7 +11,8 @@ namespace vm {
 
 // The running instance's end of the hand-over: later starts on the same data folder send
 // their arguments here instead of running a second copy over the same files. The socket
-// lives in the user's private runtime folder, so only the same user reaches it.
+// lives in the user's private runtime folder (InstanceSocketPath), so only the same user
+// reaches it.
 class InstanceServer final : public QObject {
     Q_OBJECT
 public:
@@ -20,20 +21,25 @@ public:
     explicit InstanceServer(Receiver receiver, QObject* parent = nullptr);
     ~InstanceServer() override;
 
-    // Listens for the data folder's instance; call only while holding its instance lock, so
-    // a socket left by a crashed instance can be replaced.
-    bool Listen(const QString& dataFolder);
+    // Listens on socketPath; call only while holding the store's lock, so that a socket left
+    // by a crashed instance can be replaced.
+    bool Listen(const QString& socketPath);
+    // Stops taking arguments (the program is ending): later starts then wait for the lock.
+    void Close();
 
 private:
     void Accept();
 
     Receiver m_receiver;
     QLocalServer* m_server = nullptr;
+    QStringList m_started; // the latest starts taken
+    bool m_closed = false;
 };
 
-// A later start's end: true when the instance running on the data folder took the
-// arguments (it acknowledges after reading them), within timeoutMs.
-bool SendToRunningInstance(const QString& dataFolder, const QStringList& arguments,
-                           int timeoutMs = 5000);
+// A later start's end: true when the instance listening on socketPath took the arguments
+// (it acknowledges after reading them), within timeoutMs. start names this start (the same
+// in every attempt), so that an attempt whose answer came too late is not run again.
+bool SendToRunningInstance(const QString& socketPath, const QString& start,
+                           const QStringList& arguments, int timeoutMs = 5000);
 
 } // namespace vm

@@ -2,45 +2,48 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QStandardPaths>
+#include <QFile>
 
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vm {
 
 namespace {
 
-const QString LockSuffix = QStringLiteral(".lock");
 const QString KeyPrefix = QStringLiteral("vellumark-");
+const QString MarkSuffix = QStringLiteral(".lock");
 
-QLockFile* NewLock(const QString& path) {
-    auto* lock = new QLockFile(path);
-    // The lock is held for the program's whole life, so its age says nothing; only a lock
-    // whose process has died counts as stale and is taken over.
-    lock->setStaleLockTime(0);
-    return lock;
+int OpenLockFile(const QString& path, int flags, mode_t mode) {
+    return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
 }
 
 } // namespace
 
-QString PrivateRuntimeFolder() {
-    // Qt checks that the folder belongs to the user and that nobody else may enter it; when
-    // XDG_RUNTIME_DIR is unset it makes such a folder under the temporary folder. A folder
-    // that others can enter would let them block or imitate the program.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        return {};
-    const QFileInfo info(folder);
-    if (!info.isDir() || info.ownerId() != ::getuid() ||
-        (info.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
-                               QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup)))
-        return {};
-    return folder;
+bool IsPrivateFolder(const QString& folder) {
+    struct stat info {};
+    if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 0777) == 0700;
+}
+
+QString InstanceRuntimeFolder() {
+    // Not $XDG_RUNTIME_DIR: a start from a terminal under "sudo -u", an autostart or a
+    // desktop that does not set it must find the same socket as a start that has it.
+    const auto uid = static_cast<unsigned long>(::getuid());
+    const QString session = QStringLiteral("/run/user/%1").arg(uid);
+    if (IsPrivateFolder(session))
+        return session;
+    const QString own = QStringLiteral("/tmp/vellumark-%1").arg(uid);
+    ::mkdir(QFile::encodeName(own).constData(), 0700); // may exist; checked below
+    // Someone else may have made it first, or made it a link: then it is not used.
+    return IsPrivateFolder(own) ? own : QString();
 }
 
 QString InstanceKey(const QString& dataFolder) {
@@ -56,39 +59,75 @@ QString InstanceKey(const QString& dataFolder) {
     return KeyPrefix + QString::fromLatin1(hash.left(10).toHex());
 }
 
-QString InstanceLockPath(const QString& dataFolder) {
-    const QString folder = PrivateRuntimeFolder();
-    return folder.isEmpty() ? QString()
-                            : QDir(folder).filePath(InstanceKey(dataFolder) + LockSuffix);
-}
-
-QString InstanceSocketPath(const QString& dataFolder) {
-    const QString folder = PrivateRuntimeFolder();
-    return folder.isEmpty()
+QString InstanceSocketPath(const QString& runtimeFolder, const QString& dataFolder) {
+    return runtimeFolder.isEmpty()
                ? QString()
-               : QDir(folder).filePath(InstanceKey(dataFolder) + QStringLiteral(".socket"));
+               : QDir(runtimeFolder).filePath(InstanceKey(dataFolder) + QStringLiteral(".socket"));
 }
 
-InstanceLock::InstanceLock(const QString& dataFolder) {
-    const QString path = InstanceLockPath(dataFolder);
-    if (path.isEmpty())
+QString StoreLockPath(const QString& dataFolder) {
+    return QDir(dataFolder).filePath(QStringLiteral("vellumark.lock"));
+}
+
+InstanceLock::InstanceLock(QString dataFolder, QString runtimeFolder)
+    : m_dataFolder(std::move(dataFolder)), m_runtimeFolder(std::move(runtimeFolder)) {}
+
+InstanceLock::~InstanceLock() {
+    // Closing drops the locks. The files stay: removing a lock file that another start has
+    // just opened would let two processes each lock a file of that name.
+    if (m_markFd >= 0)
+        ::close(m_markFd);
+    if (m_storeFd >= 0)
+        ::close(m_storeFd);
+}
+
+InstanceLock::Result InstanceLock::TryTake() {
+    if (Held())
+        return m_last = Result::Taken;
+    std::error_code ignored;
+    std::filesystem::create_directories(m_dataFolder.toStdString(), ignored);
+    // Opened for reading only: a lock file made by another user account of a shared stick
+    // can still be locked.
+    const int fd = OpenLockFile(StoreLockPath(m_dataFolder), O_RDONLY | O_CREAT, 0644);
+    if (fd < 0)
+        return m_last = Result::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return m_last = error == EWOULDBLOCK ? Result::HeldByAnother : Result::Unavailable;
+    }
+    m_storeFd = fd;
+    MarkRunning();
+    return m_last = Result::Taken;
+}
+
+void InstanceLock::MarkRunning() {
+    if (m_runtimeFolder.isEmpty())
         return;
-    m_lock.reset(NewLock(path));
-    if (!m_lock->tryLock(0))
-        m_another = m_lock->error() == QLockFile::LockFailedError;
+    m_markPath = QDir(m_runtimeFolder).filePath(InstanceKey(m_dataFolder) + MarkSuffix);
+    const int fd = OpenLockFile(m_markPath, O_RDWR | O_CREAT, 0600);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_markFd = fd;
 }
 
-InstanceLock::~InstanceLock() = default;
-
-bool AnyInstanceRunning() {
-    const QString folder = PrivateRuntimeFolder();
-    if (folder.isEmpty())
+bool AnyInstanceRunning(const QString& runtimeFolder) {
+    if (runtimeFolder.isEmpty())
         return false;
-    const QStringList locks =
-        QDir(folder).entryList({KeyPrefix + QStringLiteral("*") + LockSuffix}, QDir::Files);
-    for (const QString& name : locks) {
-        std::unique_ptr<QLockFile> lock(NewLock(QDir(folder).filePath(name)));
-        if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError)
+    const QDir folder(runtimeFolder);
+    const QStringList marks =
+        folder.entryList({KeyPrefix + QStringLiteral("*") + MarkSuffix}, QDir::Files);
+    for (const QString& name : marks) {
+        const int fd = OpenLockFile(folder.filePath(name), O_RDONLY, 0);
+        if (fd < 0)
+            continue;
+        const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        if (held)
             return true;
     }
     return false;

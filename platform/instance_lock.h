@@ -1,44 +1,64 @@
 #pragma once
 
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace vm {
 
-// The user's private folder for the program's lock files and sockets: $XDG_RUNTIME_DIR, or
-// Qt's per-user runtime folder (mode 0700, owned by the user) when that is unset. Empty
-// when neither is usable; the program then takes no lock.
-QString PrivateRuntimeFolder();
+// The folder of this user's hand-over sockets, found the same way whatever the environment
+// says: /run/user/<uid> when it is the user's own folder that nobody else may enter, else
+// /tmp/vellumark-<uid>, made with mode 0700 and checked the same way. Empty when neither
+// is safe to use; starts then cannot hand over, but the store lock still keeps them apart.
+QString InstanceRuntimeFolder();
 
-// "vellumark-" and a hash of the data folder: the lock file and the socket of the instance
-// that runs on that store are named by it.
+// True when folder is a real folder (not a link), owned by this user, mode 0700.
+bool IsPrivateFolder(const QString& folder);
+
+// "vellumark-" and a hash of the data folder: the socket of the copy running on that store,
+// and its mark in the runtime folder, are named by it.
 QString InstanceKey(const QString& dataFolder);
-// Full paths in PrivateRuntimeFolder(); empty when there is no such folder.
-QString InstanceLockPath(const QString& dataFolder);
-QString InstanceSocketPath(const QString& dataFolder);
+// <runtimeFolder>/<key>.socket; empty when there is no runtime folder.
+QString InstanceSocketPath(const QString& runtimeFolder, const QString& dataFolder);
+// The file in the data folder that the running copy holds locked.
+QString StoreLockPath(const QString& dataFolder);
 
-// Tells whether another instance of the program runs on the same data folder. The running
-// program holds a lock file in the user's private runtime folder for its lifetime.
+// One running copy per store. The lock is an advisory lock on a file inside the data folder
+// itself, so that every start on that store meets it, whatever its environment, and a store
+// on a stick used from two user accounts is guarded as well. The system drops the lock when
+// the process ends, however it ends.
 class InstanceLock {
 public:
-    explicit InstanceLock(const QString& dataFolder);
+    enum class Result {
+        Taken,         // this process now runs on the store
+        HeldByAnother, // another living process holds it
+        Unavailable,   // no lock can be had here (a read-only folder, no lock support)
+    };
+
+    // runtimeFolder: where this copy also leaves a held mark for AnyInstanceRunning.
+    InstanceLock(QString dataFolder, QString runtimeFolder = InstanceRuntimeFolder());
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // True when the lock was already held by another living process.
-    bool AnotherInstanceRunning() const { return m_another; }
+    // Tries once, without waiting; the data folder is made when it is missing. Once taken
+    // the lock is kept until this object goes.
+    Result TryTake();
+    bool Held() const { return m_storeFd >= 0; }
+    // Whether the last TryTake found another process holding the lock.
+    bool AnotherInstanceRunning() const { return m_last == Result::HeldByAnother; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
-    bool m_another = false;
+    void MarkRunning();
+
+    QString m_dataFolder;
+    QString m_runtimeFolder;
+    QString m_markPath;
+    int m_storeFd = -1;
+    int m_markFd = -1;
+    Result m_last = Result::Unavailable;
 };
 
-// True when any instance of the program runs for this user, on whatever data folder (the
-// update hand-over asks this before a data folder is chosen and before this process holds
-// a lock of its own).
-bool AnyInstanceRunning();
+// True when any copy of the program runs for this user, on whatever data folder (the update
+// hand-over asks this before a data folder is chosen).
+bool AnyInstanceRunning(const QString& runtimeFolder = InstanceRuntimeFolder());
 
 } // namespace vm

@@ -14,6 +14,7 @@
 #include "core/files/backup_copy.h"
 #include "core/files/posix_file.h"
 #include "core/store/data_folder.h"
+#include "core/store/lists_loaded.h"
 #include "core/text/ascii_text.h"
 #include "core/text/field_reader.h"
 #include "core/text/stored_text.h"
@@ -318,6 +319,8 @@ LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
 // ---- Saving ----
 
 std::optional<FileError> SaveProjects(AppState& state) {
+    if (auto unloaded = RefuseUnloadedLists(state))
+        return unloaded;
     if (auto invalid = CheckDataFolder(state.DataFolder))
         return invalid;
     const auto& folder = state.DataFolder;
@@ -353,6 +356,8 @@ std::optional<FileError> SaveProjects(AppState& state) {
 }
 
 std::optional<FileError> SaveSubjects(AppState& state) {
+    if (auto unloaded = RefuseUnloadedLists(state))
+        return unloaded;
     if (auto invalid = CheckDataFolder(state.DataFolder))
         return invalid;
     const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
@@ -225,12 +226,14 @@ TEST_F(ProgramWindowsTest, TheStartUpBuildsTheColumnAndGreets) {
     EXPECT_NE(windows.Info()
                   .findChild<QLabel*>(QStringLiteral("MessageLbl"))
                   ->text()
-                  .indexOf(QStringLiteral("Running from E:")),
+                  .indexOf(QStringLiteral("Your data: ") +
+                           QDir::cleanPath(QString::fromStdString(store.Folder().string()))),
               -1);
 }
 
 // A later start on this store handed over a transfer file: the running program imports it
-// itself, keeps its own projects and says "Already Running".
+// itself, keeps its own projects and says what it imported ("Already Running" read like a
+// failure).
 TEST_F(ProgramWindowsTest, AHandedOverStartIsImportedByTheRunningProgram) {
     ProgramWindows windows(program);
     ASSERT_EQ(Main(program), StartupResult::Running);
@@ -243,11 +246,67 @@ TEST_F(ProgramWindowsTest, AHandedOverStartIsImportedByTheRunningProgram) {
     EXPECT_NE(store.Read("Projects.txt").find("Quadratics"), std::string::npos);
     EXPECT_NE(store.Read("Projects.txt").find("Essay"), std::string::npos);
     EXPECT_EQ(windows.Display().BarCount, 2);
-    EXPECT_NE(windows.Info()
-                  .findChild<QLabel*>(QStringLiteral("MessageLbl"))
-                  ->text()
-                  .indexOf(QStringLiteral("Already Running")),
-              -1);
+    const QString shown = windows.Info().findChild<QLabel*>(QStringLiteral("MessageLbl"))->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Added 1 of 1 projects to your list.")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Already Running")));
+}
+
+// Tells a test when a message box shows: the moment a start-up question waits for the user
+// and lets events (a hand-over) run.
+class PromptsWithHook final : public PromptService {
+public:
+    explicit PromptsWithHook(ScriptedPromptService& script) : m_script(script) {}
+    std::function<void()> OnMessage;
+
+    void ShowMessage(const QString& text, const QString& title, MessageIcon icon) override {
+        m_script.ShowMessage(text, title, icon);
+        if (OnMessage)
+            OnMessage();
+    }
+    bool AskYesNo(const QString& text, const QString& title, MessageIcon icon) override {
+        return m_script.AskYesNo(text, title, icon);
+    }
+    std::optional<QString> OpenFileName(const QString& title, const QString& folder,
+                                        const QString& filter) override {
+        return m_script.OpenFileName(title, folder, filter);
+    }
+    std::optional<QString> SaveFileName(const QString& title, const QString& folder,
+                                        const QString& filter) override {
+        return m_script.SaveFileName(title, folder, filter);
+    }
+
+private:
+    ScriptedPromptService& m_script;
+};
+
+// A transfer file handed over while the start-up shows its message about a damaged
+// Subjects.txt (the projects are not read yet): it waits until the store is loaded, and
+// Projects.txt keeps its projects beside the imported one.
+TEST_F(ProgramWindowsTest, AHandOverDuringAStartUpQuestionWaitsForTheStore) {
+    store.Write("Projects.txt", " 3 \r\n1,\"Essay\",\"History\",80000,0,-1,\"\"\r\n"
+                                "2,\"Lab\",\"History\",80003,0,-1,\"\"\r\n");
+    store.Write("Subjects.txt", "\"History\",255\r\n\"Broken,255\r\n");
+    const auto file = home.Root() / "maths.vmst";
+    test::WriteBytes(file, "\"Maths\",65280\r\n7,\"Quadratics\",\"Maths\",90010,0,-1,\"\"\r\n");
+    PromptsWithHook hooked(prompts);
+    program.Prompts = &hooked;
+    ProgramWindows windows(program);
+    int handed = 0;
+    hooked.OnMessage = [&] {
+        if (handed++ == 0)
+            ReceiveHandedOverStart(
+                program, {QStringLiteral("dir:E"), QString::fromStdString(file.string())});
+    };
+
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    ASSERT_EQ(handed, 1) << "the damaged file was reported";
+    const std::string saved = store.Read("Projects.txt");
+    EXPECT_NE(saved.find("Essay"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Lab"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Quadratics"), std::string::npos) << saved;
+    EXPECT_EQ(program.State.ProjectList.size(), 3u);
+    EXPECT_TRUE(program.HeldHandOvers.empty());
 }
 
 // "Update Now" in the check at the end of the start-up ends the program although the event

@@ -3,8 +3,11 @@
 #include "core/store/data_files.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/program_on_drive.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <chrono>
 
@@ -294,20 +297,63 @@ TEST_F(StartupTest, MainRunsItsStepsInOrder) {
     store.Write("Local Settings", std::string("\1E", 2));
     Start();
 
-    const std::vector<std::string> expected = {"update options",
-                                               "hand-over",
-                                               "proxy",
-                                               "link",
-                                               "close scroll bar",
-                                               "list",
-                                               "view bar",
-                                               "info Running from E: (" +
-                                                   store.Root().lexically_normal().string() + ") 0",
-                                               "info Already Running 0",
-                                               "sync",
-                                               "update check"};
+    const std::vector<std::string> expected = {
+        "update options",
+        "hand-over",
+        "proxy",
+        "link",
+        "close scroll bar",
+        "list",
+        "view bar",
+        "info Your data: " +
+            QDir::cleanPath(QString::fromStdString(store.Folder().string())).toStdString() + " 0",
+        "info Already Running 0",
+        "sync",
+        "update check"};
     EXPECT_EQ(steps, expected);
     EXPECT_FALSE(program.State.BackupFetched);
+}
+
+// The greeting names the data folder itself, the home folder shown as "~".
+TEST_F(StartupTest, TheGreetingNamesTheDataFolder) {
+    const test::ScopedEnv homeVariable("HOME", "/home/student");
+    const struct {
+        const char* folder;
+        const char* shown;
+    } cases[] = {
+        {"/home/student/.local/share/Harrowmere/Vellumark/",
+         "Your data: ~/.local/share/Harrowmere/Vellumark"},
+        {"/home/student", "Your data: ~"},
+        {"/home/students/Harrowmere/Vellumark/", "Your data: /home/students/Harrowmere/Vellumark"},
+        {"/media/student/STICK/Harrowmere/Vellumark/",
+         "Your data: /media/student/STICK/Harrowmere/Vellumark"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DataFolderGreeting(c.folder).toStdString(), c.shown) << c.folder;
+}
+
+// While the loader shows a question the lists are not the store's: a save then (a click, a
+// hand-over) is refused instead of replacing the files with what was read so far.
+TEST_F(StartupTest, NoListIsSavedWhileTheStoreLoads) {
+    fs::create_directories(store.Folder());
+    const std::string projects = " 3 \r\n1,\"Essay\",\"\",39480,0,-1,\"\"\r\n"
+                                 "2,\"Lab\",\"\",39481,0,-1,\"\"\r\n";
+    store.Write("Projects.txt", projects);
+    store.Write("Subjects.txt", "\"History\",255\r\n");
+    store.Write("Completed.txt", "");
+    std::optional<FileError> projectsSave;
+    std::optional<FileError> subjectsSave;
+    program.Hooks.FetchBackupData = [&] {
+        program.State.ProjectList.clear();
+        projectsSave = SaveProjects(program.State);
+        subjectsSave = SaveSubjects(program.State);
+    };
+    Start({"getdata"});
+    ASSERT_EQ(result, StartupResult::Running);
+    EXPECT_TRUE(projectsSave && subjectsSave);
+    EXPECT_EQ(store.Read("Projects.txt"), projects);
+    EXPECT_EQ(program.State.ProjectList.size(), 2u);
+    EXPECT_TRUE(program.State.ListsLoaded);
 }
 
 TEST_F(StartupTest, AnUpdateStepThatEndsTheProcessStopsBeforeTheStore) {

@@ -1,7 +1,7 @@
 #include "platform/instance_lock.h"
 #include "tests/support/scoped_env.h"
 
-#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,46 +20,65 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Points XDG_RUNTIME_DIR at a fresh folder for one test and restores it afterwards.
+// A data folder, a second one, and a private runtime folder for the marks.
 class InstanceLockTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_runtime.isValid());
         ASSERT_TRUE(m_data.isValid());
         ASSERT_TRUE(m_otherData.isValid());
-        m_runtimeVariable.emplace("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit().constData());
         QFile::setPermissions(m_runtime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void TearDown() override { m_runtimeVariable.reset(); }
-
-    QString LockPath() const { return InstanceLockPath(m_data.path()); }
 
     QTemporaryDir m_runtime;
     QTemporaryDir m_data; // the data folder the instances run on
     QTemporaryDir m_otherData;
-    std::optional<test::ScopedEnv> m_runtimeVariable;
 };
 
-TEST_F(InstanceLockTest, FirstInstanceHoldsTheLockUntilItEnds) {
-    EXPECT_TRUE(LockPath().startsWith(m_runtime.path() + u"/vellumark-"_s));
+TEST_F(InstanceLockTest, FirstInstanceHoldsTheStoreLockUntilItEnds) {
     {
-        const InstanceLock first(m_data.path());
-        EXPECT_FALSE(first.AnotherInstanceRunning());
-        EXPECT_TRUE(QFileInfo::exists(LockPath()));
+        InstanceLock first(m_data.path(), m_runtime.path());
+        EXPECT_EQ(first.TryTake(), InstanceLock::Result::Taken);
+        EXPECT_TRUE(QFileInfo::exists(StoreLockPath(m_data.path())));
+        EXPECT_TRUE(StoreLockPath(m_data.path()).startsWith(m_data.path() + u"/"_s));
 
-        const InstanceLock second(m_data.path());
+        InstanceLock second(m_data.path(), m_runtime.path());
+        EXPECT_EQ(second.TryTake(), InstanceLock::Result::HeldByAnother);
         EXPECT_TRUE(second.AnotherInstanceRunning());
         // Another data folder is another store: its instance may run beside.
-        const InstanceLock other(m_otherData.path());
-        EXPECT_FALSE(other.AnotherInstanceRunning());
+        InstanceLock other(m_otherData.path(), m_runtime.path());
+        EXPECT_EQ(other.TryTake(), InstanceLock::Result::Taken);
     }
-    EXPECT_FALSE(QFileInfo::exists(LockPath()));
-    const InstanceLock later(m_data.path());
-    EXPECT_FALSE(later.AnotherInstanceRunning());
+    InstanceLock later(m_data.path(), m_runtime.path());
+    EXPECT_EQ(later.TryTake(), InstanceLock::Result::Taken);
 }
 
-TEST_F(InstanceLockTest, OneStoreReachedByTwoSpellingsHasOneLock) {
+// The lock is in the store: a start that finds another runtime folder (or none) meets it
+// all the same, and so does one that reaches the store through a link.
+TEST_F(InstanceLockTest, TheLockDoesNotDependOnTheRuntimeFolder) {
+    QTemporaryDir otherRuntime;
+    InstanceLock first(m_data.path(), m_runtime.path());
+    ASSERT_EQ(first.TryTake(), InstanceLock::Result::Taken);
+    InstanceLock elsewhere(m_data.path(), otherRuntime.path());
+    EXPECT_EQ(elsewhere.TryTake(), InstanceLock::Result::HeldByAnother);
+    InstanceLock none(m_data.path(), QString());
+    EXPECT_EQ(none.TryTake(), InstanceLock::Result::HeldByAnother);
+    const QString link = m_otherData.path() + u"/link"_s;
+    ASSERT_TRUE(QFile::link(m_data.path(), link));
+    InstanceLock throughLink(link, QString());
+    EXPECT_EQ(throughLink.TryTake(), InstanceLock::Result::HeldByAnother);
+}
+
+// The first start makes the store's folder; the lock is taken before anything is loaded.
+TEST_F(InstanceLockTest, AMissingDataFolderIsMadeForTheLock) {
+    const QString store = m_data.path() + u"/Harrowmere/Vellumark"_s;
+    InstanceLock first(store, m_runtime.path());
+    EXPECT_EQ(first.TryTake(), InstanceLock::Result::Taken);
+    EXPECT_TRUE(QFileInfo(store).isDir());
+}
+
+TEST_F(InstanceLockTest, OneStoreReachedByTwoSpellingsHasOneKey) {
     EXPECT_EQ(InstanceKey(m_data.path()), InstanceKey(m_data.path() + u"/./"_s));
     // Through a link, and before the store's folder exists (the first start makes it).
     const QString link = m_otherData.path() + u"/link"_s;
@@ -69,71 +89,96 @@ TEST_F(InstanceLockTest, OneStoreReachedByTwoSpellingsHasOneLock) {
     EXPECT_EQ(InstanceKey(link + store), before);
     EXPECT_EQ(InstanceKey(m_data.path() + store), before);
     EXPECT_NE(InstanceKey(m_data.path()), InstanceKey(m_otherData.path()));
-    EXPECT_NE(InstanceLockPath(m_data.path()), InstanceSocketPath(m_data.path()));
+    EXPECT_EQ(InstanceSocketPath(QString(), m_data.path()), QString());
 }
 
-// Without XDG_RUNTIME_DIR the lock goes to a folder of this user that nobody else may
-// enter, never into the data folder (which may be shared) nor straight into /tmp.
-TEST_F(InstanceLockTest, WithoutRuntimeFolderTheLockStaysInAPrivateFolder) {
-    ::unsetenv("XDG_RUNTIME_DIR");
-    QTemporaryDir temporary;
-    const test::ScopedEnv tmpdir("TMPDIR", temporary.path().toLocal8Bit().constData());
-    const QString path = InstanceLockPath(m_data.path());
-    ASSERT_FALSE(path.isEmpty());
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    EXPECT_TRUE(folder.absoluteFilePath().startsWith(temporary.path() + u"/"_s));
-    EXPECT_EQ(folder.ownerId(), ::getuid());
-    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
-              QFile::Permissions());
-    EXPECT_FALSE(path.startsWith(m_data.path()));
+// A start from a desktop that sets XDG_RUNTIME_DIR and one from a terminal that does not
+// find the same socket folder.
+TEST_F(InstanceLockTest, TheSocketFolderIsFoundTheSameWayWhateverTheEnvironment) {
+    std::optional<QString> with;
     {
-        const InstanceLock first(m_data.path());
-        EXPECT_FALSE(first.AnotherInstanceRunning());
-        const InstanceLock second(m_data.path());
-        EXPECT_TRUE(second.AnotherInstanceRunning());
+        const test::ScopedEnv runtime("XDG_RUNTIME_DIR",
+                                      m_runtime.path().toLocal8Bit().constData());
+        with = InstanceRuntimeFolder();
     }
+    const test::ScopedEnv unset("XDG_RUNTIME_DIR", nullptr);
+    const test::ScopedEnv tmpdir("TMPDIR", m_otherData.path().toLocal8Bit().constData());
+    const QString without = InstanceRuntimeFolder();
+    ASSERT_FALSE(without.isEmpty());
+    EXPECT_EQ(*with, without);
+    EXPECT_TRUE(IsPrivateFolder(without));
+    EXPECT_FALSE(without.startsWith(m_runtime.path()));
+    EXPECT_FALSE(without.startsWith(m_otherData.path()));
 }
 
-// A runtime folder that others may enter is never used as it is: they could hold or fake
-// the lock.
-TEST_F(InstanceLockTest, ARuntimeFolderOpenToOthersIsRefused) {
-    QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                QFile::ReadOther | QFile::WriteOther |
-                                                QFile::ExeOther);
-    const QString path = InstanceLockPath(m_data.path());
-    if (path.startsWith(m_runtime.path())) { // only once made private again
-        EXPECT_EQ(QFileInfo(m_runtime.path()).permissions() &
-                      (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
-                  QFile::Permissions());
+TEST_F(InstanceLockTest, OnlyTheUsersOwnClosedFolderIsPrivate) {
+    struct Case {
+        const char* name;
+        std::function<QString(const QString& base)> make;
+        bool privateFolder;
+    };
+    const Case cases[] = {
+        {"mode 0700",
+         [](const QString& base) {
+             const QString folder = base + u"/closed"_s;
+             ::mkdir(folder.toLocal8Bit().constData(), 0700);
+             return folder;
+         },
+         true},
+        {"mode 0755",
+         [](const QString& base) {
+             const QString folder = base + u"/open"_s;
+             ::mkdir(folder.toLocal8Bit().constData(), 0700);
+             ::chmod(folder.toLocal8Bit().constData(), 0755);
+             return folder;
+         },
+         false},
+        {"a link to a closed folder",
+         [](const QString& base) {
+             const QString folder = base + u"/target"_s;
+             ::mkdir(folder.toLocal8Bit().constData(), 0700);
+             QFile::link(folder, base + u"/link"_s);
+             return base + u"/link"_s;
+         },
+         false},
+        {"a file",
+         [](const QString& base) {
+             QFile file(base + u"/file"_s);
+             (void)file.open(QIODevice::WriteOnly);
+             return file.fileName();
+         },
+         false},
+        {"missing", [](const QString& base) { return base + u"/missing"_s; }, false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir base;
+        EXPECT_EQ(IsPrivateFolder(c.make(base.path())), c.privateFolder) << c.name;
     }
 }
 
 // Runs a child process that takes the lock, tells the parent, and waits until the parent
-// closes its end of the pipe. keepFile: the child ends without releasing the lock, as a
-// crashed program would.
+// closes its end of the pipe; environment: XDG_RUNTIME_DIR in the child, or unset.
 class LockingChild {
 public:
-    LockingChild(const QString& dataFolder, bool keepFile) {
+    LockingChild(const QString& dataFolder, const char* runtimeVariable) {
         int ready[2];
         int release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
             return;
-        }
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(ready[0]);
             ::close(release[1]);
+            if (runtimeVariable != nullptr)
+                ::setenv("XDG_RUNTIME_DIR", runtimeVariable, 1);
+            else
+                ::unsetenv("XDG_RUNTIME_DIR");
             auto lock = std::make_unique<InstanceLock>(dataFolder);
-            const char got = lock->AnotherInstanceRunning() ? 'n' : 'y';
+            const char got = lock->TryTake() == InstanceLock::Result::Taken ? 'y' : 'n';
             (void)::write(ready[1], &got, 1);
             char ignored = 0;
             (void)::read(release[0], &ignored, 1);
-            if (keepFile) {
-                (void)lock.release();
-            }
-            lock.reset();
-            ::_exit(0);
+            ::_exit(0); // without releasing anything, as a crashed program would end
         }
         ::close(ready[1]);
         ::close(release[0]);
@@ -166,37 +211,35 @@ private:
     bool m_gotLock = false;
 };
 
-TEST_F(InstanceLockTest, LockHeldByAnotherProcessIsSeen) {
-    LockingChild child(m_data.path(), false);
-    ASSERT_TRUE(child.GotLock());
-    {
-        const InstanceLock mine(m_data.path());
-        EXPECT_TRUE(mine.AnotherInstanceRunning());
+// One start with XDG_RUNTIME_DIR and one without never run side by side on one store, in
+// either order; a lock left by a process that died is free again.
+TEST_F(InstanceLockTest, StartsWithAndWithoutRuntimeVariableExcludeEachOther) {
+    const QByteArray runtime = m_runtime.path().toLocal8Bit();
+    for (const bool childHasVariable : {true, false}) {
+        LockingChild child(m_data.path(), childHasVariable ? runtime.constData() : nullptr);
+        ASSERT_TRUE(child.GotLock());
+        {
+            const test::ScopedEnv variable("XDG_RUNTIME_DIR",
+                                           childHasVariable ? nullptr : runtime.constData());
+            InstanceLock mine(m_data.path());
+            EXPECT_EQ(mine.TryTake(), InstanceLock::Result::HeldByAnother) << childHasVariable;
+        }
+        child.Finish();
+        InstanceLock after(m_data.path());
+        EXPECT_EQ(after.TryTake(), InstanceLock::Result::Taken) << childHasVariable;
     }
-    child.Finish();
-    const InstanceLock after(m_data.path());
-    EXPECT_FALSE(after.AnotherInstanceRunning());
-}
-
-TEST_F(InstanceLockTest, LockLeftByADeadProcessIsTakenOver) {
-    LockingChild child(m_data.path(), true);
-    ASSERT_TRUE(child.GotLock());
-    child.Finish();
-    ASSERT_TRUE(QFileInfo::exists(LockPath())) << "the dead process left its lock file";
-
-    const InstanceLock mine(m_data.path());
-    EXPECT_FALSE(mine.AnotherInstanceRunning());
-    const InstanceLock second(m_data.path());
-    EXPECT_TRUE(second.AnotherInstanceRunning()) << "the stale lock now belongs to this process";
+    // The marks these locks left in the user's runtime folder.
+    QFile::remove(QDir(InstanceRuntimeFolder()).filePath(InstanceKey(m_data.path()) + u".lock"_s));
 }
 
 TEST_F(InstanceLockTest, AnyInstanceRunningSeesAnInstanceOnAnyStore) {
-    EXPECT_FALSE(AnyInstanceRunning());
-    LockingChild child(m_otherData.path(), false);
-    ASSERT_TRUE(child.GotLock());
-    EXPECT_TRUE(AnyInstanceRunning());
-    child.Finish();
-    EXPECT_FALSE(AnyInstanceRunning());
+    EXPECT_FALSE(AnyInstanceRunning(m_runtime.path()));
+    {
+        InstanceLock running(m_otherData.path(), m_runtime.path());
+        ASSERT_EQ(running.TryTake(), InstanceLock::Result::Taken);
+        EXPECT_TRUE(AnyInstanceRunning(m_runtime.path()));
+    }
+    EXPECT_FALSE(AnyInstanceRunning(m_runtime.path()));
 }
 
 } // namespace
