@@ -76,6 +76,12 @@ void MakeToolWindow(QWidget& window, ToolFocus focus) {
     window.installEventFilter(new ToolStatesOnShow(&window));
 }
 
+void BringToFrontAndActivate(QWidget& window) {
+    window.raise();
+    if (!window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        window.activateWindow();
+}
+
 Qt::WindowFlags FixedDialogFlags(DialogBox box) {
     // CustomizeWindowHint: only the buttons named here, so the window manager offers no
     // minimise or maximise for a window that cannot change its size.

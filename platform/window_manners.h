@@ -18,6 +18,11 @@ enum class ToolFocus { Never, WhenActivated };
 // before every showing.
 void MakeToolWindow(QWidget& window, ToolFocus focus = ToolFocus::Never);
 
+// Brings a window to the front, and gives it the keyboard focus only when it takes the
+// focus at all: asking to activate a tool window that refuses it achieves nothing and makes
+// the toolkit complain.
+void BringToFrontAndActivate(QWidget& window);
+
 // What a fixed dialog's border offers in its title bar: the close box, or nothing (the
 // dialog closes only through its own buttons). Neither has minimise or maximise buttons.
 enum class DialogBox { CloseBox, NoControlBox };
