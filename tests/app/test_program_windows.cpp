@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <vector>
 
 namespace vm {
 namespace {
@@ -248,6 +249,41 @@ TEST_F(ProgramWindowsTest, AHandedOverStartIsImportedByTheRunningProgram) {
                   ->text()
                   .indexOf(QStringLiteral("Already Running")),
               -1);
+}
+
+// Collects the toolkit's warnings while it lives.
+class WarningsSeen {
+public:
+    WarningsSeen() {
+        Seen().clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtWarningMsg)
+                    Seen().push_back(message);
+            });
+    }
+    ~WarningsSeen() { qInstallMessageHandler(m_previous); }
+    WarningsSeen(const WarningsSeen&) = delete;
+    WarningsSeen& operator=(const WarningsSeen&) = delete;
+    static std::vector<QString>& Seen() {
+        static std::vector<QString> seen;
+        return seen;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Bringing the list forward for a handed-over start does not ask the window system to
+// activate the list, which never takes the focus: the toolkit would complain of it.
+TEST_F(ProgramWindowsTest, AHandedOverStartAsksNoFocusOfTheList) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    ASSERT_TRUE(windows.Display().Panel().windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    WarningsSeen warnings;
+    windows.TakeHandedOverStart(program, {QStringLiteral("dir:E")});
+    for (const QString& warning : WarningsSeen::Seen())
+        EXPECT_FALSE(warning.contains(QStringLiteral("requestActivate"))) << warning.toStdString();
 }
 
 // "Update Now" in the check at the end of the start-up ends the program although the event

@@ -46,21 +46,33 @@ box_gone() {
     ! geometry_of Tutorial >/dev/null
 }
 
+# box_gone_for <seconds> <limit>: the box has stayed away that long, within the limit (a
+# window being mapped anew is missing for a moment while the tutorial still plays).
+box_gone_for() {
+    away=0
+    waited=0
+    while [ "$waited" -lt "$(($2 * 2))" ]; do
+        if box_gone; then away=$((away + 1)); else away=0; fi
+        [ "$away" -ge "$(($1 * 2))" ] && return 0
+        sleep 0.5
+        waited=$((waited + 1))
+    done
+    return 1
+}
+
 # "Sharing Information", cut short with a click on its box while it explains.
 play_tutorial 2580
 sleep 3
 set -- $(settled_place_of Tutorial)
 [ "$2" -ge 30 ] || fail "the text box stands at $1,$2, over the panel"
 xdotool mousemove $(($1 + 40)) $(($2 + 40)) click 1
-wait_for 10 box_gone || fail "the text box stays after the tutorial was stopped: $(geometry_of Tutorial)"
+box_gone_for 3 15 || fail "the text box stays after the tutorial was stopped: $(geometry_of Tutorial)"
 
 # "Subject Management" to its end: its last caption glides up out of the work area and the
 # box closes instead of staying over the panel.
 play_tutorial 1500
 xdotool mousemove 10 400
-wait_for 150 box_gone || fail "the text box stays after the tutorial's end: $(geometry_of Tutorial)"
-sleep 1
-box_gone || fail "the text box came back: $(geometry_of Tutorial)"
+box_gone_for 5 170 || fail "the text box stays after the tutorial's end: $(geometry_of Tutorial)"
 if [ -n "$picture" ]; then
     import -window root -crop "${width}x200+0+0" -define png:exclude-chunks=date,time "$picture" \
         2>/dev/null || true
