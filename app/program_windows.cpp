@@ -136,6 +136,7 @@ ProgramWindows::ProgramWindows(Program& program)
 
     ConnectStartup(program);
     ConnectUpdates(program);
+    KeepCaptionsWhole();
 }
 
 ProgramWindows::~ProgramWindows() {

@@ -9,6 +9,7 @@
 #include "display/project_bar.h"
 #include "net/update_windows.h"
 #include "platform/scripted_prompts.h"
+#include "platform/window_manners.h"
 #include "tests/net/update_test_support.h"
 #include "tests/support/find_control.h"
 #include "tests/support/program_on_drive.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
@@ -284,6 +286,23 @@ TEST_F(ProgramWindowsTest, AHandedOverStartAsksNoFocusOfTheList) {
     windows.TakeHandedOverStart(program, {QStringLiteral("dir:E")});
     for (const QString& warning : WarningsSeen::Seen())
         EXPECT_FALSE(warning.contains(QStringLiteral("requestActivate"))) << warning.toStdString();
+}
+
+// A fixed dialog too narrow for its caption beside the title bar's icon and buttons is
+// widened about its centre as it shows; a wide one keeps its size.
+TEST_F(ProgramWindowsTest, NarrowDialogsAreWidenedForTheirCaptions) {
+    ProgramWindows windows(program);
+    for (const int width : {100, 600}) {
+        QDialog dialog(nullptr, FixedDialogFlags(DialogBox::CloseBox));
+        dialog.setWindowTitle(QStringLiteral("Create Subject"));
+        dialog.setFixedSize(width, 80);
+        dialog.move(300, 200);
+        dialog.show();
+        const int wanted = std::max(width, CaptionRoomWidth(dialog.windowTitle()));
+        EXPECT_EQ(dialog.width(), wanted) << width;
+        EXPECT_EQ(dialog.minimumWidth(), dialog.maximumWidth()) << width;
+        EXPECT_LE(std::abs(dialog.x() + dialog.width() / 2 - (300 + width / 2)), 1) << width;
+    }
 }
 
 // "Update Now" in the check at the end of the start-up ends the program although the event
