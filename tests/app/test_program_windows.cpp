@@ -297,11 +297,13 @@ TEST_F(ProgramWindowsTest, NarrowDialogsAreWidenedForTheirCaptions) {
         dialog.setWindowTitle(QStringLiteral("Create Subject"));
         dialog.setFixedSize(width, 80);
         dialog.move(300, 200);
+        const int centre = dialog.geometry().x() + width / 2;
         dialog.show();
         const int wanted = std::max(width, CaptionRoomWidth(dialog.windowTitle()));
         EXPECT_EQ(dialog.width(), wanted) << width;
         EXPECT_EQ(dialog.minimumWidth(), dialog.maximumWidth()) << width;
-        EXPECT_LE(std::abs(dialog.x() + dialog.width() / 2 - (300 + width / 2)), 1) << width;
+        // Give or take the frame the platform puts around the contents as it shows them.
+        EXPECT_LE(std::abs(dialog.geometry().x() + dialog.width() / 2 - centre), 3) << width;
     }
 }
 
