@@ -11,6 +11,7 @@
 #include "guide/tutorial_chooser.h"
 #include "net/update_windows.h"
 #include "platform/prompt_service.h"
+#include "platform/window_manners.h"
 #include "print/print_options.h"
 #include "print/printers.h"
 #include "sharing/backup_sync.h"
@@ -137,6 +138,7 @@ ProgramWindows::ProgramWindows(Program& program)
 
     ConnectStartup(program);
     ConnectUpdates(program);
+    KeepCaptionsWhole();
 }
 
 ProgramWindows::~ProgramWindows() {
@@ -408,7 +410,7 @@ void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& ar
     HandleLinkArgument(NonOptionText(handed), services);
     program.State.BringToFront = true;
     RefreshDisplay(program);
-    m_display.Panel().activateWindow();
+    BringToFrontAndActivate(m_display.Panel());
 }
 
 } // namespace vm

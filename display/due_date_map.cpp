@@ -99,6 +99,9 @@ bool ShowDueDateMap(ListDisplay& display, std::int32_t today) {
         ShowWithoutFocus(*menuBar, state.BringToFront);
     }
     state.BringToFront = true;
+    // An information window already open moves out of the bars' way.
+    if (display.PlaceInfoWindow)
+        display.PlaceInfoWindow();
     return true;
 }
 

@@ -8,11 +8,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/store/undo_snapshot.h"
 #include "display/info_rules.h"
 #include "display/list_display.h"
 #include "display/list_panel.h"
+#include "display/project_bar.h"
 #include "platform/event_wait.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
@@ -187,8 +189,16 @@ std::int32_t InfoWindow::LeftBesideList() const {
     const ScreenMeasures& screen = m_display.State().Screen;
     const QWidget& panel = m_display.Panel();
     const QWidget* menuBar = m_display.MenuBarWindow;
+    std::int32_t besideLeft = menuBar != nullptr ? ScreenTwips(screen, menuBar->pos()).x() : 0;
+    // In the view by due dates the bars stand free at the right: the window keeps left of
+    // all of them rather than covering the band's inner columns.
+    if (!panel.isVisible() && m_display.State().ViewMode == ViewMode::DueDates) {
+        for (const auto& bar : m_display.Bars())
+            if (bar && bar->isWindow() && bar->isVisible() && !bar->Closed())
+                besideLeft = std::min(besideLeft, ScreenTwips(screen, bar->pos()).x());
+    }
     return InfoWindowLeft(panel.isVisible(), ScreenTwips(screen, panel.pos()).x(), PanelWidth,
-                          menuBar != nullptr ? ScreenTwips(screen, menuBar->pos()).x() : 0);
+                          besideLeft);
 }
 
 void InfoWindow::PlaceAgain() {

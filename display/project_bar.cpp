@@ -33,10 +33,22 @@ QString FittedText(const QFont& font, const QString& text, int width) {
     return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(width, 0));
 }
 
+// Text for a tip that shows it exactly as it is: a tip takes anything that looks like markup
+// for markup, so the text is escaped into a paragraph that keeps its blanks and still wraps.
+QString AsTipText(const QString& text) {
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
+}
+
+// Halfway between two colours: a text faded into its background.
+QColor BlendedColour(const QColor& text, const QColor& background) {
+    return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                  (text.blue() + background.blue()) / 2);
+}
+
 // The room for the title: its own box, ending a small gap before the weighting's text.
-int TitleWidthBeside(const QFont& font, const QString& weighting) {
+int TitleWidthBeside(const QFont& font, const QString& weighting, const QRect& weight) {
     const QRect title = ProjectBar::TitleRect();
-    const QRect weight = ProjectBar::WeightingRect();
     const int weightLeft =
         weighting.isEmpty() ? weight.right() + 1
                             : weight.right() + 1 - QFontMetrics(font).horizontalAdvance(weighting);
@@ -83,6 +95,11 @@ QRect ProjectBar::WatermarkRect() {
 
 QRect ProjectBar::ClassMarkRect() {
     return TwipsRect(15, 0, 60, 435);
+}
+
+QRect ProjectBar::ClassMarkOutlineRect() {
+    const QRect mark = ClassMarkRect();
+    return {mark.right() + 1, mark.top(), 1, mark.height()};
 }
 
 QRect ProjectBar::LeftBorderRect() {
@@ -165,6 +182,10 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
     m_origin = setParentWnd ? topV : topV - panel.TopTwips();
 
     m_textColour = IsDarkColour(colour) ? QColor(Qt::white) : QColor(Qt::black);
+    // A complete project's title is struck through and half faded into the bar, so that
+    // what is done shows at a glance.
+    const bool complete = classV == ClassComplete;
+    m_titleColour = complete ? BlendedColour(m_textColour, m_currentColour) : m_textColour;
     m_watermarkColour = FromStoredColour(WatermarkColour(colour));
     if (const auto mark = ClassMarkColour(state, classV))
         m_classMark = FromStoredColour(*mark);
@@ -175,13 +196,26 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
     // set over the bar's own font, as a child label's would be.
     m_textFont = SansFont(9.75).resolve(font());
     m_watermarkFont = SansFont(18.0).resolve(font());
+    m_titleFont = m_textFont;
+    m_titleFont.setStrikeOut(complete);
     const QString weightText = QString::fromStdString(WeightText(weighting));
+    const QString daysText = QString::fromStdString(TimeRemainingText(daysToGo, state.Settings));
+    // A time text longer than its box ("12 days late") takes room from the left: the
+    // weighting and the title's end move over rather than the text being cut.
+    const int daysWidth = QFontMetrics(m_textFont).horizontalAdvance(daysText);
+    const int overflow = std::max(daysWidth - DaysRect().width(), 0);
+    const int daysStart = DaysRect().right() + 1 - daysWidth;
+    const int weightShift =
+        std::max(WeightingRect().right() + 1 + TwipsToPixels(60) - daysStart, 0);
+    m_days.Box = DaysRect().adjusted(-overflow, 0, 0, 0);
+    m_weighting.Box = WeightingRect().translated(-weightShift, 0);
     SetText(m_weighting, weightText, m_textFont, Qt::AlignRight);
-    SetText(m_days, QString::fromStdString(TimeRemainingText(daysToGo, state.Settings)), m_textFont,
-            Qt::AlignRight);
+    SetText(m_days, daysText, m_textFont, Qt::AlignRight);
     // A long title ends in an ellipsis before the weighting instead of running into it.
-    SetText(m_title, FittedText(m_textFont, title, TitleWidthBeside(m_textFont, weightText)),
-            m_textFont, Qt::AlignLeft);
+    SetText(
+        m_title,
+        FittedText(m_titleFont, title, TitleWidthBeside(m_textFont, weightText, m_weighting.Box)),
+        m_titleFont, Qt::AlignLeft);
     SetText(m_watermark, FittedText(m_watermarkFont, subjectS, m_watermark.Box.width()),
             m_watermarkFont, Qt::AlignRight);
 
@@ -220,7 +254,7 @@ std::vector<PaintedCaption> ProjectBar::Captions() const {
     return {{QStringLiteral("Background"), m_watermark.Text, m_watermarkFont, m_watermark.Box},
             {QStringLiteral("Weight"), m_weighting.Text, m_textFont, m_weighting.Box},
             {QStringLiteral("PDays"), m_days.Text, m_textFont, m_days.Box},
-            {QStringLiteral("PName"), m_title.Text, m_textFont, m_title.Box}};
+            {QStringLiteral("PName"), m_title.Text, m_titleFont, m_title.Box}};
 }
 
 void ProjectBar::SetText(BarText& text, const QString& shown, const QFont& font,
@@ -348,8 +382,10 @@ bool ProjectBar::event(QEvent* event) {
                              : region == BarRegion::TimeLeft ? m_dueTip
                                                              : QString();
         if (!tip.isEmpty()) {
-            // Tied to the region's box: the tip goes once the mouse leaves it.
-            QToolTip::showText(help->globalPos(), tip, this,
+            // Tied to the region's box: the tip goes once the mouse leaves it. Notes come from
+            // the store or a transfer file: a tip would take markup in them for its own, so
+            // they are handed over as text, never as markup.
+            QToolTip::showText(help->globalPos(), AsTipText(tip), this,
                                region == BarRegion::Title ? TitleRect() : DaysRect());
             event->accept();
             return true;
@@ -377,10 +413,16 @@ void ProjectBar::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(m_textColour);
     DrawText(painter, m_weighting);
     DrawText(painter, m_days);
+    painter.setFont(m_titleFont);
+    painter.setPen(m_titleColour);
     DrawText(painter, m_title);
     painter.setClipping(false);
-    if (m_classMark)
+    if (m_classMark) {
         painter.fillRect(ClassMarkRect(), *m_classMark);
+        // Edged in the text's colour, which stands out from the bar: a mark of the bar's own
+        // colour would otherwise not show.
+        painter.fillRect(ClassMarkOutlineRect(), m_textColour);
+    }
     painter.fillRect(LeftBorderRect(), Qt::black);
     if (m_rightBorderVisible)
         painter.fillRect(RightBorderRect(), Qt::black);

@@ -58,6 +58,10 @@ public:
     QString NotesTip() const { return m_notesTip; }
     QString DueTip() const { return m_dueTip; }
     QColor TextColour() const { return m_textColour; }
+    // The title's colour and font: those of the texts, or faded and struck through when the
+    // project is complete.
+    QColor TitleColour() const { return m_titleColour; }
+    QFont TitleFont() const { return m_titleFont; }
     QColor WatermarkTextColour() const { return m_watermarkColour; }
     // Nothing for a normal project.
     std::optional<QColor> ClassMark() const { return m_classMark; }
@@ -68,6 +72,8 @@ public:
     static QRect DaysRect();
     static QRect WatermarkRect();
     static QRect ClassMarkRect();
+    // The line that edges a class mark on the side of the bar.
+    static QRect ClassMarkOutlineRect();
     static QRect LeftBorderRect();
     static QRect RightBorderRect();
     // The title overlaps the weighting's left end and the time left its right end; each lies
@@ -130,6 +136,7 @@ private:
     QTimer m_flashWait;
     QFont m_textFont;
     QFont m_watermarkFont;
+    QFont m_titleFont;
     BarText m_watermark;
     BarText m_weighting;
     BarText m_days;
@@ -137,6 +144,7 @@ private:
     QString m_notesTip;
     QString m_dueTip;
     QColor m_textColour;
+    QColor m_titleColour;
     QColor m_watermarkColour;
     std::optional<QColor> m_classMark;
     bool m_rightBorderVisible = true;

@@ -29,7 +29,8 @@ namespace {
 
 constexpr std::int32_t SeparatorLeft = 1485;
 constexpr std::int32_t DashLength = 30;
-constexpr int TuckedPixels = 2;
+// What shows of the tucked bar: wide enough to see and to reach with the mouse.
+constexpr int TuckedPixels = 6;
 
 void SetTextColour(QLabel& label, const QColor& colour) {
     QPalette palette = label.palette();
@@ -64,6 +65,8 @@ ViewBar::ViewBar(ListDisplay& display)
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label->setMouseTracking(true);
     m_label->installEventFilter(this);
+    // The label has no tip of its own: the bar's shows over it.
+    setToolTip(QStringLiteral("View Vellumark: click to bring the list to the front"));
 
     m_grip = new QLabel(DownArrowGlyph, this);
     m_grip->setObjectName(QStringLiteral("Movelbl"));
@@ -72,6 +75,7 @@ ViewBar::ViewBar(ListDisplay& display)
     m_grip->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_grip->setCursor(Qt::SizeVerCursor);
     SetTextColour(*m_grip, ButtonShadowColour());
+    m_grip->setToolTip(QStringLiteral("Drag to move the view bar up or down"));
     m_grip->installEventFilter(this);
 
     const auto makeTimer = [this](QTimer& timer, const char* name, int interval) {
@@ -280,6 +284,18 @@ void ViewBar::paintEvent(QPaintEvent* /*event*/) {
     const int separator = TwipsToPixels(SeparatorLeft);
     painter.fillRect(separator, 0, 1, height(), ButtonShadowColour());
     painter.fillRect(separator + 1, 0, 1, height(), HighlightColour3D());
+    if (width() <= TuckedPixels)
+        PaintTuckedGrip(painter);
+}
+
+void ViewBar::PaintTuckedGrip(QPainter& painter) const {
+    // The tucked bar is a tab in the selection colour with a ridged grip, so that it can be
+    // seen at the edge and over any window behind it.
+    painter.fillRect(rect(), HighlightColour());
+    painter.fillRect(0, 0, 1, height(), ButtonShadowColour());
+    const QColor ridge = HighlightTextColour();
+    for (int y = 2; y + 1 < height() - 1; y += 3)
+        painter.fillRect(2, y, std::max(width() - 3, 1), 1, ridge);
 }
 
 void ViewBar::mouseMoveEvent(QMouseEvent* event) {
@@ -294,7 +310,7 @@ void ViewBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ViewBar::enterEvent(QEnterEvent* event) {
-    // The tucked bar is one pixel wide: arriving on it counts as touching it.
+    // The tucked bar is a narrow grip: arriving on it counts as touching it.
     Touched();
     QWidget::enterEvent(event);
 }
@@ -309,9 +325,8 @@ void ViewBar::Place() {
     const ScreenMeasures& screen = m_display.State().Screen;
     const QPoint at = ScreenPoint(screen, static_cast<std::int32_t>(std::lround(m_left)), m_top);
     const int right = ScreenPoint(screen, screen.FullScreenWorkWidth, 0).x();
-    // At least two pixels wide: openbox moves a window one pixel wide at the right edge off
-    // the screen, where the mouse can no longer touch it. (The last step in may also
-    // overshoot the edge.)
+    // The tucked grip stays whole: the last step in may overshoot the edge, and openbox moves
+    // a window one pixel wide at the right edge off the screen, out of the mouse's reach.
     const int x = std::min(at.x(), right - TuckedPixels);
     setGeometry(x, at.y(), right - x, TwipsToPixels(ViewBarHeight));
 }

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 class QLabel;
+class QPainter;
 
 namespace vm {
 
 class ListDisplay;
 
-// The view bar: a small always-on-top tab at the right edge of the work area of which one
-// pixel shows. Touched by the mouse it slides out to read "View Vellumark"; a click brings
+// The view bar: a small always-on-top tab at the right edge of the work area of which a
+// narrow grip shows. Touched by the mouse it slides out to read "View Vellumark"; a click brings
 // the list windows to the front and tucks it in again. Its grip moves it up and down, and
 // the place is kept in the settings.
 class ViewBar final : public QWidget {
@@ -60,6 +61,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void PaintTuckedGrip(QPainter& painter) const;
     void Place(); // applies m_left and m_top; the right edge stays at the screen's edge
     void PlaceAgain();
 

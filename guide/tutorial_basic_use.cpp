@@ -278,8 +278,7 @@ void TutorialPlayer::TutorialBasicUse() {
     ShowTutorialText(thanks, keep, keep);
     TutorialWait(2000);
     ShowTutorialText(thanks, keep, BoxTopOffScreen(1.5));
-    TutorialWait(2000);
-    m_textBox.reset();
+    CloseTextBox();
 
     Step(20);
     dialog.reset();

@@ -15,12 +15,38 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <cmath>
 
 namespace vm {
+
+namespace {
+
+// How long the last caption may take to glide out of sight before the box closes anyway (a
+// window manager may hold a window partly on the screen).
+constexpr int BoxLeavingLimitMs = 3000;
+
+// While a tutorial plays, Escape pressed in any of the program's windows stops it.
+class EscapeStopsTutorial final : public QObject {
+public:
+    explicit EscapeStopsTutorial(TutorialPlayer& player) : m_player(player) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType())
+            m_player.Stop();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TutorialPlayer& m_player;
+};
+
+} // namespace
 
 TutorialPlayer::TutorialPlayer(TutorialContext context) : m_context(std::move(context)) {}
 
@@ -31,6 +57,9 @@ void TutorialPlayer::Play(Tutorial tutorial) {
     if (m_playing)
         return;
     m_playing = true;
+    m_stopRequested = false;
+    EscapeStopsTutorial escape(*this);
+    QCoreApplication::instance()->installEventFilter(&escape);
     switch (tutorial) {
     case Tutorial::BasicUse:
         TutorialBasicUse();
@@ -42,7 +71,14 @@ void TutorialPlayer::Play(Tutorial tutorial) {
         TutorialSubjects();
         break;
     }
+    QCoreApplication::instance()->removeEventFilter(&escape);
     m_playing = false;
+    m_stopRequested = false;
+}
+
+void TutorialPlayer::Stop() {
+    if (m_playing)
+        m_stopRequested = true;
 }
 
 void TutorialPlayer::Step(int number) {
@@ -52,6 +88,10 @@ void TutorialPlayer::Step(int number) {
 
 bool TutorialPlayer::ProgramEnding() const {
     return m_context.Ending && m_context.Ending();
+}
+
+bool TutorialPlayer::Hurrying() const {
+    return m_stopRequested || ProgramEnding();
 }
 
 void TutorialPlayer::Refresh() {
@@ -120,14 +160,27 @@ void TutorialPlayer::EndTutorial() {
 }
 
 void TutorialPlayer::CleanUp() {
+    CloseTextBox();
     RemovePointer();
     RemoveDemonstration(m_context.State);
     EndTutorial();
 }
 
-void TutorialPlayer::LoadTextBox(double offScreenFactor) {
+void TutorialPlayer::CloseTextBox() {
     if (!m_textBox)
+        return;
+    if (m_textBox->isVisible() && !Hurrying())
+        WaitWhileEventsRun(BoxLeavingLimitMs * m_context.TimeScale, [this] {
+            return Hurrying() || m_textBox->AboveWorkArea() || !m_textBox->Gliding();
+        });
+    m_textBox.reset();
+}
+
+void TutorialPlayer::LoadTextBox(double offScreenFactor) {
+    if (!m_textBox) {
         m_textBox = std::make_unique<TutorialTextBox>(m_context.State.Screen, m_context.TimeScale);
+        QObject::connect(m_textBox.get(), &TutorialTextBox::Clicked, [this] { Stop(); });
+    }
     QCoreApplication::processEvents();
     if (offScreenFactor > 0) {
         m_textBox->PlaceAt(m_textBox->LeftTwips(), BoxTopOffScreen(offScreenFactor));
@@ -157,9 +210,9 @@ void TutorialPlayer::RaiseTextBox() {
 }
 
 void TutorialPlayer::TutorialWait(int milliseconds) {
-    if (ProgramEnding())
+    if (Hurrying())
         return;
-    WaitWhileEventsRun(milliseconds * m_context.TimeScale, [this] { return ProgramEnding(); });
+    WaitWhileEventsRun(milliseconds * m_context.TimeScale, [this] { return Hurrying(); });
 }
 
 void TutorialPlayer::TypeText(QWidget* box, const QString& text, int delay) {

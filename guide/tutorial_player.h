@@ -59,6 +59,11 @@ public:
     void TutorialSharing();
     void TutorialSubjects();
     bool Playing() const { return m_playing; }
+    // Cuts the tutorial that plays short: it stops waiting and typing slowly, runs through its
+    // remaining steps at once and cleans up as at its end. Escape in any of the program's
+    // windows and a click on the text box do the same.
+    void Stop();
+    bool Stopping() const { return m_stopRequested; }
 
     // Tests shorten the waits and watch the steps.
     void SetTimeScale(double scale) { m_context.TimeScale = scale; }
@@ -89,7 +94,12 @@ public:
 private:
     void Step(int number);
     bool ProgramEnding() const;
+    // The program is ending or the user stopped the tutorial: no more waiting.
+    bool Hurrying() const;
     void LoadTextBox(double offScreenFactor);
+    // Lets the last caption glide out of the work area, then closes the box, so that none of
+    // it stays on the screen once the tutorial is over.
+    void CloseTextBox();
     // The box's top that puts it above a dialog of that window's height.
     std::int32_t AboveDialog(const QWidget& dialog) const;
     // Opens a menu beside the menu button, as a click there would, without closing on its own.
@@ -108,6 +118,7 @@ private:
     std::int32_t m_centreY = 0;
     std::uint8_t m_savedSlideProjects = 0;
     bool m_playing = false;
+    bool m_stopRequested = false;
 };
 
 } // namespace vm

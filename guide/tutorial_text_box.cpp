@@ -8,6 +8,7 @@
 #include "platform/window_placement.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -38,6 +39,7 @@ TutorialTextBox::TutorialTextBox(const ScreenMeasures& screen, double timeScale)
     setWindowTitle(QStringLiteral("Tutorial"));
     MakeToolWindow(*this);
     setFixedSize(TwipsToPixels(TutorialBoxWidth), TwipsToPixels(TutorialBoxHeight));
+    setToolTip(QStringLiteral("Click here to stop the tutorial."));
 
     // The shadow first, so that the black caption lies over it.
     m_backLbl = CaptionLabel(this, "backLbl", 75, QColor(224, 224, 224));
@@ -87,6 +89,18 @@ void TutorialTextBox::MoveTimerTick() {
     if (step.Arrived)
         m_moveTimer.stop();
     PlaceAt(step.Left, step.Top);
+}
+
+bool TutorialTextBox::AboveWorkArea() const {
+    // Measured from the work area, not the screen: a panel along the top of the screen lies
+    // outside it, and a box stopped over the panel would still be in sight there.
+    return m_top + TutorialBoxHeight <= 0;
+}
+
+void TutorialTextBox::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT Clicked();
 }
 
 void TutorialTextBox::DrawBackground() {

@@ -36,8 +36,16 @@ public:
     // One tick of MoveTimer.
     void MoveTimerTick();
 
+    // True once the whole box lies above the work area's top edge, out of the user's way.
+    bool AboveWorkArea() const;
+
+Q_SIGNALS:
+    // The user clicked the box: they want the tutorial to stop.
+    void Clicked();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void DrawBackground();

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
@@ -64,7 +66,52 @@ protected:
     }
 };
 
+// Room a title bar gives to things other than the caption: the window's icon, the window
+// manager's three buttons and the gaps between them (openbox draws all three on a dialog).
+constexpr int TitleBarFurniture = 112;
+
+class CaptionRoom final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && window->windowType() == Qt::Dialog &&
+                window->minimumWidth() == window->maximumWidth()) {
+                const int extra = CaptionRoomWidth(window->windowTitle()) - window->width();
+                if (extra > 0) {
+                    // The contents' place, not the frame's: the frame is not known yet.
+                    const QRect place = window->geometry();
+                    window->setFixedWidth(place.width() + extra);
+                    window->setGeometry(place.x() - extra / 2, place.y(), place.width() + extra,
+                                        place.height());
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void KeepCaptionsWhole() {
+    QCoreApplication* application = QCoreApplication::instance();
+    const QString name = QStringLiteral("CaptionRoom");
+    if (application == nullptr ||
+        application->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    auto* filter = new CaptionRoom(application);
+    filter->setObjectName(name);
+    application->installEventFilter(filter);
+}
+
+int CaptionRoomWidth(const QString& caption) {
+    QFont font = QGuiApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + TitleBarFurniture;
+}
 
 void MakeToolWindow(QWidget& window, ToolFocus focus) {
     window.setWindowFlag(Qt::Tool, true);
@@ -74,6 +121,12 @@ void MakeToolWindow(QWidget& window, ToolFocus focus) {
     if (focus == ToolFocus::Never)
         window.setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     window.installEventFilter(new ToolStatesOnShow(&window));
+}
+
+void BringToFrontAndActivate(QWidget& window) {
+    window.raise();
+    if (!window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        window.activateWindow();
 }
 
 Qt::WindowFlags FixedDialogFlags(DialogBox box) {

@@ -18,6 +18,19 @@ enum class ToolFocus { Never, WhenActivated };
 // before every showing.
 void MakeToolWindow(QWidget& window, ToolFocus focus = ToolFocus::Never);
 
+// Brings a window to the front, and gives it the keyboard focus only when it takes the
+// focus at all: asking to activate a tool window that refuses it achieves nothing and makes
+// the toolkit complain.
+void BringToFrontAndActivate(QWidget& window);
+
+// From now on, a fixed-size dialog too narrow for its caption in the window manager's title
+// bar (beside its icon and buttons) is widened as it shows, about its centre, so that the
+// caption reads whole. Once per application; later calls do nothing.
+void KeepCaptionsWhole();
+
+// The width a fixed-size dialog needs for its caption in a title bar, in pixels.
+int CaptionRoomWidth(const QString& caption);
+
 // What a fixed dialog's border offers in its title bar: the close box, or nothing (the
 // dialog closes only through its own buttons). Neither has minimise or maximise buttons.
 enum class DialogBox { CloseBox, NoControlBox };

@@ -9,15 +9,21 @@ namespace vm {
 std::string TimeRemainingText(std::int32_t daysToGo, const Settings& settings) {
     const std::int64_t d = daysToGo;
     const std::int64_t magnitude = std::llabs(d);
-    if (magnitude == 1)
-        return std::to_string(d) + " Day";
     if (d == 0)
         return "Today";
-    if (settings.TimeFormat == 1 && magnitude > 6)
-        return std::to_string(d / 7) + " W  " + std::to_string(d % 7) + " D";
+    // An overdue project says how late it is rather than showing a negative count.
+    const bool late = d < 0;
+    if (magnitude == 1)
+        return late ? "1 day late" : "1 Day";
+    const std::string count = std::to_string(magnitude);
+    if (settings.TimeFormat == 1 && magnitude > 6) {
+        const std::string weeks =
+            std::to_string(magnitude / 7) + " W  " + std::to_string(magnitude % 7) + " D";
+        return late ? weeks + " late" : weeks;
+    }
     if (settings.TimeFormat == 2 && magnitude >= settings.WeeksThreshold)
-        return std::to_string(d / 7) + " Weeks";
-    return std::to_string(d) + " Days";
+        return std::to_string(magnitude / 7) + (late ? " weeks late" : " Weeks");
+    return count + (late ? " days late" : " Days");
 }
 
 namespace {

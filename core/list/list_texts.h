@@ -8,7 +8,8 @@
 
 namespace vm {
 
-// "Today", "1 Day", "5 Days", "2 W  1 D" or "2 Weeks" after the settings' TimeFormat.
+// "Today", "1 Day", "5 Days", "2 W  1 D" or "2 Weeks" after the settings' TimeFormat; an
+// overdue project's "1 day late", "3 days late", "2 W  1 D late" or "2 weeks late".
 std::string TimeRemainingText(std::int32_t daysToGo, const Settings& settings);
 
 // The notes up to their first stored line break, or the first blank from position 31 on,

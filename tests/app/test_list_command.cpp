@@ -83,7 +83,7 @@ TEST_F(ListCommandTest, PrintsTheProjectsInDisplayOrder) {
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
         return std::string(text);
     };
-    EXPECT_EQ(out.str(), "-3 Days\tLab report\tChemistry\t" + date(today - 3) + "\t?\n" +
+    EXPECT_EQ(out.str(), "3 days late\tLab report\tChemistry\t" + date(today - 3) + "\t?\n" +
                              "Today\tReading\tGone\t" + date(today) + "\t \n" +
                              "1 Day\tQuiz\tHistory\t" + date(today + 1) + "\t5%\n" +
                              "2 W  1 D\tEssay\tHistory\t" + date(today + 15) + "\t35%\n");

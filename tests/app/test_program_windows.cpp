@@ -9,6 +9,7 @@
 #include "display/project_bar.h"
 #include "net/update_windows.h"
 #include "platform/scripted_prompts.h"
+#include "platform/window_manners.h"
 #include "tests/net/update_test_support.h"
 #include "tests/support/find_control.h"
 #include "tests/support/program_on_drive.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <vector>
 
 namespace vm {
 namespace {
@@ -307,6 +310,60 @@ TEST_F(ProgramWindowsTest, AHandOverDuringAStartUpQuestionWaitsForTheStore) {
     EXPECT_NE(saved.find("Quadratics"), std::string::npos) << saved;
     EXPECT_EQ(program.State.ProjectList.size(), 3u);
     EXPECT_TRUE(program.HeldHandOvers.empty());
+}
+
+// Collects the toolkit's warnings while it lives.
+class WarningsSeen {
+public:
+    WarningsSeen() {
+        Seen().clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtWarningMsg)
+                    Seen().push_back(message);
+            });
+    }
+    ~WarningsSeen() { qInstallMessageHandler(m_previous); }
+    WarningsSeen(const WarningsSeen&) = delete;
+    WarningsSeen& operator=(const WarningsSeen&) = delete;
+    static std::vector<QString>& Seen() {
+        static std::vector<QString> seen;
+        return seen;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Bringing the list forward for a handed-over start does not ask the window system to
+// activate the list, which never takes the focus: the toolkit would complain of it.
+TEST_F(ProgramWindowsTest, AHandedOverStartAsksNoFocusOfTheList) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    ASSERT_TRUE(windows.Display().Panel().windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    WarningsSeen warnings;
+    windows.TakeHandedOverStart(program, {QStringLiteral("dir:E")});
+    for (const QString& warning : WarningsSeen::Seen())
+        EXPECT_FALSE(warning.contains(QStringLiteral("requestActivate"))) << warning.toStdString();
+}
+
+// A fixed dialog too narrow for its caption beside the title bar's icon and buttons is
+// widened about its centre as it shows; a wide one keeps its size.
+TEST_F(ProgramWindowsTest, NarrowDialogsAreWidenedForTheirCaptions) {
+    ProgramWindows windows(program);
+    for (const int width : {100, 600}) {
+        QDialog dialog(nullptr, FixedDialogFlags(DialogBox::CloseBox));
+        dialog.setWindowTitle(QStringLiteral("Create Subject"));
+        dialog.setFixedSize(width, 80);
+        dialog.move(300, 200);
+        const int centre = dialog.geometry().x() + width / 2;
+        dialog.show();
+        const int wanted = std::max(width, CaptionRoomWidth(dialog.windowTitle()));
+        EXPECT_EQ(dialog.width(), wanted) << width;
+        EXPECT_EQ(dialog.minimumWidth(), dialog.maximumWidth()) << width;
+        // Give or take the frame the platform puts around the contents as it shows them.
+        EXPECT_LE(std::abs(dialog.geometry().x() + dialog.width() / 2 - centre), 3) << width;
+    }
 }
 
 // "Update Now" in the check at the end of the start-up ends the program although the event

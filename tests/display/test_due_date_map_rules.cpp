@@ -105,24 +105,69 @@ TEST(DueDateMapRulesTest, NoSpreadOfDatesLaysOutNothing) {
     }
 }
 
-TEST(DueDateMapRulesTest, ManyBarsOnOneDayNeverLeaveTheScreen) {
-    // 1280 pixels hold four bars side by side: the map remembers three and so fills at most
-    // four columns; the fifth bar of the day starts a new round at the right.
-    EXPECT_EQ(RememberedMapBars(Screen.FullScreenWorkWidth), 3);
+// A full day keeps to the band of three columns: the fourth bar of the day goes under the
+// first, not into a fourth column, and a later day comes back to the right.
+TEST(DueDateMapRulesTest, ManyBarsOnOneDayStayInTheBand) {
     const std::vector<std::int32_t> days = {0, 0, 0, 0, 0, 0, 9};
     const DueDateMapLayout layout = LayOutDueDateMap(days, 0, 9, Screen);
     ASSERT_EQ(layout.Places.size(), days.size());
-    const std::vector<std::int32_t> lefts = {Right,
-                                             Right - BarWidth,
-                                             Right - 2 * BarWidth,
-                                             Right - 3 * BarWidth,
-                                             Right,
-                                             Right - BarWidth,
-                                             Right};
+    const std::int32_t under = 315 + BarHeight;
+    const std::vector<MapBarPlace> places = {{Right, 315},
+                                             {Right - BarWidth, 315},
+                                             {Right - 2 * BarWidth, 315},
+                                             {Right, under},
+                                             {Right - BarWidth, under},
+                                             {Right - 2 * BarWidth, under},
+                                             {Right, 315 + 9 * layout.Scale}};
     for (std::size_t k = 0; k < days.size(); ++k) {
-        EXPECT_EQ(layout.Places[k].Left, lefts[k]) << k;
-        EXPECT_GE(layout.Places[k].Left, 0) << k;
+        EXPECT_EQ(layout.Places[k].Left, places[k].Left) << k;
+        EXPECT_EQ(layout.Places[k].Top, places[k].Top) << k;
     }
+}
+
+bool Overlap(const MapBarPlace& a, const MapBarPlace& b) {
+    return a.Left < b.Left + BarWidth && b.Left < a.Left + BarWidth && a.Top < b.Top + BarHeight &&
+           b.Top < a.Top + BarHeight;
+}
+
+// A student's term: many projects over a month on a small screen under a panel. The bars
+// keep to the band at the right, none covers another, and all stay on the screen.
+TEST(DueDateMapRulesTest, ATermOfProjectsStaysReadable) {
+    constexpr ScreenMeasures Laptop{1366 * 15, 738 * 15, 1366 * 15, 738 * 15, 0, 30};
+    const std::int32_t right = 1366 * 15 - BarWidth;
+    for (const int count : {30, 45, 60}) {
+        std::vector<std::int32_t> days;
+        for (int k = 0; k < count; ++k)
+            days.push_back(-3 + (k * 34) / count); // a few days late to a month ahead, in order
+        const DueDateMapLayout layout = LayOutDueDateMap(days, days.front(), days.back(), Laptop);
+        ASSERT_EQ(layout.Places.size(), days.size()) << count;
+        for (std::size_t a = 0; a < days.size(); ++a) {
+            const MapBarPlace& place = layout.Places[a];
+            EXPECT_GE(place.Left, right - 2 * BarWidth) << count << " bars, bar " << a;
+            EXPECT_GE(place.Top, 0) << count << " bars, bar " << a;
+            EXPECT_LE(place.Top + BarHeight, Laptop.MaximisedHeight) << count << " bars, bar " << a;
+            for (std::size_t b = a + 1; b < days.size(); ++b)
+                EXPECT_FALSE(Overlap(place, layout.Places[b]))
+                    << count << " bars: " << a << " and " << b;
+        }
+    }
+}
+
+// With more bars than the band holds down to the bottom, further columns to the left take
+// the rest, still without covering each other, and never beyond the screen's left edge.
+TEST(DueDateMapRulesTest, ABandFullToTheBottomSpillsLeft) {
+    const std::vector<std::int32_t> days(200, 0);
+    std::vector<std::int32_t> withLater = days;
+    withLater.push_back(1);
+    const DueDateMapLayout layout = LayOutDueDateMap(withLater, 0, 1, Screen);
+    for (const MapBarPlace& place : layout.Places) {
+        EXPECT_GE(place.Left, 0);
+        EXPECT_LE(place.Top + BarHeight, Screen.MaximisedHeight);
+    }
+    bool left = false;
+    for (const MapBarPlace& place : layout.Places)
+        left = left || place.Left < Right - 2 * BarWidth;
+    EXPECT_TRUE(left);
 }
 
 TEST(DueDateMapRulesTest, DatesFarApartStayInRange) {

@@ -5,15 +5,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/store/data_files.h"
 #include "core/store/undo_snapshot.h"
+#include "core/store/records.h"
+#include "display/due_date_map.h"
 #include "display/info_rules.h"
 #include "display/list_display.h"
 #include "display/list_panel.h"
+#include "display/project_bar.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
@@ -144,6 +149,33 @@ TEST_F(InfoWindowTest, OpensLeftOfADockedListAndRightOfAListAtTheLeft) {
         EXPECT_EQ(m_info->y(), 0) << c.Name;
         m_info->GoAwayTick();
     }
+    m_display->MenuBarWindow = nullptr;
+}
+
+// In the view by due dates the window opens left of every bar, not over the band's inner
+// columns.
+TEST_F(InfoWindowTest, InTheViewByDueDatesOpensLeftOfAllTheBars) {
+    auto* menuBar = new QWidget;
+    const std::unique_ptr<QWidget> menuBarOwner(menuBar);
+    m_display->MenuBarWindow = menuBar;
+    constexpr std::int32_t Today = 40000;
+    for (const std::int32_t days : {0, 0, 0, 9}) {
+        ProjectRecord project;
+        project.ID = static_cast<std::int32_t>(State().ProjectList.size()) + 1;
+        project.Title = "Essay " + std::to_string(project.ID);
+        project.DueDate = Today + days;
+        State().ProjectList.push_back(project);
+    }
+    State().ViewMode = ViewMode::DueDates;
+    ASSERT_TRUE(ShowDueDateMap(*m_display, Today));
+    int leftmost = W;
+    for (const auto& bar : m_display->Bars())
+        if (bar)
+            leftmost = std::min(leftmost, bar->x());
+    ASSERT_EQ(leftmost, (W - 3 * BarWidth) / 15);
+    m_info->ShowMessage(QStringLiteral("Placed"), InfoLevel::Normal);
+    EXPECT_LE(m_info->x() + m_info->width(), leftmost);
+    m_info->GoAwayTick();
     m_display->MenuBarWindow = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
@@ -15,6 +16,7 @@
 #include <optional>
 
 #include "column_fixture.h"
+#include "core/list/colour.h"
 #include "core/store/records.h"
 #include "display/list_panel.h"
 #include "platform/system_colours.h"
@@ -40,6 +42,16 @@ protected:
         // The column sizes its panel to its rows; here the panel holds this one bar.
         Display().Panel().SetHeightTwips(BarHeight);
         return bar;
+    }
+
+    // The text the open tip shows, as the user reads it.
+    static QString ShownTip() {
+        const QString tip = QToolTip::text();
+        if (!Qt::mightBeRichText(tip))
+            return tip;
+        QTextDocument document;
+        document.setHtml(tip);
+        return document.toPlainText();
     }
 
     static QTimer* Timer(ProjectBar* bar, const char* name) {
@@ -164,8 +176,67 @@ TEST_F(ProjectBarTest, ClassMarkIsFilledExceptForNormal) {
         for (const QPoint at : {QPoint(1, 0), QPoint(2, 10), QPoint(4, 26)})
             EXPECT_EQ(image.pixelColor(at), expected)
                 << classValue << " at " << at.x() << "," << at.y();
-        EXPECT_EQ(image.pixelColor(5, 10), FromStoredColour(Yellow)) << classValue;
+        // Edged on the bar's side in the text's colour (black on yellow).
+        EXPECT_EQ(image.pixelColor(5, 10), mark ? QColor(Qt::black) : FromStoredColour(Yellow))
+            << classValue;
+        EXPECT_EQ(image.pixelColor(6, 10), FromStoredColour(Yellow)) << classValue;
         EXPECT_EQ(image.pixelColor(0, 10), QColor(Qt::black)) << classValue;
+    }
+}
+
+// A mark on a bar of its own colour still shows: its edge stands out from the bar, light
+// against a dark bar and dark against a light one.
+TEST_F(ProjectBarTest, ClassMarkShowsOnABarOfItsOwnColour) {
+    const auto brightness = [](const QColor& c) {
+        return (c.red() + c.green() + c.blue()) / 3;
+    };
+    for (const std::int32_t classValue : {ClassImportant, ClassUrgent, ClassComplete}) {
+        const std::int32_t markColour = *ClassMarkColour(State(), classValue);
+        ProjectBar* bar = MakeBar(30, classValue, markColour);
+        const QImage image = Grab(*bar);
+        const QColor barColour = FromStoredColour(markColour);
+        for (const int y : {1, 14, 27}) {
+            const QColor edge = image.pixelColor(ProjectBar::ClassMarkOutlineRect().x(), y);
+            EXPECT_GE(std::abs(brightness(edge) - brightness(barColour)), 100)
+                << classValue << " at " << y;
+        }
+    }
+}
+
+// A complete project's title is struck through and faded: it differs at a glance from the
+// same title of a project still to do.
+TEST_F(ProjectBarTest, ACompleteProjectsTitleIsStruckThroughAndFaded) {
+    ProjectBar* normal = MakeBar(30, ClassImportant, Yellow);
+    EXPECT_FALSE(normal->TitleFont().strikeOut());
+    EXPECT_EQ(normal->TitleColour(), normal->TextColour());
+    const QImage todo = Grab(*normal).copy(QRect(8, 4, 60, 21));
+    ProjectBar* complete = MakeBar(30, ClassComplete, Yellow);
+    EXPECT_TRUE(complete->TitleFont().strikeOut());
+    EXPECT_NE(complete->TitleColour(), complete->TextColour());
+    const QImage done = Grab(*complete).copy(QRect(8, 4, 60, 21));
+    EXPECT_NE(todo, done);
+    // The other texts keep their colour.
+    EXPECT_TRUE(HasPixel(Grab(*complete), ProjectBar::DaysRect(), QColor(Qt::black), 40));
+    EXPECT_EQ(Caption(*complete, "PName").Font.strikeOut(), true);
+}
+
+// An overdue project says how late it is, in full even where the text is wider than the
+// time's box: the weighting moves over to make room.
+TEST_F(ProjectBarTest, AnOverdueProjectSaysHowLateItIs) {
+    for (const auto& [days, text] :
+         std::vector<std::pair<std::int32_t, QString>>{{-1, QStringLiteral("1 day late")},
+                                                       {-3, QStringLiteral("3 days late")},
+                                                       {-123, QStringLiteral("123 days late")}}) {
+        State().Settings.TimeFormat = 0;
+        ProjectBar* bar = MakeBar(days, ClassNormal, Yellow, 35);
+        EXPECT_EQ(bar->DaysText(), text);
+        const PaintedCaption daysCaption = Caption(*bar, "PDays");
+        const PaintedCaption weight = Caption(*bar, "Weight");
+        const int needed = QFontMetrics(daysCaption.Font).horizontalAdvance(text);
+        EXPECT_GE(daysCaption.Box.width(), needed) << text.toStdString();
+        EXPECT_EQ(daysCaption.Box.right(), ProjectBar::DaysRect().right()) << text.toStdString();
+        // The weighting's text ends before the time's text begins.
+        EXPECT_LT(weight.Box.right(), daysCaption.Box.right() - needed) << text.toStdString();
     }
 }
 
@@ -451,7 +522,27 @@ TEST_F(ProjectBarTest, TooltipsShowWhileAnotherWindowIsActive) {
         QThread::msleep(10);
     }
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("due tip"));
+    EXPECT_EQ(ShownTip(), QStringLiteral("due tip"));
+    QToolTip::hideText();
+}
+
+// Notes are shown as they were typed: markup in them (from a transfer file, say) is neither
+// drawn nor followed.
+TEST_F(ProjectBarTest, TheNotesTipShowsMarkupAsText) {
+    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    const QString notes = QStringLiteral("<img src=x.png><h1>PWNED</h1>  two  blanks");
+    bar->Display(QStringLiteral("Essay"), 3, Yellow, 0, QStringLiteral("<b>due</b>"),
+                 QStringLiteral("Maths"), 15, ClassNormal, true, true, notes);
+    Display().Panel().show();
+    for (const auto& [region, tip] :
+         {std::pair{ProjectBar::TitleRect(), notes},
+          std::pair{ProjectBar::DaysRect(), QStringLiteral("<b>due</b>")}}) {
+        const QPoint at = region.center();
+        QHelpEvent help(QEvent::ToolTip, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &help);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(ShownTip(), tip);
+    }
     QToolTip::hideText();
 }
 
@@ -473,7 +564,7 @@ TEST_F(ProjectBarTest, EachRegionShowsItsOwnTip) {
         EXPECT_EQ(help.isAccepted(), !tip.isEmpty()) << at.x() << "," << at.y();
         if (!tip.isEmpty()) {
             EXPECT_TRUE(QToolTip::isVisible());
-            EXPECT_EQ(QToolTip::text(), tip) << at.x() << "," << at.y();
+            EXPECT_EQ(ShownTip(), tip) << at.x() << "," << at.y();
         }
     }
     QToolTip::hideText();

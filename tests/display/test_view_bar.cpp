@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
+#include <set>
 
 #include "column_fixture.h"
 #include "display/list_panel.h"
 #include "display/view_bar_rules.h"
+#include "platform/system_colours.h"
 
 namespace vm::test {
 namespace {
@@ -50,7 +53,7 @@ TEST_F(ViewBarTest, OpensAtItsStoredPlaceAndTucksIntoTheEdge) {
         EXPECT_TRUE(Timer("CheckTimer")->isActive());
         RunSlide("SlideInTimer");
         EXPECT_TRUE(bar.Tucked());
-        EXPECT_EQ(bar.geometry(), QRect(RightEdge() - 2, 30 + top, 2, 13)) << stored;
+        EXPECT_EQ(bar.geometry(), QRect(RightEdge() - 6, 30 + top, 6, 13)) << stored;
     }
 }
 
@@ -73,8 +76,28 @@ TEST_F(ViewBarTest, TouchSlidesOutThenWaitsAndTucksIn) {
     bar.WaitTick();
     EXPECT_FALSE(Timer("WaitTimer")->isActive());
     RunSlide("SlideInTimer");
-    EXPECT_EQ(bar.width(), 2);
+    EXPECT_EQ(bar.width(), 6);
     EXPECT_TRUE(bar.Tucked());
+}
+
+// Tucked in, the bar is a grip that stands out from the window colour behind it, and both
+// the bar and its moving grip say what they do.
+TEST_F(ViewBarTest, TheTuckedBarShowsAGripWithATip) {
+    bar.Open();
+    RunSlide("SlideInTimer");
+    ASSERT_TRUE(bar.Tucked());
+    const QImage image = bar.grab().toImage();
+    ASSERT_EQ(image.width(), 6);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 1; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GE(colours.size(), 2u) << "no ridges on the grip";
+    EXPECT_EQ(colours.count(ButtonFaceColour().rgb()), 0u) << "the grip is the window colour";
+    EXPECT_FALSE(bar.toolTip().isEmpty());
+    const auto* grip = bar.findChild<QLabel*>(QStringLiteral("Movelbl"));
+    ASSERT_NE(grip, nullptr);
+    EXPECT_FALSE(grip->toolTip().isEmpty());
 }
 
 TEST_F(ViewBarTest, ABarLeftStandingOutTucksInByTheCheck) {
@@ -131,7 +154,7 @@ TEST_F(ViewBarTest, FollowsANewWorkArea) {
     State().Screen.OriginY = 0;
     Display().PlaceAgain();
     // (4500 - 90 - 195) / 15 = 281 pixels down, tucked at the new edge.
-    EXPECT_EQ(bar.geometry(), QRect(40 + 800 - 2, 281, 2, 13));
+    EXPECT_EQ(bar.geometry(), QRect(40 + 800 - 6, 281, 6, 13));
 }
 
 TEST_F(ViewBarTest, ClickBringsBackASlidAwayColumnAndTucksIn) {

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -321,22 +323,95 @@ TEST(Tutorials, BasicUsePointsAtTheTitleOnTheDemonstrationBar) {
     EXPECT_TRUE(checked);
 }
 
-// Sharing Information leaves its box above the screen; Subject Management, played next,
-// brings it back to the centre for its first caption.
-TEST(Tutorials, AFollowingTutorialBringsTheBoxBackOnTheScreen) {
-    TutorialRun run(PlainSubjects, PlainProjects);
-    run.Player().Play(Tutorial::Sharing);
-    ASSERT_NE(run.Player().TextBox(), nullptr);
-    EXPECT_LT(run.Player().TextBox()->TargetY(), 0);
-    bool checked = false;
-    run.OnStep = [&](int step) {
-        if (step != 2)
-            return;
-        EXPECT_EQ(run.Player().TextBox()->TargetY(), run.Player().CentreY());
-        checked = true;
-    };
-    run.Player().Play(Tutorial::Subjects);
-    EXPECT_TRUE(checked);
+// No tutorial window of the text box is left anywhere once a tutorial is over.
+bool TextBoxOnScreen() {
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("TutTextF") && window->isVisible())
+            return true;
+    return false;
+}
+
+// Each script's end closes its text box, whichever tutorial it was: nothing of it stays on
+// the screen (over a panel at the top, for one). Subject Management, played next, brings
+// it back to the centre for its first caption.
+TEST(Tutorials, TheEndOfEachScriptClosesItsTextBox) {
+    for (const ScriptCase& script : Scripts) {
+        TutorialRun run(PlainSubjects, PlainProjects);
+        run.Player().Play(script.Which);
+        EXPECT_EQ(run.Player().TextBox(), nullptr) << script.Name;
+        EXPECT_FALSE(TextBoxOnScreen()) << script.Name;
+        bool checked = false;
+        run.OnStep = [&](int step) {
+            if (step != 2)
+                return;
+            ASSERT_NE(run.Player().TextBox(), nullptr);
+            EXPECT_TRUE(run.Player().TextBox()->isVisible()) << script.Name;
+            EXPECT_EQ(run.Player().TextBox()->TargetY(), run.Player().CentreY()) << script.Name;
+            checked = true;
+        };
+        run.Player().Play(Tutorial::Subjects);
+        EXPECT_TRUE(checked) << script.Name;
+        EXPECT_FALSE(TextBoxOnScreen()) << script.Name;
+    }
+}
+
+// The box's last glide ends out of the work area, measured from its top edge: a box that
+// stopped over a panel at the screen's top would still count as on the screen.
+TEST(Tutorials, TheBoxLeavesTheWorkAreaAtTheTop) {
+    ScreenMeasures screen;
+    screen.OriginY = 30; // a panel along the top
+    TutorialTextBox box(screen, QuickTime);
+    box.PlaceAt(CentredBoxLeft(screen.FullScreenWorkWidth), -TutorialBoxHeight + 15);
+    EXPECT_FALSE(box.AboveWorkArea());
+    EXPECT_EQ(box.pos().y(), 30 + (-TutorialBoxHeight + 15) / TwipsPerPixel);
+    box.PlaceAt(box.LeftTwips(), -TutorialBoxHeight);
+    EXPECT_TRUE(box.AboveWorkArea());
+    for (const double factor : {1.5, 2.0})
+        EXPECT_LE(BoxTopOffScreen(factor) + TutorialBoxHeight, 0) << factor;
+}
+
+// The user cuts a tutorial short, with Escape in one of the program's windows or a click on
+// the text box: the script goes through its remaining steps without waiting, removes its
+// demonstration and closes the box.
+TEST(Tutorials, ATutorialCutShortCleansUpAndClosesItsBox) {
+    enum class How { Escape, ClickOnTheBox, ProgramEnds };
+    const std::pair<How, const char*> ways[] = {{How::Escape, "Escape"},
+                                                {How::ClickOnTheBox, "click on the box"},
+                                                {How::ProgramEnds, "the program ends"}};
+    for (const ScriptCase& script : Scripts) {
+        for (const auto& [how, wayName] : ways) {
+            const std::string name = std::string(script.Name) + ", " + wayName;
+            TutorialRun run(OwnSubjects, OwnProjects);
+            bool stoppedAfter = false;
+            run.OnStep = [&](int step) {
+                if (step == script.ShowingStep) {
+                    ASSERT_NE(run.Player().TextBox(), nullptr) << name;
+                    if (how == How::Escape) {
+                        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QApplication::sendEvent(&run.windows->Menus(), &press);
+                    } else if (how == How::ClickOnTheBox) {
+                        TutorialTextBox* box = run.Player().TextBox();
+                        const QPointF at(10, 10);
+                        QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at),
+                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                        QApplication::sendEvent(box, &press);
+                    } else {
+                        run.program.EndRequested = true;
+                    }
+                } else if (step == script.ShowingStep + 1) {
+                    stoppedAfter = how == How::ProgramEnds || run.Player().Stopping();
+                }
+            };
+            run.Player().Play(script.Which);
+            EXPECT_TRUE(stoppedAfter) << name;
+            EXPECT_EQ(run.steps, StepsUpTo(script.LastStep)) << name;
+            EXPECT_EQ(run.Player().TextBox(), nullptr) << name;
+            EXPECT_FALSE(TextBoxOnScreen()) << name;
+            EXPECT_FALSE(run.Player().Playing()) << name;
+            EXPECT_FALSE(run.Player().Stopping()) << name; // the next tutorial plays in full
+            run.ExpectStoreAsBefore(name);
+        }
+    }
 }
 
 TEST(Tutorials, TheTextBoxGlidesToItsTargetAndKeepsAnAxisWhenAsked) {

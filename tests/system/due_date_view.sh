@@ -123,7 +123,7 @@ cover_and_click_view_bar() {
     cover=$(window_id xlogo)
     wait_for 5 '! above "$1" "$cover"' || fail "the window \"$1\" stays above xlogo"
     # Touched while it still tucks in, the bar would stay in; it comes out once it is in.
-    wait_for 10 '[ "$(geometry_of "Vellumark View Bar")" = "1278 781 2 13" ]' ||
+    wait_for 10 '[ "$(geometry_of "Vellumark View Bar")" = "1274 781 6 13" ]' ||
         fail "the view bar did not tuck in: $(geometry_of "Vellumark View Bar")"
     # The last steps in show the tucked place before the bar counts as tucked, and a touch
     # until then is ignored; nothing on the screen tells the moment, so the pointer comes
@@ -146,7 +146,7 @@ start_program
 map_is_shown
 
 # The view bar: tucked into the edge at the bottom of its range, (12000 - 90 - 195) / 15 = 781.
-wait_for 5 '[ "$(geometry_of "Vellumark View Bar")" = "1278 781 2 13" ]' ||
+wait_for 5 '[ "$(geometry_of "Vellumark View Bar")" = "1274 781 6 13" ]' ||
     fail "the view bar stands at $(geometry_of "Vellumark View Bar")"
 xdotool mousemove 1279 787
 wait_for 5 '[ "$(geometry_of "Vellumark View Bar" | cut -d" " -f3)" -ge 113 ]' ||
@@ -185,7 +185,7 @@ panel_pid=$!
 wait_for 10 'xprop -root _NET_WORKAREA | grep -q "= 0, 30, 1280, 770,"' ||
     fail "the work area did not make room for the panel: $(xprop -root _NET_WORKAREA)"
 map_is_shown 268 30
-wait_for 5 '[ "$(geometry_of "Vellumark View Bar")" = "1278 $((30 + 751)) 2 13" ]' ||
+wait_for 5 '[ "$(geometry_of "Vellumark View Bar")" = "1274 $((30 + 751)) 6 13" ]' ||
     fail "the view bar stands at $(geometry_of "Vellumark View Bar") under the panel"
 stop_program
 echo "PASS"

@@ -16,14 +16,14 @@ struct TimeCase {
 
 TEST(ListTextsTest, TimeRemainingText) {
     const TimeCase cases[] = {
-        {0, 14, 0, "Today"},       {0, 14, 1, "1 Day"},        {0, 14, -1, "-1 Day"},
-        {0, 14, 5, "5 Days"},      {0, 14, -3, "-3 Days"},     {0, 14, 100, "100 Days"},
-        {1, 14, 6, "6 Days"},      {1, 14, -6, "-6 Days"},     {1, 14, 7, "1 W  0 D"},
-        {1, 14, 15, "2 W  1 D"},   {1, 14, -15, "-2 W  -1 D"}, {1, 14, -7, "-1 W  0 D"},
-        {1, 14, 1, "1 Day"},       {1, 14, 0, "Today"},        {2, 14, 13, "13 Days"},
-        {2, 14, 14, "2 Weeks"},    {2, 14, 20, "2 Weeks"},     {2, 14, 1, "1 Day"},
-        {2, 14, -14, "-2 Weeks"},  {2, 14, -13, "-13 Days"},   {2, 255, 254, "254 Days"},
-        {2, 255, 255, "36 Weeks"},
+        {0, 14, 0, "Today"},       {0, 14, 1, "1 Day"},           {0, 14, -1, "1 day late"},
+        {0, 14, 5, "5 Days"},      {0, 14, -3, "3 days late"},    {0, 14, 100, "100 Days"},
+        {1, 14, 6, "6 Days"},      {1, 14, -6, "6 days late"},    {1, 14, 7, "1 W  0 D"},
+        {1, 14, 15, "2 W  1 D"},   {1, 14, -15, "2 W  1 D late"}, {1, 14, -7, "1 W  0 D late"},
+        {1, 14, -1, "1 day late"}, {1, 14, 1, "1 Day"},           {1, 14, 0, "Today"},
+        {2, 14, 13, "13 Days"},    {2, 14, 14, "2 Weeks"},        {2, 14, 20, "2 Weeks"},
+        {2, 14, 1, "1 Day"},       {2, 14, -14, "2 weeks late"},  {2, 14, -13, "13 days late"},
+        {2, 255, 254, "254 Days"}, {2, 255, 255, "36 Weeks"},
     };
     for (const auto& c : cases) {
         Settings settings;
@@ -37,9 +37,9 @@ TEST(ListTextsTest, TimeRemainingText) {
 TEST(ListTextsTest, TimeRemainingTextOfExtremeValues) {
     Settings settings;
     settings.TimeFormat = 0;
-    EXPECT_EQ(TimeRemainingText(INT32_MIN, settings), "-2147483648 Days");
+    EXPECT_EQ(TimeRemainingText(INT32_MIN, settings), "2147483648 days late");
     settings.TimeFormat = 1;
-    EXPECT_EQ(TimeRemainingText(INT32_MIN, settings), "-306783378 W  -2 D");
+    EXPECT_EQ(TimeRemainingText(INT32_MIN, settings), "306783378 W  2 D late");
 }
 
 struct NotesCase {
