@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/store/data_files.h"
-#include "core/store/undo_snapshot.h"
 #include "core/store/records.h"
+#include "core/store/undo_snapshot.h"
 #include "display/due_date_map.h"
 #include "display/info_rules.h"
 #include "display/list_display.h"
