@@ -73,7 +73,8 @@ void RunFirstStartWelcome(Program& program) {
     if (hooks.ShowHelp)
         hooks.ShowHelp(QStringLiteral(" Disclaimer"), true);
     if (program.Prompts->AskYesNo(
-            QStringLiteral("Would you like to see a tutorial explaing the basic use of Vellumark?"),
+            QStringLiteral(
+                "Would you like to see a tutorial explaining the basic use of Vellumark?"),
             QStringLiteral("Play Tutorial?"), MessageIcon::Question)) {
         QCoreApplication::processEvents();
         if (hooks.PlayBasicTutorial)
@@ -202,7 +203,7 @@ void RefreshDisplay(Program& program) {
 
 void ShowErrorMessage(Program& program, const FileError& error) {
     program.Prompts->ShowMessage(
-        QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
+        QStringLiteral("Sorry. Something's gone wrong. Here are the details: ") +
             FromUtf8(ErrorDetails(error)),
         QStringLiteral("Error"), MessageIcon::Stop);
 }

@@ -36,7 +36,7 @@ void RunHeldHandOvers(Program& program);
 // "Your data: " and the data folder, the home folder shown as "~".
 QString DataFolderGreeting(const std::filesystem::path& dataFolder);
 
-// "Sorry. Something's gone wrong. Here are the datails: Error " + number + " " + description.
+// "Sorry. Something's gone wrong. Here are the details: Error " + number + " " + description.
 void ShowErrorMessage(Program& program, const FileError& error);
 
 } // namespace vm

@@ -76,7 +76,7 @@ void ListHandle::HandleMouseUp() {
     DrawPattern();
     if (const auto error = SaveSettings(state, SettingsFile::Portable)) {
         m_display.Prompts().ShowMessage(
-            QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
+            QStringLiteral("Sorry. Something's gone wrong. Here are the details: ") +
                 QString::fromStdString(ErrorDetails(*error)),
             QStringLiteral("Error"), MessageIcon::Stop);
     }

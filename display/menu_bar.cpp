@@ -125,7 +125,7 @@ void MenuBar::RunExitSequence() {
     state.Settings.LastView = LastViewAtExit(state.Settings, state.ViewMode);
     if (const std::optional<FileError> error = SaveSettings(state, SettingsFile::Portable)) {
         m_display.Prompts().ShowMessage(
-            QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
+            QStringLiteral("Sorry. Something's gone wrong. Here are the details: ") +
                 QString::fromStdString(ErrorDetails(*error)),
             QStringLiteral("Error"), MessageIcon::Stop);
     }

@@ -151,7 +151,7 @@ void ViewBar::EndMove() {
     state.Settings.ViewBarTop = ViewBarTopSetting(m_top, state.Screen);
     if (const auto error = SaveSettings(state, SettingsFile::Portable)) {
         m_display.Prompts().ShowMessage(
-            QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
+            QStringLiteral("Sorry. Something's gone wrong. Here are the details: ") +
                 QString::fromStdString(ErrorDetails(*error)),
             QStringLiteral("Error"), MessageIcon::Stop);
     }

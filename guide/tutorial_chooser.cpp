@@ -74,7 +74,7 @@ TutorialChooser::TutorialChooser(QWidget* parent)
          3975},
         {Tutorial::Subjects, "tutButtons2", QStringLiteral("Subject Management"), 1500,
          "SubjectsLbl",
-         QStringLiteral("See how to hide, edit and remove your existing subjets from Vellumark."),
+         QStringLiteral("See how to hide, edit and remove your existing subjects from Vellumark."),
          4035},
         {Tutorial::Sharing, "tutButtons1", QStringLiteral("Sharing Information"), 2580,
          "SharingLbl",

@@ -78,7 +78,7 @@ void TutorialPlayer::TutorialSubjects() {
     TutorialWait(4000);
 
     Step(4);
-    ShowTutorialText(QStringLiteral("As you can see, there is a project due tommorrow for My "
+    ShowTutorialText(QStringLiteral("As you can see, there is a project due tomorrow for My "
                                     "Subject. Let's say you want to hide it for a while."),
                      keep, keep);
     TutorialWait(8000);
@@ -102,7 +102,7 @@ void TutorialPlayer::TutorialSubjects() {
     TutorialWait(2000);
 
     Step(6);
-    ShowTutorialText(QStringLiteral("Notice that the project for My Subject has dissapeared. "
+    ShowTutorialText(QStringLiteral("Notice that the project for My Subject has disappeared. "
                                     "Checking 'Visible' again brings it back."),
                      keep, keep);
     TutorialWait(6000);
@@ -117,7 +117,7 @@ void TutorialPlayer::TutorialSubjects() {
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setModal(false);
     ShowTutorialText(QStringLiteral("To edit a subject, click on the Edit button, and change the "
-                                    "details as neccessary."),
+                                    "details as necessary."),
                      keep, AboveDialog(*editor));
     TutorialWait(4000);
     PointAt(Control<QWidget>(manager, "EditBut"));
@@ -188,7 +188,7 @@ void TutorialPlayer::TutorialSubjects() {
     TutorialWait(8000);
 
     Step(13);
-    ShowTutorialText(QStringLiteral("That's the the end of this tutorial."), keep, keep);
+    ShowTutorialText(QStringLiteral("That's the end of this tutorial."), keep, keep);
     TutorialWait(4000);
 
     Step(14);

@@ -212,7 +212,7 @@ void OfferAssociation(PromptService& prompts, const DriveTable& drives,
     if (!prompts.AskYesNo(QStringLiteral("Would you like to associate subject transfer files with "
                                          "Vellumark?\r\nIf you do, you will be able to double "
                                          "click on a vmst subject transfer file to import it."),
-                          QStringLiteral("Set File Assosiation?"), MessageIcon::Question))
+                          QStringLiteral("Set File Association?"), MessageIcon::Question))
         return;
     if (const auto error = AssociateFiles(program, dataDrive))
         prompts.ShowMessage(QString::fromStdString(*error), QStringLiteral("Error"),

@@ -34,7 +34,7 @@ void ReportFileError(const SharingContext& context, const FileError& error) {
         return;
     }
     context.Prompts.ShowMessage(
-        QStringLiteral("Sorry. Something's gone wrong. Here are the datails: ") +
+        QStringLiteral("Sorry. Something's gone wrong. Here are the details: ") +
             QString::fromStdString(ErrorDetails(error)),
         QStringLiteral("Error"), MessageIcon::Stop);
 }

@@ -48,7 +48,7 @@ std::string StartupEntryText(const std::filesystem::path& program, const std::st
 std::optional<std::string> CreateStartupShortcut(const std::filesystem::path& program,
                                                  const std::string& dataDrive,
                                                  const std::filesystem::path& driveRoot) {
-    const std::string failure = "An error occured during the creation of the shortcut";
+    const std::string failure = "An error occurred during the creation of the shortcut";
     if (const auto problem = ExecProgramProblem(program))
         return failure + ": Vellumark cannot be started at log-in from the folder " +
                program.parent_path().string() + ", because " + *problem + ".";

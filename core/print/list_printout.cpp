@@ -26,7 +26,7 @@ std::string DaysToGoPrintText(std::int32_t daysToGo) {
     case 0:
         return " (Today)";
     case 1:
-        return " (Tommorrow)";
+        return " (Tomorrow)";
     case -1:
         return " (Yesterday)";
     default:

@@ -32,7 +32,7 @@ inline constexpr std::int32_t ListLeft = 300;
 inline constexpr std::int32_t NotesLeft = 450;
 inline constexpr std::int32_t ListTop = 300;
 
-// " (Today)", " (Tommorrow)", " (Yesterday)", " (5 Days Ago)", " (7 Days)".
+// " (Today)", " (Tomorrow)", " (Yesterday)", " (5 Days Ago)", " (7 Days)".
 std::string DaysToGoPrintText(std::int32_t daysToGo);
 
 // One project's line: title, " for ", subject, " on ", the due date, then the weighting

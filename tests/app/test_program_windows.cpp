@@ -88,7 +88,7 @@ TEST_F(ProgramWindowsTest, TheFirstRunOffersTheAssociation) {
     ASSERT_TRUE(program.Hooks.OfferAssociation);
     program.Hooks.OfferAssociation();
     ASSERT_EQ(prompts.Questions().size(), 1u);
-    EXPECT_EQ(prompts.Prompts().back().Title.toStdString(), "Set File Assosiation?");
+    EXPECT_EQ(prompts.Prompts().back().Title.toStdString(), "Set File Association?");
 }
 
 // The close button clicked while the start-up still waits (here during its greeting), before

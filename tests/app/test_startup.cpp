@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const QString TutorialQuestion =
-    QStringLiteral("Would you like to see a tutorial explaing the basic use of Vellumark?");
+    QStringLiteral("Would you like to see a tutorial explaining the basic use of Vellumark?");
 const QString ShortcutQuestion = QStringLiteral(
     "Would you like Vellumark to start automatically when you log into this computer?");
 

@@ -313,7 +313,7 @@ TEST_F(ListPanelTest, FailedSaveAfterADropIsShown) {
     ASSERT_EQ(Prompts().Prompts().size(), 1U);
     const auto& prompt = Prompts().Prompts().front();
     EXPECT_TRUE(prompt.Text.startsWith(
-        QStringLiteral("Sorry. Something's gone wrong. Here are the datails: Error ")));
+        QStringLiteral("Sorry. Something's gone wrong. Here are the details: Error ")));
     EXPECT_EQ(prompt.Title, QStringLiteral("Error"));
 }
 

@@ -244,7 +244,7 @@ TEST_F(MenuBarTest, ASettingsErrorIsShownAndTheProgramStillEnds) {
     Make().RunExitSequence();
     ASSERT_EQ(m_prompts.Prompts().size(), 1u);
     EXPECT_TRUE(m_prompts.Prompts()[0].Text.startsWith(
-        QStringLiteral("Sorry. Something's gone wrong. Here are the datails: Error ")));
+        QStringLiteral("Sorry. Something's gone wrong. Here are the details: Error ")));
     EXPECT_EQ(m_prompts.Prompts()[0].Title, QStringLiteral("Error"));
     EXPECT_EQ(m_log, (std::vector<std::string>{"end"}));
 }

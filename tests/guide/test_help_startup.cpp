@@ -53,7 +53,7 @@ TEST_F(HelpStartupTest, TheFirstStartShowsTheDisclaimerModallyBeforeAnyQuestion)
     EXPECT_EQ(openings[0].QuestionsBefore, 0U);
     ASSERT_FALSE(prompts.Questions().empty());
     EXPECT_EQ(prompts.Questions()[0].toStdString(),
-              "Would you like to see a tutorial explaing the basic use of Vellumark?");
+              "Would you like to see a tutorial explaining the basic use of Vellumark?");
 }
 
 TEST_F(HelpStartupTest, AnOldSettingsFileOpensTheChangesSince112) {

@@ -250,7 +250,7 @@ TEST(FileAssociation, TheFirstRunAsksOnlyWhenTheProgramLiesOnAFixedDrive) {
             OfferAssociation(prompts, drives, c.Program, "E:");
             ASSERT_EQ(prompts.Questions().size(), c.Asked ? 1u : 0u) << c.Program;
             if (c.Asked) {
-                EXPECT_EQ(prompts.Prompts()[0].Title.toStdString(), "Set File Assosiation?");
+                EXPECT_EQ(prompts.Prompts()[0].Title.toStdString(), "Set File Association?");
                 EXPECT_EQ(prompts.Questions()[0].toStdString(),
                           "Would you like to associate subject transfer files with Vellumark?\r\n"
                           "If you do, you will be able to double click on a vmst subject "

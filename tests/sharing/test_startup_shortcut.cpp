@@ -79,7 +79,7 @@ TEST(StartupShortcut, AFailureIsReportedWithItsMessage) {
     test::WriteBytes(store.Root() / "config", "a file where the folder should be");
     ConfigHome config(store.Root() / "config");
     EXPECT_EQ(CreateStartupShortcut("/usr/bin/vellumark", "C:", "/home/sam/.local/share"),
-              "An error occured during the creation of the shortcut");
+              "An error occurred during the creation of the shortcut");
 }
 
 TEST(StartupShortcut, RemovingTakesTheEntryAwayAndNothingElse) {

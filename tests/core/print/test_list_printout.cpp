@@ -75,7 +75,7 @@ TEST(ListLineTextTest, FieldsFollowTheOptions) {
     const Case cases[] = {
         {5, 25, true, true, "Essay for English on 12/03/2008 (25%) (5 Days)"},
         {0, -2, true, true, "Essay for English on 12/03/2008 (Today)"},
-        {1, -1, true, true, "Essay for English on 12/03/2008 (?) (Tommorrow)"},
+        {1, -1, true, true, "Essay for English on 12/03/2008 (?) (Tomorrow)"},
         {-1, 0, true, true, "Essay for English on 12/03/2008 (0%) (Yesterday)"},
         {-5, 0, true, true, "Essay for English on 12/03/2008 (0%) (5 Days Ago)"},
         {7, 25, false, true, "Essay for English on 12/03/2008 (7 Days)"},
@@ -115,7 +115,7 @@ TEST_F(LayOutListTest, HeaderThenProjectsInDisplayOrderWithNotesIndented) {
     };
     const Expected expected[] = {
         {300, 300, 12, "Printed on 21/02/2008"},
-        {300, 600, 12, "Poem for English on 22/02/2008 (Tommorrow)"},
+        {300, 600, 12, "Poem for English on 22/02/2008 (Tomorrow)"},
         {450, 900, 10, "Rhymes"},
         {450, 1200, 10, "Metre"},
         {300, 1500, 12, "Blank notes for English on 24/02/2008 (3 Days)"},
