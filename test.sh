@@ -2,7 +2,8 @@
 # Installs what the tests need, checks the formatting, then builds and runs the suite three
 # times, the quickest first so that a failure shows early: a plain build; a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer; and the fuzz targets of the readers of
-# outside input, each over its seed corpus with a fixed seed and number of runs.
+# outside input, each over its seed corpus with a fixed seed and number of runs. What ships
+# is built too, as ./package.sh builds it, and its package checked with the sanitizer tests.
 # While one tree's tests run, the next tree builds in the background at a lower priority,
 # on the processor time the tests leave; the first failure still stops everything. The
 # tests that time the program's answers (label "timed") run on their own, both trees' side
@@ -36,40 +37,52 @@ test_tree="-G Ninja -DVELLUMARK_WARNINGS_AS_ERRORS=ON -DVELLUMARK_LINKER=mold -D
 # same commands in both, and the second tree takes those objects from the compiler cache.
 test_code="-DVELLUMARK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-g1 -DVELLUMARK_TEST_CODE_FLAGS=-O0"
+# What ships, configured as ./package.sh configures it (into the same build/package): a
+# Release build with Debian's hardening flags and not a unity build, so that a file that
+# compiles only beside its unity neighbours (a missing #include) fails here.
+shipped_flags() {
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
+}
+shipped_tree="-G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMARK_BUILD_TESTS=OFF
+    -DVELLUMARK_BUILD_BENCH=OFF"
 
 started=$(date +%s)
 step() {
     echo "== $1 ($(($(date +%s) - started)) s since the start)"
 }
 
-# start_build <tree> <cmake option>...: configures and builds build/<tree> in the
-# background, its output in build/<tree>.log, shown if it fails.
+# start_build <niceness> <tree> <cmake option>...: configures and builds build/<tree> in
+# the background at that lower priority, its output in build/<tree>.log, shown if it fails.
 background=""
-background_tree=""
 timed=""
 start_build() {
-    background_tree=$1
-    shift
+    niceness=$1
+    tree=$2
+    shift 2
     mkdir -p build
-    (cmake -S . -B "build/$background_tree" "$@" &&
-        exec nice -n 10 ninja -C "build/$background_tree") >"build/$background_tree.log" 2>&1 &
-    background=$!
+    (cmake -S . -B "build/$tree" "$@" &&
+        exec nice -n "$niceness" ninja -C "build/$tree") >"build/$tree.log" 2>&1 &
+    background="$!:$tree $background"
 }
-finish_build() {
-    status=0
-    wait "$background" || status=$?
-    background=""
-    if [ "$status" -ne 0 ]; then
-        cat "build/$background_tree.log"
-        echo "The build of build/$background_tree failed" >&2
-        exit "$status"
-    fi
-    tail -n 1 "build/$background_tree.log"
+# finish_builds: waits for the builds in the background, the last started first.
+finish_builds() {
+    for job in $background; do
+        tree=${job#*:}
+        status=0
+        wait "${job%%:*}" || status=$?
+        if [ "$status" -ne 0 ]; then
+            cat "build/$tree.log"
+            echo "The build of build/$tree failed" >&2
+            exit "$status"
+        fi
+        echo "build/$tree: $(tail -n 1 "build/$tree.log")"
+        background=${background#"$job" }
+    done
 }
 # A failure elsewhere stops what runs in the background too (ninja ends its compilers).
 stop_background() {
     for job in $background $timed; do
-        kill "$job" 2>/dev/null || true
+        kill "${job%%:*}" 2>/dev/null || true
     done
 }
 trap stop_background EXIT
@@ -77,18 +90,23 @@ trap stop_background EXIT
 step "formatting"
 tools/format.sh --check
 
-step "plain build"
+step "plain build, the shipped build in the background"
+# At the lowest priority, on what the other builds and the tests leave, until the timed tests.
+start_build 19 package $shipped_tree -DCMAKE_EXE_LINKER_FLAGS="$(shipped_flags LDFLAGS)" \
+    -DCMAKE_CXX_FLAGS="$(shipped_flags CPPFLAGS) $(shipped_flags CXXFLAGS)"
 cmake -S . -B build/test $test_tree $test_code -DVELLUMARK_CODE_FLAGS="-O2 -DNDEBUG"
 cmake --build build/test
 
 step "plain tests but the timed ones, the sanitizer build in the background"
 # -Og: the instrumented libraries and tools otherwise spend most of the tree's test time in
-# calls that any optimisation inlines; it compiles no slower than -O0.
-start_build asan $test_tree $test_code -DVELLUMARK_CODE_FLAGS=-Og -DVELLUMARK_SANITIZE=ON
+# calls that any optimisation inlines; it compiles no slower than -O0. Its tests include
+# package_check on the shipped build.
+start_build 10 asan $test_tree $test_code -DVELLUMARK_CODE_FLAGS=-Og -DVELLUMARK_SANITIZE=ON \
+    -DVELLUMARK_PACKAGE_TREE="$(pwd)/build/package"
 (cd build/test && ctest --output-on-failure -j"$test_jobs" --timeout 600 -LE timed)
 
-step "the rest of the sanitizer build"
-finish_build
+step "the rest of the sanitizer and the shipped builds"
+finish_builds
 step "the timed tests of both trees side by side"
 # They time the program's answers, so nothing else runs beside them; each waits on its
 # program most of the time, and the two trees' take turns on the processors. Their output
@@ -108,12 +126,12 @@ cat build/test-timed.log build/asan-timed.log
 [ "$plain_status" -eq 0 ] && [ "$asan_status" -eq 0 ] || exit 1
 
 step "sanitizer tests but the timed ones, the fuzz build in the background"
-start_build fuzz $test_tree -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+start_build 10 fuzz $test_tree -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DVELLUMARK_FUZZ=ON
 (cd build/asan && ctest --output-on-failure -j"$test_jobs" --timeout 900 -LE timed)
 
 step "the rest of the fuzz build"
-finish_build
+finish_builds
 step "fuzz runs"
 (cd build/fuzz && ctest --output-on-failure -j"$jobs" --timeout 600)
 step "all passed"

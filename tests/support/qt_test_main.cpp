@@ -3,16 +3,15 @@
 
 #include <QApplication>
 
-#include "tests/support/result_files.h"
+#include "tests/support/run_selected_tests.h"
 
 int main(int argc, char** argv) {
-    // Widget tests never need a display, also when CTest lists them without the test's
+    // Widget tests never need a display, also when run by hand without the test's
     // environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumark"));
     ::testing::InitGoogleTest(&argc, argv);
-    vm::test::WriteResultFilesIfAsked();
-    return RUN_ALL_TESTS();
+    return vm::test::RunSelectedTests();
 }
