@@ -2,6 +2,7 @@
 # Installs what the build needs, builds a release build with Debian's hardening flags and
 # makes the Debian package build/package/vellumark_<version>_<arch>.deb from it.
 # Install it with: sudo apt install ./build/package/vellumark_*.deb
+# ./test.sh builds this same configuration (with its tests off as here) and checks its package.
 set -eu
 cd "$(dirname "$0")"
 scripts/install-deps.sh
