@@ -1,12 +1,15 @@
 #include "sharing/backup_sync.h"
 #include "sharing/backup_drive_identity.h"
+#include "sharing/merge_messages.h"
 
+#include <algorithm>
 #include <map>
 #include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/backup/list_files.h"
 #include "core/backup/store_merge.h"
 #include "core/backup/sync_state.h"
 #include "core/command_line.h"
@@ -112,6 +115,56 @@ void ReportSyncFailure(SharingContext& context, const QString& what, const FileE
     Inform(context, what + QStringLiteral(" ") + Details(error), InfoOnTop(context));
 }
 
+// One of the two stores of a synchronisation, and the words its messages use.
+struct StoreSide {
+    fs::path Folder;
+    bool Backup = false; // the backup drive: a link there is refused, never followed
+    QString Where;       // after what could not be read: "" or " on the backup drive"
+    // For a file arriving here: "Could not <Verb> X<Toward>", "<Done> X<Toward>".
+    QString Verb;
+    QString Done;
+    QString Toward;
+    // When both sides had changed: "X<KeptBefore><kept copy><KeptAfter>".
+    QString KeptBefore;
+    QString KeptAfter;
+};
+
+StoreSide ThisComputer(const SharingContext& context) {
+    return {context.State.DataFolder,
+            false,
+            QString(),
+            QStringLiteral("get"),
+            QStringLiteral("Got"),
+            QStringLiteral(" from backup drive."),
+            QStringLiteral(" had changed here and on the backup drive. This computer's copy is "
+                           "kept as \""),
+            QStringLiteral("\" in the data folder.")};
+}
+
+StoreSide BackupDrive(const fs::path& store) {
+    return {store,
+            true,
+            QStringLiteral(" on the backup drive"),
+            QStringLiteral("copy"),
+            QStringLiteral("Copied"),
+            QStringLiteral(" to backup drive."),
+            QStringLiteral(" had changed here and on the backup drive. The backup drive's copy "
+                           "is kept there as \""),
+            QStringLiteral("\".")};
+}
+
+QString CouldNotReadText(const QString& what, const StoreSide& side) {
+    return QStringLiteral("Could not read ") + what + side.Where + QStringLiteral(".");
+}
+
+QString CouldNotBringText(const QString& what, const StoreSide& to) {
+    return QStringLiteral("Could not ") + to.Verb + QStringLiteral(" ") + what + to.Toward;
+}
+
+QString BroughtText(const QString& what, const StoreSide& to) {
+    return to.Done + QStringLiteral(" ") + what + to.Toward;
+}
+
 QString KeptCopyText(const fs::path& kept) {
     return QString::fromStdString(kept.parent_path().filename().string() + "/" +
                                   kept.filename().string());
@@ -129,9 +182,7 @@ QString LinkRefusedText(const fs::path& path) {
 bool CheckNoLink(SharingContext& context, const fs::path& backupPath, const QString& label) {
     const auto kind = EntryKindOf(backupPath);
     if (!kind) {
-        ReportSyncFailure(context,
-                          QStringLiteral("Could not read ") + label +
-                              QStringLiteral(" on the backup drive."),
+        ReportSyncFailure(context, CouldNotReadText(label, BackupDrive(backupPath.parent_path())),
                           FileErrorFromErrno(errno));
         return false;
     }
@@ -140,6 +191,47 @@ bool CheckNoLink(SharingContext& context, const fs::path& backupPath, const QStr
     SoundBeep(context);
     Inform(context, LinkRefusedText(backupPath), InfoOnTop(context));
     return false;
+}
+
+// One side of a pair as it is now; nothing, after telling the user, when it cannot be read.
+std::optional<PairSide> ReadPairSide(SharingContext& context, const fs::path& file,
+                                     const QString& label, const StoreSide& side) {
+    FileError failure;
+    auto read = SideOf(file, failure);
+    if (!read)
+        ReportSyncFailure(context, CouldNotReadText(label, side), failure);
+    return read;
+}
+
+// Copies the winner of a pair over the other side's file, with the recurrences that go with
+// the projects, and tells the user. False when a copy failed (the user has been told why).
+bool CopyWinner(SharingContext& context, const fs::path& from, const fs::path& target,
+                const StoreSide& to, const QString& label, bool bothChanged) {
+    fs::path kept;
+    if (auto failed = CopyOverKeepingReplaced(from, target, CurrentTime(context), &kept)) {
+        ReportSyncFailure(context, CouldNotBringText(label, to), *failed);
+        return false;
+    }
+    std::optional<FileError> recurringFailed;
+    if (IsProjectsFile(to.Backup ? from : target)) // this computer's name for the file
+        recurringFailed = CopyRecurringFile(context, from.parent_path(), target.parent_path());
+    if (!to.Backup) {
+        context.State.BackupFetched = true;
+        // The list is reloaded before anything can let events run (the information window
+        // does), so that no save writes the old list over the fetched file.
+        if (context.ReloadStore)
+            context.ReloadStore();
+    }
+    if (recurringFailed) {
+        ReportSyncFailure(context, CouldNotBringText(QStringLiteral("the recurring projects"), to),
+                          *recurringFailed);
+        return false;
+    }
+    Inform(context, BroughtText(label, to), InfoOnTop(context));
+    if (bothChanged && !kept.empty())
+        Inform(context, label + to.KeptBefore + KeptCopyText(kept) + to.KeptAfter,
+               InfoOnTop(context));
+    return true;
 }
 
 // Compares one pair and copies the winner over the other. False when the pair could not be
@@ -151,21 +243,14 @@ bool SyncPair(SharingContext& context, std::string_view fileName, const fs::path
         return true;
     if (!CheckNoLink(context, backupPath, label))
         return false;
-    FileError failure;
-    const auto local = SideOf(localPath, failure);
-    if (!local) {
-        ReportSyncFailure(context, QStringLiteral("Could not read ") + label + QStringLiteral("."),
-                          failure);
+    const StoreSide here = ThisComputer(context);
+    const StoreSide there = BackupDrive(backupPath.parent_path());
+    const auto local = ReadPairSide(context, localPath, label, here);
+    if (!local)
         return false;
-    }
-    const auto backup = SideOf(backupPath, failure);
-    if (!backup) {
-        ReportSyncFailure(context,
-                          QStringLiteral("Could not read ") + label +
-                              QStringLiteral(" on the backup drive."),
-                          failure);
+    const auto backup = ReadPairSide(context, backupPath, label, there);
+    if (!backup)
         return false;
-    }
 
     const auto last = LastSynchronised(states.Local, states.Backup, fileName);
     const SyncDecision decision =
@@ -175,7 +260,6 @@ bool SyncPair(SharingContext& context, std::string_view fileName, const fs::path
                            SyncRecord{side.Side.Facts.Size, side.Seconds, side.Side.Hash});
     };
 
-    fs::path kept;
     switch (decision.Action) {
     case SyncAction::Nothing:
         if (local->Side.Facts.Size == backup->Side.Facts.Size &&
@@ -183,69 +267,13 @@ bool SyncPair(SharingContext& context, std::string_view fileName, const fs::path
             record(*local);
         return true;
     case SyncAction::CopyToBackup:
-        if (auto failed =
-                CopyOverKeepingReplaced(localPath, backupPath, CurrentTime(context), &kept)) {
-            ReportSyncFailure(context,
-                              QStringLiteral("Could not copy ") + label +
-                                  QStringLiteral(" to backup drive."),
-                              *failed);
+        if (!CopyWinner(context, localPath, backupPath, there, label, decision.BothChanged))
             return false;
-        }
-        if (IsProjectsFile(localPath)) {
-            if (auto failed =
-                    CopyRecurringFile(context, localPath.parent_path(), backupPath.parent_path())) {
-                ReportSyncFailure(context,
-                                  QStringLiteral("Could not copy the recurring projects to "
-                                                 "backup drive."),
-                                  *failed);
-                return false;
-            }
-        }
-        Inform(context, QStringLiteral("Copied ") + label + QStringLiteral(" to backup drive."),
-               InfoOnTop(context));
-        if (decision.BothChanged && !kept.empty())
-            Inform(context,
-                   label +
-                       QStringLiteral(" had changed here and on the backup drive. The backup "
-                                      "drive's copy is kept there as \"") +
-                       KeptCopyText(kept) + QStringLiteral("\"."),
-                   InfoOnTop(context));
         record(*local);
         return true;
     case SyncAction::TakeFromBackup:
-        if (auto failed =
-                CopyOverKeepingReplaced(backupPath, localPath, CurrentTime(context), &kept)) {
-            ReportSyncFailure(context,
-                              QStringLiteral("Could not get ") + label +
-                                  QStringLiteral(" from backup drive."),
-                              *failed);
+        if (!CopyWinner(context, backupPath, localPath, here, label, decision.BothChanged))
             return false;
-        }
-        std::optional<FileError> recurringFailed;
-        if (IsProjectsFile(localPath))
-            recurringFailed =
-                CopyRecurringFile(context, backupPath.parent_path(), localPath.parent_path());
-        context.State.BackupFetched = true;
-        // The list is reloaded before anything can let events run (the information window
-        // does), so that no save writes the old list over the fetched file.
-        if (context.ReloadStore)
-            context.ReloadStore();
-        if (recurringFailed) {
-            ReportSyncFailure(context,
-                              QStringLiteral("Could not get the recurring projects from backup "
-                                             "drive."),
-                              *recurringFailed);
-            return false;
-        }
-        Inform(context, QStringLiteral("Got ") + label + QStringLiteral(" from backup drive."),
-               InfoOnTop(context));
-        if (decision.BothChanged && !kept.empty())
-            Inform(context,
-                   label +
-                       QStringLiteral(" had changed here and on the backup drive. This "
-                                      "computer's copy is kept as \"") +
-                       KeptCopyText(kept) + QStringLiteral("\" in the data folder."),
-                   InfoOnTop(context));
         record(*backup);
         return true;
     }
@@ -273,107 +301,27 @@ void SaveStates(const SharingContext& context, const fs::path& backupStore,
 
 // ---- The lists: merged, not copied ----
 
-// Where this computer keeps, per backup store, the lists as both held them after their last
-// synchronisation: the common base of the next merge.
-constexpr std::string_view SyncBaseFolderName = "Sync Base";
-// A data file on a backup drive beyond this size is not read (a real one is far smaller).
-constexpr std::uintmax_t BackupFileSizeLimit = 256 * 1024 * 1024;
-
-// The list files in the order they are written: the recurrences before the projects, so
-// that a store holding the projects holds them too; the history before the projects that
-// leave the list for it.
-struct ListFile {
-    std::string_view Name;
-    std::optional<std::string> StoreTexts::*Text;
-    bool StoreDamage::*Damage;
-    std::string_view Label;
-};
-constexpr ListFile ListFiles[] = {
-    {CompletedFileName, &StoreTexts::Completed, &StoreDamage::Completed, "History"},
-    {SubjectsFileName, &StoreTexts::Subjects, &StoreDamage::Subjects, "Subjects"},
-    {RecurringFileName, &StoreTexts::Recurring, &StoreDamage::Recurring, "Projects"},
-    {ProjectsFileName, &StoreTexts::Projects, &StoreDamage::Projects, "Projects"},
-};
-
-fs::path SyncBaseFolder(const SharingContext& context, const std::string& peer) {
-    return context.State.DataFolder / SyncBaseFolderName / peer;
+std::optional<StoreTexts> ReadSideLists(const StoreSide& side) {
+    return ReadListTexts(side.Folder, side.Backup).Texts;
 }
 
-// The texts of the list files in folder; a file that exists but cannot be read fails
-// (failure names it). On the backup drive (noFollow) a link fails too.
-std::optional<StoreTexts> ReadListTexts(const fs::path& folder, bool noFollow,
-                                        std::string_view& failedFile, FileError& failure,
-                                        bool& link) {
-    StoreTexts texts;
-    link = false;
-    for (const ListFile& list : ListFiles) {
-        const fs::path file = FindFileNoCase(folder, list.Name);
-        const auto kind = EntryKindOf(file);
-        failedFile = list.Name;
-        if (!kind) {
-            failure = FileErrorFromErrno(errno);
-            return std::nullopt;
-        }
-        if (*kind == EntryKind::Missing)
-            continue;
-        if (noFollow && *kind == EntryKind::Link) {
-            link = true;
-            failure = FileErrorFromErrno(ELOOP);
-            return std::nullopt;
-        }
-        errno = 0;
-        auto text = noFollow ? ReadTextNoFollow(file, BackupFileSizeLimit) : ReadText(file);
-        if (!text) {
-            if (!noFollow && errno == ENOENT)
-                continue; // a dangling link the student made reads as a missing file
-            failure = FileErrorFromErrno(errno != 0 ? errno : EIO);
-            return std::nullopt;
-        }
-        texts.*list.Text = std::move(*text);
+// The lists of one side for the merge; nothing, after telling the user, when one cannot be
+// read.
+std::optional<StoreTexts> ReadSideForMerge(SharingContext& context, const StoreSide& side) {
+    ListTexts read = ReadListTexts(side.Folder, side.Backup);
+    if (read.Texts)
+        return std::move(read.Texts);
+    if (read.Link) {
+        SoundBeep(context);
+        Inform(context, LinkRefusedText(side.Folder / read.FailedFile), InfoOnTop(context));
+    } else {
+        ReportSyncFailure(context,
+                          CouldNotReadText(QStringLiteral("\"") + FromUtf8(read.FailedFile) +
+                                               QStringLiteral("\""),
+                                           side),
+                          read.Failure);
     }
-    return texts;
-}
-
-std::optional<StoreLists> ReadSyncBase(const SharingContext& context, const std::string& peer) {
-    if (peer.empty())
-        return std::nullopt;
-    const fs::path folder = SyncBaseFolder(context, peer);
-    RemoveLeftoverTemporaryFiles(folder, CurrentTime(context));
-    std::error_code error;
-    if (!fs::is_regular_file(folder / ProjectsFileName, error))
-        return std::nullopt;
-    std::string_view failedFile;
-    FileError failure;
-    bool link = false;
-    const auto texts = ReadListTexts(folder, false, failedFile, failure, link);
-    if (!texts)
-        return std::nullopt;
-    return ParseStoreTexts(*texts).Lists;
-}
-
-// The base is written only once both stores hold the merged lists. A base cut short by a
-// crash is only older: the next merge then finds more changes, never fewer.
-void WriteSyncBase(const SharingContext& context, const std::string& peer,
-                   const StoreTexts& texts) {
-    const fs::path folder = SyncBaseFolder(context, peer);
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        return;
-    for (const ListFile& list : ListFiles)
-        WriteFileAtomically(folder / list.Name, (texts.*list.Text).value_or(""));
-}
-
-// Whether side's file already holds what the merge gives: read whole and written back by
-// the program's own writer it would be the same text.
-bool Holds(const ParsedStore& side, const StoreTexts& sideTexts, const StoreTexts& merged,
-           const ListFile& list) {
-    if (side.Damage.*list.Damage)
-        return false;
-    const std::string& wanted = *(merged.*list.Text);
-    if (!(sideTexts.*list.Text))
-        return wanted.empty() && list.Name != ProjectsFileName;
-    return *(StoreTextsOf(side.Lists).*list.Text) == wanted;
+    return std::nullopt;
 }
 
 // Replaces a file of the data folder with bytes, keeping the old file in its Replaced
@@ -390,103 +338,14 @@ std::optional<FileError> ReplaceLocalFile(const SharingContext& context, const f
     return WriteFileAtomically(file, bytes);
 }
 
-QString Quoted(const std::string& text) {
-    return QStringLiteral("\"") + FromUtf8(text) + QStringLiteral("\"");
-}
-
-// Names at most a few, then how many more: a first merge of two full stores may add
-// hundreds.
-QString NameList(const std::vector<std::string>& names) {
-    constexpr std::size_t Shown = 5;
-    QString text;
-    for (std::size_t i = 0; i < names.size() && i < Shown; ++i) {
-        if (i > 0)
-            text += QStringLiteral(", ");
-        text += Quoted(names[i]);
-    }
-    if (names.size() > Shown)
-        text += QStringLiteral(" and ") + QString::number(names.size() - Shown) +
-                QStringLiteral(" more");
-    return text;
-}
-
-QString SideText(MergeSide side) {
-    return side == MergeSide::Here ? QStringLiteral("on this computer")
-                                   : QStringLiteral("on the backup drive");
-}
-
-// Tells the user what the merge did that changed a list beyond taking the other side's
-// additions and edits: everything that left a list is named.
-void ReportMergeEvents(SharingContext& context, const std::vector<MergeEvent>& events) {
-    using Kind = MergeEvent::Kind;
-    struct Group {
-        Kind What;
-        MergeSide Side;
-        const char* Text; // placed after the names
-    };
-    static const Group groups[] = {
-        {Kind::ProjectAdded, MergeSide::There, " added on the backup drive, now here too."},
-        {Kind::ProjectAdded, MergeSide::Here,
-         " added on this computer, now on the backup "
-         "drive too."},
-        {Kind::ProjectRemoved, MergeSide::There,
-         " deleted on the backup drive, so deleted here "
-         "too."},
-        {Kind::ProjectRemoved, MergeSide::Here,
-         " deleted on this computer, so deleted on the "
-         "backup drive too."},
-        {Kind::ProjectDelivered, MergeSide::There,
-         " delivered on the backup drive, so moved to "
-         "the history here too."},
-        {Kind::ProjectDelivered, MergeSide::Here,
-         " delivered on this computer, so moved to the "
-         "history on the backup drive too."},
-        {Kind::RemovalNotApplied, MergeSide::There,
-         " deleted or delivered on the backup drive but changed here: kept."},
-        {Kind::RemovalNotApplied, MergeSide::Here,
-         " deleted or delivered on this computer but changed on the backup drive: kept."},
-        {Kind::Conflict, MergeSide::Here,
-         " changed both here and on the backup drive: this computer's later change is kept; "
-         "the backup drive's version is kept in its \"Replaced\" folder."},
-        {Kind::Conflict, MergeSide::There,
-         " changed both here and on the backup drive: the backup drive's later change is kept; "
-         "this computer's version is kept in the data folder's \"Replaced\" folder."},
-        {Kind::SubjectRemoved, MergeSide::There,
-         " (subject) deleted on the backup drive, so "
-         "deleted here too."},
-        {Kind::SubjectRemoved, MergeSide::Here,
-         " (subject) deleted on this computer, so deleted "
-         "on the backup drive too."},
-        {Kind::SubjectKept, MergeSide::There,
-         " (subject) deleted on the backup drive, kept "
-         "because a project still uses it."},
-        {Kind::SubjectKept, MergeSide::Here,
-         " (subject) deleted on this computer, kept because "
-         "a project still uses it."},
-    };
-    for (const Group& group : groups) {
-        std::vector<std::string> names;
-        for (const MergeEvent& event : events)
-            if (event.What == group.What && event.Side == group.Side)
-                names.push_back(event.Name);
-        if (!names.empty())
-            Inform(context, NameList(names) + QString::fromUtf8(group.Text), InfoOnTop(context));
-    }
-    for (const MergeEvent& event : events) {
-        if (event.What == Kind::SubjectRenamed)
-            Inform(context,
-                   QStringLiteral("The subject ") + Quoted(event.OldName) +
-                       QStringLiteral(" was renamed ") + Quoted(event.Name) + QStringLiteral(" ") +
-                       SideText(event.Side) + QStringLiteral("; its projects follow on both."),
-                   InfoOnTop(context));
-        if (event.What == Kind::Renumbered)
-            Inform(context,
-                   Quoted(event.Name) + QStringLiteral(" ") + SideText(event.Side) +
-                       QStringLiteral(" had the same number as another project and is now "
-                                      "project ") +
-                       QString::number(event.NewID) + QStringLiteral("."),
-                   InfoOnTop(context));
-    }
+// Replaces a list file of side with bytes, keeping the old file in the side's Replaced folder.
+std::optional<FileError> ReplaceListFile(const SharingContext& context, const StoreSide& side,
+                                         std::string_view name, std::string_view bytes) {
+    const fs::path file = FindFileNoCase(side.Folder, name);
+    if (side.Backup)
+        return ReplaceFileNoFollow(file, bytes, side.Folder / ReplacedFolderName,
+                                   CurrentTime(context));
+    return ReplaceLocalFile(context, file, bytes, nullptr);
 }
 
 // The side whose projects file was changed later; a time more than a day ahead counts as now.
@@ -505,179 +364,88 @@ MergeSide LaterSide(const SharingContext& context, const fs::path& localFile,
 
 // Whether the lists of both stores, read back, are texts.
 bool BothHold(const SharingContext& context, const fs::path& store, const StoreTexts& texts) {
-    std::string_view failedFile;
-    FileError failure;
-    bool link = false;
-    const auto localAfter =
-        ReadListTexts(context.State.DataFolder, false, failedFile, failure, link);
-    const auto backupAfter = ReadListTexts(store, true, failedFile, failure, link);
-    if (!localAfter || !backupAfter)
-        return false;
-    const ParsedStore hereAfter = ParseStoreTexts(*localAfter);
-    const ParsedStore thereAfter = ParseStoreTexts(*backupAfter);
-    for (const ListFile& list : ListFiles)
-        if (!Holds(hereAfter, *localAfter, texts, list) ||
-            !Holds(thereAfter, *backupAfter, texts, list))
+    for (const StoreSide& side : {ThisComputer(context), BackupDrive(store)}) {
+        const auto after = ReadSideLists(side);
+        if (!after)
             return false;
+        const ParsedStore parsed = ParseStoreTexts(*after);
+        for (const ListFile& list : ListFiles)
+            if (!HoldsMergedList(parsed, *after, texts, list))
+                return false;
+    }
     return true;
 }
 
 // After "Get": the lists both stores hold now become the base, when they are the same.
 void RecordBaseAfterGet(const SharingContext& context, const fs::path& store,
                         const std::string& peer) {
-    std::string_view failedFile;
-    FileError failure;
-    bool link = false;
-    const auto local = ReadListTexts(context.State.DataFolder, false, failedFile, failure, link);
+    const auto local = ReadSideLists(ThisComputer(context));
     if (!local || peer.empty())
         return;
     const StoreTexts texts = StoreTextsOf(ParseStoreTexts(*local).Lists);
     if (BothHold(context, store, texts))
-        WriteSyncBase(context, peer, texts);
-}
-
-// Merges the lists of both stores and writes each side whose lists differ from the merge.
-// True when both sides hold the merged lists afterwards.
-// FNV-1a over a text, as HashFile hashes a file's bytes.
-std::uint64_t HashText(std::string_view text) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
-// Before the lists were merged, each store recorded per file what both held after their
-// last synchronisation (size and hash). Where no base was kept yet, a side whose file still
-// matches this computer's own record holds that common version: it serves as the base, so
-// that the first merge is not a mere union.
-std::optional<StoreLists> BaseFromRecords(const SyncState& local, const std::string& peer,
-                                          const StoreTexts& localTexts,
-                                          const StoreTexts& backupTexts) {
-    const auto records = local.Peers.find(peer);
-    if (peer.empty() || records == local.Peers.end())
-        return std::nullopt;
-    auto matches = [&](std::string_view name, const StoreTexts& texts) {
-        const auto record = records->second.find(std::string(name));
-        if (record == records->second.end())
-            return false;
-        const std::optional<std::string>& text =
-            name == ProjectsFileName
-                ? texts.Projects
-                : (name == SubjectsFileName ? texts.Subjects : texts.Completed);
-        if (!text)
-            return false;
-        std::uint64_t hash = HashText(*text);
-        if (name == ProjectsFileName && texts.Recurring)
-            hash = hash * 31 + HashText(*texts.Recurring);
-        return text->size() == record->second.Size && hash == record->second.Hash;
-    };
-    StoreLists base;
-    bool projects = false;
-    bool subjects = false;
-    bool delivered = false;
-    for (const StoreTexts* texts : {&localTexts, &backupTexts}) {
-        const ParsedStore parsed = ParseStoreTexts(*texts);
-        if (!projects && matches(ProjectsFileName, *texts) && !parsed.Damage.Projects) {
-            base.NextProjectID = parsed.Lists.NextProjectID;
-            base.Projects = parsed.Lists.Projects;
-            projects = true;
-        }
-        if (!subjects && matches(SubjectsFileName, *texts) && !parsed.Damage.Subjects) {
-            base.Subjects = parsed.Lists.Subjects;
-            subjects = true;
-        }
-        if (!delivered && matches(CompletedFileName, *texts) && !parsed.Damage.Completed) {
-            base.Delivered = parsed.Lists.Delivered;
-            delivered = true;
-        }
-    }
-    if (projects || subjects || delivered)
-        return base;
-    return std::nullopt;
+        WriteSyncBase(context.State.DataFolder, peer, texts);
 }
 
 std::optional<StoreLists> BaseOf(const SharingContext& context, const std::string& peer,
                                  const SyncState& localState, const StoreTexts& localTexts,
                                  const StoreTexts& backupTexts) {
-    if (auto kept = ReadSyncBase(context, peer))
+    if (auto kept = ReadSyncBase(context.State.DataFolder, peer, CurrentTime(context)))
         return kept;
     return BaseFromRecords(localState, peer, localTexts, backupTexts);
 }
 
+// Writes the merged lists that side does not hold yet, marking each in written with bit.
+// False when one could not be written (the user has been told why).
+bool WriteMergedLists(SharingContext& context, const StoreSide& side, const ParsedStore& parsed,
+                      const StoreTexts& sideTexts, const StoreTexts& merged,
+                      std::map<std::string_view, int>& written, int bit) {
+    for (const ListFile& list : ListFiles) {
+        if (HoldsMergedList(parsed, sideTexts, merged, list))
+            continue;
+        if (auto error = ReplaceListFile(context, side, list.Name, *(merged.*list.Text))) {
+            ReportSyncFailure(context, CouldNotBringText(FromUtf8(list.Label), side), *error);
+            return false;
+        }
+        written[list.Label] |= bit;
+    }
+    return true;
+}
+
+// Merges the lists of both stores and writes each side whose lists differ from the merge.
+// True when both sides hold the merged lists afterwards.
 bool SyncLists(SharingContext& context, const fs::path& store, const std::string& peer,
                const SyncState& localState) {
-    const fs::path& folder = context.State.DataFolder;
-    std::string_view failedFile;
-    FileError failure;
-    bool link = false;
-    const auto localTexts = ReadListTexts(folder, false, failedFile, failure, link);
-    if (!localTexts) {
-        ReportSyncFailure(context,
-                          QStringLiteral("Could not read \"") + FromUtf8(failedFile) +
-                              QStringLiteral("\"."),
-                          failure);
+    const StoreSide here = ThisComputer(context);
+    const StoreSide there = BackupDrive(store);
+    const auto localTexts = ReadSideForMerge(context, here);
+    if (!localTexts)
         return false;
-    }
-    const auto backupTexts = ReadListTexts(store, true, failedFile, failure, link);
-    if (!backupTexts) {
-        if (link) {
-            SoundBeep(context);
-            Inform(context, LinkRefusedText(store / failedFile), InfoOnTop(context));
-        } else {
-            ReportSyncFailure(context,
-                              QStringLiteral("Could not read \"") + FromUtf8(failedFile) +
-                                  QStringLiteral("\" on the backup drive."),
-                              failure);
-        }
+    const auto backupTexts = ReadSideForMerge(context, there);
+    if (!backupTexts)
         return false;
-    }
-    const ParsedStore here = ParseStoreTexts(*localTexts);
-    const ParsedStore there = ParseStoreTexts(*backupTexts);
-    const MergeResult merged =
-        MergeStores(BaseOf(context, peer, localState, *localTexts, *backupTexts), here, there,
-                    LaterSide(context, FindFileNoCase(folder, ProjectsFileName),
-                              FindFileNoCase(store, ProjectsFileName)));
+    const ParsedStore hereLists = ParseStoreTexts(*localTexts);
+    const ParsedStore thereLists = ParseStoreTexts(*backupTexts);
+    const MergeResult merged = MergeStores(
+        BaseOf(context, peer, localState, *localTexts, *backupTexts), hereLists, thereLists,
+        LaterSide(context, FindFileNoCase(here.Folder, ProjectsFileName),
+                  FindFileNoCase(store, ProjectsFileName)));
     const StoreTexts texts = StoreTextsOf(merged.Lists);
 
     // The backup drive first: until this computer's files are replaced, they still hold
     // everything this computer had.
-    std::map<std::string_view, int> written; // label -> 1 backup, 2 local, 3 both
-    bool failed = false;
-    for (const ListFile& list : ListFiles) {
-        if (Holds(there, *backupTexts, texts, list))
-            continue;
-        if (auto error = ReplaceFileNoFollow(FindFileNoCase(store, list.Name), *(texts.*list.Text),
-                                             store / ReplacedFolderName, CurrentTime(context))) {
-            ReportSyncFailure(context,
-                              QStringLiteral("Could not copy ") + FromUtf8(list.Label) +
-                                  QStringLiteral(" to backup drive."),
-                              *error);
-            failed = true;
-            break;
-        }
-        written[list.Label] |= 1;
-    }
+    constexpr int ToBackup = 1;
+    constexpr int ToHere = 2;
+    std::map<std::string_view, int> written; // label -> the sides written
+    const bool failed =
+        !WriteMergedLists(context, there, thereLists, *backupTexts, texts, written, ToBackup);
     // This computer takes the merge even when the drive could not: the merge holds all of
     // both sides.
-    bool localChanged = false;
-    bool localFailed = false;
-    for (const ListFile& list : ListFiles) {
-        if (Holds(here, *localTexts, texts, list))
-            continue;
-        if (auto error = ReplaceLocalFile(context, FindFileNoCase(folder, list.Name),
-                                          *(texts.*list.Text), nullptr)) {
-            ReportSyncFailure(context,
-                              QStringLiteral("Could not get ") + FromUtf8(list.Label) +
-                                  QStringLiteral(" from backup drive."),
-                              *error);
-            localFailed = true;
-            break;
-        }
-        written[list.Label] |= 2;
-        localChanged = true;
-    }
+    const bool localFailed =
+        !WriteMergedLists(context, here, hereLists, *localTexts, texts, written, ToHere);
+    const bool localChanged = std::any_of(written.begin(), written.end(), [](const auto& entry) {
+        return (entry.second & ToHere) != 0;
+    });
     if (localChanged) {
         context.State.BackupFetched = true;
         // The list is reloaded before anything can let events run (the information window
@@ -691,12 +459,10 @@ bool SyncLists(SharingContext& context, const fs::path& store, const std::string
         if (found == written.end())
             continue;
         const QString name = FromUtf8(label);
-        if (found->second == 1)
-            Inform(context, QStringLiteral("Copied ") + name + QStringLiteral(" to backup drive."),
-                   InfoOnTop(context));
-        else if (found->second == 2)
-            Inform(context, QStringLiteral("Got ") + name + QStringLiteral(" from backup drive."),
-                   InfoOnTop(context));
+        if (found->second == ToBackup)
+            Inform(context, BroughtText(name, there), InfoOnTop(context));
+        else if (found->second == ToHere)
+            Inform(context, BroughtText(name, here), InfoOnTop(context));
         else
             Inform(context,
                    QStringLiteral("Merged ") + name +
@@ -719,7 +485,7 @@ bool SyncLists(SharingContext& context, const fs::path& store, const std::string
         return false;
     }
     if (!peer.empty())
-        WriteSyncBase(context, peer, texts);
+        WriteSyncBase(context.State.DataFolder, peer, texts);
     return true;
 }
 
@@ -783,9 +549,10 @@ QString BackupDriveMissingText(char drive) {
 
 // The state file of one store, read for a synchronisation. One that cannot be read is set
 // aside as a damaged copy and written anew; on the backup drive a link is refused.
-bool ReadStoreState(SharingContext& context, const fs::path& folder, bool backup, SyncState& state,
+bool ReadStoreState(SharingContext& context, const StoreSide& side, SyncState& state,
                     bool& usable) {
-    const SyncStateRead read = ReadSyncState(folder, !backup);
+    const fs::path& folder = side.Folder;
+    const SyncStateRead read = ReadSyncState(folder, !side.Backup);
     state = read.State;
     usable = true;
     if (read.Status == SyncStateStatus::Link) {
@@ -797,7 +564,7 @@ bool ReadStoreState(SharingContext& context, const fs::path& folder, bool backup
     if (read.Status != SyncStateStatus::Unreadable)
         return true;
     fs::path kept;
-    const QString where = backup ? QStringLiteral(" on the backup drive") : QString();
+    const QString& where = side.Where;
     if (auto failed = SetAsideDamagedSyncState(folder, CurrentTime(context), &kept)) {
         usable = false;
         ReportSyncFailure(context,
@@ -870,9 +637,8 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
     bool localUsable = true;
     bool backupUsable = true;
     complete =
-        ReadStoreState(context, context.State.DataFolder, false, states.Local, localUsable) &&
-        complete;
-    complete = ReadStoreState(context, store, true, states.Backup, backupUsable) && complete;
+        ReadStoreState(context, ThisComputer(context), states.Local, localUsable) && complete;
+    complete = ReadStoreState(context, BackupDrive(store), states.Backup, backupUsable) && complete;
     states.LoadedLocal = states.Local;
     states.LoadedBackup = states.Backup;
     EnsureStoreID(states.Local);
@@ -880,24 +646,22 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
         EnsureStoreID(states.Backup);
     const std::string peer = backupUsable ? states.Backup.StoreID : std::string();
 
+    auto syncFile = [&](const SyncedFile& file) {
+        if (!SyncPair(context, file.FileName,
+                      FindFileNoCase(context.State.DataFolder, file.FileName),
+                      FindFileNoCase(store, file.FileName), file.MinSize, FromUtf8(file.Label),
+                      direction, states))
+            complete = false;
+    };
     if (direction == SyncDirection::Get) {
         for (const SyncedFile& file : SyncedFiles)
-            if (!SyncPair(context, file.FileName,
-                          FindFileNoCase(context.State.DataFolder, file.FileName),
-                          FindFileNoCase(store, file.FileName), file.MinSize, FromUtf8(file.Label),
-                          direction, states))
-                complete = false;
+            syncFile(file);
         if (complete)
             RecordBaseAfterGet(context, store, peer);
     } else {
         if (!SyncLists(context, store, peer, states.Local))
             complete = false;
-        const SyncedFile& settings = SyncedFiles[3];
-        if (!SyncPair(context, settings.FileName,
-                      FindFileNoCase(context.State.DataFolder, settings.FileName),
-                      FindFileNoCase(store, settings.FileName), settings.MinSize,
-                      FromUtf8(settings.Label), direction, states))
-            complete = false;
+        syncFile(SyncedFiles[3]); // the settings: copied whole, never merged
     }
     if (localUsable && backupUsable)
         SaveStates(context, store, states);
