@@ -1,6 +1,7 @@
 #include "platform/drive_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -409,26 +410,36 @@ std::vector<RememberedVolume> GiveLetters(std::vector<Drive>& volumes,
     return remembered;
 }
 
+// Takes the first line off text.
+std::string_view NextLine(std::string_view& text) {
+    const auto end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    return line;
+}
+
+// The first most fields of a line whose fields are separated by blanks.
+std::vector<std::string_view> BlankSeparatedFields(std::string_view line, std::size_t most) {
+    std::vector<std::string_view> fields;
+    while (fields.size() < most) {
+        const auto start = line.find_first_not_of(" \t\r");
+        if (start == std::string_view::npos) {
+            break;
+        }
+        line.remove_prefix(start);
+        const auto stop = std::min(line.find_first_of(" \t\r"), line.size());
+        fields.push_back(line.substr(0, stop));
+        line.remove_prefix(stop);
+    }
+    return fields;
+}
+
 } // namespace
 
 std::vector<MountEntry> ParseMountTable(std::string_view text) {
     std::vector<MountEntry> result;
     while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-
-        std::vector<std::string_view> fields;
-        while (fields.size() < 3) {
-            const auto start = line.find_first_not_of(" \t\r");
-            if (start == std::string_view::npos) {
-                break;
-            }
-            line.remove_prefix(start);
-            const auto stop = std::min(line.find_first_of(" \t\r"), line.size());
-            fields.push_back(line.substr(0, stop));
-            line.remove_prefix(stop);
-        }
+        const auto fields = BlankSeparatedFields(NextLine(text), 3);
         if (fields.size() < 3) {
             continue;
         }
@@ -441,21 +452,7 @@ std::vector<MountEntry> ParseMountTable(std::string_view text) {
 std::vector<MountEntry> ParseMountInfo(std::string_view text) {
     std::vector<MountEntry> result;
     while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-
-        std::vector<std::string_view> fields;
-        for (;;) {
-            const auto start = line.find_first_not_of(" \t\r");
-            if (start == std::string_view::npos) {
-                break;
-            }
-            line.remove_prefix(start);
-            const auto stop = std::min(line.find_first_of(" \t\r"), line.size());
-            fields.push_back(line.substr(0, stop));
-            line.remove_prefix(stop);
-        }
+        const auto fields = BlankSeparatedFields(NextLine(text), SIZE_MAX);
         // ID, parent, major:minor, root, mount point, options, optional fields, "-", type,
         // source, super options.
         const auto separator = std::find(fields.begin(), fields.end(), std::string_view("-"));

@@ -216,24 +216,12 @@ public:
     // Gives every project a free ID where two share one; the copy from there moves, as an
     // imported project does.
     void Renumber(std::int32_t& nextProjectID) {
-        std::unordered_set<std::int32_t> taken;
-        taken.reserve(m_out.size() * 2);
-        for (const auto& project : m_out)
-            taken.insert(project.ID);
-        std::unordered_set<std::int32_t> seen;
-        seen.reserve(m_out.size() * 2);
-        for (std::size_t i = 0; i < m_out.size(); ++i) {
-            ProjectRecord& project = m_out[i];
-            if (seen.insert(project.ID).second)
-                continue;
-            const std::int32_t old = project.ID;
-            project.ID = TakeFreeProjectID(nextProjectID, taken);
-            taken.insert(project.ID);
-            seen.insert(project.ID);
+        RenumberDuplicateProjectIDs(m_out, nextProjectID, [this](std::size_t i, std::int32_t old) {
+            const ProjectRecord& project = m_out[i];
             m_events.push_back({Kind::Renumbered,
                                 m_fromThere.count(i) != 0 ? MergeSide::There : MergeSide::Here,
                                 project.Title, "", old, project.ID});
-        }
+        });
     }
 
     std::vector<ProjectRecord> Take() { return std::move(m_out); }

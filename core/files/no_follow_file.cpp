@@ -113,18 +113,8 @@ std::optional<FileError> ReplaceFileNoFollow(const fs::path& file, std::string_v
             return failed;
     }
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    TemporaryFile temp(folder, file.filename().string());
-    if (!temp.IsOpen())
-        return FileErrorFromErrno(errno);
-    if (const int error = WriteAll(temp.Get(), bytes); error != 0)
+    if (const int error = ReplaceThroughTemporaryFile(folder, file, bytes); error != 0)
         return FileErrorFromErrno(error);
-    if (const int error = temp.Finish(); error != 0)
-        return FileErrorFromErrno(error);
-    // A rename replaces the name itself, never what a link there would name.
-    if (::rename(temp.Path().c_str(), file.c_str()) != 0)
-        return FileErrorFromErrno(errno);
-    temp.Release();
-    SyncFolder(folder);
     return std::nullopt;
 }
 

@@ -127,6 +127,26 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+int ReplaceThroughTemporaryFile(const std::filesystem::path& folder,
+                                const std::filesystem::path& file, std::string_view bytes,
+                                const std::filesystem::path& keepModeOf) {
+    TemporaryFile temp(folder, file.filename().string());
+    if (!temp.IsOpen())
+        return errno;
+    struct stat old {};
+    if (!keepModeOf.empty() && ::stat(keepModeOf.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(temp.Get(), old.st_mode & 07777);
+    if (const int error = WriteAll(temp.Get(), bytes); error != 0)
+        return error;
+    if (const int error = temp.Finish(); error != 0)
+        return error;
+    if (::rename(temp.Path().c_str(), file.c_str()) != 0)
+        return errno;
+    temp.Release();
+    SyncFolder(folder);
+    return 0;
+}
+
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.IsOpen())

@@ -72,6 +72,13 @@ int WriteAll(int fd, std::string_view bytes);
 // to sync a folder; the data itself is already on disk then, so that is not a failure.
 void SyncFolder(const std::filesystem::path& folder);
 
+// Writes bytes to a temporary file in folder and renames it over file: the rename replaces
+// the name itself, never what a link there would name. keepModeOf, when it names a regular
+// file, gives the new file its permissions. Returns errno of a failure, or 0.
+int ReplaceThroughTemporaryFile(const std::filesystem::path& folder,
+                                const std::filesystem::path& file, std::string_view bytes,
+                                const std::filesystem::path& keepModeOf = {});
+
 // The bytes of a regular file, read to its end. Nothing, with errno set, when it cannot be
 // opened or read or is not a regular file (EISDIR then).
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);

@@ -2,6 +2,7 @@
 
 #include "core/text/ascii_text.h"
 #include "core/text/field_reader.h"
+#include "core/text/stored_text.h"
 #include "core/text/text_file.h"
 
 #include <algorithm>
@@ -10,21 +11,9 @@
 
 namespace vm {
 
-namespace {
-
-// The quoted fields have no escape: a double quote or a control character cannot be kept.
-std::string Quoted(std::string_view text) {
-    std::string result = "\"";
-    std::copy_if(text.begin(), text.end(), std::back_inserter(result),
-                 [](char c) { return c != '"' && static_cast<unsigned char>(c) >= 0x20; });
-    return result + "\"";
-}
-
-} // namespace
-
 std::string FormatBackupStoreRecord(const BackupStoreRecord& record) {
-    return Quoted(std::string(1, record.Letter)) + "," + Quoted(record.StoreID) + "," +
-           Quoted(record.RefusedStoreID) + "\r\n";
+    return QuotedPlainText(std::string(1, record.Letter)) + "," + QuotedPlainText(record.StoreID) +
+           "," + QuotedPlainText(record.RefusedStoreID) + "\r\n";
 }
 
 std::optional<BackupStoreRecord> ParseBackupStoreRecord(std::string_view text) {

@@ -474,8 +474,11 @@ void RepairProjectIDs(AppState& state) {
     if (projects.size() < 2)
         return;
 
-    // A new ID must not be one that another project already carries, or the repair
-    // would make a new duplicate.
+    RenumberDuplicateProjectIDs(projects, state.NextProjectID);
+}
+
+void RenumberDuplicateProjectIDs(std::vector<ProjectRecord>& projects, std::int32_t& nextProjectID,
+                                 const std::function<void(std::size_t, std::int32_t)>& renumbered) {
     std::unordered_set<std::int32_t> taken;
     taken.reserve(projects.size() * 2);
     for (const auto& project : projects)
@@ -483,12 +486,16 @@ void RepairProjectIDs(AppState& state) {
 
     std::unordered_set<std::int32_t> seen;
     seen.reserve(projects.size() * 2);
-    for (auto& project : projects) {
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        ProjectRecord& project = projects[i];
         if (seen.insert(project.ID).second)
             continue;
-        project.ID = TakeFreeProjectID(state, taken);
+        const std::int32_t old = project.ID;
+        project.ID = TakeFreeProjectID(nextProjectID, taken);
         taken.insert(project.ID);
         seen.insert(project.ID);
+        if (renumbered)
+            renumbered(i, old);
     }
 }
 

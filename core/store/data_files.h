@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,5 +69,12 @@ std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::in
 // The same for a NextProjectID kept elsewhere (a list being merged).
 std::int32_t TakeFreeProjectID(std::int32_t& nextProjectID,
                                const std::unordered_set<std::int32_t>& taken);
+
+// Gives every project whose ID an earlier one carries already a free ID, never one that
+// another project carries (that would make a new duplicate). renumbered, when given, hears of
+// each: its place in projects and its old ID.
+void RenumberDuplicateProjectIDs(
+    std::vector<ProjectRecord>& projects, std::int32_t& nextProjectID,
+    const std::function<void(std::size_t, std::int32_t)>& renumbered = nullptr);
 
 } // namespace vm

@@ -2,6 +2,7 @@
 
 #include "core/text/ascii_text.h"
 #include "core/text/field_reader.h"
+#include "core/text/stored_text.h"
 #include "core/text/text_file.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@ namespace vm {
 
 namespace {
 
-// The quoted fields have no escape: a double quote or a control character cannot be kept.
-std::string Quoted(std::string_view text) {
-    std::string result = "\"";
-    std::copy_if(text.begin(), text.end(), std::back_inserter(result),
-                 [](char c) { return c != '"' && static_cast<unsigned char>(c) >= 0x20; });
-    return result + "\"";
-}
-
 bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -29,9 +22,9 @@ bool IsLetter(char c) {
 std::string FormatDriveLettersFile(const std::vector<RememberedVolume>& volumes) {
     std::string text;
     for (const RememberedVolume& volume : volumes)
-        text += Quoted(std::string(1, volume.Letter)) + "," + Quoted(volume.Uuid) + "," +
-                Quoted(volume.Label) + "," + Quoted(volume.MountPoint) + "," +
-                std::to_string(volume.LastSeen) + "\r\n";
+        text += QuotedPlainText(std::string(1, volume.Letter)) + "," +
+                QuotedPlainText(volume.Uuid) + "," + QuotedPlainText(volume.Label) + "," +
+                QuotedPlainText(volume.MountPoint) + "," + std::to_string(volume.LastSeen) + "\r\n";
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "core/text/stored_text.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vm {
 
@@ -38,6 +39,13 @@ std::string StoredText(std::string_view text) {
 
 std::string QuotedStoredText(std::string_view text) {
     return "\"" + StoredText(text) + "\"";
+}
+
+std::string QuotedPlainText(std::string_view text) {
+    std::string result = "\"";
+    std::copy_if(text.begin(), text.end(), std::back_inserter(result),
+                 [](char c) { return c != '"' && static_cast<unsigned char>(c) >= 0x20; });
+    return result + "\"";
 }
 
 std::string EscapeQuotes(std::string_view text) {

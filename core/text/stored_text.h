@@ -17,6 +17,10 @@ inline constexpr std::string_view StoredLineEnd = "\r\n";
 std::string StoredText(std::string_view text);
 std::string QuotedStoredText(std::string_view text);
 
+// A text in double quotes for the side files whose fields have no escape: a double quote or a
+// control character in it is left out.
+std::string QuotedPlainText(std::string_view text);
+
 // Every double quote becomes two apostrophes; line breaks are left to SingleLineText.
 std::string EscapeQuotes(std::string_view text);
 // Line breaks in a single-line field become blanks; the data files hold one record a line.

@@ -262,24 +262,10 @@ std::optional<FileError> WriteFileAtomically(const std::filesystem::path& link,
     const auto file = FollowLinks(link, &refused);
     if (refused)
         return refused;
-    const auto folder = FolderOf(file);
-    TemporaryFile temp(folder, file.filename().string());
-    if (!temp.IsOpen())
-        return FileErrorFromErrno(errno);
-
-    // Keep the permissions of the file being replaced.
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(temp.Get(), old.st_mode & 07777);
-
-    if (const int error = WriteAll(temp.Get(), bytes); error != 0)
+    // The replaced file keeps its permissions.
+    if (const int error = ReplaceThroughTemporaryFile(FolderOf(file), file, bytes, file);
+        error != 0)
         return FileErrorFromErrno(error);
-    if (const int error = temp.Finish(); error != 0)
-        return FileErrorFromErrno(error);
-    if (::rename(temp.Path().c_str(), file.c_str()) != 0)
-        return FileErrorFromErrno(errno);
-    temp.Release();
-    SyncFolder(folder);
     return std::nullopt;
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/files/file_error.h"
+#include "sharing/sharing_context.h"
+
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace vm {
+
+// One of the two stores of a synchronisation with the backup drive, and the words its
+// messages use: shared by the steps that copy a file and those that merge the lists.
+struct StoreSide {
+    std::filesystem::path Folder;
+    bool Backup = false; // the backup drive: a link there is refused, never followed
+    QString Where;       // after what could not be read: "" or " on the backup drive"
+    // For a file arriving here: "Could not <Verb> X<Toward>", "<Done> X<Toward>".
+    QString Verb;
+    QString Done;
+    QString Toward;
+    // When both sides had changed: "X<KeptBefore><kept copy><KeptAfter>".
+    QString KeptBefore;
+    QString KeptAfter;
+};
+
+StoreSide ThisComputer(const SharingContext& context);
+StoreSide BackupDrive(const std::filesystem::path& store);
+
+// "Could not read X.", "Could not read X on the backup drive."
+QString CouldNotReadText(const QString& what, const StoreSide& side);
+// "Could not copy X to backup drive.", "Could not get X from backup drive."
+QString CouldNotBringText(const QString& what, const StoreSide& to);
+// "Copied X to backup drive.", "Got X from backup drive."
+QString BroughtText(const QString& what, const StoreSide& to);
+// A kept copy as "Replaced/<name>".
+QString KeptCopyText(const std::filesystem::path& kept);
+// That a name on the backup drive is a link, which is never followed.
+QString LinkRefusedText(const std::filesystem::path& path);
+
+// A failure is heard and read: what could not be done, and the system's reason.
+void ReportSyncFailure(SharingContext& context, const QString& what, const FileError& error);
+
+QString FromUtf8(std::string_view text);
+InfoLevel InfoOnTop(const SharingContext& context);
+// Now as a date serial, for comparing with file times.
+double NowSerial(const SharingContext& context);
+
+// The recurring-project file follows the projects file, and only when the side copied from
+// has one; otherwise the other side's file stays as it is.
+std::optional<FileError> CopyRecurringFile(SharingContext& context,
+                                           const std::filesystem::path& fromFolder,
+                                           const std::filesystem::path& toFolder);
+
+} // namespace vm
