@@ -32,7 +32,12 @@ bool ConfirmBackupDriveIdentity(SharingContext& context) {
     if (found == nullptr || !context.Drives.IsReady(letter))
         return true;
     const Drive drive = *found; // the table may be renewed while a question waits
-    const std::string storeID = LoadSyncState(context.Drives.DataFolderOn(letter)).StoreID;
+    const SyncState stick = LoadSyncState(context.Drives.DataFolderOn(letter));
+    const std::string& storeID = stick.StoreID;
+    // A stick whose state names no store (none yet, or lost) names no other store either:
+    // its lists are merged as an unrelated store's, which loses nothing.
+    if (storeID.empty())
+        return true;
 
     BackupStoreRecord record = LoadBackupStoreRecord(dataFolder).value_or(BackupStoreRecord{});
     // A record counts while this store's own state still knows the store it names: a
@@ -52,22 +57,23 @@ bool ConfirmBackupDriveIdentity(SharingContext& context) {
     }
     if (storeID == record.StoreID)
         return true;
+    // The same stick, its state file written anew by a computer that knew it.
+    if (stick.FormerID == record.StoreID) {
+        record.StoreID = storeID;
+        SaveBackupStoreRecord(dataFolder, record);
+        return true;
+    }
 
-    const std::string refusalKey = storeID.empty() ? std::string(StoreWithoutID) : storeID;
+    const std::string& refusalKey = storeID;
     if (record.RefusedStoreID == refusalKey) {
         TellPassedOver(context, drive);
         return false;
     }
-    const QString question =
-        storeID.empty()
-            ? QStringLiteral("The backup drive, ") + Named(drive) +
-                  QStringLiteral(", is not the one your data was last synchronised with, and "
-                                 "holds no Vellumark backup of its own yet. Back up to it from "
-                                 "now on?")
-            : QStringLiteral("The backup drive, ") + Named(drive) +
-                  QStringLiteral(", holds another Vellumark backup than the one your data was "
-                                 "last synchronised with. Synchronise with it from now on? Its "
-                                 "newer files will replace yours.");
+    const QString question = QStringLiteral("The backup drive, ") + Named(drive) +
+                             QStringLiteral(", holds another Vellumark backup than the one your "
+                                            "data was last synchronised with. Synchronise with "
+                                            "it from now on? Its projects will be merged with "
+                                            "yours.");
     if (context.Prompts.AskYesNo(question, QStringLiteral("Backup Drive"))) {
         record.StoreID = storeID;
         record.RefusedStoreID.clear();
@@ -78,6 +84,20 @@ bool ConfirmBackupDriveIdentity(SharingContext& context) {
     SaveBackupStoreRecord(dataFolder, record);
     TellPassedOver(context, drive);
     return false;
+}
+
+std::string RecordedBackupStoreID(const SharingContext& context) {
+    const auto record = LoadBackupStoreRecord(context.State.DataFolder);
+    if (!record || record->Letter != AsciiUpper(context.State.Settings.BackupDrive))
+        return {};
+    return record->StoreID;
+}
+
+void RememberBackupStore(SharingContext& context, const std::string& storeID) {
+    const char letter = AsciiUpper(context.State.Settings.BackupDrive);
+    const BackupStoreRecord record{letter, storeID, {}};
+    if (LoadBackupStoreRecord(context.State.DataFolder) != record)
+        SaveBackupStoreRecord(context.State.DataFolder, record);
 }
 
 } // namespace vm

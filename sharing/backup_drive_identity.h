@@ -2,6 +2,8 @@
 
 #include "sharing/sharing_context.h"
 
+#include <string>
+
 namespace vm {
 
 // Before a synchronisation: whether the backup drive still holds the backup store (its
@@ -11,5 +13,12 @@ namespace vm {
 // again, until the backup drive is chosen anew in the options. A drive that is missing or
 // not ready is left to the synchronisation's own checks. False: do not synchronise.
 bool ConfirmBackupDriveIdentity(SharingContext& context);
+
+// The store ID this data folder last synchronised with under its backup letter; empty when
+// none is recorded.
+std::string RecordedBackupStoreID(const SharingContext& context);
+
+// After a synchronisation with the store storeID: it is the backup store from now on.
+void RememberBackupStore(SharingContext& context, const std::string& storeID);
 
 } // namespace vm

@@ -173,8 +173,12 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
     states.LoadedLocal = states.Local;
     states.LoadedBackup = states.Backup;
     EnsureStoreID(states.Local);
-    if (backupUsable)
+    if (backupUsable && states.Backup.StoreID.empty()) {
+        // A stick whose state was lost is still known by its old ID to the computers that
+        // synchronised with it.
+        states.Backup.FormerID = RecordedBackupStoreID(context);
         EnsureStoreID(states.Backup);
+    }
     const std::string peer = backupUsable ? states.Backup.StoreID : std::string();
 
     auto syncFile = [&](const SyncedFile& file) {
@@ -194,8 +198,10 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
             complete = false;
         syncFile(SyncedFiles[3]); // the settings: copied whole, never merged
     }
-    if (localUsable && backupUsable)
+    if (localUsable && backupUsable) {
         SaveStates(context, store, states);
+        RememberBackupStore(context, states.Backup.StoreID);
+    }
     // A synchronisation that left a file behind is never reported as complete.
     if (complete && context.State.Settings.ShowAllMessages != 0)
         Inform(context, QStringLiteral("Synchronisation complete."), InfoOnTop(context));

@@ -61,7 +61,8 @@ SyncStateRead ReadSyncState(const std::filesystem::path& folder, bool followLink
             read.Status = SyncStateStatus::Missing;
         return read;
     }
-    // "Store","<id>" then "<peer id>","<file>",<size>,<time>,"<hash>" per line. A line that
+    // "Store","<id>", perhaps "Was","<former id>", then "<peer id>","<file>",<size>,<time>,
+    // "<hash>" per line. A line that
     // does not read is skipped: the pair it named is then decided by the times.
     SyncState state;
     LineReader reader(*text);
@@ -71,6 +72,11 @@ SyncStateRead ReadSyncState(const std::filesystem::path& folder, bool followLink
         if (count == 2 && f[0].Quoted && f[0].Text == "Store" && f[1].Quoted &&
             IsStoreID(f[1].Text)) {
             state.StoreID = f[1].Text;
+            continue;
+        }
+        if (count == 2 && f[0].Quoted && f[0].Text == "Was" && f[1].Quoted &&
+            IsStoreID(f[1].Text)) {
+            state.FormerID = f[1].Text;
             continue;
         }
         if (count != 5 || !f[0].Quoted || !f[1].Quoted || !f[4].Quoted || !IsStoreID(f[0].Text))
@@ -97,6 +103,8 @@ SyncState LoadSyncState(const std::filesystem::path& folder) {
 std::optional<FileError> SaveSyncState(const std::filesystem::path& folder, const SyncState& state,
                                        bool followLinks) {
     std::string text = "\"Store\",\"" + state.StoreID + "\"\r\n";
+    if (!state.FormerID.empty())
+        text += "\"Was\",\"" + state.FormerID + "\"\r\n";
     for (const auto& [peer, files] : state.Peers)
         for (const auto& [name, record] : files)
             text += QuotedStoredText(peer) + "," + QuotedStoredText(name) + "," +

@@ -30,6 +30,10 @@ struct SyncState {
     // Per other store's ID, per file name (the program's spelling): the record of the last
     // synchronisation.
     std::map<std::string, std::map<std::string, SyncRecord>> Peers;
+    // The ID the store had before its state file was lost, as the computer that wrote the
+    // new one knew it: the same stick is still recognised by the computers that knew it by
+    // the old ID. It names the store only; no merge base is ever taken by it.
+    std::string FormerID;
 
     bool operator==(const SyncState&) const = default;
 };

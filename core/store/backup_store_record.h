@@ -14,9 +14,6 @@ namespace vm {
 // noticed. Kept beside "Local Settings" and never synchronised.
 inline constexpr std::string_view BackupStoreFileName = "Backup Store.ini";
 
-// The ID a store without one is refused by.
-inline constexpr std::string_view StoreWithoutID = "-";
-
 struct BackupStoreRecord {
     char Letter = 'A';
     std::string StoreID;        // empty: none recorded yet

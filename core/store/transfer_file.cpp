@@ -25,7 +25,7 @@ constexpr std::int32_t WeightingLimit = 32768;
 constexpr std::int32_t LargestColour = 0xFFFFFF;
 
 // Lines end in CRLF and are split there, so a CR is never left to count as blank.
-bool IsBlankLine(std::string_view line) {
+bool IsBlankTransferLine(std::string_view line) {
     return IsBlank(line, SpaceAndTab);
 }
 
@@ -41,7 +41,7 @@ template <typename T> struct LineRead {
     TransferReadError Error = TransferReadError::NotTransferFile;
 };
 
-LineRead<TransferFile> ParseSubjectLine(std::string_view line) {
+LineRead<TransferFile> ParseTransferSubjectLine(std::string_view line) {
     FieldView f[2];
     if (SplitFieldViews(line, f, 2) != 2 || !IsStoredText(f[0]))
         return {};
@@ -132,7 +132,7 @@ TransferRead ParseTransferFileChecked(std::string_view text) {
     bool haveSubject = false;
     while (reader.Next(line)) {
         ++number;
-        if (!IsBlankLine(line)) {
+        if (!IsBlankTransferLine(line)) {
             haveSubject = true;
             break;
         }
@@ -140,7 +140,7 @@ TransferRead ParseTransferFileChecked(std::string_view text) {
     result.Line = number;
     if (!haveSubject)
         return result;
-    auto subject = ParseSubjectLine(line);
+    auto subject = ParseTransferSubjectLine(line);
     if (!subject.Value) {
         result.Error = subject.Error;
         return result;
@@ -148,7 +148,7 @@ TransferRead ParseTransferFileChecked(std::string_view text) {
     TransferFile file = std::move(*subject.Value);
     while (reader.Next(line)) {
         ++number;
-        if (IsBlankLine(line))
+        if (IsBlankTransferLine(line))
             continue;
         result.Line = number;
         if (file.Projects.size() == MaxTransferProjects) {

@@ -26,9 +26,9 @@ using namespace std::chrono_literals;
 using test::ServerConnection;
 using test::TestServer;
 
-constexpr std::uintmax_t AnySize = UINTMAX_MAX;
+constexpr std::uintmax_t AnyLength = UINTMAX_MAX;
 
-std::string Ok(const std::string& body) {
+std::string OkAnswer(const std::string& body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
 }
@@ -68,7 +68,7 @@ TEST_F(DownloadLimitsTest, ADownloadThatTricklesEndsAtItsDeadline) {
                 std::this_thread::sleep_for(50ms);
             }
         });
-        EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/slow.vmst"), Target(), AnySize))
+        EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/slow.vmst"), Target(), AnyLength))
             << platform;
         EXPECT_EQ(m_downloader.FailureReason(), SlowDownloadReason) << platform;
         server.Stop();
@@ -106,7 +106,7 @@ TEST_F(DownloadLimitsTest, AnAnswerWithoutContentEndsAtOnceAndFailsWithItsReason
                 c.Send("HTTP/1.1 " + status + "\r\nServer: test\r\n\r\n");
                 c.WaitForClientClose();
             });
-            EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/a.vmst"), Target(), AnySize))
+            EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/a.vmst"), Target(), AnyLength))
                 << status;
             EXPECT_EQ(m_downloader.FailureReason(), "the server answered " + status)
                 << status << (platform ? " (platform)" : "");
@@ -123,19 +123,19 @@ TEST_F(DownloadLimitsTest, ASecondDownloadRunsBesideTheFirst) {
             // The first answers only once the second has been served.
             for (int i = 0; i < 500 && !secondDone; ++i)
                 std::this_thread::sleep_for(10ms);
-            c.Send(Ok("first"));
+            c.Send(OkAnswer("first"));
         } else {
-            c.Send(Ok("second"));
+            c.Send(OkAnswer("second"));
         }
     });
     bool second = false;
     const auto secondFile = m_store.Folder() / "second.dat";
     QTimer::singleShot(50ms, [&] {
         EXPECT_TRUE(m_downloader.DownloadBusy());
-        second = m_downloader.DownloadToFile(server.Url("/second"), secondFile, AnySize);
+        second = m_downloader.DownloadToFile(server.Url("/second"), secondFile, AnyLength);
         secondDone = true;
     });
-    EXPECT_TRUE(m_downloader.DownloadToFile(server.Url("/first"), Target(), AnySize));
+    EXPECT_TRUE(m_downloader.DownloadToFile(server.Url("/first"), Target(), AnyLength));
     EXPECT_TRUE(second);
     EXPECT_TRUE(secondDone);
     EXPECT_EQ(test::ReadBytes(Target()), "first");
@@ -148,19 +148,19 @@ TEST_F(DownloadLimitsTest, ASecondDownloadRunsBesideTheFirst) {
 TEST_F(DownloadLimitsTest, ThePlatformDownloadFollowsNoRedirectElsewhere) {
     m_settings.OldDownloadSystem = true;
     TestServer elsewhere(
-        [](ServerConnection& c, const std::string&) { c.Send(Ok("\"Planted\",1\r\n")); });
+        [](ServerConnection& c, const std::string&) { c.Send(OkAnswer("\"Planted\",1\r\n")); });
     TestServer server([&](ServerConnection& c, const std::string& request) {
         const std::string to = request.rfind("GET /moved", 0) == 0  ? "/maths.vmst"
                                : request.rfind("GET /away", 0) == 0 ? elsewhere.Url("/planted.vmst")
                                                                     : "";
-        c.Send(to.empty() ? Ok("\"Maths\",12\r\n")
+        c.Send(to.empty() ? OkAnswer("\"Maths\",12\r\n")
                           : "HTTP/1.1 302 Found\r\nLocation: " + to +
                                 "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     });
-    EXPECT_TRUE(m_downloader.DownloadToFile(server.Url("/moved"), Target(), AnySize));
+    EXPECT_TRUE(m_downloader.DownloadToFile(server.Url("/moved"), Target(), AnyLength));
     EXPECT_EQ(test::ReadBytes(Target()), "\"Maths\",12\r\n");
 
-    EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/away"), Target(), AnySize));
+    EXPECT_FALSE(m_downloader.DownloadToFile(server.Url("/away"), Target(), AnyLength));
     EXPECT_NE(test::ReadBytes(Target()), "\"Planted\",1\r\n");
     elsewhere.Stop();
     EXPECT_TRUE(elsewhere.Requests().empty());

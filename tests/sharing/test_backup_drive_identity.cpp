@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int64_t Base = 1700000000;
+constexpr std::int64_t BaseTime = 1700000000;
 
 // A data folder on drive E and two sticks, each with a backup store of its own; drive F is
 // whichever stick is plugged in.
@@ -35,12 +35,12 @@ protected:
         m_local.Write("Projects.txt", "3\r\n1,\"Essay\",\"Maths\",45000,0,-1,\"\"\r\n");
         for (test::TempStore* stick : {&m_stickA, &m_stickB})
             stick->Write("Projects.txt", "3\r\n1,\"Other\",\"Maths\",45000,0,-1,\"\"\r\n");
-        EXPECT_FALSE(SaveSyncState(m_stickA.Folder(), {"STICK-A", {}}));
-        EXPECT_FALSE(SaveSyncState(m_stickB.Folder(), {"STICK-B", {}}));
+        EXPECT_FALSE(SaveSyncState(m_stickA.Folder(), {"STICKA", {}, {}}));
+        EXPECT_FALSE(SaveSyncState(m_stickB.Folder(), {"STICKB", {}, {}}));
         // This store has synchronised with both before.
-        const std::map<std::string, SyncRecord> files{{"Projects.txt", {6, Base, 1}}};
+        const std::map<std::string, SyncRecord> files{{"Projects.txt", {6, BaseTime, 1}}};
         EXPECT_FALSE(
-            SaveSyncState(m_local.Folder(), {"LOCAL", {{"STICK-A", files}, {"STICK-B", files}}}));
+            SaveSyncState(m_local.Folder(), {"LOCAL", {{"STICKA", files}, {"STICKB", files}}, {}}));
         PlugIn(m_stickA);
     }
 
@@ -87,7 +87,7 @@ TEST_F(BackupDriveIdentityTest, TheSameStickGoesOnWithoutAQuestion) {
     const auto record = LoadBackupStoreRecord(m_local.Folder());
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->Letter, 'F');
-    EXPECT_EQ(record->StoreID, "STICK-A");
+    EXPECT_EQ(record->StoreID, "STICKA");
 }
 
 TEST_F(BackupDriveIdentityTest, AnotherStickUnderTheLetterAsksAndNoIsKept) {
@@ -120,22 +120,27 @@ TEST_F(BackupDriveIdentityTest, YesTakesTheOtherStickFromNowOn) {
     EXPECT_TRUE(Confirm());
     EXPECT_TRUE(Confirm());
     EXPECT_EQ(Questions(), 1U);
-    EXPECT_EQ(LoadBackupStoreRecord(m_local.Folder())->StoreID, "STICK-B");
+    EXPECT_EQ(LoadBackupStoreRecord(m_local.Folder())->StoreID, "STICKB");
     // And the first stick is now the other one.
     PlugIn(m_stickA);
     EXPECT_FALSE(Confirm());
     EXPECT_EQ(Questions(), 2U);
 }
 
-TEST_F(BackupDriveIdentityTest, AStickWithoutABackupUnderTheLetterAsksToo) {
+// A stick whose state names no store (a new one, or one whose state was lost) names no
+// other store either: it is merged as an unrelated store, which loses nothing, so nothing
+// is asked. A state written anew by a computer that knew the stick names its former ID, by
+// which the other computers still know it.
+TEST_F(BackupDriveIdentityTest, AStickWithoutAStoreIDIsTakenAndKnownByItsFormerID) {
     EXPECT_TRUE(Confirm());
     test::TempStore fresh;
     PlugIn(fresh);
-    EXPECT_FALSE(Confirm());
-    ASSERT_EQ(Questions(), 1U);
-    EXPECT_TRUE(m_prompts.Questions().front().contains(QStringLiteral("no Vellumark backup")));
-    EXPECT_FALSE(Confirm());
-    EXPECT_EQ(Questions(), 1U) << "refused: a store without ID is known as such";
+    EXPECT_TRUE(Confirm());
+    EXPECT_EQ(Questions(), 0U);
+    EXPECT_FALSE(SaveSyncState(fresh.Folder(), {"RENEWED", {}, "STICKA"}));
+    EXPECT_TRUE(Confirm());
+    EXPECT_EQ(Questions(), 0U);
+    EXPECT_EQ(LoadBackupStoreRecord(m_local.Folder())->StoreID, "RENEWED");
 }
 
 TEST_F(BackupDriveIdentityTest, ANewLetterOrAForgottenRecordTakesTheStickThere) {
@@ -147,7 +152,7 @@ TEST_F(BackupDriveIdentityTest, ANewLetterOrAForgottenRecordTakesTheStickThere) 
     EXPECT_FALSE(ForgetBackupStoreRecord(m_local.Folder()));
     EXPECT_TRUE(Confirm());
     EXPECT_EQ(Questions(), 0U);
-    EXPECT_EQ(LoadBackupStoreRecord(m_local.Folder())->StoreID, "STICK-B");
+    EXPECT_EQ(LoadBackupStoreRecord(m_local.Folder())->StoreID, "STICKB");
 }
 
 TEST_F(BackupDriveIdentityTest, ARecordOfAStoreThisStateNoLongerKnowsIsNotKept) {

@@ -854,11 +854,11 @@ TEST_F(BackupSyncTest, AForgedSyncStateOnTheStickDecidesNothing) {
     Put(Backup("Projects.txt"), BackupProjects, Base + 3600);
     // The stick claims that this computer and it last agreed on this computer's own file,
     // so that the stick's copy would count as the only change.
-    SaveSyncState(m_local.Folder(), SyncState{"aaaa1111", {}});
+    SaveSyncState(m_local.Folder(), SyncState{"aaaa1111", {}, {}});
     const SyncRecord claim{fs::file_size(Local("Projects.txt")), Base,
                            *HashFile(Local("Projects.txt"))};
     SaveSyncState(m_backup.Folder(),
-                  SyncState{"bbbb2222", {{"aaaa1111", {{"Projects.txt", claim}}}}});
+                  SyncState{"bbbb2222", {{"aaaa1111", {{"Projects.txt", claim}}}}, {}});
 
     Synchronise();
 
@@ -877,9 +877,9 @@ TEST_F(BackupSyncTest, TheFirstMergeAfterRecordsOnlyTakesAnUnchangedSideAsTheBas
     const SyncRecord common{fs::file_size(Local("Projects.txt")), Base,
                             *HashFile(Local("Projects.txt"))};
     SaveSyncState(m_local.Folder(),
-                  SyncState{"aaaa1111", {{"bbbb2222", {{"Projects.txt", common}}}}});
+                  SyncState{"aaaa1111", {{"bbbb2222", {{"Projects.txt", common}}}}, {}});
     SaveSyncState(m_backup.Folder(),
-                  SyncState{"bbbb2222", {{"aaaa1111", {{"Projects.txt", common}}}}});
+                  SyncState{"bbbb2222", {{"aaaa1111", {{"Projects.txt", common}}}}, {}});
     Put(Backup("Projects.txt"), BackupProjects, Base + 60);
 
     Synchronise();

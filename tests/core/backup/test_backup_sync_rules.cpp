@@ -185,7 +185,8 @@ TEST(SyncState, ReadsBackWhatItWroteAndSkipsDamagedLines) {
     EXPECT_EQ(read.Peers, local.Peers);
     EXPECT_EQ(LastSynchronised(read, backup, "Projects.txt"),
               (SyncRecord{120, Base, 0xFEDCBA9876543210ULL}));
-    EXPECT_EQ(LastSynchronised(read, SyncState{"someone else", {}}, "Projects.txt"), std::nullopt);
+    EXPECT_EQ(LastSynchronised(read, SyncState{"someone else", {}, {}}, "Projects.txt"),
+              std::nullopt);
 
     test::WriteBytes(store.Folder() / "Sync State",
                      "\"Store\",\"abc\"\r\n\"p\",\"Projects.txt\",12,x,\"1\"\r\n"

@@ -19,7 +19,7 @@ std::string DateText(std::int32_t day) {
 }
 
 // Ten twips a character (not a byte) a point.
-TextMeasure FixedMeasure() {
+TextMeasure FixedListMeasure() {
     TextMeasure measure;
     measure.Width = [](std::string_view text, std::int32_t points) {
         std::int32_t characters = 0;
@@ -97,7 +97,7 @@ protected:
         state.SubjectList = {{"English", Rgb(255, 128, 0), false}, {"Art", 0, true}};
     }
     PrintDocument LayOut(const ListPrintOptions& options) {
-        return LayOutList(state, options, 11520, 15120, PrintDay, DateText, FixedMeasure());
+        return LayOutList(state, options, 11520, 15120, PrintDay, DateText, FixedListMeasure());
     }
     AppState state;
 };
@@ -179,7 +179,7 @@ std::string Repeated(const std::string& part, int times) {
 
 TEST(FittedListLineTest, ALongTitleIsCutSoTheRestOfTheLineStaysOnThePage) {
     const auto width = [](std::string_view text) {
-        return FixedMeasure().Width(text, 12);
+        return FixedListMeasure().Width(text, 12);
     };
     const double room = ListLineRoom(11520); // 91 characters at 12 points
     ListPrintOptions options;
@@ -219,7 +219,7 @@ TEST_F(LayOutListTest, ALongTitleDoesNotPushItsDateOffThePage) {
     ASSERT_EQ(document.Ops.size(), 2U);
     const std::string& line = document.Ops[1].Text;
     EXPECT_EQ(line.substr(line.size() - 41), " for English on 23/02/2008 (25%) (2 Days)");
-    EXPECT_LE(FixedMeasure().Width(line, 12), 11520 - 2 * 300);
+    EXPECT_LE(FixedListMeasure().Width(line, 12), 11520 - 2 * 300);
     EXPECT_EQ(document.Ops[1].Y, 600) << "still one line";
 }
 

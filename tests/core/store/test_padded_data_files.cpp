@@ -21,7 +21,7 @@ const std::string ProjectsBytes =
     " 5 \r\n1,\"Essay\",\"Maths\",100,0,0,\"\"\r\n2,\"Lab\",\"Physics\",101,0,0,\"\"\r\n";
 const std::string RecurringBytes = "1,7\r\n";
 
-std::vector<std::string> DamagedCopies(const fs::path& folder) {
+std::vector<std::string> PaddedDamagedCopies(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().find("(damaged ") != std::string::npos)
@@ -66,7 +66,7 @@ TEST(PaddedDataFiles, AWholeFileEndingInNulBytesLoadsWholeAndIsCalledRepaired) {
         EXPECT_TRUE(result.Damage->OnlyPaddingCut) << c.Name;
         EXPECT_EQ(result.Damage->EntriesKept, c.Entries) << c.Name;
         // The file as it was is kept, once.
-        ASSERT_EQ(DamagedCopies(store.Folder()).size(), 1U) << c.Name;
+        ASSERT_EQ(PaddedDamagedCopies(store.Folder()).size(), 1U) << c.Name;
         EXPECT_EQ(test::ReadBytes(result.Damage->KeptCopy), c.Bytes) << c.Name;
         const std::string text = DamagedFileText(*result.Damage);
         EXPECT_NE(text.find("was repaired"), std::string::npos) << text;
