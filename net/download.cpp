@@ -66,8 +66,10 @@ bool Downloader::SocketDownload(HttpClient& client, const std::string& url,
         route.Proxy.UserName = m_credentials.UserName;
         route.Proxy.Password = m_credentials.Password;
         route.UserAgent = m_userAgent;
-        if (!client.StartDownload(url, path, route, limit))
+        if (!client.StartDownload(url, path, route, limit)) {
+            m_failure = "no connection to the server could be begun";
             return false;
+        }
         while (client.DownloadBusy())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (client.DownloadOK())
@@ -79,6 +81,8 @@ bool Downloader::SocketDownload(HttpClient& client, const std::string& url,
         else if (client.HeaderDone() && !client.Status().empty() &&
                  (client.StatusCode()[0] != '2' || StatusHasNoBody(client.StatusCode())))
             m_failure = "the server answered " + client.Status();
+        else if (!client.HeaderDone())
+            m_failure = "the server did not answer";
         // Only a proxy gets proxy credentials: a 407 from the server itself is a failure.
         // Some proxies (tinyproxy) refuse wrong credentials with 401 rather than 407.
         const std::string& status = client.StatusCode();

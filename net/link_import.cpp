@@ -21,14 +21,11 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The message names the reason when the download gave one ("... from <url>: the server
-// answered 404 Not Found.").
+// reason ends the sentence when it is known: ": the server answered 404 Not Found.".
 void ShowFailedDownload(const std::string& url, const LinkServices& services,
-                        bool downloadRan = false) {
+                        const std::string& reason = {}) {
     QString text =
         QStringLiteral("The file could not be downloaded from ") + FromUtf8(EncodeBlanks(url));
-    const std::string reason =
-        downloadRan && services.DownloadFailureReason ? services.DownloadFailureReason() : "";
     if (!reason.empty())
         text += QStringLiteral(": ") + FromUtf8(reason) + QLatin1Char('.');
     services.Prompts->ShowMessage(text, QStringLiteral("Download Error"), MessageIcon::Stop);
@@ -51,12 +48,16 @@ void DownloadAndImportLink(const std::string& url, const LinkServices& services)
     const std::string decoded = DecodeURL(url);
     const std::string name = LinkFileName(decoded);
     if (!IsSafeLinkFileName(name)) {
-        ShowFailedDownload(url, services);
+        ShowFailedDownload(url, services,
+                           name.empty() ? "the link names no file"
+                                        : "the link's file name cannot be used in the data folder");
         return;
     }
     const std::filesystem::path path = services.DataFolder / name;
     if (!services.Download || !services.Download(EncodeBlanks(url), path, MaxLinkFileBytes)) {
-        ShowFailedDownload(url, services, true);
+        ShowFailedDownload(url, services,
+                           services.DownloadFailureReason ? services.DownloadFailureReason()
+                                                          : std::string());
         return;
     }
     std::error_code error;
