@@ -125,10 +125,17 @@ QString DueDateHint(const QLocale& locale) {
         }
     }
     const bool dayFirst = ShortFormatOrder(locale) == NumericDateOrder::DayMonthYear;
-    QString example = dayFirst ? QStringLiteral("20") + separator + QStringLiteral("12")
-                               : QStringLiteral("12") + separator + QStringLiteral("20");
-    if (separator == u'.')
-        example += separator; // "20.12." as German dates are written
+    QString example;
+    if (format.contains(QStringLiteral("MMM"))) {
+        // A locale that writes its month by name ("d MMM yyyy"): "20 Dec".
+        const QString december = locale.monthName(12, QLocale::ShortFormat);
+        example = dayFirst ? QStringLiteral("20 ") + december : december + QStringLiteral(" 20");
+    } else {
+        example = dayFirst ? QStringLiteral("20") + separator + QStringLiteral("12")
+                           : QStringLiteral("12") + separator + QStringLiteral("20");
+        if (separator == u'.')
+            example += separator; // "20.12." as German dates are written
+    }
     QString friday = locale.dayName(5, QLocale::ShortFormat);
     if (friday.endsWith(u'.'))
         friday.chop(1);

@@ -166,6 +166,11 @@ TEST(TypedDateTest, TheHintFollowsTheLocale) {
     EXPECT_EQ(DueDateHint(British), QStringLiteral("Type a date such as 20/12, Fri or +3"));
     EXPECT_EQ(DueDateHint(American), QStringLiteral("Type a date such as 12/20, Fri or +3"));
     EXPECT_EQ(DueDateHint(German), QStringLiteral("Type a date such as 20.12., Fr or +3"));
+    // A locale whose short dates name the month ("d MMM yyyy") has no numeric separator to
+    // show; the example is then written as it would be typed, and it is taken.
+    const QLocale plain = QLocale::c();
+    EXPECT_EQ(DueDateHint(plain), QStringLiteral("Type a date such as 20 Dec, Fri or +3"));
+    EXPECT_TRUE(ReadTypedDateReason(QStringLiteral("20 Dec"), plain, Today).Day.has_value());
 }
 
 TEST(TypedDateTest, AmericanDatesPutTheMonthFirst) {
