@@ -106,7 +106,7 @@ above() {
 touch_view_bar() {
     xdotool mousemove 640 400 mousemove 1279 787
     for _ in 1 2 3 4 5 6 7 8 9 10; do
-        [ "$(geometry_of "Vellumark View Bar" | cut -d" " -f3)" -gt 2 ] 2>/dev/null && return 0
+        [ "$(geometry_of "Vellumark View Bar" | cut -d" " -f3)" -gt 6 ] 2>/dev/null && return 0
         sleep 0.1
     done
     return 1

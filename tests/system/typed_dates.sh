@@ -35,6 +35,12 @@ type_into() {
     xdotool type --delay 20 "$3"
 }
 click_done() { xdotool mousemove $((dx + 340)) $((dy + 180)) click 1; }
+# done_enabled: Done's caption is drawn in the text colour, not the grey of a disabled
+# button (the dialog checks its fields on a timer, slower under the sanitizers).
+done_enabled() {
+    [ "$(import -window root -crop "30x9+$((dx + 330))+$((dy + 174))" -colorspace gray \
+        -format '%[fx:minima < 0.4]' info: 2>/dev/null)" = 1 ]
+}
 click_cancel() { xdotool mousemove $((dx + 240)) $((dy + 180)) click 1; }
 
 type_into 100 10 "Lab write-up"
@@ -54,6 +60,7 @@ wait_for 5 'geometry_of "Project" >/dev/null' || fail "Done closed the dialog on
 
 type_into 100 35 "fri"
 xdotool key Tab
+wait_for 10 done_enabled || fail "Done stayed grey after \"fri\""
 click_done
 wait_for 10 'geometry_of "New Subject" >/dev/null' || fail "no offer to add the subject"
 xdotool key Return
