@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the HTTP response reader as a server's answer, cut into pieces and
 // under a body limit that the first bytes choose. Nothing may crash; no more body than the
-// limit is handed on, a framed body that completes is exactly as long as announced, and the
-// body bytes counted are the bytes handed on.
+// limit is handed on, a framed body that completes is exactly as long as announced (none for
+// a status that has no body), and the body bytes counted are the bytes handed on.
 #include "core/http/http_response.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -50,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(reader.BodyBytes() == static_cast<std::int64_t>(sink.Body.size()));
     Check(reader.HeaderText().size() <= vm::MaxHeaderBytes + piece);
     const vm::ResponseHeader& header = reader.Header();
-    if (state == vm::ResponseReader::State::Complete && !header.Chunked &&
-        header.ContentLength >= 0)
+    // A status without a body (1xx, 204, 304) ends at its header whatever it announces.
+    if (state == vm::ResponseReader::State::Complete && vm::StatusHasNoBody(header.StatusCode))
+        Check(reader.BodyBytes() == 0);
+    else if (state == vm::ResponseReader::State::Complete && !header.Chunked &&
+             header.ContentLength >= 0)
         Check(reader.BodyBytes() == header.ContentLength);
 
     // The chunked decoder alone, on the same bytes.
