@@ -276,38 +276,4 @@ ResponseReader::State ResponseReader::ServerClosed() {
     return m_state;
 }
 
-std::string StatusText(std::string_view statusCode) {
-    static constexpr std::pair<std::string_view, std::string_view> Phrases[] = {
-        {"204", "No Content"},
-        {"301", "Moved Permanently"},
-        {"302", "Found"},
-        {"303", "See Other"},
-        {"304", "Not Modified"},
-        {"307", "Temporary Redirect"},
-        {"308", "Permanent Redirect"},
-        {"400", "Bad Request"},
-        {"401", "Unauthorized"},
-        {"403", "Forbidden"},
-        {"404", "Not Found"},
-        {"405", "Method Not Allowed"},
-        {"407", "Proxy Authentication Required"},
-        {"408", "Request Timeout"},
-        {"410", "Gone"},
-        {"429", "Too Many Requests"},
-        {"500", "Internal Server Error"},
-        {"501", "Not Implemented"},
-        {"502", "Bad Gateway"},
-        {"503", "Service Unavailable"},
-        {"504", "Gateway Timeout"},
-    };
-    std::string text(statusCode);
-    for (const auto& [code, phrase] : Phrases) {
-        if (code == statusCode) {
-            text += ' ';
-            text += phrase;
-        }
-    }
-    return text;
-}
-
 } // namespace vm

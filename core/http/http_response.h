@@ -24,9 +24,6 @@ bool IsInterimStatus(std::string_view statusCode);
 // A status whose response has no body whatever its header says (1xx, 204 No Content, 304 Not
 // Modified): it ends at the blank line after the header.
 bool StatusHasNoBody(std::string_view statusCode);
-// The status code with its standard reason phrase ("404 Not Found"); a code without a known
-// phrase stands alone.
-std::string StatusText(std::string_view statusCode);
 
 // Receives the body bytes a response carries, in order, in as few pieces as possible.
 class BodySink {
