@@ -6,11 +6,11 @@
 set -eu
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+. scripts/shipped_flags.sh
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVELLUMARK_BUILD_TESTS=OFF -DVELLUMARK_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    -DCMAKE_CXX_FLAGS="$(shipped_flags CPPFLAGS) $(shipped_flags CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(shipped_flags LDFLAGS)"
 cmake --build build/package
 cd build/package
 cpack -G DEB

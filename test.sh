@@ -40,9 +40,7 @@ test_code="-DVELLUMARK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # What ships, configured as ./package.sh configures it (into the same build/package): a
 # Release build with Debian's hardening flags and not a unity build, so that a file that
 # compiles only beside its unity neighbours (a missing #include) fails here.
-shipped_flags() {
-    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
-}
+. scripts/shipped_flags.sh
 shipped_tree="-G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMARK_BUILD_TESTS=OFF
     -DVELLUMARK_BUILD_BENCH=OFF"
 

@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "app/tutorial_pace.h"
 #include "core/command_line.h"
 #include "dialogs/project_draft.h"
 #include "dialogs/subject_editor.h"
@@ -123,7 +124,8 @@ ProgramWindows::ProgramWindows(Program& program)
             m_display.PlaceAgain();
         });
 
-    TutorialContext tutorials{program.State, m_editingContext, {}, {}, {}, {}, {}, 1.0, {}, {}};
+    TutorialContext tutorials{
+        program.State, m_editingContext, {}, {}, {}, {}, {}, TutorialPace(), {}, {}};
     tutorials.Display = &m_display;
     tutorials.MenuBarWindow = &m_menuBar;
     tutorials.Projects = &m_editing;

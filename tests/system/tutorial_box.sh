@@ -28,6 +28,9 @@ for _ in 1 2 3; do
 done
 xprop -root _NET_WORKAREA | grep -q "= $want," || fail "the panel did not reserve its strip"
 make_store
+# The tutorials play at four times their pace: the box's end is the same at any pace, and
+# "Subject Management" takes some 25 s to its end instead of a hundred.
+export VELLUMARK_TUTORIAL_PACE=0.25
 start_program_on_stick
 
 # play_tutorial <top of its button in the chooser, in twips>: opens the chooser from the
@@ -62,7 +65,7 @@ box_gone_for() {
 
 # "Sharing Information", cut short with a click on its box while it explains.
 play_tutorial 2580
-sleep 3
+sleep 1
 set -- $(settled_place_of Tutorial)
 [ "$2" -ge 30 ] || fail "the text box stands at $1,$2, over the panel"
 xdotool mousemove $(($1 + 40)) $(($2 + 40)) click 1
@@ -72,7 +75,7 @@ box_gone_for 3 15 || fail "the text box stays after the tutorial was stopped: $(
 # box closes instead of staying over the panel.
 play_tutorial 1500
 xdotool mousemove 10 400
-box_gone_for 5 170 || fail "the text box stays after the tutorial's end: $(geometry_of Tutorial)"
+box_gone_for 5 60 || fail "the text box stays after the tutorial's end: $(geometry_of Tutorial)"
 if [ -n "$picture" ]; then
     import -window root -crop "${width}x200+0+0" -define png:exclude-chunks=date,time "$picture" \
         2>/dev/null || true
