@@ -1,5 +1,6 @@
 #include "platform/desktop_notifications.h"
 
+#include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -41,30 +42,35 @@ std::optional<NotificationAction> ActionOfKey(const QString& key) {
 
 } // namespace
 
-DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject* parent)
-    : QObject(parent), m_bus(std::move(bus)) {
+DesktopNotifications::DesktopNotifications(QObject* parent)
+    : DesktopNotifications(QDBusConnection::sessionBus(), parent) {}
+
+DesktopNotifications::~DesktopNotifications() = default;
+
+DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), m_bus(std::make_unique<QDBusConnection>(bus)) {
     qRegisterMetaType<ReminderKey>();
     qRegisterMetaType<NotificationAction>();
-    if (!m_bus.isConnected())
+    if (!m_bus->isConnected())
         return;
     const QString service = QLatin1String(ServiceName);
-    m_bus.connect(service, Path, Interface, QStringLiteral("ActionInvoked"), this,
-                  SLOT(OnActionInvoked(uint, QString)));
-    m_bus.connect(service, Path, Interface, QStringLiteral("NotificationClosed"), this,
-                  SLOT(OnNotificationClosed(uint, uint)));
+    m_bus->connect(service, Path, Interface, QStringLiteral("ActionInvoked"), this,
+                   SLOT(OnActionInvoked(uint, QString)));
+    m_bus->connect(service, Path, Interface, QStringLiteral("NotificationClosed"), this,
+                   SLOT(OnNotificationClosed(uint, uint)));
     auto* watcher =
-        new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        new QDBusServiceWatcher(service, *m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             &DesktopNotifications::OnServiceOwnerChanged);
 }
 
 bool DesktopNotifications::ServiceAvailable() const {
-    if (!m_bus.isConnected() || m_bus.interface() == nullptr)
+    if (!m_bus->isConnected() || m_bus->interface() == nullptr)
         return false;
     const QString service = QLatin1String(ServiceName);
-    if (m_bus.interface()->isServiceRegistered(service).value())
+    if (m_bus->interface()->isServiceRegistered(service).value())
         return true;
-    const QDBusReply<QStringList> activatable = m_bus.interface()->activatableServiceNames();
+    const QDBusReply<QStringList> activatable = m_bus->interface()->activatableServiceNames();
     return activatable.isValid() && activatable.value().contains(service);
 }
 
@@ -73,7 +79,7 @@ QStringList DesktopNotifications::Capabilities() {
         return *m_capabilities;
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(ServiceName), Path, Interface,
                                                        QStringLiteral("GetCapabilities"));
-    const QDBusReply<QStringList> reply = m_bus.call(call, QDBus::Block, CallTimeoutMs);
+    const QDBusReply<QStringList> reply = m_bus->call(call, QDBus::Block, CallTimeoutMs);
     if (!reply.isValid())
         return {};
     m_capabilities = reply.value();
@@ -108,7 +114,7 @@ std::optional<std::uint32_t> DesktopNotifications::NotificationOf(std::int32_t p
 
 bool DesktopNotifications::Notify(std::optional<ReminderKey> key, const ReminderText& text,
                                   NotificationUrgency urgency, std::uint32_t replaces) {
-    if (!m_bus.isConnected())
+    if (!m_bus->isConnected())
         return false;
     const QStringList capabilities = Capabilities();
     if (!m_capabilities)
@@ -134,7 +140,7 @@ bool DesktopNotifications::Notify(std::optional<ReminderKey> key, const Reminder
                                                        QStringLiteral("Notify"));
     call << AppName << static_cast<uint>(replaces) << IconName << summary
          << BodyFor(plainBody, capabilities) << actions << hints << -1;
-    const QDBusPendingCall pending = m_bus.asyncCall(call, CallTimeoutMs);
+    const QDBusPendingCall pending = m_bus->asyncCall(call, CallTimeoutMs);
     auto* watcher = new QDBusPendingCallWatcher(pending, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, key, summary, plainBody](QDBusPendingCallWatcher* finished) {

@@ -3,15 +3,15 @@
 #include "core/reminders/reminder_rules.h"
 #include "core/reminders/reminder_texts.h"
 
-#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 
-class QDBusPendingCallWatcher;
+class QDBusConnection;
 
 namespace vm {
 
@@ -30,8 +30,10 @@ class DesktopNotifications final : public QObject {
 public:
     static constexpr const char* ServiceName = "org.freedesktop.Notifications";
 
-    explicit DesktopNotifications(QDBusConnection bus = QDBusConnection::sessionBus(),
-                                  QObject* parent = nullptr);
+    // On the session bus, or on the bus given.
+    explicit DesktopNotifications(QObject* parent = nullptr);
+    explicit DesktopNotifications(const QDBusConnection& bus, QObject* parent = nullptr);
+    ~DesktopNotifications() override;
 
     // Whether anything owns the service name (or the bus can start it).
     bool ServiceAvailable() const;
@@ -73,7 +75,7 @@ private:
                 NotificationUrgency urgency, std::uint32_t replaces);
     void Forget(std::uint32_t id);
 
-    QDBusConnection m_bus;
+    std::unique_ptr<QDBusConnection> m_bus; // Qt D-Bus stays out of the callers' includes
     std::optional<QStringList> m_capabilities;
     std::map<std::int32_t, Shown> m_byProject; // project ID -> its notification
     std::optional<std::uint32_t> m_summary;
