@@ -85,6 +85,10 @@ struct Case {
     std::optional<LocalMoment> Next;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 ReminderSettings Only(std::initializer_list<ReminderLead> leads, int minuteOfDay = 8 * 60) {
     ReminderSettings settings;
     for (const ReminderLead lead : ChosenLeads)
