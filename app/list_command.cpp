@@ -36,6 +36,11 @@ std::string OneLine(std::string text) {
 int RunListCommand(const DriveTable& drives, const std::filesystem::path& workingDirectory,
                    const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
+    const DueWithinOption dueWithin = ReadDueWithinOption(arguments);
+    if (dueWithin.Given && !dueWithin.Days) {
+        err << "--due-within needs a number of days (0 or more).\n";
+        return 1;
+    }
     AppState state;
     char letter = drives.DriveOfPath(workingDirectory);
     if (const auto given = DirOption(arguments))
@@ -63,6 +68,9 @@ int RunListCommand(const DriveTable& drives, const std::filesystem::path& workin
     for (std::int32_t k = 0; k < state.DisplayCount; ++k) {
         const ProjectRecord& project = state.ProjectList[static_cast<std::size_t>(
             state.DisplayOrder[static_cast<std::size_t>(k)])];
+        // Projects already late fall within any number of days.
+        if (dueWithin.Days && project.DaysToGo > *dueWithin.Days)
+            continue;
         out << TimeRemainingText(project.DaysToGo, state.Settings) << '\t' << OneLine(project.Title)
             << '\t' << OneLine(project.Subject) << '\t' << IsoDate(project.DueDate) << '\t'
             << WeightText(project.Weighting) << '\n';

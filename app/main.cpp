@@ -36,7 +36,7 @@ namespace {
 
 constexpr const char* UsageText =
     "Usage: vellumark [dir:X] [getdata X:] [vellink:... | file.vmst]\n"
-    "       vellumark --list [dir:X]\n"
+    "       vellumark --list [--due-within DAYS] [dir:X]\n"
     "\n"
     "Vellumark keeps a student's projects in a column of coloured bars at the right edge\n"
     "of the screen, ordered by due date.\n"
@@ -45,6 +45,8 @@ constexpr const char* UsageText =
     "  getdata X:   take the data store from the backup drive X at start\n"
     "  --list       print the projects the bars would show, one per line with the fields\n"
     "               separated by tabs, and exit without changing any file\n"
+    "  --due-within DAYS  with --list: only the projects due within DAYS days\n"
+    "               (and those already late)\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "\n"

@@ -118,6 +118,26 @@ std::string NonOptionText(const std::vector<std::string>& arguments) {
     return JoinCommandLine(rest);
 }
 
+DueWithinOption ReadDueWithinOption(const std::vector<std::string>& arguments) {
+    const auto option = std::find(arguments.begin(), arguments.end(), "--due-within");
+    if (option == arguments.end())
+        return {};
+    DueWithinOption read{true, std::nullopt};
+    if (option + 1 == arguments.end())
+        return read;
+    const std::string& text = *(option + 1);
+    constexpr int MaxDays = 36500;
+    int days = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || days > MaxDays)
+            return read;
+        days = days * 10 + (c - '0');
+    }
+    if (!text.empty() && days <= MaxDays)
+        read.Days = days;
+    return read;
+}
+
 bool HasWholeArgument(const std::vector<std::string>& arguments, std::string_view word) {
     return std::find(arguments.begin(), arguments.end(), word) != arguments.end();
 }

@@ -31,6 +31,15 @@ std::optional<std::string> UpdateOption(const std::vector<std::string>& argument
 // The arguments that are no option, joined by blanks: the link or file to import.
 std::string NonOptionText(const std::vector<std::string>& arguments);
 
+// "--due-within DAYS" of the --list command: absent, or given with its number of days
+// (nothing when the next argument is not a whole number from 0 to 36500).
+struct DueWithinOption {
+    bool Given = false;
+    std::optional<int> Days;
+    bool operator==(const DueWithinOption&) const = default;
+};
+DueWithinOption ReadDueWithinOption(const std::vector<std::string>& arguments);
+
 // True when word stands in arguments as a whole argument ("--list", "--help").
 bool HasWholeArgument(const std::vector<std::string>& arguments, std::string_view word);
 

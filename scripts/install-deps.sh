@@ -16,6 +16,7 @@ openbox x11-xserver-utils qt6ct
 poppler-utils cups printer-driver-cups-pdf
 xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin appstream lintian dpkg-dev file
 libfile-mimeinfo-perl
+dbus python3-dbusmock
 "
 
 missing=""

@@ -2,6 +2,7 @@
 #include "sharing/backup_drive_identity.h"
 #include "sharing/file_pair_sync.h"
 #include "sharing/list_sync.h"
+#include "sharing/reminder_sync.h"
 #include "sharing/sync_side.h"
 
 #include <system_error>
@@ -198,6 +199,8 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
             complete = false;
         syncFile(SyncedFiles[3]); // the settings: copied whole, never merged
     }
+    if (!SyncReminderFiles(context, store, direction, states))
+        complete = false;
     if (localUsable && backupUsable) {
         SaveStates(context, store, states);
         RememberBackupStore(context, states.Backup.StoreID);

@@ -121,5 +121,57 @@ TEST_F(ListCommandTest, ADamagedFileIsListedUpToTheDamageWithoutChangingAnything
     EXPECT_EQ(Snapshot(store.Root()), before);
 }
 
+TEST_F(ListCommandTest, DueWithinListsOnlyWhatFallsDueWithinThatManyDaysAndWhatIsLate) {
+    // As above: a date that turns while the listing runs makes the store be written again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::int32_t today = TodayDayNumber();
+        std::string projects = " 9 \r\n";
+        const struct {
+            const char* Title;
+            std::int32_t Days;
+        } due[] = {{"Late", -2}, {"Today", 0}, {"Week", 7}, {"EightDays", 8}};
+        int id = 1;
+        for (const auto& project : due)
+            projects += std::to_string(id++) + ",\"" + project.Title + "\",\"\"," +
+                        std::to_string(today + project.Days) + ",0,-2,\"\"\r\n";
+        store.Write("Projects.txt", projects);
+
+        const struct {
+            const char* Arguments;
+            const char* Titles;
+        } cases[] = {
+            {"--list --due-within 7 dir:E", "Late Today Week"},
+            {"--list --due-within 0 dir:E", "Late Today"},
+            {"--list dir:E", "Late Today Week EightDays"},
+        };
+        bool sameDay = true;
+        for (const auto& c : cases) {
+            ASSERT_EQ(Run(c.Arguments, "/"), 0) << err.str();
+            std::string titles;
+            std::istringstream lines(out.str());
+            for (std::string line; std::getline(lines, line);) {
+                const auto start = line.find('\t') + 1;
+                titles += (titles.empty() ? "" : " ") +
+                          line.substr(start, line.find('\t', start) - start);
+            }
+            sameDay = sameDay && TodayDayNumber() == today;
+            if (sameDay) {
+                EXPECT_EQ(titles, c.Titles) << c.Arguments;
+            }
+        }
+        if (sameDay)
+            return;
+    }
+}
+
+TEST_F(ListCommandTest, DueWithinWithoutANumberOfDaysFails) {
+    store.Write("Projects.txt", " 2 \r\n1,\"Essay\",\"\",40000,0,-2,\"\"\r\n");
+    for (const char* arguments : {"--list dir:E --due-within", "--list --due-within soon dir:E"}) {
+        EXPECT_EQ(Run(arguments, "/"), 1) << arguments;
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "--due-within needs a number of days (0 or more).\n");
+    }
+}
+
 } // namespace
 } // namespace vm

@@ -86,5 +86,26 @@ TEST(CommandLine, WholeArgumentsDoNotMatchInsideLinksOrPaths) {
     EXPECT_EQ(JoinCommandLine({"dir:E", "a b.vmst"}), "dir:E a b.vmst");
 }
 
+TEST(CommandLine, DueWithinTakesAWholeNumberOfDays) {
+    const struct {
+        std::vector<std::string> Given;
+        DueWithinOption Expected;
+    } cases[] = {
+        {{"--list"}, {}},
+        {{"--list", "--due-within", "7"}, {true, 7}},
+        {{"--due-within", "0", "--list"}, {true, 0}},
+        {{"--list", "--due-within", "36500"}, {true, 36500}},
+        {{"--list", "--due-within"}, {true, std::nullopt}},
+        {{"--list", "--due-within", "-1"}, {true, std::nullopt}},
+        {{"--list", "--due-within", "7x"}, {true, std::nullopt}},
+        {{"--list", "--due-within", ""}, {true, std::nullopt}},
+        {{"--list", "--due-within", "36501"}, {true, std::nullopt}},
+        {{"--list", "--due-within", "99999999999999999999"}, {true, std::nullopt}},
+        {{"--list", "--due-within=7"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadDueWithinOption(c.Given), c.Expected) << JoinCommandLine(c.Given);
+}
+
 } // namespace
 } // namespace vm

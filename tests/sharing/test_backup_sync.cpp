@@ -1018,5 +1018,41 @@ TEST_F(BackupSyncTest, AFreshBackupStoreThatCannotBeFilledIsReported) {
               0);
 }
 
+TEST_F(BackupSyncTest, ShownRemindersMergeAndReminderSwitchesTravelWhole) {
+    PutStoresInStep();
+    Put(Local("Reminders Shown.txt"), "1,45000,1\r\n", Base);
+    Put(Backup("Reminders Shown.txt"), "2,45001,0\r\n1,45000,1,44999,480,0\r\n", Base);
+    Put(Backup("No Reminders.txt"), "7\r\n", Base);
+    Synchronise();
+    const std::string merged = "1,45000,1\r\n2,45001,0\r\n1,45000,1,44999,480,0\r\n";
+    EXPECT_EQ(ReadBytes(Local("Reminders Shown.txt")), merged);
+    EXPECT_EQ(ReadBytes(Backup("Reminders Shown.txt")), merged);
+    EXPECT_EQ(ReadBytes(Local("No Reminders.txt")), "7\r\n");
+
+    // Switched on again here since: the emptied file wins, and the record stays merged.
+    Put(Local("No Reminders.txt"), "", Base + 100);
+    Synchronise();
+    EXPECT_EQ(ReadBytes(Backup("No Reminders.txt")), "");
+    EXPECT_EQ(ReadBytes(Backup("Reminders Shown.txt")), merged);
+    for (const QString& text : Texts())
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Could not"))) << text.toStdString();
+}
+
+TEST_F(BackupSyncTest, AShownRecordLinkedOnTheBackupDriveIsNeitherReadNorWritten) {
+    PutStoresInStep();
+    Put(Local("Reminders Shown.txt"), "1,45000,1\r\n", Base);
+    const fs::path elsewhere = m_backup.Root() / "home" / "private.txt";
+    WriteBytes(elsewhere, "secret\n");
+    fs::create_symlink(elsewhere, Backup("Reminders Shown.txt"));
+    Synchronise();
+    EXPECT_EQ(ReadBytes(elsewhere), "secret\n");
+    EXPECT_TRUE(fs::is_symlink(Backup("Reminders Shown.txt")));
+    EXPECT_EQ(ReadBytes(Local("Reminders Shown.txt")), "1,45000,1\r\n");
+    const std::vector<QString> texts = Texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& text) {
+        return text.contains(QStringLiteral("link"));
+    }));
+}
+
 } // namespace
 } // namespace vm
