@@ -38,6 +38,13 @@ std::string TextOf(const char* text) {
     return text != nullptr ? std::string(text) : std::string();
 }
 
+std::string TimeText(icaltimetype time) {
+    char* text = icaltime_as_ical_string_r(time);
+    std::string result = TextOf(text);
+    icalmemory_free_buffer(text);
+    return result;
+}
+
 std::string_view FirstLine(std::string_view text) {
     const std::size_t end = text.find_first_of("\r\n");
     return Trim(text.substr(0, end), " \t");
@@ -168,7 +175,7 @@ private:
         FeedEntry entry;
         entry.Uid = TextOf(icalcomponent_get_uid(c));
         if (HasProperty(c, ICAL_RECURRENCEID_PROPERTY))
-            entry.RecurrenceId = TextOf(icaltime_as_ical_string(icalcomponent_get_recurrenceid(c)));
+            entry.RecurrenceId = TimeText(icalcomponent_get_recurrenceid(c));
         entry.Summary = TextOf(icalcomponent_get_summary(c));
         entry.Description = TextOf(icalcomponent_get_description(c));
         if (icalproperty* url = icalcomponent_get_first_property(c, ICAL_URL_PROPERTY))
@@ -240,7 +247,7 @@ private:
             if (date.is_date != 0)
                 excludedDays.insert(DayNumber(date.year, date.month, date.day));
             else
-                excludedTimes.insert(TextOf(icaltime_as_ical_string(date)));
+                excludedTimes.insert(TimeText(date));
         }
         const bool hasEnd = !icaltime_is_null_time(end);
         const icaldurationtype length =
@@ -259,7 +266,7 @@ private:
             const auto due = EventDueDay(occurrence, occurrenceEnd);
             if (!due || *due > last)
                 break;
-            const std::string id = TextOf(icaltime_as_ical_string(occurrence));
+            const std::string id = TimeText(occurrence);
             if (*due < m_today || excludedTimes.contains(id) ||
                 excludedDays.contains(DayNumber(occurrence.year, occurrence.month, occurrence.day)))
                 continue;
