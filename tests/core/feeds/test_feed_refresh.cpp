@@ -162,6 +162,13 @@ TEST(FeedRefreshTest, AnEventGoneFromTheFeedIsMarkedOnceAndKept) {
     store.Refresh({Entry("a", "Stays", Today + 1), Entry("b", "Goes", Today + 2)});
     EXPECT_EQ(store.Project("Goes").Notes, "");
     EXPECT_EQ(store.State.ProjectList.size(), 2U);
+
+    // A cancelled event counts as gone.
+    FeedEntry cancelled = Entry("a", "Stays", Today + 1);
+    cancelled.Cancelled = true;
+    changes = store.Refresh({cancelled, Entry("b", "Goes", Today + 2)});
+    EXPECT_EQ(changes.GoneTitles, std::vector<std::string>{"Stays"});
+    EXPECT_EQ(store.State.ProjectList.size(), 2U);
 }
 
 TEST(FeedRefreshTest, AProjectTheStudentDeletedIsNotBroughtBack) {
