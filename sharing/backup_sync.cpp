@@ -197,7 +197,8 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
     } else {
         if (!SyncLists(context, store, peer, states.Local))
             complete = false;
-        syncFile(SyncedFiles[3]); // the settings: copied whole, never merged
+        for (std::size_t i = FirstWholeSyncedFile; i < SyncedFiles.size(); ++i)
+            syncFile(SyncedFiles[i]);
     }
     if (!SyncReminderFiles(context, store, direction, states))
         complete = false;

@@ -25,12 +25,17 @@ struct SyncedFile {
 };
 
 // In the order they are handled. "Local Settings" belongs to one computer and never travels.
-inline constexpr std::array<SyncedFile, 4> SyncedFiles = {{
+// The calendar links follow the projects they name, so that a refresh on another computer
+// updates those projects instead of adding them again.
+inline constexpr std::array<SyncedFile, 5> SyncedFiles = {{
     {"Projects.txt", "Projects", 6},
     {"Subjects.txt", "Subjects", 0},
     {"Completed.txt", "History", 0},
     {"Portable Settings", "Settings", 4},
+    {"Calendar Links.txt", "Calendar links", 0},
 }};
+// The files from here on are copied whole, never merged.
+inline constexpr std::size_t FirstWholeSyncedFile = 3;
 
 // Two copies whose times differ by no more than this many days (1.728 seconds) are equal.
 inline constexpr double SyncToleranceDays = 0.00002;

@@ -442,16 +442,20 @@ TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
 
     Synchronise();
 
-    // The lists are found to differ when read back, the settings cannot be read.
-    EXPECT_EQ(m_beeps, 2);
+    // The lists are found to differ when read back, the settings and the calendar links
+    // cannot be read.
+    EXPECT_EQ(m_beeps, 3);
     EXPECT_EQ(ReadBytes(Local("Projects.txt")), BackupProjects);
     EXPECT_EQ(ReadBytes(Local("Portable Settings")), "local Portable Settings");
     EXPECT_EQ(m_reloads, 0);
     // What could not be done is reported, and the run is not called complete.
-    EXPECT_EQ(Texts().back(),
-              QStringLiteral("Could not read Settings on the backup drive. Error 2 No such file "
-                             "or directory"));
     const std::vector<QString> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         QStringLiteral("Could not read Settings on the backup drive. Error 2 No "
+                                        "such file or directory")),
+              1);
+    EXPECT_EQ(texts.back(), QStringLiteral("Could not read Calendar links on the backup drive. "
+                                           "Error 2 No such file or directory"));
     EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("Synchronisation complete.")),
               0);
 }
@@ -485,11 +489,13 @@ TEST_F(BackupSyncTest, GetDataTakesTheBackupsFilesWhateverTheirAge) {
 
     for (const SyncedFile& file : SyncedFiles)
         EXPECT_EQ(ReadBytes(Local(file.FileName)), ReadBytes(Backup(file.FileName)));
-    EXPECT_EQ(Changes(), (std::vector<QString>{QStringLiteral("Got Projects from backup drive."),
-                                               QStringLiteral("Got Subjects from backup drive."),
-                                               QStringLiteral("Got History from backup drive."),
-                                               QStringLiteral("Got Settings from backup drive.")}));
-    EXPECT_EQ(m_reloads, 4);
+    EXPECT_EQ(Changes(),
+              (std::vector<QString>{QStringLiteral("Got Projects from backup drive."),
+                                    QStringLiteral("Got Subjects from backup drive."),
+                                    QStringLiteral("Got History from backup drive."),
+                                    QStringLiteral("Got Settings from backup drive."),
+                                    QStringLiteral("Got Calendar links from backup drive.")}));
+    EXPECT_EQ(m_reloads, 5);
     EXPECT_TRUE(m_local.State().BackupFetched);
     EXPECT_EQ(m_local.Read("Local Settings"), (std::string{'\x01', 'F'}));
 }
@@ -500,7 +506,7 @@ TEST_F(BackupSyncTest, GetDataLeavesASmallBackupFileAndSkipsWhenAlreadyFetched) 
     SharingContext context = Context();
     FetchBackupData(context, {"getfiles", "F:"});
     EXPECT_EQ(ReadBytes(Local("Projects.txt")), LocalProjects);
-    EXPECT_EQ(Changes().size(), 3U);
+    EXPECT_EQ(Changes().size(), 4U);
 
     // A reload after a fetch runs the option again: it must not synchronise again.
     m_messages.clear();

@@ -1,6 +1,7 @@
 #include "core/backup/backup_sync_rules.h"
 #include "core/backup/sync_state.h"
 #include "core/command_line.h"
+#include "core/feeds/feed_files.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(SyncedFiles, AreTheFourDataFilesInOrderWithTheirMinimumSizes) {
-    ASSERT_EQ(SyncedFiles.size(), 4U);
+    ASSERT_EQ(SyncedFiles.size(), 5U);
     EXPECT_EQ(SyncedFiles[0].FileName, "Projects.txt");
     EXPECT_EQ(SyncedFiles[0].Label, "Projects");
     EXPECT_EQ(SyncedFiles[0].MinSize, 6U);
@@ -96,6 +97,8 @@ TEST(SyncedFiles, AreTheFourDataFilesInOrderWithTheirMinimumSizes) {
     EXPECT_EQ(SyncedFiles[3].FileName, "Portable Settings");
     EXPECT_EQ(SyncedFiles[3].Label, "Settings");
     EXPECT_EQ(SyncedFiles[3].MinSize, 4U);
+    EXPECT_EQ(SyncedFiles[4].FileName, FeedLinksFileName);
+    EXPECT_EQ(FirstWholeSyncedFile, 3U);
 }
 
 TEST(IsProjectsFile, ComparesTheLastNameWithoutCase) {

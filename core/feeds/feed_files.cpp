@@ -1,0 +1,171 @@
+#include "core/feeds/feed_files.h"
+
+#include <cerrno>
+
+#include "core/text/field_reader.h"
+#include "core/text/text_file.h"
+
+namespace vm {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fields have no escape of their own: a double quote, a percent sign and the control
+// characters are written as %XX, so that a UID or an address comes back exactly.
+std::string Quoted(std::string_view text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '%' || byte < 0x20 || byte == 0x7F) {
+            out += '%';
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::optional<std::string> Unquoted(const Field& field) {
+    if (!field.Quoted)
+        return std::nullopt;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    const std::string& text = field.Text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        const int high = digit(text[i + 1]);
+        const int low = digit(text[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+std::optional<std::int64_t> ParseWhole(const Field& field) {
+    if (field.Quoted || field.Text.empty() || field.Text.size() > 18)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : field.Text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+template <typename Record, typename Parse>
+std::vector<Record> ParseLines(std::string_view text, std::size_t fieldCount, Parse parse) {
+    std::vector<Record> records;
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        const auto fields = SplitFields(line);
+        if (!fields || fields->size() != fieldCount)
+            continue;
+        if (auto record = parse(*fields))
+            records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+std::string ReadOrEmpty(const fs::path& file) {
+    errno = 0;
+    return ReadText(file).value_or(std::string());
+}
+
+} // namespace
+
+std::string FeedListText(const std::vector<FeedSettings>& feeds) {
+    std::string text;
+    for (const FeedSettings& feed : feeds) {
+        text += Quoted(feed.Address) + "," + Quoted(feed.Subject) + "," +
+                (feed.PerCourse ? "1" : "0") + "," + std::to_string(feed.LastRefresh) + "," +
+                Quoted(feed.LastResult) + "," + Quoted(feed.ETag) + "," +
+                Quoted(feed.LastModified) + "\r\n";
+    }
+    return text;
+}
+
+std::string FeedLinksText(const std::vector<FeedLink>& links) {
+    std::string text;
+    for (const FeedLink& link : links) {
+        text += Quoted(link.Feed) + "," + Quoted(link.Uid) + "," + Quoted(link.RecurrenceId) + "," +
+                std::to_string(link.ProjectID) + "," + Quoted(link.Title) + "," +
+                std::to_string(link.DueDate) + "," + Quoted(link.Notes) + "," +
+                (link.Gone ? "1" : "0") + "\r\n";
+    }
+    return text;
+}
+
+std::vector<FeedSettings> ParseFeedList(std::string_view text) {
+    return ParseLines<FeedSettings>(
+        text, 7, [](const std::vector<Field>& f) -> std::optional<FeedSettings> {
+            const auto address = Unquoted(f[0]);
+            const auto subject = Unquoted(f[1]);
+            const auto perCourse = ParseInteger(f[2]);
+            const auto refreshed = ParseWhole(f[3]);
+            const auto result = Unquoted(f[4]);
+            const auto etag = Unquoted(f[5]);
+            const auto modified = Unquoted(f[6]);
+            if (!address || address->empty() || !subject || !perCourse || !refreshed || !result ||
+                !etag || !modified)
+                return std::nullopt;
+            return FeedSettings{*address, *subject, *perCourse != 0, *refreshed,
+                                *result,  *etag,    *modified};
+        });
+}
+
+std::vector<FeedLink> ParseFeedLinks(std::string_view text) {
+    return ParseLines<FeedLink>(
+        text, 8, [](const std::vector<Field>& f) -> std::optional<FeedLink> {
+            const auto feed = Unquoted(f[0]);
+            const auto uid = Unquoted(f[1]);
+            const auto recurrenceId = Unquoted(f[2]);
+            const auto id = ParseInteger(f[3]);
+            const auto title = Unquoted(f[4]);
+            const auto due = ParseInteger(f[5]);
+            const auto notes = Unquoted(f[6]);
+            const auto gone = ParseInteger(f[7]);
+            if (!feed || !uid || uid->empty() || !recurrenceId || !id || !title || !due || !notes ||
+                !gone)
+                return std::nullopt;
+            return FeedLink{*feed, *uid, *recurrenceId, *id, *title, *due, *notes, *gone != 0};
+        });
+}
+
+std::vector<FeedSettings> ReadFeedList(const fs::path& dataFolder) {
+    return ParseFeedList(ReadOrEmpty(FindFileNoCase(dataFolder, FeedListFileName)));
+}
+
+std::vector<FeedLink> ReadFeedLinks(const fs::path& dataFolder) {
+    return ParseFeedLinks(ReadOrEmpty(FindFileNoCase(dataFolder, FeedLinksFileName)));
+}
+
+std::optional<FileError> WriteFeedList(const fs::path& dataFolder,
+                                       const std::vector<FeedSettings>& feeds) {
+    return WriteFileAtomically(FindFileNoCase(dataFolder, FeedListFileName), FeedListText(feeds));
+}
+
+std::optional<FileError> WriteFeedLinks(const fs::path& dataFolder,
+                                        const std::vector<FeedLink>& links) {
+    return WriteFileAtomically(FindFileNoCase(dataFolder, FeedLinksFileName), FeedLinksText(links));
+}
+
+} // namespace vm

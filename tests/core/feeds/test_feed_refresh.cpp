@@ -1,0 +1,228 @@
+#include "core/feeds/feed_refresh.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/dates/day_number.h"
+
+namespace vm {
+namespace {
+
+const std::int32_t Today = DayNumber(2027, 3, 1);
+const std::string Address = "https://school.example/feed.ics";
+const std::vector<std::int32_t> Palette{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
+                                        Rgb(9, 9, 9)};
+
+FeedEntry Entry(const char* uid, const char* summary, std::int32_t due,
+                std::vector<std::string> categories = {}) {
+    FeedEntry entry;
+    entry.Uid = uid;
+    entry.Summary = summary;
+    entry.DueDay = due;
+    entry.Categories = std::move(categories);
+    return entry;
+}
+
+// A store, its links and one feed, refreshed as the program does it.
+struct Store {
+    AppState State;
+    std::vector<FeedLink> Links;
+    FeedSettings Feed;
+
+    Store() {
+        Feed.Address = Address;
+        Feed.Subject = "School";
+    }
+
+    FeedChanges Refresh(const std::vector<FeedEntry>& entries, std::int32_t today = Today) {
+        FeedChanges changes = PlanFeedRefresh(
+            {Feed, entries, State.ProjectList, State.SubjectList, Links, today, Palette});
+        FeedChanges copy = changes;
+        ApplyFeedChanges(State, Feed.Address, std::move(copy), Links);
+        Feed.LastRefresh = 1;
+        return changes;
+    }
+
+    ProjectRecord& Project(const std::string& title) {
+        for (ProjectRecord& project : State.ProjectList) {
+            if (project.Title.starts_with(title))
+                return project;
+        }
+        throw std::runtime_error("no project " + title);
+    }
+};
+
+TEST(FeedRefreshTest, FirstRefreshTakesDeadlinesFromTodayOnAndNoCancelledOnes) {
+    Store store;
+    FeedEntry cancelled = Entry("c", "Cancelled", Today + 2);
+    cancelled.Cancelled = true;
+    FeedEntry linked = Entry("u", "Essay", Today + 1);
+    linked.Description = "Line one\nLine \"two\"";
+    linked.Url = "https://school.example/a/1";
+    const FeedChanges changes = store.Refresh(
+        {Entry("past", "Past", Today - 1), Entry("today", "Today", Today), linked, cancelled});
+    ASSERT_EQ(store.State.ProjectList.size(), 2U);
+    EXPECT_EQ(store.State.ProjectList[0].Title, "Today");
+    EXPECT_EQ(store.Project("Essay").Notes, "Line one|Line 'two'|https://school.example/a/1");
+    EXPECT_EQ(store.Project("Essay").Subject, "School");
+    EXPECT_NE(store.State.ProjectList[0].ID, store.State.ProjectList[1].ID);
+    ASSERT_EQ(store.Links.size(), 2U);
+    EXPECT_EQ(store.Links[1].ProjectID, store.Project("Essay").ID);
+
+    // Later refreshes take a new deadline whatever its day.
+    store.Refresh({Entry("past", "Past", Today - 1), Entry("today", "Today", Today), linked});
+    EXPECT_EQ(store.State.ProjectList.size(), 3U);
+}
+
+TEST(FeedRefreshTest, OneSubjectPerCourseWithDistinctColours) {
+    Store store;
+    store.Feed.PerCourse = true;
+    store.State.SubjectList.push_back({"history", Rgb(255, 0, 0)});
+    store.Refresh({Entry("1", "Lab", Today, {"CHEM201"}), Entry("2", "Essay 2 [HIST101]", Today),
+                   Entry("3", "Reading [History]", Today), Entry("4", "Talk", Today),
+                   Entry("5", "Sheet", Today, {"CHEM201", "Other"})});
+    EXPECT_EQ(store.Project("Lab").Subject, "CHEM201");
+    EXPECT_EQ(store.Project("Sheet").Subject, "CHEM201");
+    EXPECT_EQ(store.Project("Essay 2").Title, "Essay 2");
+    EXPECT_EQ(store.Project("Essay 2").Subject, "HIST101");
+    EXPECT_EQ(store.Project("Reading").Subject, "history");
+    EXPECT_EQ(store.Project("Talk").Subject, "School");
+    ASSERT_EQ(store.State.SubjectList.size(), 4U);
+    std::vector<std::int32_t> colours;
+    for (const SubjectRecord& subject : store.State.SubjectList)
+        colours.push_back(subject.Colour);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_EQ(std::adjacent_find(colours.begin(), colours.end()), colours.end())
+        << "the red of the old subject is passed over";
+}
+
+TEST(FeedRefreshTest, RefreshUpdatesOnlyWhatTheStudentLeftAlone) {
+    struct Case {
+        const char* Name;
+        void (*StudentChange)(ProjectRecord&);
+        const char* Title;
+        std::int32_t Due;
+        const char* Notes;
+    };
+    const Case cases[] = {
+        {"untouched", [](ProjectRecord&) {}, "Essay (final)", Today + 9, "New text"},
+        {"title renamed", [](ProjectRecord& p) { p.Title = "My essay"; }, "My essay", Today + 9,
+         "New text"},
+        {"due date moved", [](ProjectRecord& p) { p.DueDate = Today + 2; }, "Essay (final)",
+         Today + 2, "New text"},
+        {"notes written", [](ProjectRecord& p) { p.Notes += "|mine"; }, "Essay (final)", Today + 9,
+         "Old text|mine"},
+        {"weighting and class set",
+         [](ProjectRecord& p) {
+             p.Weighting = 40;
+             p.Class = ClassComplete;
+         },
+         "Essay (final)", Today + 9, "New text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Store store;
+        FeedEntry entry = Entry("u", "Essay", Today + 5);
+        entry.Description = "Old text";
+        store.Refresh({entry});
+        c.StudentChange(store.State.ProjectList.at(0));
+        const ProjectRecord before = store.State.ProjectList[0];
+
+        entry.Summary = "Essay (final)";
+        entry.DueDay = Today + 9;
+        entry.Description = "New text";
+        store.Refresh({entry});
+        ASSERT_EQ(store.State.ProjectList.size(), 1U);
+        const ProjectRecord& after = store.State.ProjectList[0];
+        EXPECT_EQ(after.Title, c.Title);
+        EXPECT_EQ(after.DueDate, c.Due);
+        EXPECT_EQ(after.Notes, c.Notes);
+        EXPECT_EQ(after.Weighting, before.Weighting);
+        EXPECT_EQ(after.Class, before.Class);
+        EXPECT_EQ(after.ID, before.ID);
+    }
+}
+
+TEST(FeedRefreshTest, AnEventGoneFromTheFeedIsMarkedOnceAndKept) {
+    Store store;
+    store.Refresh({Entry("a", "Stays", Today + 1), Entry("b", "Goes", Today + 2)});
+    FeedChanges changes = store.Refresh({Entry("a", "Stays", Today + 1)});
+    ASSERT_EQ(store.State.ProjectList.size(), 2U);
+    EXPECT_EQ(changes.GoneTitles, std::vector<std::string>{"Goes"});
+    EXPECT_EQ(store.Project("Goes").Notes, std::string(GoneFromFeedNote));
+
+    changes = store.Refresh({Entry("a", "Stays", Today + 1)});
+    EXPECT_TRUE(changes.GoneTitles.empty());
+    EXPECT_EQ(store.Project("Goes").Notes, std::string(GoneFromFeedNote));
+
+    // Back in the feed: the mark goes again.
+    store.Refresh({Entry("a", "Stays", Today + 1), Entry("b", "Goes", Today + 2)});
+    EXPECT_EQ(store.Project("Goes").Notes, "");
+    EXPECT_EQ(store.State.ProjectList.size(), 2U);
+
+    // A cancelled event counts as gone.
+    FeedEntry cancelled = Entry("a", "Stays", Today + 1);
+    cancelled.Cancelled = true;
+    changes = store.Refresh({cancelled, Entry("b", "Goes", Today + 2)});
+    EXPECT_EQ(changes.GoneTitles, std::vector<std::string>{"Stays"});
+    EXPECT_EQ(store.State.ProjectList.size(), 2U);
+}
+
+TEST(FeedRefreshTest, AProjectTheStudentDeletedIsNotBroughtBack) {
+    Store store;
+    store.Refresh({Entry("a", "Essay", Today + 1)});
+    store.State.ProjectList.clear();
+    const FeedChanges changes = store.Refresh({Entry("a", "Essay", Today + 3)});
+    EXPECT_TRUE(store.State.ProjectList.empty());
+    EXPECT_TRUE(changes.NewProjects.empty());
+    EXPECT_EQ(store.Links.size(), 1U);
+}
+
+TEST(FeedRefreshTest, OccurrencesAreProjectsOfTheirOwnAndSeriesKeepTheirRecurrence) {
+    Store store;
+    FeedEntry weekly = Entry("w", "Quiz", Today + 3);
+    weekly.Recurrence = RecurWeekly;
+    FeedEntry first = Entry("s", "Set", Today + 1);
+    first.RecurrenceId = "20270302T090000";
+    FeedEntry second = first;
+    second.RecurrenceId = "20270309T090000";
+    second.DueDay = Today + 8;
+    store.Refresh({weekly, first, second});
+    ASSERT_EQ(store.State.ProjectList.size(), 3U);
+    EXPECT_EQ(store.Project("Quiz").Recurrence, RecurWeekly);
+    EXPECT_EQ(store.State.ProjectList[2].DueDate, Today + 8);
+}
+
+TEST(FeedRefreshTest, OtherFeedsLinksAreLeftAlone) {
+    Store store;
+    store.Links.push_back({"https://other.example/f.ics", "a", "", 77, "T", Today, "", false});
+    store.Refresh({Entry("a", "Essay", Today)});
+    ASSERT_EQ(store.Links.size(), 2U);
+    EXPECT_EQ(store.Links[0].ProjectID, 77);
+    EXPECT_EQ(store.State.ProjectList.size(), 1U);
+}
+
+TEST(FeedRefreshTest, CourseOfEntry) {
+    const struct {
+        const char* Summary;
+        std::vector<std::string> Categories;
+        const char* Course;
+    } cases[] = {
+        {"Essay 2 [HIST101]", {}, "HIST101"},
+        {"Essay 2 [ HIST 101 ] ", {}, "HIST 101"},
+        {"Essay 2 [HIST101] draft", {}, ""},
+        {"[HIST101]", {}, ""},
+        {"Essay []", {}, ""},
+        {"Essay 2 [HIST101]", {"", "CHEM"}, "CHEM"},
+    };
+    for (const auto& c : cases) {
+        FeedEntry entry = Entry("u", c.Summary, Today, c.Categories);
+        EXPECT_EQ(CourseOfEntry(entry), c.Course) << c.Summary;
+    }
+}
+
+} // namespace
+} // namespace vm
