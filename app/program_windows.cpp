@@ -9,7 +9,7 @@
 #include "display/list_handle.h"
 #include "display/list_panel.h"
 #include "guide/tutorial_chooser.h"
-#include "net/update_windows.h"
+#include "net/versions_window.h"
 #include "platform/prompt_service.h"
 #include "platform/window_manners.h"
 #include "print/print_options.h"

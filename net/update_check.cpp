@@ -10,7 +10,7 @@
 #include "core/http/http_request.h"
 #include "core/update/update_statement.h"
 #include "net/link_import.h"
-#include "net/update_windows.h"
+#include "net/versions_window.h"
 #include "platform/prompt_service.h"
 
 namespace vm {

@@ -19,7 +19,7 @@
 #include "guide/help_window.h"
 #include "guide/tutorial_chooser.h"
 #include "net/proxy_auth_window.h"
-#include "net/update_windows.h"
+#include "net/versions_window.h"
 #include "platform/fonts.h"
 #include "platform/painted_captions.h"
 #include "platform/scripted_prompts.h"

@@ -18,7 +18,7 @@
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/update_check.h"
-#include "net/update_windows.h"
+#include "net/versions_window.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 #include "platform/scripted_prompts.h"

@@ -1,4 +1,4 @@
-#include "net/update_windows.h"
+#include "net/versions_window.h"
 
 #include <algorithm>
 
