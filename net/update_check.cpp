@@ -10,6 +10,8 @@
 #include "core/http/http_request.h"
 #include "core/update/update_statement.h"
 #include "net/link_import.h"
+#include "net/update_mode_dialog.h"
+#include "net/update_prompt.h"
 #include "net/versions_window.h"
 #include "platform/prompt_service.h"
 
