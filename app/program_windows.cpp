@@ -139,6 +139,7 @@ ProgramWindows::ProgramWindows(Program& program)
     ConnectStartup(program);
     ConnectUpdates(program);
     KeepCaptionsWhole();
+    AnnounceFixedSizes();
 }
 
 ProgramWindows::~ProgramWindows() {

@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
@@ -47,8 +48,43 @@ void WriteToolStates(QWidget& window) {
                     PropModeReplace, reinterpret_cast<unsigned char*>(&allDesktops), 1);
     XFlush(display);
 }
+
+// The Motif hints of a window that keeps its size: it may be moved (and closed when it has a
+// close box), never resized or maximised. The toolkit announces resizing even for a fixed
+// size, and window managers that read these hints then offer it.
+void WriteFixedSizeFunctions(QWidget& window) {
+    Display* display = X11Display();
+    if (display == nullptr)
+        return;
+    constexpr long FunctionsGiven = 1L << 0;
+    constexpr long DecorationsGiven = 1L << 1;
+    constexpr long MoveFunction = 1L << 2;
+    constexpr long MinimiseFunction = 1L << 3;
+    constexpr long CloseFunction = 1L << 5;
+    constexpr long BorderDecoration = 1L << 1;
+    constexpr long TitleDecoration = 1L << 3;
+    constexpr long MenuDecoration = 1L << 4;
+    constexpr long MinimiseDecoration = 1L << 5;
+    const Qt::WindowFlags flags = window.windowFlags();
+    long functions = MoveFunction;
+    long decorations = BorderDecoration | TitleDecoration;
+    if (flags.testFlag(Qt::WindowCloseButtonHint))
+        functions |= CloseFunction;
+    if (flags.testFlag(Qt::WindowSystemMenuHint))
+        decorations |= MenuDecoration;
+    if (flags.testFlag(Qt::WindowMinimizeButtonHint)) {
+        functions |= MinimiseFunction;
+        decorations |= MinimiseDecoration;
+    }
+    long hints[5] = {FunctionsGiven | DecorationsGiven, functions, decorations, 0, 0};
+    const Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, static_cast<Window>(window.winId()), atom, atom, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+    XFlush(display);
+}
 #else
 void WriteToolStates(QWidget& /*window*/) {}
+void WriteFixedSizeFunctions(QWidget& /*window*/) {}
 #endif
 
 class ToolStatesOnShow final : public QObject {
@@ -94,17 +130,46 @@ protected:
     }
 };
 
-} // namespace
+// Written as a window shows, before it is mapped: the window manager reads them when it takes
+// the window on.
+class FixedSizeFunctions final : public QObject {
+public:
+    using QObject::QObject;
 
-void KeepCaptionsWhole() {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            // Only windows that name their title bar's buttons themselves: the others keep
+            // what the toolkit gives by default.
+            if (window->isWindow() && window->minimumSize() == window->maximumSize() &&
+                window->windowFlags().testFlag(Qt::CustomizeWindowHint) &&
+                (window->windowType() == Qt::Dialog || window->windowType() == Qt::Window))
+                WriteFixedSizeFunctions(*window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Installs one filter of this type on the application, named so that a second call finds it.
+template <typename Filter> void InstallOnce(const QString& name) {
     QCoreApplication* application = QCoreApplication::instance();
-    const QString name = QStringLiteral("CaptionRoom");
     if (application == nullptr ||
         application->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr)
         return;
-    auto* filter = new CaptionRoom(application);
+    auto* filter = new Filter(application);
     filter->setObjectName(name);
     application->installEventFilter(filter);
+}
+
+} // namespace
+
+void AnnounceFixedSizes() {
+    InstallOnce<FixedSizeFunctions>(QStringLiteral("FixedSizeFunctions"));
+}
+
+void KeepCaptionsWhole() {
+    InstallOnce<CaptionRoom>(QStringLiteral("CaptionRoom"));
 }
 
 int CaptionRoomWidth(const QString& caption) {
