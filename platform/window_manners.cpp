@@ -87,77 +87,58 @@ void WriteToolStates(QWidget& /*window*/) {}
 void WriteFixedSizeFunctions(QWidget& /*window*/) {}
 #endif
 
-class ToolStatesOnShow final : public QObject {
+// Calls an action with each window that the filtered object sees showing (its own window, or
+// every window of the application), before the window is mapped.
+class WindowShowing final : public QObject {
 public:
-    using QObject::QObject;
+    WindowShowing(QObject* parent, void (*act)(QWidget& window)) : QObject(parent), m_act(act) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (window->isWindow())
-                WriteToolStates(*window);
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow())
+                m_act(*widget);
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    void (*m_act)(QWidget& window);
 };
 
 // Room a title bar gives to things other than the caption: the window's icon, the window
 // manager's three buttons and the gaps between them (openbox draws all three on a dialog).
 constexpr int TitleBarFurniture = 112;
 
-class CaptionRoom final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (window->isWindow() && window->windowType() == Qt::Dialog &&
-                window->minimumWidth() == window->maximumWidth()) {
-                const int extra = CaptionRoomWidth(window->windowTitle()) - window->width();
-                if (extra > 0) {
-                    // The contents' place, not the frame's: the frame is not known yet.
-                    const QRect place = window->geometry();
-                    window->setFixedWidth(place.width() + extra);
-                    window->setGeometry(place.x() - extra / 2, place.y(), place.width() + extra,
-                                        place.height());
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
+void WidenForCaption(QWidget& window) {
+    if (window.windowType() != Qt::Dialog || window.minimumWidth() != window.maximumWidth())
+        return;
+    const int extra = CaptionRoomWidth(window.windowTitle()) - window.width();
+    if (extra > 0) {
+        // The contents' place, not the frame's: the frame is not known yet.
+        const QRect place = window.geometry();
+        window.setFixedWidth(place.width() + extra);
+        window.setGeometry(place.x() - extra / 2, place.y(), place.width() + extra, place.height());
     }
-};
+}
 
-// Written as a window shows, before it is mapped: the window manager reads them when it takes
-// the window on.
-class FixedSizeFunctions final : public QObject {
-public:
-    using QObject::QObject;
+void AnnounceIfFixed(QWidget& window) {
+    // Only windows that name their title bar's buttons themselves: the others keep what the
+    // toolkit gives by default.
+    if (window.minimumSize() == window.maximumSize() &&
+        window.windowFlags().testFlag(Qt::CustomizeWindowHint) &&
+        (window.windowType() == Qt::Dialog || window.windowType() == Qt::Window))
+        WriteFixedSizeFunctions(window);
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* window = static_cast<QWidget*>(watched);
-            // Only windows that name their title bar's buttons themselves: the others keep
-            // what the toolkit gives by default.
-            if (window->isWindow() && window->minimumSize() == window->maximumSize() &&
-                window->windowFlags().testFlag(Qt::CustomizeWindowHint) &&
-                (window->windowType() == Qt::Dialog || window->windowType() == Qt::Window))
-                WriteFixedSizeFunctions(*window);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Installs one filter of this type on the application, named so that a second call finds it.
-template <typename Filter> void InstallOnce(const QString& name) {
+// Installs one such filter on the application, named so that a second call finds it.
+void InstallOnce(const QString& name, void (*act)(QWidget& window)) {
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr ||
         application->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr)
         return;
-    auto* filter = new Filter(application);
+    auto* filter = new WindowShowing(application, act);
     filter->setObjectName(name);
     application->installEventFilter(filter);
 }
@@ -165,11 +146,11 @@ template <typename Filter> void InstallOnce(const QString& name) {
 } // namespace
 
 void AnnounceFixedSizes() {
-    InstallOnce<FixedSizeFunctions>(QStringLiteral("FixedSizeFunctions"));
+    InstallOnce(QStringLiteral("FixedSizeFunctions"), AnnounceIfFixed);
 }
 
 void KeepCaptionsWhole() {
-    InstallOnce<CaptionRoom>(QStringLiteral("CaptionRoom"));
+    InstallOnce(QStringLiteral("CaptionRoom"), WidenForCaption);
 }
 
 int CaptionRoomWidth(const QString& caption) {
@@ -185,7 +166,7 @@ void MakeToolWindow(QWidget& window, ToolFocus focus) {
     window.setAttribute(Qt::WA_AlwaysShowToolTips);
     if (focus == ToolFocus::Never)
         window.setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
-    window.installEventFilter(new ToolStatesOnShow(&window));
+    window.installEventFilter(new WindowShowing(&window, WriteToolStates));
 }
 
 void BringToFrontAndActivate(QWidget& window) {
