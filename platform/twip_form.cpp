@@ -38,22 +38,23 @@ QLabel* TwipForm::Label(QAnyStringView name, const QString& text, TwipRect place
     return label;
 }
 
+template <typename Control>
+Control* TwipForm::Captioned(QAnyStringView name, const QString& text, TwipRect place) const {
+    auto* control = new Control(text, &m_parent);
+    Place(*control, name, place);
+    return control;
+}
+
 QPushButton* TwipForm::Button(QAnyStringView name, const QString& text, TwipRect place) const {
-    auto* button = new QPushButton(text, &m_parent);
-    Place(*button, name, place);
-    return button;
+    return Captioned<QPushButton>(name, text, place);
 }
 
 QCheckBox* TwipForm::Check(QAnyStringView name, const QString& text, TwipRect place) const {
-    auto* box = new QCheckBox(text, &m_parent);
-    Place(*box, name, place);
-    return box;
+    return Captioned<QCheckBox>(name, text, place);
 }
 
 QRadioButton* TwipForm::Option(QAnyStringView name, const QString& text, TwipRect place) const {
-    auto* button = new QRadioButton(text, &m_parent);
-    Place(*button, name, place);
-    return button;
+    return Captioned<QRadioButton>(name, text, place);
 }
 
 QLineEdit* TwipForm::Box(QAnyStringView name, TwipRect place) const {

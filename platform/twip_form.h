@@ -54,6 +54,9 @@ public:
 
 private:
     void Place(QWidget& control, QAnyStringView name, TwipRect place) const;
+    // A control whose constructor takes its caption.
+    template <typename Control>
+    Control* Captioned(QAnyStringView name, const QString& text, TwipRect place) const;
 
     QWidget& m_parent;
     std::optional<QFont> m_font;
