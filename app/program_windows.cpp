@@ -5,15 +5,15 @@
 #include "app/tutorial_pace.h"
 #include "core/command_line.h"
 #include "dialogs/project_draft.h"
-#include "dialogs/subject_editor.h"
+#include "dialogs/subject_creator.h"
 #include "display/due_date_map.h"
 #include "display/list_handle.h"
 #include "display/list_panel.h"
 #include "guide/tutorial_chooser.h"
-#include "net/update_windows.h"
+#include "net/versions_window.h"
 #include "platform/prompt_service.h"
 #include "platform/window_manners.h"
-#include "print/print_options.h"
+#include "print/print_options_window.h"
 #include "print/printers.h"
 #include "sharing/backup_sync.h"
 #include "sharing/file_association.h"
@@ -141,6 +141,7 @@ ProgramWindows::ProgramWindows(Program& program)
     ConnectStartup(program);
     ConnectUpdates(program);
     KeepCaptionsWhole();
+    AnnounceFixedSizes();
 }
 
 ProgramWindows::~ProgramWindows() {

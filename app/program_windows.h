@@ -21,7 +21,7 @@
 #include "net/update_check.h"
 #include "net/update_install.h"
 #include "platform/work_area_watcher.h"
-#include "print/print_options.h"
+#include "print/print_options_window.h"
 #include "sharing/sharing_context.h"
 
 #include <QPointer>

@@ -11,6 +11,7 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/twip_form.h"
 #include "platform/window_manners.h"
 #include "platform/window_placement.h"
 
@@ -21,16 +22,6 @@ namespace {
 constexpr std::int32_t CalendarWidth = 6945;
 constexpr std::int32_t AreaTop = 660;
 constexpr std::int32_t CalendarHeight = AreaTop + CalendarAreaHeight;
-
-QPushButton* MakeMonthButton(QWidget* parent, const char* name, const QString& text,
-                             QRect geometry) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFont(SansFont(18));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -44,15 +35,14 @@ CalendarWindow::CalendarWindow(const AppState& state, TodaySource today, QWidget
                      CalendarHeight);
     setModal(false);
 
-    m_prevMonth =
-        MakeMonthButton(this, "PrevMonth", QStringLiteral("<<"), TwipsRect(60, 60, 735, 495));
-    m_monthLbl = new QLabel(this);
-    m_monthLbl->setObjectName(QStringLiteral("MonthLbl"));
+    TwipForm form(*this);
+    form.UseFont(18);
+    m_prevMonth = form.Button("PrevMonth", QStringLiteral("<<"), {60, 60, 735, 495});
+    m_monthLbl = form.Label("MonthLbl", {}, {900, 60, 5115, 495});
     m_monthLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_monthLbl->setFont(SansFont(18));
-    m_monthLbl->setGeometry(TwipsRect(900, 60, 5115, 495));
-    m_nextMonth =
-        MakeMonthButton(this, "NextMonth", QStringLiteral(">>"), TwipsRect(6120, 60, 735, 495));
+    m_nextMonth = form.Button("NextMonth", QStringLiteral(">>"), {6120, 60, 735, 495});
+    m_prevMonth->setAutoDefault(false);
+    m_nextMonth->setAutoDefault(false);
     m_area = new DateArea(this, CalendarAreaWidth, CalendarAreaHeight);
     m_area->setFont(SansFont(13.5));
     m_area->setGeometry(TwipsRect(0, AreaTop, CalendarAreaWidth, CalendarAreaHeight));

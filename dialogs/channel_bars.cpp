@@ -21,7 +21,7 @@ const std::array<QString, 3> LabelNames = {QStringLiteral("redl"), QStringLitera
 
 constexpr std::int32_t StartValue = 128;
 
-QRect Place(const ChannelBarLayout::Box& box, std::int32_t shift) {
+QRect Place(const TwipRect& box, std::int32_t shift) {
     return TwipsRect(box.Left + shift, box.Top, box.Width, box.Height);
 }
 

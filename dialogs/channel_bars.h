@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/list/colour.h"
+#include "platform/twip_form.h"
 
 class QLabel;
 class QScrollBar;
@@ -16,16 +17,10 @@ class FilledShape;
 
 // Where one channel's controls stand, in twips; channel k is moved right by k * Step.
 struct ChannelBarLayout {
-    struct Box {
-        std::int32_t Left = 0;
-        std::int32_t Top = 0;
-        std::int32_t Width = 0;
-        std::int32_t Height = 0;
-    };
     std::int32_t Step = 0;
-    Box Strip;
-    Box Bar;
-    Box Label;
+    TwipRect Strip;
+    TwipRect Bar;
+    TwipRect Label;
     bool CentreLabels = false;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/twip_form.h"
 #include "platform/window_manners.h"
 #include "platform/window_placement.h"
 
@@ -20,16 +21,6 @@ constexpr std::int32_t SelectorHeight = 4515;
 constexpr std::int32_t AreaTop = 480;
 constexpr std::int32_t AreaHeightTwips = 3495;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFont(SansFont(9.75));
-    button->setGeometry(geometry);
-    // Enter presses a focused button; OK is the default while no other button has focus.
-    button->setAutoDefault(true);
-    return button;
-}
-
 } // namespace
 
 DateSelector::DateSelector(QWidget* parent)
@@ -40,20 +31,22 @@ DateSelector::DateSelector(QWidget* parent)
     setFont(SansFont(13.5));
     setFixedSize(TwipsToPixels(SelectorWidth), TwipsToPixels(SelectorHeight));
 
-    m_prevMonth = MakeButton(this, "PrevMonth", QStringLiteral("<<"), TwipsRect(60, 45, 435, 345));
-    m_monthLbl = new QLabel(this);
-    m_monthLbl->setObjectName(QStringLiteral("MonthLbl"));
+    TwipForm form(*this);
+    form.UseFont(9.75);
+    m_prevMonth = form.Button("PrevMonth", QStringLiteral("<<"), {60, 45, 435, 345});
+    form.UseFont(12);
+    m_monthLbl = form.Label("MonthLbl", {}, {600, 60, 2415, 315});
     m_monthLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_monthLbl->setFont(SansFont(12));
-    m_monthLbl->setGeometry(TwipsRect(600, 60, 2415, 315));
-    m_nextMonth =
-        MakeButton(this, "NextMonth", QStringLiteral(">>"), TwipsRect(3120, 45, 435, 345));
+    form.UseFont(9.75);
+    m_nextMonth = form.Button("NextMonth", QStringLiteral(">>"), {3120, 45, 435, 345});
     m_area = new DateArea(this, SelectorWidth, AreaHeightTwips);
     m_area->setGeometry(TwipsRect(0, AreaTop, SelectorWidth, AreaHeightTwips));
-    m_okBut = MakeButton(this, "OKBut", QStringLiteral("OK"), TwipsRect(960, 4080, 1275, 375));
+    m_okBut = form.Button("OKBut", QStringLiteral("OK"), {960, 4080, 1275, 375});
     m_okBut->setDefault(true);
-    m_cancelBut =
-        MakeButton(this, "CancelBut", QStringLiteral("Cancel"), TwipsRect(2280, 4080, 1275, 375));
+    m_cancelBut = form.Button("CancelBut", QStringLiteral("Cancel"), {2280, 4080, 1275, 375});
+    // Enter presses a focused button; OK is the default while no other button has focus.
+    for (QPushButton* button : {m_prevMonth, m_nextMonth, m_okBut, m_cancelBut})
+        button->setAutoDefault(true);
 
     connect(m_prevMonth, &QPushButton::clicked, this, &DateSelector::PrevMonthClick);
     connect(m_nextMonth, &QPushButton::clicked, this, &DateSelector::NextMonthClick);

@@ -9,6 +9,7 @@
 #include "platform/locale_texts.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
+#include "platform/twip_form.h"
 #include "platform/window_manners.h"
 #include "platform/window_placement.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 constexpr int HistoryWidth = 6975;
 constexpr int HistoryHeight = 3885;
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    return button;
-}
 
 } // namespace
 
@@ -40,15 +34,14 @@ HistoryWindow::HistoryWindow(EditingContext& context,
     m_projList->setObjectName(QStringLiteral("ProjList"));
     m_projList->setGeometry(TwipsRect(60, 60, 6915, 3375));
     m_projList->setUniformItemSizes(true); // a long history lists quickly
-    m_restoreBut = MakeButton(this, "RestoreBut", QStringLiteral("Restore Selected"),
-                              TwipsRect(2640, 3480, 1575, 375));
-    m_delHist = MakeButton(this, "DelHist", QStringLiteral("Delete History"),
-                           TwipsRect(4320, 3480, 1275, 375));
-    m_done = MakeButton(this, "Command1", QStringLiteral("Done"), TwipsRect(5700, 3480, 1275, 375));
+    const TwipForm form(*this);
+    m_restoreBut =
+        form.Button("RestoreBut", QStringLiteral("Restore Selected"), {2640, 3480, 1575, 375});
+    m_delHist = form.Button("DelHist", QStringLiteral("Delete History"), {4320, 3480, 1275, 375});
+    m_done = form.Button("Command1", QStringLiteral("Done"), {5700, 3480, 1275, 375});
     m_done->setDefault(true);
-    m_noSubject = new QLabel(QStringLiteral("No Project is selected"), this);
-    m_noSubject->setObjectName(QStringLiteral("NoSubject"));
-    m_noSubject->setGeometry(TwipsRect(60, 3600, 2355, 195));
+    m_noSubject =
+        form.Label("NoSubject", QStringLiteral("No Project is selected"), {60, 3600, 2355, 195});
     m_noSubject->hide();
 
     connect(m_restoreBut, &QPushButton::clicked, this, &HistoryWindow::RestoreClicked);

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
+#include "platform/twip_form.h"
 #include "platform/window_manners.h"
 #include "platform/window_placement.h"
 
@@ -27,16 +28,6 @@ constexpr std::array<int, 10> BarLefts{2835, 2865, 2895, 2910, 2940, 2970, 3000,
 constexpr int BandTop = -60;
 constexpr int BandHeight = 3435;
 constexpr int LogoLeft = 3180;
-
-QLabel* AddLabel(QWidget& parent, const char* name, const QString& text, const QRect& place,
-                 double points) {
-    auto* label = new QLabel(text, &parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setFont(SansFont(points));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 } // namespace
 
@@ -73,14 +64,17 @@ AboutWindow::AboutWindow(QWidget* parent, std::function<void(const QString& addr
     setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(FormWidth), TwipsToPixels(FormHeight));
 
-    AddLabel(*this, "Label1", QStringLiteral("Vellumark"), TwipsRect(60, 60, 1995, 315), 12);
+    TwipForm form(*this);
+    form.UseFont(12);
+    form.Label("Label1", QStringLiteral("Vellumark"), {60, 60, 1995, 315});
     const UpdateVersion version = RunningVersion();
-    AddLabel(
-        *this, "Label2",
+    form.UseFont(9.75);
+    form.Label(
+        "Label2",
         QString::fromStdString(AboutVersionText(version.Major, version.Minor, version.Revision)),
-        TwipsRect(60, 390, 1935, 255), 9.75);
-    AddLabel(*this, "Label4", QStringLiteral("7th January 2008"), TwipsRect(45, 630, 2055, 195),
-             8.25);
+        {60, 390, 1935, 255});
+    form.UseFont(8.25);
+    form.Label("Label4", QStringLiteral("7th January 2008"), {45, 630, 2055, 195});
 
     m_view = new CreditsView(this);
     m_view->setObjectName(QStringLiteral("TextScrollBox"));
@@ -88,8 +82,8 @@ AboutWindow::AboutWindow(QWidget* parent, std::function<void(const QString& addr
 
     // Up to the band (2775 rather than 2715 twips wide): Liberation Sans needs 2 pixels more
     // for this line than the box had.
-    m_link = AddLabel(*this, "lblLinks", QStringLiteral("Click here to visit the author's website"),
-                      TwipsRect(60, 2700, 2775, 255), 8.25);
+    m_link = form.Label("lblLinks", QStringLiteral("Click here to visit the author's website"),
+                        {60, 2700, 2775, 255});
     m_link->setCursor(Qt::PointingHandCursor);
     QPalette linkPalette = m_link->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));

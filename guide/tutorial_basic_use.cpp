@@ -3,7 +3,7 @@
 #include "dialogs/date_selector.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/project_dialog.h"
-#include "dialogs/subject_editor.h"
+#include "dialogs/subject_creator.h"
 #include "dialogs/typed_date.h"
 #include "display/list_display.h"
 #include "display/popup_menu.h"

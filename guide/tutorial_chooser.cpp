@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/system_colours.h"
+#include "platform/twip_form.h"
 #include "platform/window_manners.h"
 #include "platform/window_placement.h"
 
@@ -13,27 +14,10 @@ namespace vm {
 
 namespace {
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& pixels) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(pixels);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 // Two one-pixel lines, shadow over highlight: an etched separator.
-void AddSeparator(QWidget* parent, std::int32_t top) {
-    const std::array<std::pair<std::int32_t, QColor>, 2> lines = {
-        {{top, ButtonShadowColour()}, {top + 15, HighlightColour3D()}}};
-    for (const auto& [y, colour] : lines) {
-        auto* line = new QWidget(parent);
-        line->setGeometry(TwipsRect(0, y, 4215, 15));
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, colour);
-        line->setPalette(palette);
-    }
+void AddSeparator(const TwipForm& form, std::int32_t top) {
+    form.Panel({}, ButtonShadowColour(), {0, top, 4215, 15});
+    form.Panel({}, HighlightColour3D(), {0, top + 15, 4215, 15});
 }
 
 } // namespace
@@ -42,21 +26,16 @@ TutorialChooser::TutorialChooser(QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::CloseBox)) {
     SetUpModalDialog(*this, QStringLiteral("TutorialF"), QStringLiteral("Tutorials"), 4170, 3555);
 
-    auto* band = new QWidget(this);
-    band->setObjectName(QStringLiteral("HeadingBand"));
-    band->setGeometry(TwipsRect(0, 0, 4215, 375));
-    band->setAutoFillBackground(true);
-    QPalette bandPalette = band->palette();
-    bandPalette.setColor(QPalette::Window, ActiveTitleColour());
-    band->setPalette(bandPalette);
-
+    TwipForm form(*this);
+    form.Panel("HeadingBand", ActiveTitleColour(), {0, 0, 4215, 375});
+    form.UseFont(9.75);
     QLabel* heading =
-        AddLabel(this, "HeadingLbl", QStringLiteral("Which tutorial would you like to see?"),
-                 TwipsRect(60, 60, 4035, 255));
-    heading->setFont(SansFont(9.75));
+        form.Label("HeadingLbl", QStringLiteral("Which tutorial would you like to see?"),
+                   {60, 60, 4035, 255}, TextFlow::Wrapped);
     QPalette headingPalette = heading->palette();
     headingPalette.setColor(QPalette::WindowText, HighlightTextColour());
     heading->setPalette(headingPalette);
+    form.UseWindowFont();
 
     struct Entry {
         Tutorial Which;
@@ -83,17 +62,15 @@ TutorialChooser::TutorialChooser(QWidget* parent)
          4035},
     }};
     for (const Entry& entry : entries) {
-        auto* button = new QPushButton(entry.Caption, this);
-        button->setObjectName(QString::fromLatin1(entry.Name));
-        button->setGeometry(TwipsRect(60, entry.Top, 4035, 375));
+        QPushButton* button = form.Button(entry.Name, entry.Caption, {60, entry.Top, 4035, 375});
         button->setAutoDefault(false);
         const Tutorial which = entry.Which;
         connect(button, &QPushButton::clicked, this, [this, which] { ButtonClicked(which); });
-        AddLabel(this, entry.LabelName, entry.About,
-                 TwipsRect(60, entry.Top + 420, entry.AboutWidth, 495));
+        form.Label(entry.LabelName, entry.About, {60, entry.Top + 420, entry.AboutWidth, 495},
+                   TextFlow::Wrapped);
     }
-    AddSeparator(this, 1380);
-    AddSeparator(this, 2460);
+    AddSeparator(form, 1380);
+    AddSeparator(form, 2460);
 
     CentreOnScreen(*this, ScreenArea::Available);
 }

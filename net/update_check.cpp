@@ -10,7 +10,9 @@
 #include "core/http/http_request.h"
 #include "core/update/update_statement.h"
 #include "net/link_import.h"
-#include "net/update_windows.h"
+#include "net/update_mode_dialog.h"
+#include "net/update_prompt.h"
+#include "net/versions_window.h"
 #include "platform/prompt_service.h"
 
 namespace vm {

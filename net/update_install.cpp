@@ -18,7 +18,7 @@
 #include "core/update/update_signature.h"
 #include "core/update/update_statement.h"
 #include "net/update_check.h"
-#include "net/update_windows.h"
+#include "net/update_progress_window.h"
 #include "platform/prompt_service.h"
 
 #ifndef VELLUMARK_RELEASE_PUBLIC_KEY

@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
@@ -47,64 +48,109 @@ void WriteToolStates(QWidget& window) {
                     PropModeReplace, reinterpret_cast<unsigned char*>(&allDesktops), 1);
     XFlush(display);
 }
+
+// The Motif hints of a window that keeps its size: it may be moved (and closed when it has a
+// close box), never resized or maximised. The toolkit announces resizing even for a fixed
+// size, and window managers that read these hints then offer it.
+void WriteFixedSizeFunctions(QWidget& window) {
+    Display* display = X11Display();
+    if (display == nullptr)
+        return;
+    constexpr long FunctionsGiven = 1L << 0;
+    constexpr long DecorationsGiven = 1L << 1;
+    constexpr long MoveFunction = 1L << 2;
+    constexpr long MinimiseFunction = 1L << 3;
+    constexpr long CloseFunction = 1L << 5;
+    constexpr long BorderDecoration = 1L << 1;
+    constexpr long TitleDecoration = 1L << 3;
+    constexpr long MenuDecoration = 1L << 4;
+    constexpr long MinimiseDecoration = 1L << 5;
+    const Qt::WindowFlags flags = window.windowFlags();
+    long functions = MoveFunction;
+    long decorations = BorderDecoration | TitleDecoration;
+    if (flags.testFlag(Qt::WindowCloseButtonHint))
+        functions |= CloseFunction;
+    if (flags.testFlag(Qt::WindowSystemMenuHint))
+        decorations |= MenuDecoration;
+    if (flags.testFlag(Qt::WindowMinimizeButtonHint)) {
+        functions |= MinimiseFunction;
+        decorations |= MinimiseDecoration;
+    }
+    long hints[5] = {FunctionsGiven | DecorationsGiven, functions, decorations, 0, 0};
+    const Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, static_cast<Window>(window.winId()), atom, atom, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+    XFlush(display);
+}
 #else
 void WriteToolStates(QWidget& /*window*/) {}
+void WriteFixedSizeFunctions(QWidget& /*window*/) {}
 #endif
 
-class ToolStatesOnShow final : public QObject {
+// Calls an action with each window that the filtered object sees showing (its own window, or
+// every window of the application), before the window is mapped.
+class WindowShowing final : public QObject {
 public:
-    using QObject::QObject;
+    WindowShowing(QObject* parent, void (*act)(QWidget& window)) : QObject(parent), m_act(act) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (window->isWindow())
-                WriteToolStates(*window);
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow())
+                m_act(*widget);
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    void (*m_act)(QWidget& window);
 };
 
 // Room a title bar gives to things other than the caption: the window's icon, the window
 // manager's three buttons and the gaps between them (openbox draws all three on a dialog).
 constexpr int TitleBarFurniture = 112;
 
-class CaptionRoom final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (window->isWindow() && window->windowType() == Qt::Dialog &&
-                window->minimumWidth() == window->maximumWidth()) {
-                const int extra = CaptionRoomWidth(window->windowTitle()) - window->width();
-                if (extra > 0) {
-                    // The contents' place, not the frame's: the frame is not known yet.
-                    const QRect place = window->geometry();
-                    window->setFixedWidth(place.width() + extra);
-                    window->setGeometry(place.x() - extra / 2, place.y(), place.width() + extra,
-                                        place.height());
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
+void WidenForCaption(QWidget& window) {
+    if (window.windowType() != Qt::Dialog || window.minimumWidth() != window.maximumWidth())
+        return;
+    const int extra = CaptionRoomWidth(window.windowTitle()) - window.width();
+    if (extra > 0) {
+        // The contents' place, not the frame's: the frame is not known yet.
+        const QRect place = window.geometry();
+        window.setFixedWidth(place.width() + extra);
+        window.setGeometry(place.x() - extra / 2, place.y(), place.width() + extra, place.height());
     }
-};
+}
 
-} // namespace
+void AnnounceIfFixed(QWidget& window) {
+    // Only windows that name their title bar's buttons themselves: the others keep what the
+    // toolkit gives by default.
+    if (window.minimumSize() == window.maximumSize() &&
+        window.windowFlags().testFlag(Qt::CustomizeWindowHint) &&
+        (window.windowType() == Qt::Dialog || window.windowType() == Qt::Window))
+        WriteFixedSizeFunctions(window);
+}
 
-void KeepCaptionsWhole() {
+// Installs one such filter on the application, named so that a second call finds it.
+void InstallOnce(const QString& name, void (*act)(QWidget& window)) {
     QCoreApplication* application = QCoreApplication::instance();
-    const QString name = QStringLiteral("CaptionRoom");
     if (application == nullptr ||
         application->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr)
         return;
-    auto* filter = new CaptionRoom(application);
+    auto* filter = new WindowShowing(application, act);
     filter->setObjectName(name);
     application->installEventFilter(filter);
+}
+
+} // namespace
+
+void AnnounceFixedSizes() {
+    InstallOnce(QStringLiteral("FixedSizeFunctions"), AnnounceIfFixed);
+}
+
+void KeepCaptionsWhole() {
+    InstallOnce(QStringLiteral("CaptionRoom"), WidenForCaption);
 }
 
 int CaptionRoomWidth(const QString& caption) {
@@ -120,7 +166,7 @@ void MakeToolWindow(QWidget& window, ToolFocus focus) {
     window.setAttribute(Qt::WA_AlwaysShowToolTips);
     if (focus == ToolFocus::Never)
         window.setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
-    window.installEventFilter(new ToolStatesOnShow(&window));
+    window.installEventFilter(new WindowShowing(&window, WriteToolStates));
 }
 
 void BringToFrontAndActivate(QWidget& window) {

@@ -28,6 +28,11 @@ void BringToFrontAndActivate(QWidget& window);
 // caption reads whole. Once per application; later calls do nothing.
 void KeepCaptionsWhole();
 
+// From now on, every window of a fixed size tells the window manager as it shows that it can
+// be moved (and closed, when it has a close box) but neither resized nor maximised. Once per
+// application; later calls do nothing.
+void AnnounceFixedSizes();
+
 // The width a fixed-size dialog needs for its caption in a title bar, in pixels.
 int CaptionRoomWidth(const QString& caption);
 

@@ -7,7 +7,7 @@
 #include "core/update/update_statement.h"
 #include "display/list_panel.h"
 #include "display/project_bar.h"
-#include "net/update_windows.h"
+#include "net/update_prompt.h"
 #include "platform/scripted_prompts.h"
 #include "platform/window_manners.h"
 #include "tests/net/update_test_support.h"

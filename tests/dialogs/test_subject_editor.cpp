@@ -1,3 +1,4 @@
+#include "dialogs/subject_creator.h"
 #include "dialogs/subject_editor.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "print/print_options.h"
+#include "print/print_options_window.h"
 
 #include "core/app_state.h"
 #include "core/dates/day_number.h"

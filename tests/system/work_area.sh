@@ -123,6 +123,18 @@ transient=$(xprop -id "$dialog" WM_TRANSIENT_FOR | sed -n 's/.*# \(0x[0-9a-f]*\)
     fail "the subject creator is transient for $transient ($(xprop -id "$transient" WM_NAME 2>&1)), not for the menu bar: $(xdotool search --name "^Vellumark Menu Bar\$" 2>&1 | tr '\n' ' ')"
 actions=$(xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS)
 echo "$actions" | grep -q MAXIMIZE && fail "the subject creator can be maximised: $actions"
+# What the dialog itself announces, for window managers that read only its hints: a least
+# size equal to its largest, and Motif functions that move it but neither resize nor maximise
+# it (bit 0 of the flags: functions given; functions: 1 all, 2 resize, 4 move, 16 maximise).
+size_hints=$(xprop -id "$dialog" WM_NORMAL_HINTS)
+least=$(echo "$size_hints" | sed -n 's/.*minimum size: //p')
+largest=$(echo "$size_hints" | sed -n 's/.*maximum size: //p')
+[ -n "$least" ] && [ "$least" = "$largest" ] ||
+    fail "the subject creator's size hints let it change size: $size_hints"
+motif=$(xprop -id "$dialog" _MOTIF_WM_HINTS)
+set -- $(echo "$motif" | sed 's/.*= //; s/,/ /g')
+[ $# -ge 2 ] && [ $(($1 & 1)) -eq 1 ] && [ $(($2 & 4)) -eq 4 ] && [ $(($2 & 19)) -eq 0 ] ||
+    fail "the subject creator's Motif hints offer resizing or maximising: $motif"
 set -- $(place_of "Create Subject")
 centre_x=$(($1 + $3 / 2))
 centre_y=$(($2 + $4 / 2))

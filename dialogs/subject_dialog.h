@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vm {
+
+class ChannelBars;
+class ClickLabel;
+class FilledShape;
+class PaletteBox;
+class PageStrip;
+
+// What the two subject dialogs share: the name box and the colour chooser with its palette
+// page and its page of three sliders. The chosen colour is always Shape4's.
+class SubjectDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { PalettePage = 0, CustomPage = 1 };
+
+    std::int32_t ChosenColour() const;
+    std::string TypedName() const;
+    int ShownPage() const { return m_page; }
+
+    bool DrawPalette(std::int32_t selColour);
+    void ShowPalette(int index);
+    // Sets the three sliders to a colour (and with them the shapes, labels and Shape4).
+    void SetSliderColour(std::int32_t colour);
+    // A mouse-up on the palette at (x, y) pixels.
+    void PaletteMouseUp(double x, double y);
+
+protected:
+    SubjectDialog(const QString& objectName, const QString& caption, bool withCancel,
+                  QWidget* parent);
+
+    QPushButton* DoneButton() const { return m_doneBut; }
+    QPushButton* CancelButton() const { return m_cancelBut; }
+    QLineEdit* NameBox() const { return m_nameTxt; }
+
+private:
+    void PlaceCentred();
+
+    QLineEdit* m_nameTxt = nullptr;
+    QGroupBox* m_frame1 = nullptr;
+    FilledShape* m_shape4 = nullptr;
+    PageStrip* m_picBacking = nullptr;
+    std::array<ClickLabel*, 2> m_lblPalette{};
+    std::array<QWidget*, 2> m_paletteFrame{};
+    PaletteBox* m_picPalette = nullptr;
+    ChannelBars* m_channels = nullptr;
+    QPushButton* m_cancelBut = nullptr;
+    QPushButton* m_doneBut = nullptr;
+    int m_page = PalettePage;
+};
+
+} // namespace vm
