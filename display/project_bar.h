@@ -27,15 +27,15 @@ enum class BarRegion { Bar, Title, Weighting, TimeLeft };
 
 // What a bar shows for one project, and where.
 struct BarContent {
-    QString Title;
+    QString Title{};
     std::int32_t DaysToGo = 0;
     // The subject's colour, as stored.
     std::int32_t Colour = 0;
     // In twips: inside the panel for a bar of the column, on the screen for a free one.
     std::int32_t Top = 0;
-    QString DueTip;
+    QString DueTip{};
     // Drawn faintly behind the texts.
-    QString Subject;
+    QString Subject{};
     std::int32_t Weighting = 0;
     std::int32_t Class = 0;
     // True for a bar of the column: it becomes the panel's child. A free bar (the due date
@@ -43,7 +43,7 @@ struct BarContent {
     bool InColumn = false;
     bool AllowClick = false;
     // Nothing for a project without notes: the title then has no tip.
-    QString NotesTip;
+    QString NotesTip{};
 };
 
 // One project's bar: title, weighting and time left on the subject's colour; flashes when
