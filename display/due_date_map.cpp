@@ -81,17 +81,9 @@ bool ShowDueDateMap(ListDisplay& display, std::int32_t today) {
         bar->setWindowTitle(QString::fromStdString(project.Title));
         // Placed before it shows, so that it never flashes up at the left edge.
         bar->MoveTo(place.Left, place.Top);
-        bar->Display({.Title = QString::fromStdString(project.Title),
-                      .DaysToGo = project.DaysToGo,
-                      .Colour = FindSubject(state, project.Subject).Colour,
-                      .Top = place.Top,
-                      .DueTip = DueDateTipText(project.DueDate),
-                      .Subject = QString::fromStdString(project.Subject),
-                      .Weighting = project.Weighting,
-                      .Class = project.Class,
-                      .InColumn = false,
-                      .AllowClick = true,
-                      .NotesTip = QString::fromStdString(NotesTipText(project.Notes))});
+        BarContent content = BarContentOf(state, project);
+        content.Top = place.Top;
+        bar->Display(content);
         bars[static_cast<std::size_t>(p)] = bar;
     }
     display.BarCount = static_cast<std::int32_t>(state.DisplayOrder.size());

@@ -200,17 +200,10 @@ void ListPanel::PresentRow(ProjectBar& bar, std::int32_t row, std::int32_t proje
     // Set before the bar is shown: changed on a shown bar, the border posts a layout request,
     // and Qt looks through every posted event for one to merge it with.
     bar.SetRightBorderVisible(m_barBorders);
-    bar.Display({.Title = QString::fromStdString(record.Title),
-                 .DaysToGo = record.DaysToGo,
-                 .Colour = FindSubject(state, record.Subject).Colour,
-                 .Top = BarHeight * row,
-                 .DueTip = DueDateTipText(record.DueDate),
-                 .Subject = QString::fromStdString(record.Subject),
-                 .Weighting = record.Weighting,
-                 .Class = record.Class,
-                 .InColumn = true,
-                 .AllowClick = true,
-                 .NotesTip = QString::fromStdString(NotesTipText(record.Notes))});
+    BarContent content = BarContentOf(state, record);
+    content.Top = BarHeight * row;
+    content.InColumn = true;
+    bar.Display(content);
 }
 
 void ListPanel::Movement() {

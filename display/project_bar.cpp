@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/list/list_texts.h"
+#include "core/store/data_files.h"
 #include "core/store/records.h"
 #include "display/bar_clock.h"
 #include "display/bar_rules.h"
@@ -19,6 +20,7 @@
 #include "display/list_geometry.h"
 #include "display/list_panel.h"
 #include "platform/fonts.h"
+#include "platform/locale_texts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
 #include "platform/window_manners.h"
@@ -152,6 +154,18 @@ ProjectBar::ProjectBar(ListDisplay& display, BarTiming timing)
         m_monitorDue = true;
     else
         m_projMonitor.start();
+}
+
+BarContent BarContentOf(const AppState& state, const ProjectRecord& project) {
+    return {.Title = QString::fromStdString(project.Title),
+            .DaysToGo = project.DaysToGo,
+            .Colour = FindSubject(state, project.Subject).Colour,
+            .DueTip = DueDateTipText(project.DueDate),
+            .Subject = QString::fromStdString(project.Subject),
+            .Weighting = project.Weighting,
+            .Class = project.Class,
+            .AllowClick = true,
+            .NotesTip = QString::fromStdString(NotesTipText(project.Notes))};
 }
 
 void ProjectBar::Display(const BarContent& content) {

@@ -16,6 +16,8 @@
 namespace vm {
 
 class ListDisplay;
+struct AppState;
+struct ProjectRecord;
 
 // Who drives a bar's timers: its own, or the column's shared clock (BarClock).
 enum class BarTiming { OwnTimers, ColumnClock };
@@ -45,6 +47,10 @@ struct BarContent {
     // Nothing for a project without notes: the title then has no tip.
     QString NotesTip{};
 };
+
+// What the bar of project shows, in its subject's colour; a click opens the project. Where the
+// bar stands (Top, InColumn) is the caller's to set.
+BarContent BarContentOf(const AppState& state, const ProjectRecord& project);
 
 // One project's bar: title, weighting and time left on the subject's colour; flashes when
 // the project is due soon and closes itself once it no longer stands for its project. The

@@ -26,6 +26,21 @@ namespace {
 
 class ProjectBarTest : public ColumnTest {
 protected:
+    // What MakeBar's bars show, with their tips.
+    static BarContent Essay(std::int32_t daysToGo, std::int32_t classValue, std::int32_t colour,
+                            std::int32_t weighting) {
+        return {.Title = QStringLiteral("Essay"),
+                .DaysToGo = daysToGo,
+                .Colour = colour,
+                .DueTip = QStringLiteral("due tip"),
+                .Subject = QStringLiteral("Maths"),
+                .Weighting = weighting,
+                .Class = classValue,
+                .InColumn = true,
+                .AllowClick = true,
+                .NotesTip = QStringLiteral("notes tip")};
+    }
+
     // A bar for project 0, registered as its bar.
     ProjectBar* MakeBar(std::int32_t daysToGo, std::int32_t classValue, std::int32_t colour,
                         std::int32_t weighting = WeightingBlank, bool allowClick = true) {
@@ -34,16 +49,9 @@ protected:
         State().ProjectList[0].Class = classValue;
         auto* bar = new ProjectBar(Display());
         bar->SetProjectIndex(0);
-        bar->Display({.Title = QStringLiteral("Essay"),
-                      .DaysToGo = daysToGo,
-                      .Colour = colour,
-                      .DueTip = QStringLiteral("due tip"),
-                      .Subject = QStringLiteral("Maths"),
-                      .Weighting = weighting,
-                      .Class = classValue,
-                      .InColumn = true,
-                      .AllowClick = allowClick,
-                      .NotesTip = QStringLiteral("notes tip")});
+        BarContent content = Essay(daysToGo, classValue, colour, weighting);
+        content.AllowClick = allowClick;
+        bar->Display(content);
         Display().Bars().assign(State().ProjectList.size(), nullptr);
         Display().Bars()[0] = bar;
         // The column sizes its panel to its rows; here the panel holds this one bar.
@@ -559,16 +567,10 @@ TEST_F(ProjectBarTest, TooltipsShowWhileAnotherWindowIsActive) {
 TEST_F(ProjectBarTest, TheNotesTipShowsMarkupAsText) {
     ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
     const QString notes = QStringLiteral("<img src=x.png><h1>PWNED</h1>  two  blanks");
-    bar->Display({.Title = QStringLiteral("Essay"),
-                  .DaysToGo = 3,
-                  .Colour = Yellow,
-                  .DueTip = QStringLiteral("<b>due</b>"),
-                  .Subject = QStringLiteral("Maths"),
-                  .Weighting = 15,
-                  .Class = ClassNormal,
-                  .InColumn = true,
-                  .AllowClick = true,
-                  .NotesTip = notes});
+    BarContent content = Essay(3, ClassNormal, Yellow, 15);
+    content.DueTip = QStringLiteral("<b>due</b>");
+    content.NotesTip = notes;
+    bar->Display(content);
     Display().Panel().show();
     for (const auto& [region, tip] :
          {std::pair{ProjectBar::TitleRect(), notes},
@@ -606,15 +608,9 @@ TEST_F(ProjectBarTest, EachRegionShowsItsOwnTip) {
     QToolTip::hideText();
 
     // Without notes the title has no tip either.
-    bar->Display({.Title = QStringLiteral("Essay"),
-                  .DaysToGo = 3,
-                  .Colour = Yellow,
-                  .DueTip = QStringLiteral("due tip"),
-                  .Subject = QStringLiteral("Maths"),
-                  .Weighting = 15,
-                  .Class = ClassNormal,
-                  .InColumn = true,
-                  .AllowClick = true});
+    BarContent content = Essay(3, ClassNormal, Yellow, 15);
+    content.NotesTip.clear();
+    bar->Display(content);
     QHelpEvent help(QEvent::ToolTip, {11, 9}, bar->mapToGlobal(QPoint(11, 9)));
     QApplication::sendEvent(bar, &help);
     EXPECT_FALSE(help.isAccepted());
