@@ -1,3 +1,4 @@
+#include "app/instance_hooks.h"
 #include "app/list_command.h"
 #include "app/program.h"
 #include "app/program_ending.h"
@@ -132,20 +133,7 @@ int main(int argc, char** argv) {
     vm::ProgramWindows windows(program);
     vm::ReportFirstPaintWhenAsked(windows.Display().Panel());
     boxes.SetOwner(&windows.Menus());
-    program.Hooks.HandOverToRunningInstance = [&] {
-        using Outcome = vm::SingleInstance::Outcome;
-        const Outcome outcome = instance.HandOverOrListen(
-            program.State.DataFolder, program.Arguments, program.WorkingDirectory,
-            [&](const QStringList& handed) { vm::ReceiveHandedOverStart(program, handed); });
-        if (outcome == Outcome::NoAnswer)
-            prompts.ShowMessage(vm::UnansweredHandOverText(program.Arguments),
-                                QStringLiteral("Already Running"), vm::MessageIcon::Exclamation);
-        return outcome == Outcome::HandedOver || outcome == Outcome::NoAnswer;
-    };
-    program.Hooks.StopAsking = [&] {
-        prompts.SetUnattended();
-        instance.StopListening();
-    };
+    vm::ConnectInstanceHooks(program, instance, prompts);
     // A log-out, a shut-down or a lost display runs the exit sequence, with its backup
     // synchronisation, instead of ending the program where it stands.
     const vm::EndSignals endSignals(

@@ -18,7 +18,8 @@ namespace vm {
 class PromptService;
 
 // Steps of the start-up and of a list build that belong to windows and services built
-// elsewhere. Each is connected by the code that provides it; an unconnected step is skipped.
+// elsewhere. Each is connected by the code that provides it (ProgramWindows and
+// ConnectInstanceHooks), and every one must be: the start-up calls them without asking.
 struct ProgramHooks {
     // Update hand-over on the command line; returns false when the process must end.
     std::function<bool()> HandleUpdateOptions;

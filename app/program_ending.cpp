@@ -34,8 +34,7 @@ void EndAtSystemRequest(Program& program, ProgramWindows& windows, SystemEnd rea
         QCoreApplication::quit();
         return;
     }
-    if (program.Hooks.StopAsking)
-        program.Hooks.StopAsking();
+    program.Hooks.StopAsking();
     if (reason == SystemEnd::DisplayGone) {
         // The synchronisation's messages and its rebuild of the list would open windows.
         SharingContext& sharing = windows.Sharing();

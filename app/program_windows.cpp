@@ -35,7 +35,7 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
         RefreshDisplay(program);
     };
     actions.EditProject = [&windows](std::int32_t index) {
-        windows.Editing().EditProject(index, 1, false);
+        windows.Editing().EditProject(index, 1);
     };
     actions.AddProject = [&windows] {
         windows.Editing().AddProject();

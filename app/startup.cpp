@@ -36,8 +36,6 @@ void ReportDamage(Program& program, const LoadResult& result) {
 void ReportSettingsNotes(Program& program, const SettingsLoadNotes& notes) {
     if (notes.WriteError)
         ShowErrorMessage(program, *notes.WriteError);
-    if (!program.Hooks.ShowHelp)
-        return;
     const QString changes = QStringLiteral(" Changes Since 1.12");
     if (notes.ShowChangesHelp)
         program.Hooks.ShowHelp(changes, false);
@@ -70,23 +68,19 @@ void OfferSettingsReset(Program& program) {
 
 void RunFirstStartWelcome(Program& program) {
     auto& hooks = program.Hooks;
-    if (hooks.ShowHelp)
-        hooks.ShowHelp(QStringLiteral(" Disclaimer"), true);
+    hooks.ShowHelp(QStringLiteral(" Disclaimer"), true);
     if (program.Prompts->AskYesNo(
             QStringLiteral(
                 "Would you like to see a tutorial explaining the basic use of Vellumark?"),
             QStringLiteral("Play Tutorial?"), MessageIcon::Question)) {
         QCoreApplication::processEvents();
-        if (hooks.PlayBasicTutorial)
-            hooks.PlayBasicTutorial();
+        hooks.PlayBasicTutorial();
     }
     if (program.Prompts->AskYesNo(QStringLiteral("Would you like Vellumark to start "
                                                  "automatically when you log into this computer?"),
-                                  QStringLiteral("Start Automatically?"), MessageIcon::Question) &&
-        hooks.CreateStartupShortcut)
+                                  QStringLiteral("Start Automatically?"), MessageIcon::Question))
         hooks.CreateStartupShortcut();
-    if (hooks.OfferAssociation)
-        hooks.OfferAssociation();
+    hooks.OfferAssociation();
 }
 
 // Temporary files that interrupted saves left behind, in the store, on the backup drive and
@@ -136,7 +130,7 @@ int LoadDataStore(Program& program, bool refresh) {
 
     OfferSettingsReset(program);
 
-    if (HasGetDataOption(program.Arguments) && program.Hooks.FetchBackupData)
+    if (HasGetDataOption(program.Arguments))
         program.Hooks.FetchBackupData();
 
     SetClassMarkColours(state);
@@ -152,8 +146,7 @@ int LoadDataStore(Program& program, bool refresh) {
     ReportDamage(program, projects);
     state.ListsLoaded = true;
 
-    if (program.Hooks.LoadProxySettings)
-        program.Hooks.LoadProxySettings();
+    program.Hooks.LoadProxySettings();
     if (refresh)
         RefreshDisplay(program);
     RunHeldHandOvers(program);
@@ -165,8 +158,7 @@ void ReceiveHandedOverStart(Program& program, const QStringList& arguments) {
         program.HeldHandOvers.push_back(arguments);
         return;
     }
-    if (program.Hooks.TakeHandedOverStart)
-        program.Hooks.TakeHandedOverStart(arguments);
+    program.Hooks.TakeHandedOverStart(arguments);
 }
 
 void RunHeldHandOvers(Program& program) {
@@ -175,8 +167,7 @@ void RunHeldHandOvers(Program& program) {
            !program.HeldHandOvers.empty()) {
         const QStringList arguments = program.HeldHandOvers.front();
         program.HeldHandOvers.erase(program.HeldHandOvers.begin());
-        if (program.Hooks.TakeHandedOverStart)
-            program.Hooks.TakeHandedOverStart(arguments);
+        program.Hooks.TakeHandedOverStart(arguments);
     }
 }
 
@@ -190,15 +181,13 @@ QString DataFolderGreeting(const std::filesystem::path& dataFolder) {
 
 void RefreshDisplay(Program& program) {
     auto& hooks = program.Hooks;
-    if (hooks.CloseListScrollBar)
-        hooks.CloseListScrollBar();
-    if (program.State.ViewMode == ViewMode::DueDates && hooks.BuildDueDateMap) {
+    hooks.CloseListScrollBar();
+    if (program.State.ViewMode == ViewMode::DueDates) {
         hooks.BuildDueDateMap();
         return;
     }
     RefreshDisplayOrder(program.State);
-    if (hooks.BuildList)
-        hooks.BuildList();
+    hooks.BuildList();
 }
 
 void ShowErrorMessage(Program& program, const FileError& error) {
@@ -213,7 +202,7 @@ StartupResult Main(Program& program) {
     auto& hooks = program.Hooks;
     state.BringToFront = true;
 
-    if (hooks.HandleUpdateOptions && !hooks.HandleUpdateOptions())
+    if (!hooks.HandleUpdateOptions())
         return StartupResult::Ended;
     if (const auto invalid = CheckDataDrive(program)) {
         program.Prompts->ShowMessage(*invalid, {}, MessageIcon::Exclamation);
@@ -222,34 +211,32 @@ StartupResult Main(Program& program) {
     // Before anything is loaded or written: the running instance owns this store. From here
     // a later start may hand over, and its arguments wait until the store is loaded.
     state.ListsLoaded = false;
-    if (hooks.HandOverToRunningInstance && hooks.HandOverToRunningInstance())
+    if (hooks.HandOverToRunningInstance())
         return StartupResult::Ended;
 
     const int count = LoadDataStore(program, false);
     RemoveLeftoversAtStart(program);
     RepairProjectIDs(state);
-    if (hooks.HandleLinkArgument && !hooks.HandleLinkArgument())
+    if (!hooks.HandleLinkArgument())
         return StartupResult::Ended;
     RefreshDisplay(program);
-    if (state.Settings.ShowViewBar == 1 && hooks.OpenViewBar)
+    if (state.Settings.ShowViewBar == 1)
         hooks.OpenViewBar();
 
-    if (hooks.ShowInfo) {
-        // The letter alone says nothing on this system; the folder behind it does.
-        hooks.ShowInfo(DataFolderGreeting(state.DataFolder), InfoLevelOf(state.Settings.InfoOnTop));
-        if (program.AnotherInstanceRunning && program.AnotherInstanceRunning())
-            hooks.ShowInfo(QStringLiteral("Already Running"), InfoLevel::Normal);
-    }
+    // The letter alone says nothing on this system; the folder behind it does.
+    hooks.ShowInfo(DataFolderGreeting(state.DataFolder), InfoLevelOf(state.Settings.InfoOnTop));
+    if (program.AnotherInstanceRunning && program.AnotherInstanceRunning())
+        hooks.ShowInfo(QStringLiteral("Already Running"), InfoLevel::Normal);
     program.AcceptsHandOvers = true;
     RunHeldHandOvers(program);
-    if (!program.EndRequested && hooks.OfferProjectDraft)
+    if (!program.EndRequested)
         hooks.OfferProjectDraft();
 
     // The steps below wait for windows and downloads; the user may have closed the program
     // meanwhile.
     if (program.EndRequested)
         return StartupResult::Ended;
-    if (state.Settings.SyncMode == 1 && !state.BackupFetched && hooks.StartupSynchronise)
+    if (state.Settings.SyncMode == 1 && !state.BackupFetched)
         hooks.StartupSynchronise();
     state.BackupFetched = false;
 
@@ -257,7 +244,7 @@ StartupResult Main(Program& program) {
         RunFirstStartWelcome(program);
     if (program.EndRequested)
         return StartupResult::Ended;
-    if (hooks.CheckForUpdatesAtStart && !hooks.CheckForUpdatesAtStart())
+    if (!hooks.CheckForUpdatesAtStart())
         return StartupResult::Ended;
     return program.EndRequested ? StartupResult::Ended : StartupResult::Running;
 }

@@ -64,11 +64,3 @@ void LayOut(benchmark::State& bench) {
 
 BENCHMARK(ShowMap)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(LayOut)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

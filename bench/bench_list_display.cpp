@@ -43,11 +43,3 @@ void BuildList(benchmark::State& bench) {
 } // namespace
 
 BENCHMARK(BuildList)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

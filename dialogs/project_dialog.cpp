@@ -204,8 +204,7 @@ ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     CentreOnScreen(*this, ScreenArea::Available);
 }
 
-void ProjectDialog::Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
-                         bool /*cancelFlag*/) {
+void ProjectDialog::Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects) {
     m_subjectCmb->clear();
     for (const auto& subject : subjects)
         m_subjectCmb->addItem(QString::fromStdString(subject.Name));
@@ -435,8 +434,8 @@ void ProjectEditing::AddProject() {
     FinishAddProject();
 }
 
-void ProjectEditing::EditProject(std::int32_t index, std::int32_t refreshFlag, bool cancelFlag) {
-    if (!OpenEditProject(index, refreshFlag, cancelFlag))
+void ProjectEditing::EditProject(std::int32_t index, std::int32_t refreshFlag) {
+    if (!OpenEditProject(index, refreshFlag))
         return;
     if (m_dialog)
         m_dialog->WaitWhileVisible();
@@ -458,31 +457,29 @@ bool ProjectEditing::OpenAddProject() {
     blank.Weighting = WeightingUnknown; // a new bar says "?" until the weighting is known
     m_busy = true;
     m_session = {-1, 0, true, 0};
-    ShowProjectDialog(blank, m_context.State.SubjectList, true);
+    ShowProjectDialog(blank, m_context.State.SubjectList);
     return true;
 }
 
-bool ProjectEditing::OpenEditProject(std::int32_t index, std::int32_t refreshFlag,
-                                     bool cancelFlag) {
+bool ProjectEditing::OpenEditProject(std::int32_t index, std::int32_t refreshFlag) {
     const auto& projects = m_context.State.ProjectList;
     if (m_busy || index < 0 || static_cast<std::size_t>(index) >= projects.size())
         return false;
     m_busy = true;
     const ProjectRecord stored = projects[static_cast<std::size_t>(index)];
     m_session = {index, refreshFlag, false, stored.ID};
-    ShowProjectDialog(stored, m_context.State.SubjectList, cancelFlag);
+    ShowProjectDialog(stored, m_context.State.SubjectList);
     return true;
 }
 
 void ProjectEditing::ShowProjectDialog(const ProjectRecord& project,
-                                       const std::vector<SubjectRecord>& subjects,
-                                       bool cancelFlag) {
+                                       const std::vector<SubjectRecord>& subjects) {
     m_dialog = std::make_unique<ProjectDialog>(m_context.State, m_context.Owner);
     if (m_dateSelector)
         m_dialog->SetDateSelector(m_dateSelector);
     m_dialog->SetSubjectConfirm(
         [this](const QString& typed) { return ConfirmTypedSubject(m_context, typed); });
-    m_dialog->Fill(project, subjects, cancelFlag);
+    m_dialog->Fill(project, subjects);
 
     const bool game = HiddenGameCondition(project, TodayDayNumber(), m_shown);
     m_shown = true;

@@ -40,10 +40,8 @@ public:
 
     explicit ProjectDialog(const AppState& state, QWidget* parent = nullptr);
 
-    // Fills the controls from a stored record. Cancel shows for every project, new or not;
-    // the last argument, which once chose that, is kept for the callers.
-    void Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
-              bool cancelFlag);
+    // Fills the controls from a stored record. Cancel shows for every project, new or not.
+    void Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects);
     // The record with the controls' values over base; nothing when the dialog was cancelled
     // or the due date or the weighting cannot be read.
     std::optional<ProjectRecord> ReadRecord(const ProjectRecord& base) const;
@@ -122,7 +120,7 @@ public:
     // The menu's "Add Project": a new project, kept unless cancelled or made Delivered.
     void AddProject();
     // Edits the project at index; refreshFlag 1 rebuilds the list and saves afterwards.
-    void EditProject(std::int32_t index, std::int32_t refreshFlag, bool cancelFlag);
+    void EditProject(std::int32_t index, std::int32_t refreshFlag);
 
     bool ProjectDialogBusy() const { return m_busy; }
     bool ProjectDialogShown() const { return m_shown; }
@@ -133,7 +131,7 @@ public:
     // not wait. Open gives false (and does nothing) while a project dialog is open.
     bool OpenAddProject();
     void FinishAddProject();
-    bool OpenEditProject(std::int32_t index, std::int32_t refreshFlag, bool cancelFlag);
+    bool OpenEditProject(std::int32_t index, std::int32_t refreshFlag);
     // True when the dialog's values were stored.
     bool FinishEditProject();
 
@@ -152,8 +150,8 @@ private:
     };
 
     // Fills a fresh dialog, then starts the game or shows the dialog without waiting.
-    void ShowProjectDialog(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
-                           bool cancelFlag);
+    void ShowProjectDialog(const ProjectRecord& project,
+                           const std::vector<SubjectRecord>& subjects);
     // The project's index now; the list may have been reloaded while the dialog was open.
     std::int32_t CurrentIndex() const;
     // Reads the values of a dialog that was hidden, and unloads it.

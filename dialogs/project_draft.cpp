@@ -151,7 +151,7 @@ std::optional<ProjectDraft> OfferProjectDraft(const std::filesystem::path& dataF
 void OpenProjectDraft(ProjectEditing& editing, const AppState& state, const ProjectDraft& draft) {
     const std::int32_t index = draft.ProjectID > 0 ? FindProjectByID(state, draft.ProjectID) : -1;
     const bool edit = index >= 0;
-    const bool opened = edit ? editing.OpenEditProject(index, 1, false) : editing.OpenAddProject();
+    const bool opened = edit ? editing.OpenEditProject(index, 1) : editing.OpenAddProject();
     if (!opened)
         return;
     auto finish = [&editing, edit] {

@@ -81,11 +81,9 @@ bool ShowDueDateMap(ListDisplay& display, std::int32_t today) {
         bar->setWindowTitle(QString::fromStdString(project.Title));
         // Placed before it shows, so that it never flashes up at the left edge.
         bar->MoveTo(place.Left, place.Top);
-        bar->Display(QString::fromStdString(project.Title), project.DaysToGo,
-                     FindSubject(state, project.Subject).Colour, place.Top,
-                     DueDateTipText(project.DueDate), QString::fromStdString(project.Subject),
-                     project.Weighting, project.Class, false, true,
-                     QString::fromStdString(NotesTipText(project.Notes)));
+        BarContent content = BarContentOf(state, project);
+        content.Top = place.Top;
+        bar->Display(content);
         bars[static_cast<std::size_t>(p)] = bar;
     }
     display.BarCount = static_cast<std::int32_t>(state.DisplayOrder.size());

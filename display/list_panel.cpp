@@ -200,11 +200,10 @@ void ListPanel::PresentRow(ProjectBar& bar, std::int32_t row, std::int32_t proje
     // Set before the bar is shown: changed on a shown bar, the border posts a layout request,
     // and Qt looks through every posted event for one to merge it with.
     bar.SetRightBorderVisible(m_barBorders);
-    bar.Display(QString::fromStdString(record.Title), record.DaysToGo,
-                FindSubject(state, record.Subject).Colour, BarHeight * row,
-                DueDateTipText(record.DueDate), QString::fromStdString(record.Subject),
-                record.Weighting, record.Class, true, true,
-                QString::fromStdString(NotesTipText(record.Notes)));
+    BarContent content = BarContentOf(state, record);
+    content.Top = BarHeight * row;
+    content.InColumn = true;
+    bar.Display(content);
 }
 
 void ListPanel::Movement() {

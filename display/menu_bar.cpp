@@ -38,29 +38,22 @@ MenuBar::MenuBar(ListDisplay& display)
     MakeToolWindow(*this);
     setFixedSize(TwipsToPixels(MenuBarWidth), TwipsToPixels(MenuBarHeight));
 
+    // A button whose command is not connected is disabled and sends no click.
     const DisplayActions& actions = display.Actions();
     m_newProjBut = AddButton("NewProjBut", QStringLiteral("Add Project"), 0, 1035);
     m_newProjBut->setEnabled(static_cast<bool>(actions.AddProject));
     m_newProjBut->setMouseTracking(true);
     m_newProjBut->installEventFilter(this);
-    connect(m_newProjBut, &QPushButton::clicked, this, [this] {
-        if (m_display.Actions().AddProject)
-            m_display.Actions().AddProject();
-    });
+    connect(m_newProjBut, &QPushButton::clicked, this,
+            [this] { m_display.Actions().AddProject(); });
 
     QPushButton* newSubject = AddButton("NewSubjBut", QStringLiteral("Add Subject"), 1020, 1035);
     newSubject->setEnabled(static_cast<bool>(actions.AddSubject));
-    connect(newSubject, &QPushButton::clicked, this, [this] {
-        if (m_display.Actions().AddSubject)
-            m_display.Actions().AddSubject();
-    });
+    connect(newSubject, &QPushButton::clicked, this, [this] { m_display.Actions().AddSubject(); });
 
     QPushButton* manage = AddButton("ManageSubjBut", QStringLiteral("Manage Subjects"), 2040, 1455);
     manage->setEnabled(static_cast<bool>(actions.ManageSubjects));
-    connect(manage, &QPushButton::clicked, this, [this] {
-        if (m_display.Actions().ManageSubjects)
-            m_display.Actions().ManageSubjects();
-    });
+    connect(manage, &QPushButton::clicked, this, [this] { m_display.Actions().ManageSubjects(); });
 
     QPushButton* menu = AddButton("About_Help", DownArrowGlyph, AboutHelpLeft, 315);
     menu->setFont(SansFont(11.25));

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/list/list_texts.h"
+#include "core/store/data_files.h"
 #include "core/store/records.h"
 #include "display/bar_clock.h"
 #include "display/bar_rules.h"
@@ -19,6 +20,7 @@
 #include "display/list_geometry.h"
 #include "display/list_panel.h"
 #include "platform/fonts.h"
+#include "platform/locale_texts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
 #include "platform/window_manners.h"
@@ -154,18 +156,27 @@ ProjectBar::ProjectBar(ListDisplay& display, BarTiming timing)
         m_projMonitor.start();
 }
 
-void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32_t colour,
-                         std::int32_t topV, const QString& tooltip, const QString& subjectS,
-                         std::int32_t weighting, std::int32_t classV, bool setParentWnd,
-                         bool allowClick, const QString& notesTip) {
+BarContent BarContentOf(const AppState& state, const ProjectRecord& project) {
+    return {.Title = QString::fromStdString(project.Title),
+            .DaysToGo = project.DaysToGo,
+            .Colour = FindSubject(state, project.Subject).Colour,
+            .DueTip = DueDateTipText(project.DueDate),
+            .Subject = QString::fromStdString(project.Subject),
+            .Weighting = project.Weighting,
+            .Class = project.Class,
+            .AllowClick = true,
+            .NotesTip = QString::fromStdString(NotesTipText(project.Notes))};
+}
+
+void ProjectBar::Display(const BarContent& content) {
     AppState& state = m_display.State();
     ListPanel& panel = m_display.Panel();
 
-    m_baseColour = colour;
-    m_classValue = classV;
-    m_currentColour = FromStoredColour(colour);
-    m_notesTip = notesTip;
-    m_dueTip = tooltip;
+    m_baseColour = content.Colour;
+    m_classValue = content.Class;
+    m_currentColour = FromStoredColour(content.Colour);
+    m_notesTip = content.NotesTip;
+    m_dueTip = content.DueTip;
     m_pressedForClick = false;
     // A bar taken over for another project must not keep showing the last one's tip.
     if (underMouse() && QToolTip::isVisible())
@@ -173,21 +184,21 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
 
     // A child of the panel from now on; the panel's height is the column's own business.
     // A bar that is already the panel's child keeps its place: setParent would hide it.
-    if (setParentWnd && (isWindow() || parentWidget() != &panel)) {
+    if (content.InColumn && (isWindow() || parentWidget() != &panel)) {
         setParent(&panel, Qt::Widget);
         setMouseTracking(true);
     }
     // A free bar keeps the left edge its owner gave it; a bar of the column starts at 0.
-    MoveTo(setParentWnd ? 0 : m_left, topV);
-    m_origin = setParentWnd ? topV : topV - panel.TopTwips();
+    MoveTo(content.InColumn ? 0 : m_left, content.Top);
+    m_origin = content.InColumn ? content.Top : content.Top - panel.TopTwips();
 
-    m_textColour = IsDarkColour(colour) ? QColor(Qt::white) : QColor(Qt::black);
+    m_textColour = IsDarkColour(content.Colour) ? QColor(Qt::white) : QColor(Qt::black);
     // A complete project's title is struck through and half faded into the bar, so that
     // what is done shows at a glance.
-    const bool complete = classV == ClassComplete;
+    const bool complete = content.Class == ClassComplete;
     m_titleColour = complete ? BlendedColour(m_textColour, m_currentColour) : m_textColour;
-    m_watermarkColour = FromStoredColour(WatermarkColour(colour));
-    if (const auto mark = ClassMarkColour(state, classV))
+    m_watermarkColour = FromStoredColour(WatermarkColour(content.Colour));
+    if (const auto mark = ClassMarkColour(state, content.Class))
         m_classMark = FromStoredColour(*mark);
     else
         m_classMark.reset(); // Normal: no mark
@@ -198,8 +209,9 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
     m_watermarkFont = SansFont(18.0).resolve(font());
     m_titleFont = m_textFont;
     m_titleFont.setStrikeOut(complete);
-    const QString weightText = QString::fromStdString(WeightText(weighting));
-    const QString daysText = QString::fromStdString(TimeRemainingText(daysToGo, state.Settings));
+    const QString weightText = QString::fromStdString(WeightText(content.Weighting));
+    const QString daysText =
+        QString::fromStdString(TimeRemainingText(content.DaysToGo, state.Settings));
     // A time text longer than its box ("12 days late") takes room from the left: the
     // weighting and the title's end move over rather than the text being cut.
     const int daysWidth = QFontMetrics(m_textFont).horizontalAdvance(daysText);
@@ -212,11 +224,11 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
     SetText(m_weighting, weightText, m_textFont, Qt::AlignRight);
     SetText(m_days, daysText, m_textFont, Qt::AlignRight);
     // A long title ends in an ellipsis before the weighting instead of running into it.
-    SetText(
-        m_title,
-        FittedText(m_titleFont, title, TitleWidthBeside(m_textFont, weightText, m_weighting.Box)),
-        m_titleFont, Qt::AlignLeft);
-    SetText(m_watermark, FittedText(m_watermarkFont, subjectS, m_watermark.Box.width()),
+    SetText(m_title,
+            FittedText(m_titleFont, content.Title,
+                       TitleWidthBeside(m_textFont, weightText, m_weighting.Box)),
+            m_titleFont, Qt::AlignLeft);
+    SetText(m_watermark, FittedText(m_watermarkFont, content.Subject, m_watermark.Box.width()),
             m_watermarkFont, Qt::AlignRight);
 
     RunFlash(false);
@@ -225,7 +237,7 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
     m_flashStep = 0;
     m_flashColour = 0;
     m_pauseSeconds = 0;
-    const FlashPlan plan = PlanFlash(state.Settings, daysToGo, classV);
+    const FlashPlan plan = PlanFlash(state.Settings, content.DaysToGo, content.Class);
     m_flashWait.setInterval(plan.WaitIntervalMs);
     if (plan.Flashes) {
         m_flashColour = plan.FlashColour;
@@ -239,7 +251,7 @@ void ProjectBar::Display(const QString& title, std::int32_t daysToGo, std::int32
     // from what the user is typing elsewhere.
     if (state.BringToFront && isWindow())
         raise();
-    m_allowClick = allowClick;
+    m_allowClick = content.AllowClick;
 }
 
 void ProjectBar::SetRightBorderVisible(bool visible) {

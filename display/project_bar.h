@@ -16,6 +16,8 @@
 namespace vm {
 
 class ListDisplay;
+struct AppState;
+struct ProjectRecord;
 
 // Who drives a bar's timers: its own, or the column's shared clock (BarClock).
 enum class BarTiming { OwnTimers, ColumnClock };
@@ -25,6 +27,31 @@ enum class BarTiming { OwnTimers, ColumnClock };
 // time left does not.
 enum class BarRegion { Bar, Title, Weighting, TimeLeft };
 
+// What a bar shows for one project, and where.
+struct BarContent {
+    QString Title{};
+    std::int32_t DaysToGo = 0;
+    // The subject's colour, as stored.
+    std::int32_t Colour = 0;
+    // In twips: inside the panel for a bar of the column, on the screen for a free one.
+    std::int32_t Top = 0;
+    QString DueTip{};
+    // Drawn faintly behind the texts.
+    QString Subject{};
+    std::int32_t Weighting = 0;
+    std::int32_t Class = 0;
+    // True for a bar of the column: it becomes the panel's child. A free bar (the due date
+    // map's) stays a window of its own at the left edge its owner gave it.
+    bool InColumn = false;
+    bool AllowClick = false;
+    // Nothing for a project without notes: the title then has no tip.
+    QString NotesTip{};
+};
+
+// What the bar of project shows, in its subject's colour; a click opens the project. Where the
+// bar stands (Top, InColumn) is the caller's to set.
+BarContent BarContentOf(const AppState& state, const ProjectRecord& project);
+
 // One project's bar: title, weighting and time left on the subject's colour; flashes when
 // the project is due soon and closes itself once it no longer stands for its project. The
 // bar draws all of it itself: a flash step repaints one widget, not a tree of them.
@@ -33,10 +60,7 @@ class ProjectBar final : public QWidget, public PaintsCaptions {
 public:
     explicit ProjectBar(ListDisplay& display, BarTiming timing = BarTiming::OwnTimers);
 
-    void Display(const QString& title, std::int32_t daysToGo, std::int32_t colour,
-                 std::int32_t topV, const QString& tooltip, const QString& subjectS,
-                 std::int32_t weighting, std::int32_t classV, bool setParentWnd, bool allowClick,
-                 const QString& notesTip);
+    void Display(const BarContent& content);
 
     // The project's index in ProjectList (the window's tag).
     std::int32_t ProjectIndex() const { return m_projectIndex; }

@@ -136,7 +136,7 @@ void TutorialPlayer::TutorialBasicUse() {
     ProjectRecord blank;
     blank.Weighting = 0;
     AppendDemoProject(state, blank);
-    dialog->Fill(blank, state.SubjectList, true);
+    dialog->Fill(blank, state.SubjectList);
     dialog->show();
     TutorialWait(2000);
     RemovePointer();
@@ -222,7 +222,7 @@ void TutorialPlayer::TutorialBasicUse() {
     }
     TutorialWait(2000);
     if (const ProjectRecord* project = DemoProjectRecord(state))
-        dialog->Fill(*project, state.SubjectList, false);
+        dialog->Fill(*project, state.SubjectList);
     dialog->show();
     TutorialWait(5000);
 
@@ -274,10 +274,7 @@ void TutorialPlayer::TutorialBasicUse() {
         menu->close();
 
     Step(19);
-    const QString thanks = QStringLiteral("Thank you for watching this tutorial.");
-    ShowTutorialText(thanks, keep, keep);
-    TutorialWait(2000);
-    ShowTutorialText(thanks, keep, BoxTopOffScreen(1.5));
+    ShowClosingText(QStringLiteral("Thank you for watching this tutorial."), 2000, 1.5);
     CloseTextBox();
 
     Step(20);

@@ -216,6 +216,12 @@ void TutorialPlayer::TutorialWait(int milliseconds) {
     WaitWhileEventsRun(milliseconds * m_context.TimeScale, [this] { return Hurrying(); });
 }
 
+void TutorialPlayer::ShowClosingText(const QString& text, int waitMs, double offScreenFactor) {
+    ShowTutorialText(text, KeepPosition, KeepPosition);
+    TutorialWait(waitMs);
+    ShowTutorialText(text, KeepPosition, BoxTopOffScreen(offScreenFactor));
+}
+
 void TutorialPlayer::TypeText(QWidget* box, const QString& text, int delay) {
     auto* line = qobject_cast<QLineEdit*>(box);
     auto* combo = qobject_cast<QComboBox*>(box);

@@ -80,6 +80,8 @@ public:
     void ShowTutorialText(const QString& text, std::int32_t x, std::int32_t y);
     // Waits while window events go on.
     void TutorialWait(int milliseconds);
+    // A tutorial's last caption: shown for waitMs, then sent off the top of the screen.
+    void ShowClosingText(const QString& text, int waitMs, double offScreenFactor);
     // Empties box (a line edit or an editable combo box) and types text into it.
     void TypeText(QWidget* box, const QString& text, int delay);
     void PointAt(const QWidget* control);

@@ -134,10 +134,7 @@ void TutorialPlayer::TutorialSharing() {
     TutorialWait(8000);
 
     Step(12);
-    const QString thanks = QStringLiteral("Thank you for watching this tutorial.");
-    ShowTutorialText(thanks, keep, keep);
-    TutorialWait(500);
-    ShowTutorialText(thanks, keep, BoxTopOffScreen(2.0));
+    ShowClosingText(QStringLiteral("Thank you for watching this tutorial."), 500, 2.0);
 
     Step(13);
     CleanUp();

@@ -192,10 +192,7 @@ void TutorialPlayer::TutorialSubjects() {
     TutorialWait(4000);
 
     Step(14);
-    const QString thanks = QStringLiteral("Thank you for watching.");
-    ShowTutorialText(thanks, keep, keep);
-    TutorialWait(2000);
-    ShowTutorialText(thanks, keep, BoxTopOffScreen(1.5));
+    ShowClosingText(QStringLiteral("Thank you for watching."), 2000, 1.5);
 
     Step(15);
     if (manager)

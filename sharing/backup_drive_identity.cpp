@@ -25,14 +25,14 @@ void TellPassedOver(SharingContext& context, const Drive& drive) {
 
 } // namespace
 
-bool ConfirmBackupDriveIdentity(SharingContext& context) {
+bool ConfirmBackupDriveIdentity(SharingContext& context, const SyncState& local,
+                                const SyncState& stick) {
     const std::filesystem::path& dataFolder = context.State.DataFolder;
     const char letter = AsciiUpper(context.State.Settings.BackupDrive);
     const Drive* found = context.Drives.Find(letter);
     if (found == nullptr || !context.Drives.IsReady(letter))
         return true;
     const Drive drive = *found; // the table may be renewed while a question waits
-    const SyncState stick = LoadSyncState(context.Drives.DataFolderOn(letter));
     const std::string& storeID = stick.StoreID;
     // A stick whose state names no store (none yet, or lost) names no other store either:
     // its lists are merged as an unrelated store's, which loses nothing.
@@ -43,7 +43,7 @@ bool ConfirmBackupDriveIdentity(SharingContext& context) {
     // A record counts while this store's own state still knows the store it names: a
     // state made anew has nothing to lose to another stick.
     if (record.Letter != letter ||
-        (!record.StoreID.empty() && !LoadSyncState(dataFolder).Peers.contains(record.StoreID)))
+        (!record.StoreID.empty() && !local.Peers.contains(record.StoreID)))
         record = BackupStoreRecord{letter, {}, {}};
     // The first store seen under a letter is taken; it gets its ID at its first
     // synchronisation, and is recorded at the next.

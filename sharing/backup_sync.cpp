@@ -79,12 +79,11 @@ QString BackupDriveMissingText(char drive) {
     return text;
 }
 
-// The state file of one store, read for a synchronisation. One that cannot be read is set
-// aside as a damaged copy and written anew; on the backup drive a link is refused.
-bool ReadStoreState(SharingContext& context, const StoreSide& side, SyncState& state,
-                    bool& usable) {
+// The state file of one store as read for a synchronisation. One that could not be read is
+// set aside as a damaged copy and written anew; on the backup drive a link is refused.
+bool TakeStoreState(SharingContext& context, const StoreSide& side, const SyncStateRead& read,
+                    SyncState& state, bool& usable) {
     const fs::path& folder = side.Folder;
-    const SyncStateRead read = ReadSyncState(folder, !side.Backup);
     state = read.State;
     usable = true;
     if (read.Status == SyncStateStatus::Link) {
@@ -114,10 +113,22 @@ bool ReadStoreState(SharingContext& context, const StoreSide& side, SyncState& s
     return true;
 }
 
+// The backup store's state file; nothing read while the drive is missing or not ready. A link
+// is not followed.
+SyncStateRead ReadBackupState(const SharingContext& context, char drive) {
+    if (context.Drives.Find(drive) == nullptr || !context.Drives.IsReady(drive))
+        return {};
+    return ReadSyncState(context.Drives.DataFolderOn(drive), false);
+}
+
 void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
-    if (!ConfirmBackupDriveIdentity(context))
-        return;
     const char drive = context.State.Settings.BackupDrive;
+    // Each store's state file is read once per synchronisation: the drive's identity is
+    // checked on the very state the synchronisation then works with.
+    const SyncStateRead localRead = ReadSyncState(context.State.DataFolder);
+    const SyncStateRead backupRead = ReadBackupState(context, drive);
+    if (!ConfirmBackupDriveIdentity(context, localRead.State, backupRead.State))
+        return;
     std::optional<FileError> prepareFailure;
     PrepareBackupStore(context, drive, &prepareFailure);
     if (context.State.Settings.ShowAllMessages != 0)
@@ -169,8 +180,11 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
     bool localUsable = true;
     bool backupUsable = true;
     complete =
-        ReadStoreState(context, ThisComputer(context), states.Local, localUsable) && complete;
-    complete = ReadStoreState(context, BackupDrive(store), states.Backup, backupUsable) && complete;
+        TakeStoreState(context, ThisComputer(context), localRead, states.Local, localUsable) &&
+        complete;
+    complete =
+        TakeStoreState(context, BackupDrive(store), backupRead, states.Backup, backupUsable) &&
+        complete;
     states.LoadedLocal = states.Local;
     states.LoadedBackup = states.Backup;
     EnsureStoreID(states.Local);

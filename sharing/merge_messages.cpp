@@ -34,58 +34,47 @@ QString SideText(MergeSide side) {
 void ReportMergeEvents(SharingContext& context, const std::vector<MergeEvent>& events) {
     using Kind = MergeEvent::Kind;
     const InfoLevel onTop = InfoLevelOf(context.State.Settings.InfoOnTop);
+    // What follows the names for each kind of change: made on the backup drive, and made on
+    // this computer.
     struct Group {
         Kind What;
-        MergeSide Side;
-        const char* Text; // placed after the names
+        const char* There;
+        const char* Here;
     };
     static const Group groups[] = {
-        {Kind::ProjectAdded, MergeSide::There, " added on the backup drive, now here too."},
-        {Kind::ProjectAdded, MergeSide::Here,
-         " added on this computer, now on the backup "
-         "drive too."},
-        {Kind::ProjectRemoved, MergeSide::There,
-         " deleted on the backup drive, so deleted here "
-         "too."},
-        {Kind::ProjectRemoved, MergeSide::Here,
-         " deleted on this computer, so deleted on the "
-         "backup drive too."},
-        {Kind::ProjectDelivered, MergeSide::There,
-         " delivered on the backup drive, so moved to "
-         "the history here too."},
-        {Kind::ProjectDelivered, MergeSide::Here,
-         " delivered on this computer, so moved to the "
-         "history on the backup drive too."},
-        {Kind::RemovalNotApplied, MergeSide::There,
-         " deleted or delivered on the backup drive but changed here: kept."},
-        {Kind::RemovalNotApplied, MergeSide::Here,
+        {Kind::ProjectAdded, " added on the backup drive, now here too.",
+         " added on this computer, now on the backup drive too."},
+        {Kind::ProjectRemoved, " deleted on the backup drive, so deleted here too.",
+         " deleted on this computer, so deleted on the backup drive too."},
+        {Kind::ProjectDelivered,
+         " delivered on the backup drive, so moved to the history here too.",
+         " delivered on this computer, so moved to the history on the backup drive too."},
+        {Kind::RemovalNotApplied,
+         " deleted or delivered on the backup drive but changed here: kept.",
          " deleted or delivered on this computer but changed on the backup drive: kept."},
-        {Kind::Conflict, MergeSide::Here,
+        {Kind::Conflict,
+         " changed both here and on the backup drive: the backup drive's later change is kept; "
+         "this computer's version is kept in the data folder's \"Replaced\" folder.",
          " changed both here and on the backup drive: this computer's later change is kept; "
          "the backup drive's version is kept in its \"Replaced\" folder."},
-        {Kind::Conflict, MergeSide::There,
-         " changed both here and on the backup drive: the backup drive's later change is kept; "
-         "this computer's version is kept in the data folder's \"Replaced\" folder."},
-        {Kind::SubjectRemoved, MergeSide::There,
-         " (subject) deleted on the backup drive, so "
-         "deleted here too."},
-        {Kind::SubjectRemoved, MergeSide::Here,
-         " (subject) deleted on this computer, so deleted "
-         "on the backup drive too."},
-        {Kind::SubjectKept, MergeSide::There,
-         " (subject) deleted on the backup drive, kept "
-         "because a project still uses it."},
-        {Kind::SubjectKept, MergeSide::Here,
-         " (subject) deleted on this computer, kept because "
-         "a project still uses it."},
+        {Kind::SubjectRemoved, " (subject) deleted on the backup drive, so deleted here too.",
+         " (subject) deleted on this computer, so deleted on the backup drive too."},
+        {Kind::SubjectKept,
+         " (subject) deleted on the backup drive, kept because a project still uses it.",
+         " (subject) deleted on this computer, kept because a project still uses it."},
     };
     for (const Group& group : groups) {
-        std::vector<std::string> names;
-        for (const MergeEvent& event : events)
-            if (event.What == group.What && event.Side == group.Side)
-                names.push_back(event.Name);
-        if (!names.empty())
-            Inform(context, NameList(names) + QString::fromUtf8(group.Text), onTop);
+        for (const MergeSide side : {MergeSide::There, MergeSide::Here}) {
+            std::vector<std::string> names;
+            for (const MergeEvent& event : events)
+                if (event.What == group.What && event.Side == side)
+                    names.push_back(event.Name);
+            if (!names.empty())
+                Inform(context,
+                       NameList(names) +
+                           QString::fromUtf8(side == MergeSide::There ? group.There : group.Here),
+                       onTop);
+        }
     }
     for (const MergeEvent& event : events) {
         if (event.What == Kind::SubjectRenamed)

@@ -103,15 +103,19 @@ shoot "$selector" date-selector.png
 close_window "$selector" "Date Selection"
 close_window "$dialog" "Project"
 
+# shoot_and_close <title> <file> <closer>: the window just opened, saved as file, then closed by
+# the closer (close_window or close_by_frame).
+shoot_and_close() {
+    shot_id=$(mapped_id "$1")
+    shoot "$shot_id" "$2"
+    "$3" "$shot_id" "$1"
+}
+
 click_menu_bar 1020 # Add Subject
-creator=$(mapped_id "Create Subject")
-shoot "$creator" subject-creator.png
-close_window "$creator" "Create Subject"
+shoot_and_close "Create Subject" subject-creator.png close_window
 
 click_menu_bar 2040 # Manage Subjects
-manager=$(mapped_id "Manage Subjects")
-shoot "$manager" subject-manager.png
-close_window "$manager" "Manage Subjects"
+shoot_and_close "Manage Subjects" subject-manager.png close_window
 
 # close_by_frame <id> <title>: the window manager's close (Alt+F4), as for a window without
 # an Escape key.
@@ -131,29 +135,19 @@ xdotool key Escape
 sleep 0.5
 
 open_menu_entry 2805 # Help...
-help=$(mapped_id "Help")
-shoot "$help" help-window.png
-close_by_frame "$help" "Help"
+shoot_and_close "Help" help-window.png close_by_frame
 
 open_menu_entry 15 # Calendar...
-calendar=$(mapped_id "Calendar")
-shoot "$calendar" calendar.png
-close_by_frame "$calendar" "Calendar"
+shoot_and_close "Calendar" calendar.png close_by_frame
 
 open_menu_entry 915 # History...
-history=$(mapped_id "History")
-shoot "$history" history.png
-close_by_frame "$history" "History"
+shoot_and_close "History" history.png close_by_frame
 
 open_menu_entry 1215 # Options...
-options=$(mapped_id "Options")
-shoot "$options" options.png
-close_window "$options" "Options"
+shoot_and_close "Options" options.png close_window
 
 open_menu_entry 1515 # Print...
-print=$(mapped_id "Print Options")
-shoot "$print" print-options.png
-close_window "$print" "Print Options"
+shoot_and_close "Print Options" print-options.png close_window
 
 # Last, as it keeps running: the Basic Use tutorial, a few steps in.
 open_menu_entry 3105 # Tutorials...

@@ -123,16 +123,20 @@ std::uint8_t ScrambleKey(std::uint64_t position) {
     return static_cast<std::uint8_t>((37 * m * m + 101 * m + 59) % 256);
 }
 
+void ScrambleBytes(std::string& bytes, std::uint64_t firstPosition, KeyWay way) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned key = ScrambleKey(firstPosition + i);
+        const unsigned byte = static_cast<unsigned char>(bytes[i]);
+        bytes[i] = static_cast<char>((way == KeyWay::Add ? byte + key : byte + 256 - key) % 256);
+    }
+}
+
 void ScrambleBytes(std::string& bytes, std::uint64_t firstPosition) {
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(
-            (static_cast<unsigned char>(bytes[i]) + ScrambleKey(firstPosition + i)) % 256);
+    ScrambleBytes(bytes, firstPosition, KeyWay::Add);
 }
 
 void DescrambleBytes(std::string& bytes, std::uint64_t firstPosition) {
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(
-            (static_cast<unsigned char>(bytes[i]) + 256 - ScrambleKey(firstPosition + i)) % 256);
+    ScrambleBytes(bytes, firstPosition, KeyWay::Remove);
 }
 
 std::string PackBytes(std::string_view bytes) {
@@ -152,30 +156,26 @@ std::optional<std::string> UnpackBytes(std::string_view packed) {
     return out;
 }
 
-bool Scramble(const std::filesystem::path& source, const std::filesystem::path& target) {
+bool ScrambleFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                  KeyWay way) {
     std::uint64_t position = 1;
     return TransformFile(
         source, target,
         [&](std::string_view chunk, std::string& out) {
             out.assign(chunk);
-            ScrambleBytes(out, position);
+            ScrambleBytes(out, position, way);
             position += chunk.size();
             return true;
         },
         [](std::string&) { return true; });
 }
 
+bool Scramble(const std::filesystem::path& source, const std::filesystem::path& target) {
+    return ScrambleFile(source, target, KeyWay::Add);
+}
+
 bool Descramble(const std::filesystem::path& source, const std::filesystem::path& target) {
-    std::uint64_t position = 1;
-    return TransformFile(
-        source, target,
-        [&](std::string_view chunk, std::string& out) {
-            out.assign(chunk);
-            DescrambleBytes(out, position);
-            position += chunk.size();
-            return true;
-        },
-        [](std::string&) { return true; });
+    return ScrambleFile(source, target, KeyWay::Remove);
 }
 
 bool Pack(const std::filesystem::path& source, const std::filesystem::path& target) {

@@ -19,8 +19,12 @@ inline constexpr std::uint64_t MaxUnpackedSize = std::uint64_t{512} << 20;
 // i mod 100; the release tool uses the same key.
 std::uint8_t ScrambleKey(std::uint64_t position);
 
-// Adds (Scramble) or takes away (Descramble) the key, in place, for bytes whose first one
-// stands at 1-based position firstPosition of the file.
+// Whether the key is added (scrambling, as the release tool does) or taken away.
+enum class KeyWay { Add, Remove };
+
+// Adds or takes away the key, in place, for bytes whose first one stands at 1-based position
+// firstPosition of the file. Scramble/Descramble are the two ways by name.
+void ScrambleBytes(std::string& bytes, std::uint64_t firstPosition, KeyWay way);
 void ScrambleBytes(std::string& bytes, std::uint64_t firstPosition);
 void DescrambleBytes(std::string& bytes, std::uint64_t firstPosition);
 
@@ -32,6 +36,8 @@ std::optional<std::string> UnpackBytes(std::string_view packed);
 // Whole-file transforms. An existing target is deleted first. False when a file cannot be
 // read or written, or (Unpack) when the packed file ends inside a run or would unpack to more
 // than maxSize bytes; the target is then removed.
+bool ScrambleFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                  KeyWay way);
 bool Scramble(const std::filesystem::path& source, const std::filesystem::path& target);
 bool Descramble(const std::filesystem::path& source, const std::filesystem::path& target);
 bool Pack(const std::filesystem::path& source, const std::filesystem::path& target);

@@ -1,6 +1,9 @@
+#include "app/instance_hooks.h"
 #include "app/program.h"
 #include "app/program_windows.h"
+#include "app/single_instance.h"
 #include "app/startup.h"
+#include "app/unattended_prompts.h"
 #include "core/dates/day_number.h"
 #include "core/update/update_package.h"
 #include "core/update/update_settings.h"
@@ -31,6 +34,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 namespace vm {
@@ -58,6 +64,74 @@ TEST_F(ProgramWindowsTest, EveryCommandOfTheListWindowsIsConnected) {
     EXPECT_TRUE(actions.RefreshDisplay && actions.EditProject && actions.SynchroniseBackup &&
                 actions.ExportProjects && actions.ImportProjects && actions.EndProgram);
 }
+
+// One member of a struct of hooks: its name and whether it is connected.
+struct Listed {
+    const char* Name;
+    bool Connected;
+};
+#define VM_LISTED(object, member)                                                                  \
+    Listed {                                                                                       \
+#member, static_cast < bool>((object).member)                                              \
+    }
+
+// The composition as main() builds it connects every step the start-up calls and every
+// command of the list windows. The lists name each member; the size checks fail the build
+// when a member is added without being listed here.
+TEST_F(ProgramWindowsTest, EveryHookAndEveryListCommandIsConnected) {
+    program.Hooks = {};
+    ProgramWindows windows(program);
+    SingleInstance instance(QString::fromStdString((home.Root() / "run").string()));
+    UnattendedPrompts unattended(prompts);
+    ConnectInstanceHooks(program, instance, unattended);
+
+    const ProgramHooks& hooks = program.Hooks;
+    const std::array hookList{VM_LISTED(hooks, HandleUpdateOptions),
+                              VM_LISTED(hooks, HandOverToRunningInstance),
+                              VM_LISTED(hooks, FetchBackupData),
+                              VM_LISTED(hooks, LoadProxySettings),
+                              VM_LISTED(hooks, HandleLinkArgument),
+                              VM_LISTED(hooks, OpenViewBar),
+                              VM_LISTED(hooks, ShowInfo),
+                              VM_LISTED(hooks, StartupSynchronise),
+                              VM_LISTED(hooks, ShowHelp),
+                              VM_LISTED(hooks, PlayBasicTutorial),
+                              VM_LISTED(hooks, CreateStartupShortcut),
+                              VM_LISTED(hooks, OfferAssociation),
+                              VM_LISTED(hooks, CheckForUpdatesAtStart),
+                              VM_LISTED(hooks, CloseListScrollBar),
+                              VM_LISTED(hooks, BuildDueDateMap),
+                              VM_LISTED(hooks, BuildList),
+                              VM_LISTED(hooks, TakeHandedOverStart),
+                              VM_LISTED(hooks, OfferProjectDraft),
+                              VM_LISTED(hooks, StopAsking)};
+    using Function = std::function<void()>;
+    static_assert(sizeof(ProgramHooks) == std::tuple_size_v<decltype(hookList)> * sizeof(Function),
+                  "a hook is missing from the list");
+
+    const DisplayActions& actions = windows.Display().Actions();
+    const std::array actionList{
+        VM_LISTED(actions, RefreshDisplay), VM_LISTED(actions, EditProject),
+        VM_LISTED(actions, AddProject),     VM_LISTED(actions, AddSubject),
+        VM_LISTED(actions, ManageSubjects), VM_LISTED(actions, SynchroniseBackup),
+        VM_LISTED(actions, ShowCalendar),   VM_LISTED(actions, ShowHistory),
+        VM_LISTED(actions, ShowOptions),    VM_LISTED(actions, ShowPrint),
+        VM_LISTED(actions, ExportProjects), VM_LISTED(actions, ImportProjects),
+        VM_LISTED(actions, ShowAbout),      VM_LISTED(actions, ShowHelp),
+        VM_LISTED(actions, ShowTutorials),  VM_LISTED(actions, EndProgram)};
+    // The one member that is not a command, DueDateViewAvailable, takes one more slot.
+    static_assert(sizeof(DisplayActions) ==
+                      std::tuple_size_v<decltype(actionList)> * sizeof(Function) +
+                          alignof(Function),
+                  "a command is missing from the list");
+    EXPECT_TRUE(actions.DueDateViewAvailable);
+
+    for (const Listed& hook : hookList)
+        EXPECT_TRUE(hook.Connected) << hook.Name;
+    for (const Listed& action : actionList)
+        EXPECT_TRUE(action.Connected) << action.Name;
+}
+#undef VM_LISTED
 
 // The menu's " About..." opens one about window; closed and opened again, it starts afresh.
 TEST_F(ProgramWindowsTest, TheMenusAboutEntryOpensTheAboutWindow) {

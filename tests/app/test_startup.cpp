@@ -93,6 +93,7 @@ TEST_F(StartupTest, CountsTheFilesItHadToCreate) {
     for (const auto& c : cases) {
         test::TempStore fresh;
         Program local;
+        local.Hooks = test::NeutralHooks();
         local.Prompts = &prompts;
         local.State = fresh.State();
         for (const auto& name : c.present)
@@ -153,6 +154,7 @@ TEST_F(StartupTest, HoldingEscapeOffersToRestoreTheDefaultSettings) {
     for (const bool yes : {true, false}) {
         test::TempStore fresh;
         Program local;
+        local.Hooks = test::NeutralHooks();
         ScriptedPromptService answers;
         answers.QueueAnswer(yes);
         local.Prompts = &answers;

@@ -145,6 +145,7 @@ TEST_F(SystemEndTest, AnOpenProjectDialogComesBackAtTheNextStart) {
     next.Prompts = &answers;
     next.Drives = program.Drives;
     next.WorkingDirectory = program.WorkingDirectory;
+    next.Hooks = test::NeutralHooks();
     ProgramWindows windows(next);
     next.Hooks.CheckForUpdatesAtStart = [] {
         return true; // its first question would wait for an answer

@@ -129,7 +129,7 @@ TEST_F(TextFitTest, EditingDialogs) {
     auto& state = program.State;
 
     ProjectDialog project(state);
-    project.Fill(state.ProjectList[0], state.SubjectList, true);
+    project.Fill(state.ProjectList[0], state.SubjectList);
     ExpectAllFit(project);
 
     DateSelector date;
@@ -213,7 +213,7 @@ TEST_F(TextFitTest, HelpWindowAndTheGameInTheProjectDialog) {
     ASSERT_EQ(Main(program), StartupResult::Running);
     auto& state = program.State;
     ProjectDialog project(state);
-    project.Fill(state.ProjectList[0], state.SubjectList, false);
+    project.Fill(state.ProjectList[0], state.SubjectList);
     EnterGameMode(project);
     ExpectAllFit(project);
 }

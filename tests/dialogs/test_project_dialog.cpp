@@ -214,7 +214,7 @@ TEST_F(ProjectDialogTest, EditShowsTheStoredRecord) {
     project.Recurrence = RecurWeekly;
     project.Class = ClassComplete;
     State().ProjectList = {project};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     StopTimer();
     EXPECT_EQ(Edit("PNameTxt")->text(), QStringLiteral("Essay"));
     EXPECT_EQ(Combo("SubjectCmb")->currentText(), QStringLiteral("Maths"));
@@ -239,8 +239,7 @@ TEST_F(ProjectDialogTest, EscapeAndClosingLeaveWithoutSaving) {
             const ProjectRecord stored = StoredProject();
             State().ProjectList = {stored};
             m_store.Write("Projects.txt", "untouched");
-            ASSERT_TRUE(adding ? m_editing.OpenAddProject()
-                               : m_editing.OpenEditProject(0, 1, false));
+            ASSERT_TRUE(adding ? m_editing.OpenAddProject() : m_editing.OpenEditProject(0, 1));
             StopTimer();
             Edit("PNameTxt")->setText(QStringLiteral("Changed"));
             Edit("DueTxt")->setText(QStringLiteral("3/3/2008"));
@@ -305,7 +304,7 @@ TEST_F(ProjectDialogTest, EnterPressesTheFocusedButton) {
 
 TEST_F(ProjectDialogTest, EditedFieldsAreStoredAndSaved) {
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     StopTimer();
     Edit("PNameTxt")->setText(QString());
     Combo("SubjectCmb")->setEditText(QStringLiteral("Astronomy"));
@@ -329,7 +328,7 @@ TEST_F(ProjectDialogTest, EditedFieldsAreStoredAndSaved) {
 
 TEST_F(ProjectDialogTest, EditWithoutRefreshFlagNeitherRefreshesNorSaves) {
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 0, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 0));
     Edit("PNameTxt")->setText(QStringLiteral("Changed"));
     Button("DoneBut")->click();
     EXPECT_TRUE(m_editing.FinishEditProject());
@@ -344,7 +343,7 @@ TEST_F(ProjectDialogTest, ExistingProjectMadeDeliveredMovesToTheHistory) {
     other.Title = "Poster";
     other.Recurrence = RecurWeekly;
     State().ProjectList = {StoredProject(), other};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     Combo("ClassCmb")->setCurrentIndex(ClassDelivered);
     Button("DoneBut")->click();
     EXPECT_TRUE(m_editing.FinishEditProject());
@@ -372,13 +371,13 @@ TEST_F(ProjectDialogTest, ADeliveryIsOfferedForUndoAndUndoneToTheByte) {
     };
 
     // An edit that delivers nothing offers nothing.
-    ASSERT_TRUE(m_editing.OpenEditProject(1, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(1, 1));
     Button("DoneBut")->click();
     ASSERT_TRUE(m_editing.FinishEditProject());
     EXPECT_TRUE(offers.empty());
     EXPECT_FALSE(State().Undo);
 
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     Combo("ClassCmb")->setCurrentIndex(ClassDelivered);
     Button("DoneBut")->click();
     ASSERT_TRUE(m_editing.FinishEditProject());
@@ -403,12 +402,12 @@ TEST_F(ProjectDialogTest, WeightingRoundTripsThroughTheDialog) {
                           {"abc", 0, "0"},   {"-1", -1, "?"}, {"12.5", 12, "12"}};
     State().ProjectList = {StoredProject()};
     for (const auto& c : cases) {
-        ASSERT_TRUE(m_editing.OpenEditProject(0, 0, false));
+        ASSERT_TRUE(m_editing.OpenEditProject(0, 0));
         Edit("WeightTxt")->setText(QString::fromUtf8(c.Typed));
         Button("DoneBut")->click();
         EXPECT_TRUE(m_editing.FinishEditProject()) << c.Typed;
         EXPECT_EQ(State().ProjectList[0].Weighting, c.Stored) << c.Typed;
-        ASSERT_TRUE(m_editing.OpenEditProject(0, 0, false));
+        ASSERT_TRUE(m_editing.OpenEditProject(0, 0));
         EXPECT_EQ(Edit("WeightTxt")->text(), QString::fromUtf8(c.ShownAgain)) << c.Typed;
         Button("DoneBut")->click();
         m_editing.FinishEditProject();
@@ -417,7 +416,7 @@ TEST_F(ProjectDialogTest, WeightingRoundTripsThroughTheDialog) {
 
 TEST_F(ProjectDialogTest, WeightingOf40000KeepsDoneDisabledAndFlashesOnceLeft) {
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     StopTimer();
     auto* weight = Edit("WeightTxt");
     weight->setText(QStringLiteral("40000"));
@@ -462,7 +461,7 @@ TEST_F(ProjectDialogTest, WeightingOf40000KeepsDoneDisabledAndFlashesOnceLeft) {
 
 TEST_F(ProjectDialogTest, BadDateFlashesUnlessEmptyOrBeingTyped) {
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     StopTimer();
     auto* due = Edit("DueTxt");
     struct Case {
@@ -489,7 +488,7 @@ TEST_F(ProjectDialogTest, BadDateFlashesUnlessEmptyOrBeingTyped) {
 
 TEST_F(ProjectDialogTest, WithoutFocusTheNameBoxGetsIt) {
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     StopTimer();
     Edit("DueTxt")->setText(QStringLiteral("someday"));
     Combo("ClassCmb")->setFocus();
@@ -501,7 +500,7 @@ TEST_F(ProjectDialogTest, WithoutFocusTheNameBoxGetsIt) {
 
 TEST_F(ProjectDialogTest, ClassStripShowsTheClassMark) {
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     StopTimer();
     auto* strip = Dialog().findChild<QWidget*>(QStringLiteral("ColourShape"));
     ASSERT_NE(strip, nullptr);
@@ -545,7 +544,7 @@ TEST_F(ProjectDialogTest, DateButtonStartsTheSelectorAndWritesItsDay) {
         return DayNumber(2009, 6, 30);
     });
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     struct Case {
         const char* Typed;
         std::int32_t Start; // 0: today
@@ -572,7 +571,7 @@ TEST_F(ProjectDialogTest, DateButtonStartsTheSelectorAndWritesItsDay) {
 
 TEST_F(ProjectDialogTest, DateButtonRunsTheRealSelector) {
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     // Cancel leaves the box as it was, also when it held no date.
     for (const auto& [cancel, typed] :
          {std::pair{false, "14/03/2008"}, {true, "14/03/2008"}, {true, ""}}) {
@@ -602,16 +601,16 @@ TEST_F(ProjectDialogTest, DateButtonRunsTheRealSelector) {
 
 TEST_F(ProjectDialogTest, OnlyOneProjectDialogAtATime) {
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
-    EXPECT_FALSE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
+    EXPECT_FALSE(m_editing.OpenEditProject(0, 1));
     m_editing.AddProject(); // returns at once and adds nothing
-    m_editing.EditProject(0, 1, false);
+    m_editing.EditProject(0, 1);
     EXPECT_EQ(State().ProjectList.size(), 1u);
     EXPECT_TRUE(m_editing.ProjectDialogBusy());
     Button("DoneBut")->click();
     m_editing.FinishEditProject();
     EXPECT_FALSE(m_editing.ProjectDialogBusy());
-    EXPECT_FALSE(m_editing.OpenEditProject(5, 1, false)); // no such project
+    EXPECT_FALSE(m_editing.OpenEditProject(5, 1)); // no such project
     EXPECT_FALSE(m_editing.ProjectDialogBusy());
 }
 
@@ -629,7 +628,7 @@ TEST_F(ProjectDialogTest, EditProjectWaitsWhileTheProgramStaysLive) {
         dialog->findChild<QPushButton*>(QStringLiteral("DoneBut"))->click();
         dialog->hide(); // never leave the wait running
     });
-    m_editing.EditProject(0, 1, false);
+    m_editing.EditProject(0, 1);
     EXPECT_TRUE(otherWorkRan);
     EXPECT_FALSE(m_editing.ProjectDialogBusy());
     EXPECT_EQ(State().ProjectList[0].Title, "Done");
@@ -668,13 +667,13 @@ TEST_F(ProjectDialogTest, HiddenGameStartsOnlyAtTheFirstOpening) {
         dialog.hide(); // as if the players pressed Done
     });
     EXPECT_FALSE(m_editing.ProjectDialogShown());
-    m_editing.EditProject(0, 1, false); // the game returns with the dialog hidden: no wait
+    m_editing.EditProject(0, 1); // the game returns with the dialog hidden: no wait
     EXPECT_EQ(games, 1);
     EXPECT_TRUE(m_editing.ProjectDialogShown());
     EXPECT_EQ(State().ProjectList[0].Title, "Tide"); // fields read back unchanged
     EXPECT_EQ(State().ProjectList[0].DueDate, yesterday);
 
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     EXPECT_EQ(games, 1);
     EXPECT_TRUE(Dialog().isVisible());
     Button("DoneBut")->click();
@@ -685,7 +684,7 @@ TEST_F(ProjectDialogTest, FailedSaveIsReported) {
     m_store.Write("blocker", "a file where the folder should be");
     State().DataFolder = m_store.Folder() / "blocker";
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     Button("DoneBut")->click();
     m_editing.FinishEditProject();
     ASSERT_EQ(m_prompts.Prompts().size(), 1u);
@@ -701,7 +700,7 @@ TEST_F(ProjectDialogTest, ReloadWhileOpenStoresIntoTheRightProject) {
     second.ID = 9;
     second.Title = "Poster";
     State().ProjectList = {first, second};
-    ASSERT_TRUE(m_editing.OpenEditProject(1, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(1, 1));
     State().ProjectList.erase(State().ProjectList.begin()); // a reload dropped the first
     Edit("PNameTxt")->setText(QStringLiteral("Poster v2"));
     Button("DoneBut")->click();
@@ -710,7 +709,7 @@ TEST_F(ProjectDialogTest, ReloadWhileOpenStoresIntoTheRightProject) {
     EXPECT_EQ(State().ProjectList[0].ID, 9);
     EXPECT_EQ(State().ProjectList[0].Title, "Poster v2");
 
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     State().ProjectList.clear(); // and this one is gone altogether
     Button("DoneBut")->click();
     EXPECT_FALSE(m_editing.FinishEditProject());
@@ -796,7 +795,7 @@ TEST_F(ProjectDialogTest, AnExistingProjectHasCancelBesideDone) {
     const ProjectRecord stored = StoredProject();
     State().ProjectList = {stored};
     m_store.Write("Projects.txt", "untouched");
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     StopTimer();
     auto* cancel = Button("CancelBut");
     auto* done = Button("DoneBut");
@@ -863,7 +862,7 @@ TEST_F(ProjectDialogTest, DatesTypedLikeAStudentAreTaken) {
 
 TEST_F(ProjectDialogTest, ARefusedDateOrWeightingSaysWhyBesideTheBox) {
     State().ProjectList = {StoredProject()};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     StopTimer();
     auto* reason = Dialog().findChild<QLabel*>(QStringLiteral("ReasonLbl"));
     ASSERT_NE(reason, nullptr);
@@ -983,7 +982,7 @@ TEST_F(ProjectDialogTest, ASubjectStoredBeforeIsNotQuestionedAgain) {
     ProjectRecord project = StoredProject();
     project.Subject = "Astronomy"; // deleted since, or imported
     State().ProjectList = {project};
-    ASSERT_TRUE(m_editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     Edit("PNameTxt")->setText(QStringLiteral("Star chart"));
     Button("DoneBut")->click();
     EXPECT_TRUE(m_editing.FinishEditProject());

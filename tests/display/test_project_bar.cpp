@@ -26,6 +26,21 @@ namespace {
 
 class ProjectBarTest : public ColumnTest {
 protected:
+    // What MakeBar's bars show, with their tips.
+    static BarContent Essay(std::int32_t daysToGo, std::int32_t classValue, std::int32_t colour,
+                            std::int32_t weighting) {
+        return {.Title = QStringLiteral("Essay"),
+                .DaysToGo = daysToGo,
+                .Colour = colour,
+                .DueTip = QStringLiteral("due tip"),
+                .Subject = QStringLiteral("Maths"),
+                .Weighting = weighting,
+                .Class = classValue,
+                .InColumn = true,
+                .AllowClick = true,
+                .NotesTip = QStringLiteral("notes tip")};
+    }
+
     // A bar for project 0, registered as its bar.
     ProjectBar* MakeBar(std::int32_t daysToGo, std::int32_t classValue, std::int32_t colour,
                         std::int32_t weighting = WeightingBlank, bool allowClick = true) {
@@ -34,9 +49,9 @@ protected:
         State().ProjectList[0].Class = classValue;
         auto* bar = new ProjectBar(Display());
         bar->SetProjectIndex(0);
-        bar->Display(QStringLiteral("Essay"), daysToGo, colour, 0, QStringLiteral("due tip"),
-                     QStringLiteral("Maths"), weighting, classValue, true, allowClick,
-                     QStringLiteral("notes tip"));
+        BarContent content = Essay(daysToGo, classValue, colour, weighting);
+        content.AllowClick = allowClick;
+        bar->Display(content);
         Display().Bars().assign(State().ProjectList.size(), nullptr);
         Display().Bars()[0] = bar;
         // The column sizes its panel to its rows; here the panel holds this one bar.
@@ -266,8 +281,15 @@ TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
         bar->FlashTick();
     ASSERT_NE(bar->CurrentColour(), FromStoredColour(Navy));
 
-    bar->Display(QStringLiteral("Poster"), 30, Yellow, 0, QStringLiteral("later"),
-                 QStringLiteral("Art"), WeightingBlank, ClassNormal, true, false, QString());
+    bar->Display({.Title = QStringLiteral("Poster"),
+                  .DaysToGo = 30,
+                  .Colour = Yellow,
+                  .DueTip = QStringLiteral("later"),
+                  .Subject = QStringLiteral("Art"),
+                  .Weighting = WeightingBlank,
+                  .Class = ClassNormal,
+                  .InColumn = true,
+                  .AllowClick = false});
     EXPECT_EQ(bar->TitleText(), QStringLiteral("Poster"));
     EXPECT_EQ(bar->WatermarkText(), QStringLiteral("Art"));
     EXPECT_EQ(bar->WeightingText(), QStringLiteral(" "));
@@ -453,8 +475,13 @@ TEST_F(ProjectBarTest, MouseOverABarBringsAHiddenColumnBack) {
 TEST_F(ProjectBarTest, LongTextsStayInTheirOwnBoxes) {
     ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
     const QString title = QStringLiteral("Lab report: enzyme kinetics and the Michaelis constant");
-    bar->Display(title, 3, Yellow, 0, {}, QStringLiteral("Biology and Biochemistry of Plants"), 15,
-                 ClassNormal, false, true, {});
+    bar->Display({.Title = title,
+                  .DaysToGo = 3,
+                  .Colour = Yellow,
+                  .Subject = QStringLiteral("Biology and Biochemistry of Plants"),
+                  .Weighting = 15,
+                  .Class = ClassNormal,
+                  .AllowClick = true});
     const PaintedCaption name = Caption(*bar, "PName");
     const PaintedCaption weight = Caption(*bar, "Weight");
     const PaintedCaption watermark = Caption(*bar, "Background");
@@ -474,8 +501,13 @@ TEST_F(ProjectBarTest, LongTextsStayInTheirOwnBoxes) {
     EXPECT_TRUE(watermark.Text.endsWith(QChar(0x2026)));
 
     // A short title is shown whole.
-    bar->Display(QStringLiteral("Essay"), 3, Yellow, 0, {}, QStringLiteral("Maths"), 15,
-                 ClassNormal, false, true, {});
+    bar->Display({.Title = QStringLiteral("Essay"),
+                  .DaysToGo = 3,
+                  .Colour = Yellow,
+                  .Subject = QStringLiteral("Maths"),
+                  .Weighting = 15,
+                  .Class = ClassNormal,
+                  .AllowClick = true});
     EXPECT_EQ(bar->TitleText(), QStringLiteral("Essay"));
     EXPECT_EQ(bar->WatermarkText(), QStringLiteral("Maths"));
 }
@@ -484,8 +516,12 @@ TEST_F(ProjectBarTest, LongTextsStayInTheirOwnBoxes) {
 // gap before the weighting stays clear.
 TEST_F(ProjectBarTest, ALongTitleIsDrawnOnlyUpToItsEllipsis) {
     ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
-    bar->Display(QStringLiteral("Lab report: enzyme kinetics and the Michaelis constant"), 3,
-                 Yellow, 0, {}, QString(), 15, ClassNormal, false, true, {});
+    bar->Display({.Title = QStringLiteral("Lab report: enzyme kinetics and the Michaelis constant"),
+                  .DaysToGo = 3,
+                  .Colour = Yellow,
+                  .Weighting = 15,
+                  .Class = ClassNormal,
+                  .AllowClick = true});
     const PaintedCaption name = Caption(*bar, "PName");
     ASSERT_TRUE(name.Text.endsWith(QChar(0x2026)));
     const QFontMetrics metrics(name.Font);
@@ -531,8 +567,10 @@ TEST_F(ProjectBarTest, TooltipsShowWhileAnotherWindowIsActive) {
 TEST_F(ProjectBarTest, TheNotesTipShowsMarkupAsText) {
     ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
     const QString notes = QStringLiteral("<img src=x.png><h1>PWNED</h1>  two  blanks");
-    bar->Display(QStringLiteral("Essay"), 3, Yellow, 0, QStringLiteral("<b>due</b>"),
-                 QStringLiteral("Maths"), 15, ClassNormal, true, true, notes);
+    BarContent content = Essay(3, ClassNormal, Yellow, 15);
+    content.DueTip = QStringLiteral("<b>due</b>");
+    content.NotesTip = notes;
+    bar->Display(content);
     Display().Panel().show();
     for (const auto& [region, tip] :
          {std::pair{ProjectBar::TitleRect(), notes},
@@ -570,8 +608,9 @@ TEST_F(ProjectBarTest, EachRegionShowsItsOwnTip) {
     QToolTip::hideText();
 
     // Without notes the title has no tip either.
-    bar->Display(QStringLiteral("Essay"), 3, Yellow, 0, QStringLiteral("due tip"),
-                 QStringLiteral("Maths"), 15, ClassNormal, true, true, QString());
+    BarContent content = Essay(3, ClassNormal, Yellow, 15);
+    content.NotesTip.clear();
+    bar->Display(content);
     QHelpEvent help(QEvent::ToolTip, {11, 9}, bar->mapToGlobal(QPoint(11, 9)));
     QApplication::sendEvent(bar, &help);
     EXPECT_FALSE(help.isAccepted());

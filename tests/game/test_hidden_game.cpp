@@ -183,7 +183,7 @@ TEST_F(HiddenGameTest, PlaysInsideTheDialogAndLeavesTheProjectAsItWas) {
         PlayHiddenGame(dialog, std::move(services));
     });
 
-    m_editing.EditProject(0, 1, false);
+    m_editing.EditProject(0, 1);
 
     EXPECT_TRUE(checkedGameMode);
     EXPECT_EQ(frames, 30);
@@ -209,15 +209,15 @@ TEST_F(HiddenGameTest, OnlyTheFirstOpeningOfARunStartsTheGame) {
         ++games;
         dialog.hide();
     });
-    m_editing.EditProject(0, 0, false);
+    m_editing.EditProject(0, 0);
     QTimer::singleShot(0, [this] { m_editing.Dialog()->hide(); });
-    m_editing.EditProject(0, 0, false);
+    m_editing.EditProject(0, 0);
     EXPECT_EQ(games, 1);
 }
 
 TEST_F(HiddenGameTest, RealKeysSteerTheGreenBase) {
     ProjectDialog dialog(State());
-    dialog.Fill(State().ProjectList[0], State().SubjectList, false);
+    dialog.Fill(State().ProjectList[0], State().SubjectList);
     HiddenGameServices services = RealGameServices();
     int frames = 0;
     std::int32_t start = 0;
@@ -248,7 +248,7 @@ TEST_F(HiddenGameTest, RealKeysSteerTheGreenBase) {
 
 TEST_F(HiddenGameTest, EscapeLeavesTheGameWithoutStoringAnything) {
     ProjectDialog dialog(State());
-    dialog.Fill(State().ProjectList[0], State().SubjectList, false);
+    dialog.Fill(State().ProjectList[0], State().SubjectList);
     HiddenGameServices services = FixedServices();
     services.AfterFrame = [&](double) {
         auto* field = dialog.findChild<PlayField*>(QStringLiteral("GameBox"));

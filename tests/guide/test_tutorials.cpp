@@ -242,7 +242,7 @@ TEST(Tutorials, AnOpenProjectDialogIsFinishedFirst) {
     for (const EditCase& edit : cases) {
         TutorialRun run(PlainSubjects, PlainProjects);
         auto& editing = run.windows->Editing();
-        ASSERT_TRUE(editing.OpenEditProject(0, 1, false));
+        ASSERT_TRUE(editing.OpenEditProject(0, 1));
         ProjectDialog* dialog = editing.Dialog();
         test::FindControl<QLineEdit>(*dialog, QStringLiteral("PNameTxt"))
             ->setText(QStringLiteral("Essay 2"));
@@ -283,7 +283,7 @@ TEST(Tutorials, AnOpenProjectDialogIsFinishedFirst) {
 TEST(Tutorials, ClosingTheProgramEndsTheWaitForAnUnfinishedDialog) {
     TutorialRun run(PlainSubjects, PlainProjects);
     auto& editing = run.windows->Editing();
-    ASSERT_TRUE(editing.OpenEditProject(0, 1, false));
+    ASSERT_TRUE(editing.OpenEditProject(0, 1));
     test::FindControl<QLineEdit>(*editing.Dialog(), QStringLiteral("WeightTxt"))
         ->setText(QStringLiteral("99999"));
     QTimer::singleShot(50, [&] { run.program.EndRequested = true; });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -65,9 +66,11 @@ protected:
         return context;
     }
 
+    // The check on the two state files as a synchronisation reads them.
     bool Confirm() {
         SharingContext context = Context();
-        return ConfirmBackupDriveIdentity(context);
+        return ConfirmBackupDriveIdentity(context, ReadSyncState(m_local.Folder()).State,
+                                          ReadSyncState(m_drives.DataFolderOn('F'), false).State);
     }
 
     std::size_t Questions() const { return m_prompts.Questions().size(); }
@@ -179,6 +182,31 @@ TEST_F(BackupDriveIdentityTest, ARefusedStickIsLeftAsItWasBySynchronisation) {
     EXPECT_EQ(m_stickB.Read("Projects.txt"), stickProjects);
     EXPECT_FALSE(m_stickB.Exists("Subjects.txt")) << "nothing prepared on the refused stick";
     EXPECT_NE(localProjects, "");
+}
+
+// The stick's state file is read once, without following a link: a linked one names no
+// store to ask about, and the synchronisation refuses it.
+TEST_F(BackupDriveIdentityTest, ALinkedStateOnTheStickAsksNothingAndIsRefused) {
+    {
+        SharingContext context = Context();
+        SynchroniseBackup(context, SyncDirection::Norm);
+    }
+    ASSERT_EQ(LoadBackupStoreRecord(m_local.Folder())->StoreID, "STICKA");
+    const fs::path elsewhere = m_stickB.Root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    EXPECT_FALSE(SaveSyncState(elsewhere, {"ELSEWHERE", {}, {}}));
+    fs::remove(m_stickB.Folder() / "Sync State");
+    fs::create_symlink(elsewhere / "Sync State", m_stickB.Folder() / "Sync State");
+    PlugIn(m_stickB);
+    m_messages.clear();
+
+    SharingContext context = Context();
+    SynchroniseBackup(context, SyncDirection::Norm);
+    EXPECT_EQ(Questions(), 0U);
+    EXPECT_TRUE(std::any_of(m_messages.begin(), m_messages.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("\"Sync State\" on the backup drive is a symbolic"));
+    })) << (m_messages.empty() ? std::string() : m_messages.back().toStdString());
+    EXPECT_EQ(LoadSyncState(elsewhere).StoreID, "ELSEWHERE");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
+#include "tests/support/neutral_hooks.h"
 #include "tests/support/temp_store.h"
 
 #include <string>
@@ -11,12 +12,14 @@ namespace vm::test {
 
 // The program as main() makes it, with drive E a temporary folder, started from E's root,
 // the user's own data folder another temporary folder, and every question answered by a
-// script. Fixtures derive from it and write the store's files.
+// script. Its start-up steps do nothing until windows connect them. Fixtures derive from it
+// and write the store's files.
 struct ProgramOnDrive {
     ProgramOnDrive() {
         UseDrives("E=" + store.Root().string());
         program.WorkingDirectory = store.Root();
         program.Prompts = &prompts;
+        program.Hooks = NeutralHooks();
     }
 
     // Drives as VELLUMARK_DRIVES gives them ("E=<folder>[:kind];F=...").

@@ -37,6 +37,7 @@
 #include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "sharing/backup_sync.h"
+#include "tests/support/neutral_hooks.h"
 #include "tests/support/temp_store.h"
 
 namespace {
@@ -278,6 +279,7 @@ void StartProgram(const Drives& drives, const std::string& where) {
     program.Drives = drives.Table();
     program.WorkingDirectory = drives.LocalRoot;
     program.Prompts = &prompts;
+    program.Hooks = test::NeutralHooks();
     if (Main(program) != StartupResult::Running)
         Fail(where + ": the program did not start");
     if (!prompts.Prompts().empty())
