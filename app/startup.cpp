@@ -249,7 +249,8 @@ StartupResult Main(Program& program) {
     // meanwhile.
     if (program.EndRequested)
         return StartupResult::Ended;
-    if (state.Settings.SyncMode == 1 && !state.BackupFetched && hooks.StartupSynchronise)
+    if (SynchronisesAtStart(state.Settings.SyncMode) && !state.BackupFetched &&
+        hooks.StartupSynchronise)
         hooks.StartupSynchronise();
     state.BackupFetched = false;
 
