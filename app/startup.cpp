@@ -236,7 +236,7 @@ StartupResult Main(Program& program) {
     // meanwhile.
     if (program.EndRequested)
         return StartupResult::Ended;
-    if (state.Settings.SyncMode == 1 && !state.BackupFetched)
+    if (SynchronisesAtStart(state.Settings.SyncMode) && !state.BackupFetched)
         hooks.StartupSynchronise();
     state.BackupFetched = false;
 

@@ -52,7 +52,7 @@ vm::PrintRequest CalendarRequest() {
     vm::PrintRequest request;
     request.Printer = vm::PdfFilePrinterName;
     request.PrintoutKind = vm::PrintRequest::Kind::Calendar;
-    request.MonthsPerPage = 4;
+    request.MonthsOnEachPage = 4;
     request.IncludeEmpties = true;
     return request;
 }

@@ -20,9 +20,6 @@ struct PageRegion {
     std::int32_t Left, Top, Width, Height; // percent of the printable page
 };
 
-// Which list the windows show. The settings files store it as the byte 0 or 1.
-enum class ViewMode { Normal = 0, DueDates = 1 };
-
 // The program's whole global state, created once by the application (and once per test).
 // The names are the ones the rest of the program and its documentation use.
 struct AppState {

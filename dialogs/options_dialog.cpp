@@ -73,6 +73,9 @@ protected:
 
 namespace {
 
+// The view list holds the two views in ViewMode's order, then the last view.
+constexpr int LastViewItem = 2;
+
 QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -296,7 +299,7 @@ void OptionsDialog::BuildGeneralPage(QWidget* page) {
         m_syncOpt[k]->setGeometry(TwipsRect(120, 960 + 285 * i, 4455, 255));
         m_syncGroup->addButton(m_syncOpt[k], i);
         connect(m_syncOpt[k], &QRadioButton::clicked, this,
-                [this, i] { m_valueV = static_cast<std::uint8_t>(i); });
+                [this, i] { m_valueV = static_cast<SyncMode>(i); });
     }
 
     auto* association =
@@ -399,7 +402,7 @@ void OptionsDialog::Fill() {
 
     // General page
     m_valueV = f.SyncMode;
-    m_syncOpt[std::min<std::size_t>(f.SyncMode, 2)]->setChecked(true);
+    m_syncOpt[static_cast<std::size_t>(f.SyncMode)]->setChecked(true);
     PopulateDrives(s.BackupDrive);
     m_driveLet = s.BackupDrive;
     m_currentDrive = s.BackupDrive;
@@ -435,7 +438,7 @@ void OptionsDialog::Fill() {
         control->setEnabled(f.FlashProjects);
     m_slideProjects->setChecked(f.SlideProjects);
     m_slideWait->setText(FromUtf8(f.SlideWaitSeconds));
-    m_dispOpt[f.TimeFormat]->setChecked(true);
+    m_dispOpt[static_cast<std::size_t>(f.TimeFormat)]->setChecked(true);
     m_weeks->setText(FromUtf8(f.WeeksThreshold));
     m_updateChk->setChecked(f.InfoWindowOn);
     m_updateWnd = f.InfoWindowOn;
@@ -446,7 +449,7 @@ void OptionsDialog::Fill() {
         box->setEnabled(f.InfoWindowOn);
     m_topBarChk->setChecked(f.ShowViewBar);
     m_topBarChk->setEnabled(m_context.OpenViewBar && m_context.CloseViewBar);
-    m_viewCombo->setCurrentIndex(f.DefaultView);
+    m_viewCombo->setCurrentIndex(f.DefaultView ? static_cast<int>(*f.DefaultView) : LastViewItem);
     SetColours();
 
     ShowPage(m_rememberedPage);
@@ -630,16 +633,18 @@ OptionsFields OptionsDialog::ReadFields() const {
     f.FlashPerDaySeconds = ToUtf8(m_flashDays->text());
     f.SlideProjects = m_slideProjects->isChecked();
     f.SlideWaitSeconds = ToUtf8(m_slideWait->text());
-    for (std::uint8_t i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < m_dispOpt.size(); ++i)
         if (m_dispOpt[i]->isChecked())
-            f.TimeFormat = i;
+            f.TimeFormat = static_cast<TimeFormat>(i);
     f.WeeksThreshold = ToUtf8(m_weeks->text());
     f.InfoWindowOn = m_updateWnd;
     f.OnlyImportantMessages = m_showOnlyImp->isChecked();
     f.InfoOnTop = m_showModal->isChecked();
     f.AnimateInfo = m_animateInfo->isChecked();
     f.ShowViewBar = m_topBarChk->isChecked();
-    f.DefaultView = static_cast<std::uint8_t>(std::max(0, m_viewCombo->currentIndex()));
+    const int view = std::max(0, m_viewCombo->currentIndex());
+    if (view != LastViewItem)
+        f.DefaultView = static_cast<ViewMode>(view);
     return f;
 }
 

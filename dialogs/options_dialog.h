@@ -132,9 +132,9 @@ private:
     QTimer* m_driveTimer = nullptr;
 
     // Dialog state
-    std::uint8_t m_valueV = 0;  // the chosen synchronisation
-    char m_driveLet = 'A';      // the chosen backup drive
-    char m_currentDrive = 'A';  // the backup drive when the dialog was filled
+    SyncMode m_valueV = SyncMode::Never; // the chosen synchronisation
+    char m_driveLet = 'A';               // the chosen backup drive
+    char m_currentDrive = 'A';           // the backup drive when the dialog was filled
     bool m_drivePicked = false; // the user chose an entry of the list, maybe the same again
     std::vector<Drive> m_listedDrives;
     std::vector<RememberedVolume> m_listedVolumes;

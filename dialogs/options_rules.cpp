@@ -96,14 +96,14 @@ OptionsFields FieldsFromSettings(const AppState& state, const UpdateSettings& up
     f.FlashPerDaySeconds = std::to_string(s.FlashPerDaySeconds);
     f.SlideProjects = s.SlideProjects != 0;
     f.SlideWaitSeconds = std::to_string(s.SlideWaitSeconds);
-    f.TimeFormat = std::min<std::uint8_t>(s.TimeFormat, 2);
+    f.TimeFormat = s.TimeFormat;
     f.WeeksThreshold = std::to_string(s.WeeksThreshold);
     f.InfoWindowOn = s.InfoWindowOn != 0;
     f.OnlyImportantMessages = s.ShowAllMessages == 0;
     f.InfoOnTop = s.InfoOnTop != 0;
     f.AnimateInfo = s.AnimateInfo != 0;
     f.ShowViewBar = s.ShowViewBar != 0;
-    f.DefaultView = std::min<std::uint8_t>(s.DefaultView, 2);
+    f.DefaultView = s.DefaultView;
     return f;
 }
 
@@ -187,7 +187,7 @@ bool ApplyUpdateFields(const OptionsFields& fields, const std::string& oldURL,
 
 void ApplySettingsFields(const OptionsFields& fields, AppState& state) {
     Settings& s = state.Settings;
-    s.SyncMode = std::min<std::uint8_t>(fields.SyncMode, 2);
+    s.SyncMode = fields.SyncMode;
     s.BackupDrive = AsciiUpper(fields.BackupDrive);
 
     s.AnimateInfo = fields.AnimateInfo ? 1 : 0;
@@ -205,11 +205,11 @@ void ApplySettingsFields(const OptionsFields& fields, AppState& state) {
     s.FlashBaseSeconds = Byte(WholeNumberWithin(fields.FlashBaseSeconds, 0, 255));
     s.FlashPerDaySeconds = Byte(WholeNumberWithin(fields.FlashPerDaySeconds, 0, 255));
 
-    s.TimeFormat = std::min<std::uint8_t>(fields.TimeFormat, 2);
+    s.TimeFormat = fields.TimeFormat;
     s.WeeksThreshold = WeeksThresholdOf(fields.WeeksThreshold);
 
     s.ShowViewBar = fields.ShowViewBar ? 1 : 0;
-    s.DefaultView = std::min<std::uint8_t>(fields.DefaultView, 2);
+    s.DefaultView = fields.DefaultView;
     s.SlideProjects = fields.SlideProjects ? 1 : 0;
     SetSlideWait(state, static_cast<int>(RoundToWhole(std::clamp(
                             NumberOf(SlideWaitText(fields.SlideWaitSeconds)), 1.0, 60.0))));

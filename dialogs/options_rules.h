@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,8 @@ namespace vm {
 // settings, the rules below check them, and OK stores them back.
 struct OptionsFields {
     // General page
-    std::uint8_t SyncMode = 0; // the chosen "Option1"
-    char BackupDrive = 'A';    // the first letter of the chosen drive
+    vm::SyncMode SyncMode = vm::SyncMode::Never; // the chosen "Option1"
+    char BackupDrive = 'A';                      // the first letter of the chosen drive
     bool StartAtLogIn = false;
     std::int32_t UpdateMode = 1;
     std::string UpdateDays;
@@ -34,14 +35,14 @@ struct OptionsFields {
     std::string FlashPerDaySeconds;
     bool SlideProjects = false;
     std::string SlideWaitSeconds;
-    std::uint8_t TimeFormat = 1;
+    vm::TimeFormat TimeFormat = vm::TimeFormat::WeeksAndDays;
     std::string WeeksThreshold;
     bool InfoWindowOn = true;
     bool OnlyImportantMessages = false;
     bool InfoOnTop = false;
     bool AnimateInfo = true;
     bool ShowViewBar = true;
-    std::uint8_t DefaultView = 2;
+    std::optional<ViewMode> DefaultView; // nothing: the last view
 };
 
 OptionsFields FieldsFromSettings(const AppState& state, const UpdateSettings& update,

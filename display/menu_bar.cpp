@@ -122,7 +122,7 @@ void MenuBar::RunExitSequence() {
                 QString::fromStdString(ErrorDetails(*error)),
             QStringLiteral("Error"), MessageIcon::Stop);
     }
-    if (state.Settings.SyncMode > 0 && actions.SynchroniseBackup)
+    if (SynchronisesAtExit(state.Settings.SyncMode) && actions.SynchroniseBackup)
         actions.SynchroniseBackup(SyncDirection::Norm);
     if (actions.EndProgram)
         actions.EndProgram();

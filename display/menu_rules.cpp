@@ -17,9 +17,9 @@ QString ViewSwitchCaption(ViewMode viewMode) {
                                           : QStringLiteral(" Display by Due Dates");
 }
 
-UpdateTickDecision DecideUpdateTick(int counter, std::uint8_t syncMode) {
+UpdateTickDecision DecideUpdateTick(int counter, SyncMode syncMode) {
     UpdateTickDecision decision;
-    decision.Synchronise = counter == 0 && syncMode == 2;
+    decision.Synchronise = counter == 0 && SynchronisesOnTimer(syncMode);
     decision.NextCounter = counter + 1 >= 9 ? 0 : counter + 1;
     return decision;
 }
@@ -28,9 +28,9 @@ bool DayHasChanged(const QDateTime& now, const QDateTime& displayDate) {
     return now.date().dayOfYear() != displayDate.date().dayOfYear();
 }
 
-std::uint8_t LastViewAtExit(const Settings& settings, ViewMode viewMode) {
-    if (settings.DefaultView == 2)
-        return static_cast<std::uint8_t>(viewMode); // the stored byte is the enum's value
+ViewMode LastViewAtExit(const Settings& settings, ViewMode viewMode) {
+    if (!settings.DefaultView)
+        return viewMode;
     return settings.LastView;
 }
 

@@ -28,13 +28,13 @@ TwipPoint MenuPlacement(std::int32_t mX, std::int32_t mY, std::int32_t altY,
 // Caption of the view-switch entry: what choosing it switches to.
 QString ViewSwitchCaption(ViewMode viewMode);
 
-// The Update timer's tick: the counter runs 0 to 8, and with SyncMode 2 the backup is
-// synchronised whenever the counter stands at 0.
+// The Update timer's tick: the counter runs 0 to 8, and when synchronising on the timer the
+// backup is synchronised whenever the counter stands at 0.
 struct UpdateTickDecision {
     bool Synchronise = false;
     int NextCounter = 0;
 };
-UpdateTickDecision DecideUpdateTick(int counter, std::uint8_t syncMode);
+UpdateTickDecision DecideUpdateTick(int counter, SyncMode syncMode);
 
 // The midnight check: the list must be rebuilt when the day of the year has changed since
 // the last build (also when there was none).
@@ -42,6 +42,6 @@ bool DayHasChanged(const QDateTime& now, const QDateTime& displayDate);
 
 // LastView as the exit sequence stores it: the current view when the next start is to
 // open in the last view.
-std::uint8_t LastViewAtExit(const Settings& settings, ViewMode viewMode);
+ViewMode LastViewAtExit(const Settings& settings, ViewMode viewMode);
 
 } // namespace vm

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace vm {
 
 namespace {
@@ -201,8 +203,8 @@ void PrintOptionsWindow::BuildCalendarPanel() {
     m_monthsPage = new QComboBox(panel);
     m_monthsPage->setObjectName(QStringLiteral("cmbMonthsPage"));
     m_monthsPage->setGeometry(TwipsRect(2040, 60, 795, 315));
-    for (std::int32_t months : MonthsPerPageChoices)
-        m_monthsPage->addItem(QString::number(months));
+    for (const MonthsPerPageChoice choice : MonthsPerPageChoices)
+        m_monthsPage->addItem(QString::number(MonthCountOf(choice)));
     m_includeEmpties = new QCheckBox(QStringLiteral("Include empty months between others"), panel);
     m_includeEmpties->setObjectName(QStringLiteral("chkIncludeEmpties"));
     // 3135 rather than 3015 twips: the check mark of this style takes more room than the
@@ -238,8 +240,10 @@ void PrintOptionsWindow::LoadPrinters() {
         m_printerBox->setCurrentIndex(0);
         m_printerBox->show();
     }
-    const int stored = m_state.Settings.MonthsPerPage;
-    m_monthsPage->setCurrentIndex(stored <= 2 ? stored : 0); // a damaged byte: the first
+    m_monthsPage->setCurrentIndex(
+        static_cast<int>(std::find(MonthsPerPageChoices.begin(), MonthsPerPageChoices.end(),
+                                   m_state.Settings.MonthsPerPage) -
+                         MonthsPerPageChoices.begin()));
     UpdatePageEstimate();
     m_colOpt[static_cast<std::size_t>(SuggestDarkness(m_state.SubjectList))]->setChecked(true);
 }
@@ -270,9 +274,15 @@ void PrintOptionsWindow::SelectCategory(int index) {
 void PrintOptionsWindow::UpdatePageEstimate() {
     const auto months =
         static_cast<std::int32_t>(MonthsToPrint(m_state, m_includeEmpties->isChecked()).size());
-    m_state.Settings.MonthsPerPage = static_cast<std::uint8_t>(m_monthsPage->currentIndex());
-    const std::int32_t perPage = MonthsPerPageOfIndex(m_monthsPage->currentIndex());
+    m_state.Settings.MonthsPerPage = ChosenMonthsPerPage();
+    const std::int32_t perPage = MonthCountOf(m_state.Settings.MonthsPerPage);
     m_pagesLbl->setText(QString::fromStdString(PageEstimateText(PagesNeeded(months, perPage))));
+}
+
+MonthsPerPageChoice PrintOptionsWindow::ChosenMonthsPerPage() const {
+    const int index = std::clamp(m_monthsPage->currentIndex(), 0,
+                                 static_cast<int>(MonthsPerPageChoices.size()) - 1);
+    return MonthsPerPageChoices[static_cast<std::size_t>(index)];
 }
 
 PrintRequest PrintOptionsWindow::CurrentRequest() const {
@@ -295,7 +305,7 @@ PrintRequest PrintOptionsWindow::CurrentRequest() const {
     request.List.Darkness = static_cast<Darkness>(darkness);
     request.List.IncludeDaysToGo = m_releChk->isChecked();
     request.List.IncludeWeighting = m_weightChk->isChecked();
-    request.MonthsPerPage = MonthsPerPageOfIndex(m_monthsPage->currentIndex());
+    request.MonthsOnEachPage = MonthCountOf(ChosenMonthsPerPage());
     request.IncludeEmpties = m_includeEmpties->isChecked();
     return request;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/settings.h"
 #include "print/printouts.h"
 
 #include <QDialog>
@@ -42,6 +43,7 @@ private:
     void BuildCalendarPanel();
     void LoadPrinters();
     void PrintClicked();
+    MonthsPerPageChoice ChosenMonthsPerPage() const;
 
     AppState& m_state;
     std::vector<QString> m_printers;

@@ -58,12 +58,12 @@ PrintDocument LayOut(QPagedPaintDevice& device, const PrintServices& services,
             [&locale](std::int32_t day) { return ShortDateText(day, locale).toStdString(); },
             PrintTextMeasure());
     }
-    const CalendarPageSetting setting = CalendarPageSettingFor(request.MonthsPerPage);
+    const CalendarPageSetting setting = CalendarPageSettingFor(request.MonthsOnEachPage);
     // A device that cannot turn its pages prints upright.
     device.setPageOrientation(setting.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     const QSize area = PrintableTwips(device);
     return LayOutCalendar(state, MonthsToPrint(state, request.IncludeEmpties),
-                          request.MonthsPerPage, area.width(), area.height(),
+                          request.MonthsOnEachPage, area.width(), area.height(),
                           WeekdayNames(services.Locale), PrintTextMeasure(),
                           FirstWeekday(services.Locale));
 }

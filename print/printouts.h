@@ -22,7 +22,7 @@ struct PrintRequest {
     QString Printer; // a name from AvailablePrinterNames
     Kind PrintoutKind = Kind::List;
     ListPrintOptions List;
-    std::int32_t MonthsPerPage = 1; // 1, 2 or 4
+    std::int32_t MonthsOnEachPage = 1; // 1, 2 or 4
     bool IncludeEmpties = false;
 };
 

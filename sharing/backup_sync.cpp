@@ -245,7 +245,7 @@ void FetchBackupData(SharingContext& context, const std::vector<std::string>& ar
             ReportFileError(context, *failed);
     }
     state.Settings.BackupDrive = *drive;
-    state.Settings.SyncMode = 1;
+    state.Settings.SyncMode = SyncMode::StartAndExit;
     if (auto failed = SaveSettings(state, SettingsFile::Local))
         ReportFileError(context, *failed);
     if (!state.BackupFetched)

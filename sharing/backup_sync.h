@@ -24,7 +24,7 @@ bool PrepareBackupStore(SharingContext& context, char drive,
 QString BackupDriveMissingText(char drive);
 
 // The whole synchronisation with the backup drive Settings.BackupDrive. Called with Norm at
-// start (SyncMode 1), at exit (SyncMode > 0), on the menu bar's timer (SyncMode 2)
+// start, at exit and on the menu bar's timer as Settings.SyncMode asks,
 // and by the menu command " Check Backup Drive Now"; with Get by FetchBackupData.
 void SynchroniseBackup(SharingContext& context, SyncDirection direction);
 

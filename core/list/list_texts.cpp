@@ -16,12 +16,13 @@ std::string TimeRemainingText(std::int32_t daysToGo, const Settings& settings) {
     if (magnitude == 1)
         return late ? "1 day late" : "1 Day";
     const std::string count = std::to_string(magnitude);
-    if (settings.TimeFormat == 1 && magnitude > 6) {
+    if (settings.TimeFormat == TimeFormat::WeeksAndDays && magnitude > 6) {
         const std::string weeks =
             std::to_string(magnitude / 7) + " W  " + std::to_string(magnitude % 7) + " D";
         return late ? weeks + " late" : weeks;
     }
-    if (settings.TimeFormat == 2 && magnitude >= settings.WeeksThreshold)
+    if (settings.TimeFormat == TimeFormat::WeeksFromThreshold &&
+        magnitude >= settings.WeeksThreshold)
         return std::to_string(magnitude / 7) + (late ? " weeks late" : " Weeks");
     return count + (late ? " days late" : " Days");
 }

@@ -113,10 +113,15 @@ std::vector<std::int32_t> MonthsToPrint(const AppState& state, bool includeEmpti
     return months;
 }
 
-std::int32_t MonthsPerPageOfIndex(std::int32_t index) {
-    if (index < 0 || index > 2)
-        index = 0;
-    return MonthsPerPageChoices[index];
+std::int32_t MonthCountOf(MonthsPerPageChoice choice) {
+    switch (choice) {
+    case MonthsPerPageChoice::Two:
+        return 2;
+    case MonthsPerPageChoice::Four:
+        return 4;
+    default:
+        return 1;
+    }
 }
 
 std::int32_t PagesNeeded(std::int32_t months, std::int32_t perPage) {

@@ -2,7 +2,9 @@
 
 #include "core/list/colour.h"
 #include "core/store/records.h"
+#include "core/store/settings.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,10 +43,11 @@ void AddMonth(std::vector<std::int32_t>& months, std::int32_t& day);
 // the first and the last.
 std::vector<std::int32_t> MonthsToPrint(const AppState& state, bool includeEmpties);
 
-// The months-per-page choices of the print options, by the index the settings store.
-inline constexpr std::int32_t MonthsPerPageChoices[] = {1, 2, 4};
-// The months a page for a stored index; an index out of range counts as the first choice.
-std::int32_t MonthsPerPageOfIndex(std::int32_t index);
+// The months-per-page choices in the order the print options list them.
+inline constexpr std::array<MonthsPerPageChoice, 3> MonthsPerPageChoices = {
+    MonthsPerPageChoice::One, MonthsPerPageChoice::Two, MonthsPerPageChoice::Four};
+// The months a calendar page holds for a choice: 1, 2 or 4.
+std::int32_t MonthCountOf(MonthsPerPageChoice choice);
 
 // Pages for months at perPage a page (a part-filled last page counts).
 std::int32_t PagesNeeded(std::int32_t months, std::int32_t perPage);

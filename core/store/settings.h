@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "core/store/view_mode.h"
 
 namespace vm {
 
@@ -15,11 +18,31 @@ constexpr InfoLevel InfoLevelOf(std::uint8_t stored) {
     return stored == 2 ? InfoLevel::IfOpen : InfoLevel::Topmost;
 }
 
-// Every user preference. The byte fields mirror their positions in "Local Settings" and
+// When the backup store is synchronised with the data store.
+enum class SyncMode { Never, StartAndExit, Every90Seconds };
+
+constexpr bool SynchronisesAtStart(SyncMode mode) {
+    return mode == SyncMode::StartAndExit;
+}
+constexpr bool SynchronisesAtExit(SyncMode mode) {
+    return mode != SyncMode::Never;
+}
+constexpr bool SynchronisesOnTimer(SyncMode mode) {
+    return mode == SyncMode::Every90Seconds;
+}
+
+// How a bar shows the time left: always in days, in weeks and days from a week on, or in
+// whole weeks from the weeks threshold on.
+enum class TimeFormat { Days, WeeksAndDays, WeeksFromThreshold };
+
+// The choice of months on a printed calendar page, in the order the print options list them.
+enum class MonthsPerPageChoice { One, Two, Four };
+
+// Every user preference. The fields mirror their positions in "Local Settings" and
 // "Portable Settings"; the list position is held in twips in memory and stored as fractions.
 struct Settings {
     // Local Settings
-    std::uint8_t SyncMode = 0; // 0 never, 1 on start and exit, 2 every 90 seconds
+    vm::SyncMode SyncMode = vm::SyncMode::Never;
     char BackupDrive = 'A';
 
     // Portable Settings, bytes 1 to 23
@@ -35,11 +58,11 @@ struct Settings {
     std::uint8_t FlashBaseSeconds = 5;
     std::uint8_t ShowViewBar = 1;
     std::uint8_t ViewBarTop = 255;
-    std::uint8_t TimeFormat = 1;
+    vm::TimeFormat TimeFormat = vm::TimeFormat::WeeksAndDays;
     std::uint8_t WeeksThreshold = 14;
-    std::uint8_t DefaultView = 2;
-    std::uint8_t LastView = 0;
-    std::uint8_t MonthsPerPage = 0;
+    std::optional<ViewMode> DefaultView; // nothing: start in the view the last run ended in
+    ViewMode LastView = ViewMode::Normal;
+    MonthsPerPageChoice MonthsPerPage = MonthsPerPageChoice::One;
     std::uint8_t SlideProjects = 0;
     std::uint8_t SlideWaitSeconds = 6;
 

@@ -16,17 +16,107 @@ namespace vm {
 
 namespace {
 
-// Bytes 1 to 23 of Portable Settings, in file order. Byte 23 goes through SetSlideWait.
+// Bytes 1 to 23 of Portable Settings, in file order; the typed fields (no pointer here) go
+// through StoredByte and TakeByte. Byte 23 goes through SetSlideWait.
 using ByteField = std::uint8_t Settings::*;
-constexpr std::array<ByteField, 23> PortableFields = {
-    &Settings::AlertRed,           &Settings::AlertGreen,       &Settings::AlertBlue,
-    &Settings::CompleteRed,        &Settings::CompleteGreen,    &Settings::CompleteBlue,
-    &Settings::InfoWindowOn,       &Settings::FlashProjects,    &Settings::FlashDueDays,
-    &Settings::ShowAllMessages,    &Settings::InfoOnTop,        &Settings::AnimateInfo,
-    &Settings::FlashPerDaySeconds, &Settings::FlashBaseSeconds, &Settings::ShowViewBar,
-    &Settings::ViewBarTop,         &Settings::TimeFormat,       &Settings::WeeksThreshold,
-    &Settings::DefaultView,        &Settings::LastView,         &Settings::MonthsPerPage,
-    &Settings::SlideProjects,      &Settings::SlideWaitSeconds};
+constexpr std::size_t TimeFormatByte = 17;
+constexpr std::size_t DefaultViewByte = 19;
+constexpr std::size_t LastViewByte = 20;
+constexpr std::size_t MonthsPerPageByte = 21;
+constexpr std::array<ByteField, 23> PortableFields = {&Settings::AlertRed,
+                                                      &Settings::AlertGreen,
+                                                      &Settings::AlertBlue,
+                                                      &Settings::CompleteRed,
+                                                      &Settings::CompleteGreen,
+                                                      &Settings::CompleteBlue,
+                                                      &Settings::InfoWindowOn,
+                                                      &Settings::FlashProjects,
+                                                      &Settings::FlashDueDays,
+                                                      &Settings::ShowAllMessages,
+                                                      &Settings::InfoOnTop,
+                                                      &Settings::AnimateInfo,
+                                                      &Settings::FlashPerDaySeconds,
+                                                      &Settings::FlashBaseSeconds,
+                                                      &Settings::ShowViewBar,
+                                                      &Settings::ViewBarTop,
+                                                      nullptr,
+                                                      &Settings::WeeksThreshold,
+                                                      nullptr,
+                                                      nullptr,
+                                                      nullptr,
+                                                      &Settings::SlideProjects,
+                                                      &Settings::SlideWaitSeconds};
+
+// The stored bytes of the typed settings. A damaged byte reads as the choice the options
+// dialog shows for it.
+std::uint8_t SyncModeByte(SyncMode mode) {
+    return static_cast<std::uint8_t>(mode);
+}
+SyncMode SyncModeOf(std::uint8_t stored) {
+    switch (stored) {
+    case 0:
+        return SyncMode::Never;
+    case 1:
+        return SyncMode::StartAndExit;
+    default:
+        return SyncMode::Every90Seconds;
+    }
+}
+
+// A damaged byte shows plain days, as the bars always did.
+TimeFormat TimeFormatOf(std::uint8_t stored) {
+    if (stored == 1)
+        return TimeFormat::WeeksAndDays;
+    return stored == 2 ? TimeFormat::WeeksFromThreshold : TimeFormat::Days;
+}
+
+std::uint8_t StartViewByte(std::optional<ViewMode> view) {
+    return view ? static_cast<std::uint8_t>(*view) : std::uint8_t{2};
+}
+std::optional<ViewMode> StoredView(std::uint8_t stored) {
+    if (stored == 0 || stored == 1)
+        return static_cast<ViewMode>(stored);
+    return std::nullopt;
+}
+
+MonthsPerPageChoice MonthsPerPageOf(std::uint8_t stored) {
+    return stored <= 2 ? static_cast<MonthsPerPageChoice>(stored) : MonthsPerPageChoice::One;
+}
+
+std::uint8_t StoredByte(const Settings& settings, std::size_t position) {
+    switch (position) {
+    case TimeFormatByte:
+        return static_cast<std::uint8_t>(settings.TimeFormat);
+    case DefaultViewByte:
+        return StartViewByte(settings.DefaultView);
+    case LastViewByte:
+        return static_cast<std::uint8_t>(settings.LastView);
+    case MonthsPerPageByte:
+        return static_cast<std::uint8_t>(settings.MonthsPerPage);
+    default:
+        return settings.*PortableFields[position - 1];
+    }
+}
+
+void TakeByte(Settings& settings, std::size_t position, std::uint8_t value) {
+    switch (position) {
+    case TimeFormatByte:
+        settings.TimeFormat = TimeFormatOf(value);
+        break;
+    case DefaultViewByte:
+        // Any other byte starts in the last view, as the options dialog shows it.
+        settings.DefaultView = StoredView(value);
+        break;
+    case LastViewByte:
+        settings.LastView = StoredView(value).value_or(ViewMode::Normal);
+        break;
+    case MonthsPerPageByte:
+        settings.MonthsPerPage = MonthsPerPageOf(value);
+        break;
+    default:
+        settings.*PortableFields[position - 1] = value;
+    }
+}
 
 constexpr std::size_t ListLeftByte = 24;
 constexpr std::size_t ListTopByte = 25;
@@ -120,7 +210,7 @@ void LoadLocalSettings(AppState& state) {
         return;
     const Settings defaults;
     const std::string& bytes = file.Bytes;
-    state.Settings.SyncMode = bytes.size() >= 1 ? ByteAt(bytes, 1) : defaults.SyncMode;
+    state.Settings.SyncMode = bytes.size() >= 1 ? SyncModeOf(ByteAt(bytes, 1)) : defaults.SyncMode;
     state.Settings.BackupDrive = bytes.size() >= 2 ? bytes[1] : defaults.BackupDrive;
 }
 
@@ -146,7 +236,7 @@ void SetSlideWait(AppState& state, int seconds) {
 
 void SetPortableDefaults(AppState& state) {
     const ViewMode viewMode = state.ViewMode;
-    const std::uint8_t syncMode = state.Settings.SyncMode;
+    const SyncMode syncMode = state.Settings.SyncMode;
     const char backupDrive = state.Settings.BackupDrive;
     state.Settings = Settings{};
     state.Settings.SyncMode = syncMode;
@@ -181,27 +271,29 @@ SettingsLoadNotes ReadSettings(AppState& state, bool completeFile) {
         std::uint8_t value = 0;
         if (bytes.size() >= position) {
             value = ByteAt(bytes, position);
-            if (position == 19)
+            if (position == DefaultViewByte)
                 viewsRead = true;
         } else {
-            value = defaults.*field;
+            value = StoredByte(defaults, position);
             PutByte(bytes, position, value);
             lengthened = true;
         }
         if (field == &Settings::SlideWaitSeconds)
             SetSlideWait(state, value);
         else
-            state.Settings.*field = value;
+            TakeByte(state.Settings, position, value);
 
         if (position == 18 && bytes.size() == 18)
             notes.ShowChangesHelp = true;
-        if (position == 20) {
+        if (position == LastViewByte) {
+            // Views that are not stored as a known byte leave the view as it is.
             if (viewsRead) {
-                const Settings& s = state.Settings;
-                if (s.DefaultView == 0 || s.DefaultView == 1)
-                    state.ViewMode = static_cast<ViewMode>(s.DefaultView);
-                else if (s.DefaultView == 2 && (s.LastView == 0 || s.LastView == 1))
-                    state.ViewMode = static_cast<ViewMode>(s.LastView);
+                const std::uint8_t defaultView = ByteAt(bytes, DefaultViewByte);
+                if (auto view = StoredView(defaultView))
+                    state.ViewMode = *view;
+                else if (defaultView == 2)
+                    if (auto last = StoredView(ByteAt(bytes, LastViewByte)))
+                        state.ViewMode = *last;
             }
             if (bytes.size() > 12 && bytes.size() <= 20)
                 notes.ShowChangesHelpModal = true;
@@ -244,7 +336,7 @@ std::optional<FileError> SaveSettings(AppState& state, SettingsFile which) {
         FileBytes file = ReadSettingsBytes(path);
         if (file.Error)
             return file.Error;
-        PutByte(file.Bytes, 1, settings.SyncMode);
+        PutByte(file.Bytes, 1, SyncModeByte(settings.SyncMode));
         PutByte(file.Bytes, 2, static_cast<std::uint8_t>(settings.BackupDrive));
         return WriteFileAtomically(path, file.Bytes);
     }
@@ -258,7 +350,8 @@ std::optional<FileError> SaveSettings(AppState& state, SettingsFile which) {
         for (std::size_t position = 1; position <= PortableFields.size(); ++position) {
             const ByteField field = PortableFields[position - 1];
             const bool held = field == &Settings::SlideProjects && state.HeldSlideProjects;
-            PutByte(bytes, position, held ? *state.HeldSlideProjects : settings.*field);
+            PutByte(bytes, position,
+                    held ? *state.HeldSlideProjects : StoredByte(settings, position));
         }
 
         // A position that does not fit stops the writing there, as the bytes before it
@@ -302,7 +395,7 @@ bool ConvertOldSettings(AppState& state, std::optional<FileError>* writeError) {
     const std::string& bytes = file.Bytes;
     Settings& settings = state.Settings;
     if (bytes.size() >= 1)
-        settings.SyncMode = ByteAt(bytes, 1);
+        settings.SyncMode = SyncModeOf(ByteAt(bytes, 1));
     if (bytes.size() >= 2)
         settings.BackupDrive = bytes[1];
     for (std::size_t i = 0; i < ColourFields.size() && bytes.size() >= i + 3; ++i)

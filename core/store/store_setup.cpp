@@ -54,7 +54,7 @@ CreatedFiles CreateMissingSettingsFiles(AppState& state) {
         return created;
     if (!FileExists(state, LocalSettingsFileName)) {
         state.Settings.BackupDrive = 'A';
-        state.Settings.SyncMode = 0;
+        state.Settings.SyncMode = SyncMode::Never;
         Count(created, SaveSettings(state, SettingsFile::Local));
     }
     if (!FileExists(state, PortableSettingsFileName)) {

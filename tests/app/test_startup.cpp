@@ -174,7 +174,7 @@ TEST_F(StartupTest, HoldingEscapeOffersToRestoreTheDefaultSettings) {
         EXPECT_EQ(answers.Questions()[0],
                   QStringLiteral("Do you want to delete your settings and restore the defaults?"));
         EXPECT_EQ(local.State.Settings.FlashDueDays, yes ? 14 : 3);
-        EXPECT_EQ(local.State.Settings.SyncMode, yes ? 0 : 2);
+        EXPECT_EQ(local.State.Settings.SyncMode, yes ? SyncMode::Never : SyncMode::Every90Seconds);
     }
 }
 

@@ -176,8 +176,8 @@ void SetChannels(ColourPicker& picker, int red, int green, int blue) {
 }
 
 TEST_F(OptionsFixture, FillsEveryControlFromTheSettings) {
-    State().Settings.SyncMode = 1;
-    State().Settings.TimeFormat = 2;
+    State().Settings.SyncMode = SyncMode::StartAndExit;
+    State().Settings.TimeFormat = TimeFormat::WeeksFromThreshold;
     State().Settings.ShowAllMessages = 0;
     State().Proxy = {"proxy.example.org", 3128, true, true};
     startupEntry = true;
@@ -365,7 +365,7 @@ TEST_F(OptionsFixture, CancelStoresNothingAndRestoresTheUpdateAddress) {
     Click("CancelBut");
     EXPECT_EQ(update.UpdateURL, "https://updates.example.org/vm");
     EXPECT_EQ(State().Settings.FlashDueDays, 14);
-    EXPECT_EQ(State().Settings.SyncMode, 0);
+    EXPECT_EQ(State().Settings.SyncMode, SyncMode::Never);
     EXPECT_EQ(LocalBytes(), local);
     EXPECT_EQ(PortableBytes(), portable);
     EXPECT_FALSE(store.Exists(ProxyFileName));

@@ -146,13 +146,13 @@ TEST_F(MenuBarTest, UpdateSynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
         syncedAt.push_back(tick);
     };
     MenuBar& bar = Make();
-    State().Settings.SyncMode = 2;
+    State().Settings.SyncMode = SyncMode::Every90Seconds;
     for (tick = 1; tick <= 19; ++tick)
         bar.UpdateTick();
     EXPECT_EQ(syncedAt, (std::vector<int>{1, 10, 19}));
 
     syncedAt.clear();
-    State().Settings.SyncMode = 1;
+    State().Settings.SyncMode = SyncMode::StartAndExit;
     for (tick = 1; tick <= 19; ++tick)
         bar.UpdateTick();
     EXPECT_TRUE(syncedAt.empty());
@@ -167,34 +167,35 @@ TEST_F(MenuBarTest, ATickDuringALongSynchronisationDoesNotStartAnother) {
             bar->UpdateTick();
     };
     bar = &Make();
-    State().Settings.SyncMode = 2;
+    State().Settings.SyncMode = SyncMode::Every90Seconds;
     bar->UpdateTick();
     EXPECT_EQ(syncs, 1);
 }
 
 TEST_F(MenuBarTest, ExitStoresTheViewOnlyWhenStartingInTheLastView) {
     struct Case {
-        std::uint8_t DefaultView;
+        std::optional<vm::ViewMode> DefaultView; // nothing: the last view
+        std::uint8_t StoredDefaultView;
         vm::ViewMode ViewMode;
         std::uint8_t LastViewWritten;
     };
-    for (const Case& c : std::vector<Case>{{2, ViewMode::DueDates, 1},
-                                           {2, ViewMode::Normal, 0},
-                                           {0, ViewMode::DueDates, 0},
-                                           {1, ViewMode::DueDates, 0}}) {
+    for (const Case& c : std::vector<Case>{{std::nullopt, 2, ViewMode::DueDates, 1},
+                                           {std::nullopt, 2, ViewMode::Normal, 0},
+                                           {ViewMode::Normal, 0, ViewMode::DueDates, 0},
+                                           {ViewMode::DueDates, 1, ViewMode::DueDates, 0}}) {
         State().Settings.DefaultView = c.DefaultView;
-        State().Settings.LastView = 0;
+        State().Settings.LastView = ViewMode::Normal;
         State().ViewMode = c.ViewMode;
         MenuBar& bar = Make();
         m_log.clear();
         QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);
 
         const std::string portable = m_store.Read("Portable Settings");
-        ASSERT_GE(portable.size(), 26u) << int(c.DefaultView);
-        EXPECT_EQ(static_cast<unsigned char>(portable[18]), c.DefaultView);
+        ASSERT_GE(portable.size(), 26u) << int(c.StoredDefaultView);
+        EXPECT_EQ(static_cast<unsigned char>(portable[18]), c.StoredDefaultView);
         EXPECT_EQ(static_cast<unsigned char>(portable[19]), c.LastViewWritten)
-            << int(c.DefaultView) << " " << static_cast<int>(c.ViewMode);
-        EXPECT_EQ(State().Settings.LastView, c.LastViewWritten);
+            << int(c.StoredDefaultView) << " " << static_cast<int>(c.ViewMode);
+        EXPECT_EQ(static_cast<int>(State().Settings.LastView), c.LastViewWritten);
         EXPECT_EQ(m_log, (std::vector<std::string>{"end"}));
         bar.close();
         m_bar.reset();
@@ -206,17 +207,18 @@ TEST_F(MenuBarTest, ExitSynchronisesAfterSavingOnlyWhenSyncModeIsSet) {
         m_log.push_back("sync " + DirectionName(direction) +
                         (m_store.Exists("Portable Settings") ? " after save" : " before save"));
     };
-    for (const std::uint8_t syncMode : {0, 1, 2}) {
+    for (const SyncMode syncMode :
+         {SyncMode::Never, SyncMode::StartAndExit, SyncMode::Every90Seconds}) {
         std::filesystem::remove(m_store.Folder() / "Portable Settings");
         State().Settings.SyncMode = syncMode;
         MenuBar& bar = Make();
         m_log.clear();
         bar.RunExitSequence();
-        if (syncMode == 0)
+        if (syncMode == SyncMode::Never)
             EXPECT_EQ(m_log, (std::vector<std::string>{"end"}));
         else
             EXPECT_EQ(m_log, (std::vector<std::string>{"sync Norm after save", "end"}))
-                << int(syncMode);
+                << static_cast<int>(syncMode);
         m_bar.reset();
     }
 }
@@ -226,7 +228,7 @@ TEST_F(MenuBarTest, ClosingTheBarRunsTheExitSequenceOnce) {
     m_actions.SynchroniseBackup = [&](SyncDirection) {
         ++syncs;
     };
-    State().Settings.SyncMode = 1;
+    State().Settings.SyncMode = SyncMode::StartAndExit;
     MenuBar& bar = Make();
     bar.show();
     QTest::mouseClick(Button("ExitBut"), Qt::LeftButton);

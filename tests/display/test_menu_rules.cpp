@@ -41,7 +41,7 @@ TEST(ViewSwitchCaption, NamesTheOtherView) {
 }
 
 // The ticks (counted from 0) on which the backup is synchronised.
-std::vector<int> SyncTicks(std::uint8_t syncMode, int ticks) {
+std::vector<int> SyncTicks(SyncMode syncMode, int ticks) {
     std::vector<int> synced;
     int counter = 0;
     for (int tick = 0; tick < ticks; ++tick) {
@@ -56,9 +56,9 @@ std::vector<int> SyncTicks(std::uint8_t syncMode, int ticks) {
 }
 
 TEST(DecideUpdateTick, SynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
-    EXPECT_EQ(SyncTicks(2, 28), (std::vector<int>{0, 9, 18, 27}));
-    EXPECT_TRUE(SyncTicks(1, 28).empty());
-    EXPECT_TRUE(SyncTicks(0, 28).empty());
+    EXPECT_EQ(SyncTicks(SyncMode::Every90Seconds, 28), (std::vector<int>{0, 9, 18, 27}));
+    EXPECT_TRUE(SyncTicks(SyncMode::StartAndExit, 28).empty());
+    EXPECT_TRUE(SyncTicks(SyncMode::Never, 28).empty());
 }
 
 TEST(DayHasChanged, ComparesTheDayNotTheTime) {
@@ -80,21 +80,25 @@ TEST(DayHasChanged, ComparesTheDayNotTheTime) {
 }
 
 TEST(LastViewAtExit, StoresTheViewOnlyWhenStartingInTheLastView) {
+    constexpr ViewMode Normal = ViewMode::Normal, DueDates = ViewMode::DueDates;
     struct Case {
-        std::uint8_t DefaultView, LastView;
+        std::optional<vm::ViewMode> DefaultView; // nothing: the last view
+        vm::ViewMode LastView;
         vm::ViewMode ViewMode;
-        std::uint8_t Expected;
+        vm::ViewMode Expected;
     };
     const std::vector<Case> cases = {
-        {2, 0, ViewMode::DueDates, 1}, {2, 1, ViewMode::Normal, 0}, {0, 0, ViewMode::DueDates, 0},
-        {1, 0, ViewMode::DueDates, 0}, {1, 1, ViewMode::Normal, 1},
+        {std::nullopt, Normal, DueDates, DueDates}, {std::nullopt, DueDates, Normal, Normal},
+        {Normal, Normal, DueDates, Normal},         {DueDates, Normal, DueDates, Normal},
+        {DueDates, DueDates, Normal, DueDates},
     };
     for (const Case& c : cases) {
         Settings settings;
         settings.DefaultView = c.DefaultView;
         settings.LastView = c.LastView;
         EXPECT_EQ(LastViewAtExit(settings, c.ViewMode), c.Expected)
-            << int(c.DefaultView) << " " << static_cast<int>(c.ViewMode);
+            << (c.DefaultView ? static_cast<int>(*c.DefaultView) : 2) << " "
+            << static_cast<int>(c.ViewMode);
     }
 }
 

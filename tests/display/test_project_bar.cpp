@@ -242,7 +242,7 @@ TEST_F(ProjectBarTest, AnOverdueProjectSaysHowLateItIs) {
          std::vector<std::pair<std::int32_t, QString>>{{-1, QStringLiteral("1 day late")},
                                                        {-3, QStringLiteral("3 days late")},
                                                        {-123, QStringLiteral("123 days late")}}) {
-        State().Settings.TimeFormat = 0;
+        State().Settings.TimeFormat = TimeFormat::Days;
         ProjectBar* bar = MakeBar(days, ClassNormal, Yellow, 35);
         EXPECT_EQ(bar->DaysText(), text);
         const PaintedCaption daysCaption = Caption(*bar, "PDays");
@@ -272,7 +272,7 @@ TEST_F(ProjectBarTest, RightBorderIsBlackOnlyWhileVisible) {
 // showed for the first one goes.
 TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
     State().Settings.FlashProjects = 1;
-    State().Settings.TimeFormat = 0;
+    State().Settings.TimeFormat = TimeFormat::Days;
     ProjectBar* bar = MakeBar(0, ClassUrgent, Navy, 35); // flashes, pause 1
     bar->SetRightBorderVisible(false);
     bar->FlashWaitTick();

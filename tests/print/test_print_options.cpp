@@ -79,7 +79,7 @@ TEST_F(PrintOptionsTest, ThePrinterLineFollowsHowManyPrintersThereAre) {
 }
 
 TEST_F(PrintOptionsTest, TheEstimateFollowsMonthsPerPageAndEmptyMonths) {
-    state.Settings.MonthsPerPage = 1; // two a page
+    state.Settings.MonthsPerPage = MonthsPerPageChoice::Two;
     auto window = Open();
     auto* pages = FindControl<QLabel>(*window, QStringLiteral("lblPages"));
     auto* perPage = FindControl<QComboBox>(*window, QStringLiteral("cmbMonthsPage"));
@@ -90,12 +90,12 @@ TEST_F(PrintOptionsTest, TheEstimateFollowsMonthsPerPageAndEmptyMonths) {
     EXPECT_EQ(pages->text(), QStringLiteral("2 pages will be required"));
     perPage->setCurrentIndex(0);
     EXPECT_EQ(pages->text(), QStringLiteral("4 pages will be required"));
-    EXPECT_EQ(state.Settings.MonthsPerPage, 0) << "the choice is remembered";
+    EXPECT_EQ(state.Settings.MonthsPerPage, MonthsPerPageChoice::One) << "the choice is remembered";
     empties->click();
     EXPECT_EQ(pages->text(), QStringLiteral("3 pages will be required"));
     perPage->setCurrentIndex(2);
     EXPECT_EQ(pages->text(), QStringLiteral("One page will be required"));
-    EXPECT_EQ(state.Settings.MonthsPerPage, 2);
+    EXPECT_EQ(state.Settings.MonthsPerPage, MonthsPerPageChoice::Four);
 
     state.ProjectList.clear();
     auto empty = Open();
@@ -149,7 +149,7 @@ TEST_F(PrintOptionsTest, SubjectColoursSwitchTheDarknessChoicesOnAndOff) {
 }
 
 TEST_F(PrintOptionsTest, PrintSendsTheChosenPrinterAndOptionsAndCloses) {
-    state.Settings.MonthsPerPage = 2;
+    state.Settings.MonthsPerPage = MonthsPerPageChoice::Four;
     auto window = Open({QStringLiteral("Office"), QStringLiteral("PDF file")});
     window->Display(0);
     FindControl<QComboBox>(*window, QStringLiteral("PrinterBox"))->setCurrentIndex(1);
@@ -159,7 +159,7 @@ TEST_F(PrintOptionsTest, PrintSendsTheChosenPrinterAndOptionsAndCloses) {
     ASSERT_EQ(requests.size(), 1U);
     EXPECT_EQ(requests[0].Printer, QStringLiteral("PDF file"));
     EXPECT_EQ(requests[0].PrintoutKind, PrintRequest::Kind::Calendar);
-    EXPECT_EQ(requests[0].MonthsPerPage, 4);
+    EXPECT_EQ(requests[0].MonthsOnEachPage, 4);
     EXPECT_TRUE(requests[0].IncludeEmpties);
     EXPECT_FALSE(window->isVisible());
 }

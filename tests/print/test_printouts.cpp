@@ -167,7 +167,7 @@ TEST_F(PrintoutTest, CalendarPagesMatchTheEstimateInEveryLayout) {
         services.PdfPageSize = QPageSize(c.paper);
         PrintRequest request;
         request.PrintoutKind = PrintRequest::Kind::Calendar;
-        request.MonthsPerPage = c.perPage;
+        request.MonthsOnEachPage = c.perPage;
         request.IncludeEmpties = c.empties;
         const QString file = Pdf("calendar.pdf");
         ASSERT_EQ(PrintTo(file, request), PrintOutcome::Printed);
@@ -192,7 +192,7 @@ TEST_F(PrintoutTest, ABarHasTheLightenedSubjectColourInsideItsDayCell) {
     state.ProjectList = {Project("Essay", "Biology", day)};
     PrintRequest request;
     request.PrintoutKind = PrintRequest::Kind::Calendar;
-    request.MonthsPerPage = 1;
+    request.MonthsOnEachPage = 1;
     const QString file = Pdf("bar.pdf");
     ASSERT_EQ(PrintTo(file, request), PrintOutcome::Printed);
 
@@ -395,7 +395,7 @@ TEST_F(PrintoutTest, LongPrintoutsAreConfirmedWithTheirPageCount) {
     state.ProjectList = {Project("Undated", "English", 0), Project("Essay", "English", Today)};
     PrintRequest request;
     request.PrintoutKind = PrintRequest::Kind::Calendar;
-    request.MonthsPerPage = 4;
+    request.MonthsOnEachPage = 4;
     request.IncludeEmpties = true;
     const QString file = Pdf("long.pdf");
     prompts.QueueAnswer(false);
@@ -409,7 +409,7 @@ TEST_F(PrintoutTest, LongPrintoutsAreConfirmedWithTheirPageCount) {
     // 24 pages go without a question.
     state.ProjectList = {Project("Essay", "English", DayNumber(2008, 1, 5)),
                          Project("Essay", "English", DayNumber(2009, 12, 5))};
-    request.MonthsPerPage = 1;
+    request.MonthsOnEachPage = 1;
     ASSERT_EQ(PrintTo(file, request), PrintOutcome::Printed);
     EXPECT_EQ(prompts.Questions().size(), 1U);
     EXPECT_EQ(PageCount(file), 24);

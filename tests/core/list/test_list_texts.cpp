@@ -27,7 +27,7 @@ TEST(ListTextsTest, TimeRemainingText) {
     };
     for (const auto& c : cases) {
         Settings settings;
-        settings.TimeFormat = c.TimeFormat;
+        settings.TimeFormat = static_cast<TimeFormat>(c.TimeFormat); // in the enum's order
         settings.WeeksThreshold = c.WeeksThreshold;
         EXPECT_EQ(TimeRemainingText(c.Days, settings), c.Expected)
             << "format " << int{c.TimeFormat} << ", " << c.Days << " days";
@@ -36,9 +36,9 @@ TEST(ListTextsTest, TimeRemainingText) {
 
 TEST(ListTextsTest, TimeRemainingTextOfExtremeValues) {
     Settings settings;
-    settings.TimeFormat = 0;
+    settings.TimeFormat = TimeFormat::Days;
     EXPECT_EQ(TimeRemainingText(INT32_MIN, settings), "2147483648 days late");
-    settings.TimeFormat = 1;
+    settings.TimeFormat = TimeFormat::WeeksAndDays;
     EXPECT_EQ(TimeRemainingText(INT32_MIN, settings), "306783378 W  2 D late");
 }
 

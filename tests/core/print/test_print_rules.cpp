@@ -224,10 +224,9 @@ TEST(PageEstimateTest, PagesAndTexts) {
 }
 
 TEST(PageEstimateTest, StoredIndexGivesMonthsAPage) {
-    EXPECT_EQ(MonthsPerPageOfIndex(0), 1);
-    EXPECT_EQ(MonthsPerPageOfIndex(1), 2);
-    EXPECT_EQ(MonthsPerPageOfIndex(2), 4);
-    EXPECT_EQ(MonthsPerPageOfIndex(7), 1); // a damaged settings byte
+    EXPECT_EQ(MonthCountOf(MonthsPerPageChoice::One), 1);
+    EXPECT_EQ(MonthCountOf(MonthsPerPageChoice::Two), 2);
+    EXPECT_EQ(MonthCountOf(MonthsPerPageChoice::Four), 4);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(SettingsFileTest, SevenByteFileIsCompletedWithDefaults) {
     EXPECT_EQ(s.InfoWindowOn, 0);
     EXPECT_EQ(s.FlashDueDays, 14);
     EXPECT_EQ(s.ViewBarTop, 255);
-    EXPECT_EQ(s.TimeFormat, 1);
+    EXPECT_EQ(s.TimeFormat, TimeFormat::WeeksAndDays);
     EXPECT_EQ(s.WeeksThreshold, 14);
     EXPECT_EQ(s.SlideWaitSeconds, 6);
     EXPECT_TRUE(s.ListDocked);
@@ -173,15 +173,16 @@ TEST_F(SettingsFileTest, LocalSettingsAndItsShortForms) {
     store.Write("Portable Settings", DefaultFields + Bytes({255, 0, 1}));
     const struct {
         std::string File;
-        std::uint8_t SyncMode;
+        vm::SyncMode SyncMode;
         char BackupDrive;
-    } cases[] = {{Bytes({2, 'F'}), 2, 'F'},
-                 {Bytes({1}), 1, 'A'},
-                 {"", 0, 'A'},
-                 {Bytes({2, 'G', 9, 9}), 2, 'G'}};
+    } cases[] = {{Bytes({2, 'F'}), SyncMode::Every90Seconds, 'F'},
+                 {Bytes({1}), SyncMode::StartAndExit, 'A'},
+                 {"", SyncMode::Never, 'A'},
+                 {Bytes({2, 'G', 9, 9}), SyncMode::Every90Seconds, 'G'}};
     for (const auto& c : cases) {
         store.Write("Local Settings", c.File);
-        State().Settings.SyncMode = 7;
+        State().Settings.SyncMode =
+            c.SyncMode == SyncMode::Never ? SyncMode::StartAndExit : SyncMode::Never;
         State().Settings.BackupDrive = 'Z';
         LoadSettings(State());
         EXPECT_EQ(State().Settings.SyncMode, c.SyncMode) << c.File.size();
@@ -190,11 +191,52 @@ TEST_F(SettingsFileTest, LocalSettingsAndItsShortForms) {
     }
 }
 
+TEST_F(SettingsFileTest, TypedBytesSurviveLoadAndSave) {
+    // Every known value of the synchronisation, time format, views and months per page.
+    const struct {
+        std::size_t Position; // in Portable Settings; 0 for byte 1 of Local Settings
+        std::vector<int> Values;
+    } cases[] = {{0, {0, 1, 2}}, {17, {0, 1, 2}}, {19, {0, 1, 2}}, {20, {0, 1}}, {21, {0, 1, 2}}};
+    for (const auto& c : cases) {
+        for (int value : c.Values) {
+            std::string portable = DefaultFields + Bytes({255, 0, 1});
+            std::string local = Bytes({0, 'A'});
+            (c.Position == 0 ? local[0] : portable[c.Position - 1]) = static_cast<char>(value);
+            store.Write("Portable Settings", portable);
+            store.Write("Local Settings", local);
+            LoadSettings(State());
+            store.Write("Portable Settings", "");
+            store.Write("Local Settings", "");
+            ASSERT_FALSE(SaveSettings(State(), SettingsFile::Local));
+            ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
+            EXPECT_EQ(Local(), local) << c.Position << ": " << value;
+            EXPECT_EQ(Portable(), portable) << c.Position << ": " << value;
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, DamagedTypedBytesReadAsTheirNearestChoice) {
+    std::string portable = DefaultFields + Bytes({255, 0, 1});
+    portable[16] = 9;  // time format
+    portable[18] = 7;  // default view
+    portable[19] = 5;  // last view
+    portable[20] = 40; // months per page
+    store.Write("Portable Settings", portable);
+    store.Write("Local Settings", Bytes({3, 'A'}));
+    LoadSettings(State());
+    const Settings& s = State().Settings;
+    EXPECT_EQ(s.SyncMode, SyncMode::Every90Seconds);
+    EXPECT_EQ(s.TimeFormat, TimeFormat::Days);
+    EXPECT_EQ(s.DefaultView, std::nullopt);
+    EXPECT_EQ(s.LastView, ViewMode::Normal);
+    EXPECT_EQ(s.MonthsPerPage, MonthsPerPageChoice::One);
+}
+
 TEST_F(SettingsFileTest, LocalAndPortableAreWrittenSeparately) {
     const std::string portable = DefaultFields + Bytes({255, 0, 1, 0});
     store.Write("Portable Settings", portable);
     store.Write("Local Settings", Bytes({0, 'A', 42}));
-    State().Settings.SyncMode = 2;
+    State().Settings.SyncMode = SyncMode::Every90Seconds;
     State().Settings.BackupDrive = 'K';
     State().Settings.FlashDueDays = 3;
 
@@ -202,7 +244,7 @@ TEST_F(SettingsFileTest, LocalAndPortableAreWrittenSeparately) {
     EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
     EXPECT_EQ(Portable(), portable);
 
-    State().Settings.SyncMode = 0;
+    State().Settings.SyncMode = SyncMode::Never;
     ASSERT_FALSE(SaveSettings(State(), SettingsFile::Portable));
     EXPECT_EQ(Local(), Bytes({2, 'K', 42}));
     EXPECT_EQ(static_cast<int>(Portable()[8]), 3);
@@ -328,7 +370,7 @@ TEST_F(SettingsFileTest, OldSettingsAreConverted) {
     AppState reloaded;
     reloaded.DataFolder = store.Folder();
     LoadSettings(reloaded);
-    EXPECT_EQ(reloaded.Settings.SyncMode, 1);
+    EXPECT_EQ(reloaded.Settings.SyncMode, SyncMode::StartAndExit);
     EXPECT_EQ(reloaded.Settings.BackupDrive, 'F');
     EXPECT_EQ(reloaded.Settings.CompleteBlue, 60);
     EXPECT_TRUE(reloaded.Settings.ListDocked);
@@ -357,15 +399,15 @@ TEST_F(SettingsFileTest, FileNamesMatchWithoutCase) {
 
 TEST_F(SettingsFileTest, PortableDefaults) {
     Settings& s = State().Settings;
-    s.SyncMode = 2;
+    s.SyncMode = SyncMode::Every90Seconds;
     s.FlashDueDays = 1;
-    s.TimeFormat = 0;
+    s.TimeFormat = TimeFormat::Days;
     s.ListDocked = false;
     s.ListTop = 500;
     SetPortableDefaults(State());
-    EXPECT_EQ(s.SyncMode, 2); // a local setting
+    EXPECT_EQ(s.SyncMode, SyncMode::Every90Seconds); // a local setting
     EXPECT_EQ(s.FlashDueDays, 14);
-    EXPECT_EQ(s.TimeFormat, 1);
+    EXPECT_EQ(s.TimeFormat, TimeFormat::WeeksAndDays);
     EXPECT_TRUE(s.ListDocked);
     EXPECT_EQ(s.ListLeft, State().Screen.FullScreenWorkWidth - BarWidth);
     EXPECT_EQ(s.ListTop, 0);
