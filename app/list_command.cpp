@@ -1,5 +1,6 @@
 #include "app/list_command.h"
 
+#include "core/app_state.h"
 #include "core/command_line.h"
 #include "core/dates/day_number.h"
 #include "core/desktop/drive_table.h"

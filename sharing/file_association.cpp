@@ -6,7 +6,7 @@
 #include "core/desktop/xdg_folders.h"
 #include "core/files/file_error.h"
 #include "core/files/posix_file.h"
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 #include "platform/prompt_service.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 
 #include <array>
 #include <cerrno>
