@@ -193,10 +193,18 @@ void KeepHiddenFlags(const std::vector<SubjectRecord>& before, std::vector<Subje
 
 // ---- Loading ----
 
-LoadResult LoadSubjects(StoreState& state, const LoadOptions& options) {
+namespace {
+
+// Reads the data file name of the store's folder and hands its text to read, which takes in
+// what it can and tells where the file is damaged and how many entries came before that;
+// the result says whether the file was opened and how it was damaged or repaired. A missing
+// file, or a folder that is not usable, is read as nothing and leaves the state as it was.
+template <typename ReadText>
+LoadResult LoadDataFile(StoreState& state, std::string_view name, const LoadOptions& options,
+                        ReadText read) {
     if (CheckDataFolder(state.DataFolder))
         return {};
-    const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);
+    const auto file = FindFileNoCase(state.DataFolder, name);
     bool padded = false;
     const auto text = ReadDataText(file, padded);
     LoadResult result;
@@ -204,41 +212,47 @@ LoadResult LoadSubjects(StoreState& state, const LoadOptions& options) {
         return result;
     result.Opened = true;
 
-    SubjectsRead read = ReadSubjectsText(*text);
-    if (read.DamagedLine)
-        result.Damage = Damaged(file, *read.DamagedLine, read.Subjects.size(), options);
+    const auto [damagedLine, entriesKept] = read(*text);
+    if (damagedLine)
+        result.Damage = Damaged(file, *damagedLine, entriesKept, options);
     else if (padded)
-        result.Damage = Repaired(file, read.Subjects.size(), options);
+        result.Damage = Repaired(file, entriesKept, options);
     NoteDamage(state, file, result, options);
-    KeepHiddenFlags(state.SubjectList, read.Subjects);
-    SortSubjects(read.Subjects);
-    state.SubjectList = std::move(read.Subjects);
     return result;
 }
 
+using ReadOutcome = std::pair<std::optional<std::size_t>, std::size_t>;
+
+} // namespace
+
+LoadResult LoadSubjects(StoreState& state, const LoadOptions& options) {
+    return LoadDataFile(state, SubjectsFileName, options, [&state](const std::string& text) {
+        SubjectsRead read = ReadSubjectsText(text);
+        const ReadOutcome outcome{read.DamagedLine, read.Subjects.size()};
+        KeepHiddenFlags(state.SubjectList, read.Subjects);
+        SortSubjects(read.Subjects);
+        state.SubjectList = std::move(read.Subjects);
+        return outcome;
+    });
+}
+
 LoadResult LoadProjects(StoreState& state, const LoadOptions& options) {
-    if (CheckDataFolder(state.DataFolder))
-        return {};
-    const auto file = FindFileNoCase(state.DataFolder, ProjectsFileName);
-    bool padded = false;
-    const auto text = ReadDataText(file, padded);
-    LoadResult result;
-    if (!text)
+    bool loaded = false;
+    LoadResult result =
+        LoadDataFile(state, ProjectsFileName, options, [&state, &loaded](const std::string& text) {
+            ProjectsRead read = ReadProjectsText(text);
+            const ReadOutcome outcome{read.DamagedLine, read.Projects.size()};
+            // No first line: nothing to load, and nothing to lose. A damaged first line:
+            // likewise.
+            if (read.HasHeader && !read.HeaderDamaged) {
+                state.NextProjectID = read.NextProjectID;
+                state.ProjectList = std::move(read.Projects);
+                loaded = true;
+            }
+            return outcome;
+        });
+    if (!loaded)
         return result;
-    result.Opened = true;
-
-    ProjectsRead read = ReadProjectsText(*text);
-    if (read.DamagedLine)
-        result.Damage = Damaged(file, *read.DamagedLine, read.Projects.size(), options);
-    else if (padded)
-        result.Damage = Repaired(file, read.Projects.size(), options);
-    NoteDamage(state, file, result, options);
-    // No first line: nothing to load, and nothing to lose. A damaged first line: likewise.
-    if (!read.HasHeader || read.HeaderDamaged)
-        return result;
-    state.NextProjectID = read.NextProjectID;
-    state.ProjectList = std::move(read.Projects);
-
     const LoadResult recurrences = LoadRecurrences(state, options);
     if (!result.Damage)
         result.Damage = recurrences.Damage;
@@ -246,23 +260,10 @@ LoadResult LoadProjects(StoreState& state, const LoadOptions& options) {
 }
 
 LoadResult LoadRecurrences(StoreState& state, const LoadOptions& options) {
-    if (CheckDataFolder(state.DataFolder))
-        return {};
-    const auto file = FindFileNoCase(state.DataFolder, RecurringFileName);
-    bool padded = false;
-    const auto text = ReadDataText(file, padded);
-    LoadResult result;
-    if (!text)
-        return result;
-    result.Opened = true;
-
-    const RecurrencesRead read = ApplyRecurrencesText(*text, state.ProjectList);
-    if (read.DamagedLine)
-        result.Damage = Damaged(file, *read.DamagedLine, read.Applied, options);
-    else if (padded)
-        result.Damage = Repaired(file, read.Applied, options);
-    NoteDamage(state, file, result, options);
-    return result;
+    return LoadDataFile(state, RecurringFileName, options, [&state](const std::string& text) {
+        const RecurrencesRead read = ApplyRecurrencesText(text, state.ProjectList);
+        return ReadOutcome{read.DamagedLine, read.Applied};
+    });
 }
 
 // ---- Saving ----

@@ -1,5 +1,7 @@
 #include "core/text/case_fold.h"
 
+#include "core/text/utf8_text.h"
+
 #include <cstddef>
 
 namespace vm {
@@ -51,24 +53,6 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos, bool& whole) {
     }
     pos += length;
     return code;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // In the blocks where capital and small letters alternate, the capital at the even (or, in
