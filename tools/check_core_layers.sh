@@ -17,50 +17,55 @@ set -eu
 core=${1:-$(dirname "$0")/../core}
 [ -d "$core" ] || { echo "no core folder at $core" >&2; exit 2; }
 
-# The layer of a path below core/ ("store/data_files.h", "app_state.h"); empty when unknown.
-layer_of() {
-    case $1 in
-    twips.h | whole_numbers.h) echo 0 ;;
-    text/*) echo 1 ;;
-    files/*) echo 2 ;;
-    dates/*) echo 3 ;;
-    store/*) echo 4 ;;
-    list/*) echo 5 ;;
-    print/* | backup/* | desktop/* | http/*) echo 6 ;;
-    update/*) echo 7 ;;
-    app_state.h | command_line.h | command_line.cpp) echo 8 ;;
-    *) echo "" ;;
-    esac
+# One awk pass over every header and source file: each file's own layer, then each of its
+# core includes.
+cd "$core"
+files=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort)
+# shellcheck disable=SC2086 # core's file names hold no blanks
+exec awk '
+# The layer of a path below core/ ("store/data_files.h", "app_state.h"); -1 when unknown.
+function layer_of(path) {
+    if (path == "twips.h" || path == "whole_numbers.h") return 0
+    if (path ~ /^text\//) return 1
+    if (path ~ /^files\//) return 2
+    if (path ~ /^dates\//) return 3
+    if (path ~ /^store\//) return 4
+    if (path ~ /^list\//) return 5
+    if (path ~ /^(print|backup|desktop|http)\//) return 6
+    if (path ~ /^update\//) return 7
+    if (path == "app_state.h" || path == "command_line.h" || path == "command_line.cpp") return 8
+    return -1
 }
-
-failures=0
-for file in $(cd "$core" && find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort); do
-    own=$(layer_of "$file")
-    if [ -z "$own" ]; then
-        echo "core/$file: not in any layer of tools/check_core_layers.sh"
-        failures=$((failures + 1))
-        continue
-    fi
-    folder=${file%/*}
-    [ "$folder" = "$file" ] && folder=""
-    for included in $(sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"core/\([^"]*\)".*|\1|p' "$core/$file"); do
-        other=$(layer_of "$included")
-        other_folder=${included%/*}
-        [ "$other_folder" = "$included" ] && other_folder=""
-        # A folder's files include each other; a top file includes its own header.
-        if [ -n "$folder" ] && [ "$folder" = "$other_folder" ]; then
-            continue
-        fi
-        if [ "${file%.*}" = "${included%.*}" ]; then
-            continue
-        fi
-        if [ -z "$other" ] || [ "$other" -ge "$own" ]; then
-            echo "core/$file (layer $own) includes core/$included (layer ${other:-unknown})"
-            failures=$((failures + 1))
-        fi
-    done
-done
-if [ "$failures" -gt 0 ]; then
-    echo "$failures include(s) against core's layer order" >&2
-    exit 1
-fi
+function folder_of(path) {
+    return index(path, "/") ? substr(path, 1, index(path, "/") - 1) : ""
+}
+function stem_of(path) {
+    sub(/\.[^.\/]*$/, "", path)
+    return path
+}
+FNR == 1 {
+    own = layer_of(FILENAME)
+    if (own < 0) {
+        print "core/" FILENAME ": not in any layer of tools/check_core_layers.sh"
+        failures++
+    }
+}
+own >= 0 && /^[[:space:]]*#[[:space:]]*include[[:space:]]*"core\// {
+    included = $0
+    sub(/^[^"]*"core\//, "", included)
+    sub(/".*$/, "", included)
+    # The files of one folder include each other; a top file includes its own header.
+    if (folder_of(FILENAME) != "" && folder_of(FILENAME) == folder_of(included)) next
+    if (stem_of(FILENAME) == stem_of(included)) next
+    other = layer_of(included)
+    if (other < 0 || other >= own) {
+        print "core/" FILENAME " (layer " own ") includes core/" included " (layer " (other < 0 ? "unknown" : other) ")"
+        failures++
+    }
+}
+END {
+    if (failures > 0) {
+        print failures " include(s) against core'"'"'s layer order" > "/dev/stderr"
+        exit 1
+    }
+}' $files
