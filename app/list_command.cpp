@@ -1,12 +1,13 @@
 #include "app/list_command.h"
 
+#include "core/app_state.h"
 #include "core/command_line.h"
 #include "core/dates/day_number.h"
+#include "core/desktop/drive_table.h"
 #include "core/list/display_order.h"
 #include "core/list/list_texts.h"
 #include "core/store/data_files.h"
 #include "core/store/settings_file.h"
-#include "platform/drive_table.h"
 
 #include <cstdio>
 #include <ostream>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "platform/drive_table.h"
+#include "core/desktop/drive_table.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/list/list_texts.h"
 #include "core/store/history.h"
 #include "dialogs/editing_context.h"
 #include "platform/locale_texts.h"

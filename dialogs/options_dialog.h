@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/desktop/drive_table.h"
 #include "dialogs/options_rules.h"
-#include "platform/drive_table.h"
 
 class QButtonGroup;
 class QCheckBox;

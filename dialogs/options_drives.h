@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_table.h"
+#include "core/desktop/drive_table.h"
 
 namespace vm {
 

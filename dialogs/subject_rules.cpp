@@ -1,6 +1,7 @@
 #include "dialogs/subject_rules.h"
 
 #include "core/store/data_files.h"
+#include "core/text/case_fold.h"
 #include "dialogs/project_fields.h"
 
 #include <QString>
@@ -76,7 +77,7 @@ SubjectNameProblem CheckSubjectName(const AppState& state, std::string_view type
         if (static_cast<int>(i) == exceptIndex)
             continue;
         const QString other = QString::fromStdString(state.SubjectList[i].Name).trimmed();
-        if (QString::compare(other, name, Qt::CaseInsensitive) == 0)
+        if (EqualFolded(other.toStdString(), name.toStdString()))
             return SubjectNameProblem::Taken;
     }
     return SubjectNameProblem::None;

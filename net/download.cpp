@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "core/http/download_limits.h"
 #include "core/http/http_request.h"
+#include "core/update/download_limits.h"
 #include "net/credentials_prompt.h"
 #include "net/platform_download.h"
 

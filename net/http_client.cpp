@@ -11,7 +11,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include "core/http/download_limits.h"
+#include "core/update/download_limits.h"
 
 namespace vm {
 

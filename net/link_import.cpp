@@ -7,9 +7,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "core/http/download_limits.h"
 #include "core/http/web_link.h"
 #include "core/text/ascii_text.h"
+#include "core/update/download_limits.h"
 #include "platform/event_wait.h"
 #include "platform/prompt_service.h"
 

@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 
 #include "core/dates/day_number.h"
-#include "core/http/download_limits.h"
 #include "core/http/http_request.h"
+#include "core/update/download_limits.h"
 #include "core/update/update_statement.h"
 #include "net/link_import.h"
 #include "net/update_mode_dialog.h"

@@ -13,7 +13,7 @@
 
 #include "core/command_line.h"
 #include "core/files/posix_file.h"
-#include "core/http/download_limits.h"
+#include "core/update/download_limits.h"
 #include "core/update/update_package.h"
 #include "core/update/update_signature.h"
 #include "core/update/update_statement.h"

@@ -1,9 +1,9 @@
 #include "sharing/backup_drive_identity.h"
 
 #include "core/backup/sync_state.h"
+#include "core/desktop/drive_table.h"
 #include "core/store/backup_store_record.h"
 #include "core/text/ascii_text.h"
-#include "platform/drive_table.h"
 #include "platform/prompt_service.h"
 
 namespace vm {

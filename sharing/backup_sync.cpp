@@ -11,13 +11,13 @@
 
 #include "core/backup/sync_state.h"
 #include "core/command_line.h"
+#include "core/desktop/drive_table.h"
 #include "core/files/backup_copy.h"
 #include "core/files/no_follow_file.h"
 #include "core/files/posix_file.h"
+#include "core/files/text_file.h"
 #include "core/store/data_files.h"
 #include "core/store/settings_file.h"
-#include "core/text/text_file.h"
-#include "platform/drive_table.h"
 
 namespace vm {
 

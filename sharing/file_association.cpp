@@ -1,12 +1,12 @@
 #include "sharing/file_association.h"
 
 #include "core/desktop/desktop_entry.h"
+#include "core/desktop/drive_table.h"
 #include "core/desktop/mimeapps_list.h"
 #include "core/desktop/xdg_folders.h"
 #include "core/files/file_error.h"
 #include "core/files/posix_file.h"
-#include "core/text/text_file.h"
-#include "platform/drive_table.h"
+#include "core/files/text_file.h"
 #include "platform/prompt_service.h"
 
 #include <QProcess>

@@ -5,12 +5,12 @@
 #include <system_error>
 
 #include "core/backup/backup_sync_rules.h"
+#include "core/desktop/drive_table.h"
 #include "core/files/backup_copy.h"
 #include "core/files/no_follow_file.h"
 #include "core/files/posix_file.h"
+#include "core/files/text_file.h"
 #include "core/store/data_files.h"
-#include "core/text/text_file.h"
-#include "platform/drive_table.h"
 #include "sharing/sync_side.h"
 
 namespace vm {

@@ -13,8 +13,8 @@
 #include "core/backup/store_merge.h"
 #include "core/files/backup_copy.h"
 #include "core/files/no_follow_file.h"
+#include "core/files/text_file.h"
 #include "core/store/data_files.h"
-#include "core/text/text_file.h"
 #include "sharing/merge_messages.h"
 #include "sharing/sync_side.h"
 

@@ -3,7 +3,7 @@
 #include "core/backup/list_files.h"
 #include "core/files/no_follow_file.h"
 #include "core/reminders/reminder_files.h"
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 #include "sharing/sync_side.h"
 
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include "core/desktop/desktop_entry.h"
 #include "core/desktop/xdg_folders.h"
 #include "core/files/file_error.h"
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 #include "core/text/utf8_text.h"
 
 namespace vm {

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/files/text_file.h"
 #include "core/store/transfer_file.h"
-#include "core/text/text_file.h"
 #include "platform/prompt_service.h"
 #include "sharing/file_dialog.h"
 

@@ -22,7 +22,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/http/download_limits.h"
+#include "core/update/download_limits.h"
 #include "core/update/update_info.h"
 #include "core/update/update_package.h"
 #include "core/update/update_signature.h"

@@ -5,7 +5,7 @@
 
 #include "core/files/no_follow_file.h"
 #include "core/files/posix_file.h"
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 
 namespace vm {
 

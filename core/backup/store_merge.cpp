@@ -8,6 +8,7 @@
 
 #include "core/store/data_files.h"
 #include "core/text/ascii_text.h"
+#include "core/text/case_fold.h"
 
 namespace vm {
 
@@ -37,13 +38,13 @@ const ProjectRecord* Find(const std::vector<ProjectRecord>& list,
 }
 
 std::string SubjectKey(std::string_view name) {
-    return AsciiLower(name);
+    return FoldCase(name);
 }
 
 const SubjectRecord* FindSubjectNamed(const std::vector<SubjectRecord>& list,
                                       std::string_view name) {
     for (const auto& subject : list)
-        if (EqualNoCase(subject.Name, name))
+        if (EqualFolded(subject.Name, name))
             return &subject;
     return nullptr;
 }
@@ -139,16 +140,16 @@ void ApplyRenames(const Side& side, Side& other, StoreLists& base,
         RenameProjectsSubject(base.Projects, from, to);
         RenameProjectsSubject(other.Lists.Projects, from, to);
         for (auto& subject : base.Subjects)
-            if (EqualNoCase(subject.Name, from))
+            if (EqualFolded(subject.Name, from))
                 subject.Name = to;
         auto& theirs = other.Lists.Subjects;
         const bool hasNew = FindSubjectNamed(theirs, to) != nullptr;
         for (auto it = theirs.begin(); it != theirs.end();) {
-            if (EqualNoCase(it->Name, from) && (hasNew || it->Name == to)) {
+            if (EqualFolded(it->Name, from) && (hasNew || it->Name == to)) {
                 it = theirs.erase(it);
                 continue;
             }
-            if (EqualNoCase(it->Name, from))
+            if (EqualFolded(it->Name, from))
                 it->Name = to;
             ++it;
         }
@@ -350,7 +351,7 @@ std::int32_t MergeNumber(const std::optional<StoreLists>& base, std::int32_t her
 
 bool UsedByAProject(const std::vector<ProjectRecord>& projects, std::string_view name) {
     return std::any_of(projects.begin(), projects.end(),
-                       [&](const ProjectRecord& p) { return EqualNoCase(p.Subject, name); });
+                       [&](const ProjectRecord& p) { return EqualFolded(p.Subject, name); });
 }
 
 std::vector<SubjectRecord> MergeSubjects(const std::optional<StoreLists>& base, const Side& here,

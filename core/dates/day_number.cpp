@@ -1,7 +1,5 @@
 #include "core/dates/day_number.h"
 
-#include "core/app_state.h" // MonthNames
-
 #include <algorithm>
 #include <ctime>
 #include <limits>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,10 @@ std::int32_t AddOneYear(std::int32_t day);
 
 // The DayNumber of the current local date.
 std::int32_t TodayDayNumber();
+
+inline constexpr std::array<const char*, 12> MonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
 
 // "January" to "December"; empty for a number out of range.
 std::string MonthName(int month);

@@ -1,7 +1,7 @@
 #include "core/desktop/desktop_entry.h"
 
+#include "core/files/text_file.h"
 #include "core/text/ascii_text.h"
-#include "core/text/text_file.h"
 #include "core/text/utf8_text.h"
 
 namespace vm {

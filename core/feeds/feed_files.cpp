@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "core/text/field_reader.h"
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 
 namespace vm {
 

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/app_state.h"
+#include "core/store/store_state.h"
 #include "core/store/data_files.h"
 #include "core/text/ascii_text.h"
 #include "core/text/stored_text.h"
@@ -199,7 +199,7 @@ FeedChanges PlanFeedRefresh(const FeedRefreshInput& input) {
     return changes;
 }
 
-void ApplyFeedChanges(AppState& state, const std::string& feedAddress, FeedChanges changes,
+void ApplyFeedChanges(StoreState& state, const std::string& feedAddress, FeedChanges changes,
                       std::vector<FeedLink>& links) {
     for (SubjectRecord& subject : changes.NewSubjects)
         state.SubjectList.push_back(std::move(subject));

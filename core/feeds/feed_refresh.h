@@ -12,7 +12,7 @@
 
 namespace vm {
 
-struct AppState;
+struct StoreState;
 
 // Appended to the notes of a project whose event left its feed.
 inline constexpr std::string_view GoneFromFeedNote = "(No longer in the school calendar.)";
@@ -57,7 +57,7 @@ std::string CourseOfEntry(const FeedEntry& entry);
 
 // Applies changes to the state's lists (new projects take free IDs) and puts this feed's
 // links in links, replacing its old ones.
-void ApplyFeedChanges(AppState& state, const std::string& feedAddress, FeedChanges changes,
+void ApplyFeedChanges(StoreState& state, const std::string& feedAddress, FeedChanges changes,
                       std::vector<FeedLink>& links);
 
 } // namespace vm

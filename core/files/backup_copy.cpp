@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "core/files/posix_file.h"
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 
 namespace vm {
 

@@ -8,7 +8,7 @@
 
 #include "core/files/backup_copy.h"
 #include "core/files/posix_file.h"
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 
 namespace vm {
 

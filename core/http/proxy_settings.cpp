@@ -1,8 +1,8 @@
 #include "core/http/proxy_settings.h"
 
+#include "core/files/text_file.h"
 #include "core/store/data_folder.h"
 #include "core/text/ascii_text.h"
-#include "core/text/text_file.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "core/list/colour.h"
 
-#include "core/app_state.h"
+#include "core/store/store_state.h"
 
 namespace vm {
 
@@ -15,7 +15,7 @@ std::int32_t JoinColour(const ColourParts& parts) {
     return Rgb(parts.Red, parts.Green, parts.Blue);
 }
 
-std::optional<std::int32_t> ClassMarkColour(const AppState& state, std::int32_t classValue) {
+std::optional<std::int32_t> ClassMarkColour(const StoreState& state, std::int32_t classValue) {
     switch (classValue) {
     case ClassImportant:
         return state.ImportantMarkColour;

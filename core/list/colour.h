@@ -19,9 +19,9 @@ struct ColourParts {
 ColourParts SplitColour(std::int32_t colour);
 std::int32_t JoinColour(const ColourParts& parts);
 
-struct AppState;
+struct StoreState;
 
 // The mark colour of an Important, Urgent or Complete project; other classes have none.
-std::optional<std::int32_t> ClassMarkColour(const AppState& state, std::int32_t classValue);
+std::optional<std::int32_t> ClassMarkColour(const StoreState& state, std::int32_t classValue);
 
 } // namespace vm

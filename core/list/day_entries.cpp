@@ -1,9 +1,9 @@
 #include "core/list/day_entries.h"
 
-#include "core/app_state.h"
 #include "core/dates/day_number.h"
 #include "core/list/colour.h"
 #include "core/store/data_files.h"
+#include "core/store/store_state.h"
 
 namespace vm {
 
@@ -60,7 +60,7 @@ bool FallsOn(const ProjectRecord& project, std::int32_t day) {
     }
 }
 
-std::vector<DayEntry> ProjectsDueOn(const AppState& state, std::int32_t day,
+std::vector<DayEntry> ProjectsDueOn(const StoreState& state, std::int32_t day,
                                     bool includeDelivered) {
     std::vector<DayEntry> entries;
     for (const auto& project : state.ProjectList) {

@@ -6,7 +6,7 @@
 
 namespace vm {
 
-struct AppState;
+struct StoreState;
 struct ProjectRecord;
 
 // One project of a calendar day, as the calendar window and the calendar printout draw it.
@@ -22,7 +22,8 @@ struct DayEntry {
 // The projects due on `day`, in the stored order of the project list: those whose due date it
 // is and the recurring ones that fall on it later (FallsOn). Projects of a hidden subject are
 // left out, and so are Delivered ones unless `includeDelivered`.
-std::vector<DayEntry> ProjectsDueOn(const AppState& state, std::int32_t day, bool includeDelivered);
+std::vector<DayEntry> ProjectsDueOn(const StoreState& state, std::int32_t day,
+                                    bool includeDelivered);
 
 // Whether the project is due on `day`: on its due date, and for a weekly, monthly or annual
 // one also on every later date its recurrence moves the due date to, one period at a time as

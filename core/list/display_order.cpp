@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "core/dates/day_number.h"
-#include "core/dates/recurrence.h"
 #include "core/store/data_files.h"
+#include "core/store/recurrence.h"
 
 namespace vm {
 
 namespace {
 
-bool SubjectHidden(const AppState& state, const std::string& subject) {
+bool SubjectHidden(const StoreState& state, const std::string& subject) {
     return FindSubject(state, subject).Hidden;
 }
 
@@ -27,11 +27,11 @@ std::int32_t DaysBetween(std::int32_t from, std::int32_t to) {
 
 } // namespace
 
-void ComputeDaysToGo(AppState& state, std::int32_t& reference, std::int32_t& latest,
+void ComputeDaysToGo(StoreState& state, std::int32_t& reference, std::int32_t& latest,
                      std::int32_t& earliest, std::int32_t today) {
     if (reference == 0)
         reference = today;
-    AdvanceRecurringProjects(state, today);
+    AdvanceRecurringProjects(state.ProjectList, today);
     latest = 0;
     earliest = 0;
     const bool anyHidden = AnySubjectHidden(state);
@@ -46,22 +46,22 @@ void ComputeDaysToGo(AppState& state, std::int32_t& reference, std::int32_t& lat
     }
 }
 
-void ComputeDaysToGo(AppState& state, std::int32_t& reference, std::int32_t& latest,
+void ComputeDaysToGo(StoreState& state, std::int32_t& reference, std::int32_t& latest,
                      std::int32_t& earliest) {
     ComputeDaysToGo(state, reference, latest, earliest, TodayDayNumber());
 }
 
-std::int32_t RefreshDisplayOrder(AppState& state, std::int32_t today) {
+std::int32_t RefreshDisplayOrder(StoreState& state, std::int32_t today) {
     std::int32_t reference = 0, latest = 0, earliest = 0;
     ComputeDaysToGo(state, reference, latest, earliest, today);
     return BuildDisplayOrder(state, static_cast<std::int32_t>(state.ProjectList.size()) - 1);
 }
 
-std::int32_t RefreshDisplayOrder(AppState& state) {
+std::int32_t RefreshDisplayOrder(StoreState& state) {
     return RefreshDisplayOrder(state, TodayDayNumber());
 }
 
-std::int32_t BuildDisplayOrder(AppState& state, std::int32_t lastIndex) {
+std::int32_t BuildDisplayOrder(StoreState& state, std::int32_t lastIndex) {
     const auto& projects = state.ProjectList;
     const std::int64_t last =
         std::min<std::int64_t>(lastIndex, static_cast<std::int64_t>(projects.size()) - 1);
@@ -95,7 +95,7 @@ std::int32_t BuildDisplayOrder(AppState& state, std::int32_t lastIndex) {
     return state.DisplayCount - 1;
 }
 
-bool AnySubjectHidden(const AppState& state) {
+bool AnySubjectHidden(const StoreState& state) {
     return std::any_of(state.SubjectList.begin(), state.SubjectList.end(),
                        [](const SubjectRecord& subject) { return subject.Hidden; });
 }

@@ -70,4 +70,14 @@ std::string WeightText(std::int32_t weighting) {
     return std::to_string(weighting) + "%";
 }
 
+std::string HistoryLineText(const ProjectRecord& entry, std::string_view dateText) {
+    std::string text = entry.Title + " for " + entry.Subject + " on ";
+    text += dateText;
+    if (entry.Weighting >= 0)
+        text += " (" + WeightText(entry.Weighting) + ")";
+    else if (entry.Weighting == WeightingUnknown)
+        text += " (?)";
+    return text;
+}
+
 } // namespace vm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/records.h"
 #include "core/store/settings.h"
 
 #include <cstdint>
@@ -18,5 +19,9 @@ std::string NotesTipText(std::string_view notes);
 
 // A weighting as a bar shows it: "35%", "?" for unknown, one blank for none.
 std::string WeightText(std::int32_t weighting);
+
+// "Essay for History on 12/03/2008 (25%)": the weighting in brackets, "(?)" when unknown,
+// nothing when blank. dateText is the due date as the window shows it.
+std::string HistoryLineText(const ProjectRecord& entry, std::string_view dateText);
 
 } // namespace vm

@@ -1,10 +1,10 @@
 #include "core/print/calendar_printout.h"
 
-#include "core/app_state.h"
 #include "core/dates/day_number.h"
 #include "core/list/colour.h"
 #include "core/list/day_entries.h"
 #include "core/print/print_rules.h"
+#include "core/store/store_state.h"
 #include "core/text/utf8_text.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ namespace {
 
 class CalendarPainter {
 public:
-    CalendarPainter(const AppState& state, const TextMeasure& measure,
+    CalendarPainter(const StoreState& state, const TextMeasure& measure,
                     const std::array<std::string, 7>& weekdayNames, std::int32_t basePoints,
                     int firstWeekday, PrintDocument& document)
         : m_state(state), m_measure(measure), m_weekdays(weekdayNames), m_s(basePoints),
@@ -192,7 +192,7 @@ private:
 
     void Add(PrintOp op) { m_document.Ops.push_back(std::move(op)); }
 
-    const AppState& m_state;
+    const StoreState& m_state;
     const TextMeasure& m_measure;
     const std::array<std::string, 7>& m_weekdays;
     std::int32_t m_s;
@@ -203,7 +203,7 @@ private:
 
 } // namespace
 
-PrintDocument LayOutCalendar(const AppState& state, const std::vector<std::int32_t>& months,
+PrintDocument LayOutCalendar(const StoreState& state, const std::vector<std::int32_t>& months,
                              std::int32_t perPage, std::int32_t width, std::int32_t height,
                              const std::array<std::string, 7>& weekdayNames,
                              const TextMeasure& measure, int firstWeekday) {

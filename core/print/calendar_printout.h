@@ -8,7 +8,7 @@
 
 namespace vm {
 
-struct AppState;
+struct StoreState;
 
 struct PrintRect {
     std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
@@ -46,7 +46,7 @@ std::int32_t PrintedWeekRows(std::int32_t firstDay, int firstWeekday);
 // width × height twips (already turned to the page's orientation). weekdayNames holds the
 // names from Sunday to Saturday in the user's language; the weeks start on firstWeekday
 // (0 Sunday to 6 Saturday).
-PrintDocument LayOutCalendar(const AppState& state, const std::vector<std::int32_t>& months,
+PrintDocument LayOutCalendar(const StoreState& state, const std::vector<std::int32_t>& months,
                              std::int32_t perPage, std::int32_t width, std::int32_t height,
                              const std::array<std::string, 7>& weekdayNames,
                              const TextMeasure& measure, int firstWeekday = 0);

@@ -1,9 +1,9 @@
 #include "core/print/list_printout.h"
 
-#include "core/app_state.h"
 #include "core/list/display_order.h"
 #include "core/list/list_texts.h"
 #include "core/store/data_files.h"
+#include "core/store/store_state.h"
 #include "core/text/stored_text.h"
 #include "core/text/utf8_text.h"
 
@@ -146,7 +146,7 @@ private:
 
 } // namespace
 
-PrintDocument LayOutList(AppState& state, const ListPrintOptions& options, std::int32_t width,
+PrintDocument LayOutList(StoreState& state, const ListPrintOptions& options, std::int32_t width,
                          std::int32_t height, std::int32_t today,
                          const std::function<std::string(std::int32_t day)>& shortDate,
                          const TextMeasure& measure) {

@@ -9,7 +9,7 @@
 
 namespace vm {
 
-struct AppState;
+struct StoreState;
 
 struct ListPrintOptions {
     bool UseColours = true;
@@ -60,7 +60,7 @@ std::int32_t ListLineColour(std::int32_t subjectColour, vm::Darkness darkness);
 // The list as the column shows it (counted from today), one line a project with its notes
 // below, broken into pages. shortDate writes a day number in the short date format; measure
 // gives the printer's text widths.
-PrintDocument LayOutList(AppState& state, const ListPrintOptions& options, std::int32_t width,
+PrintDocument LayOutList(StoreState& state, const ListPrintOptions& options, std::int32_t width,
                          std::int32_t height, std::int32_t today,
                          const std::function<std::string(std::int32_t day)>& shortDate,
                          const TextMeasure& measure);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -7,6 +8,21 @@
 #include <vector>
 
 namespace vm {
+
+struct PageRegion {
+    std::int32_t Left, Top, Width, Height; // percent of the printable page
+};
+
+// Where each of the calendar's page layouts puts a month.
+inline constexpr std::array<PageRegion, 7> PageRegions = {{
+    {1, 1, 98, 98},  // one month per page
+    {1, 1, 98, 47},  // upper half
+    {1, 52, 98, 47}, // lower half
+    {1, 1, 48, 48},  // upper left quarter
+    {51, 1, 48, 48}, // upper right quarter
+    {1, 51, 48, 48}, // lower left quarter
+    {51, 51, 48, 48} // lower right quarter
+}};
 
 // One thing drawn on a printed page, in twips from the corner of the printable area.
 struct PrintOp {

@@ -1,8 +1,8 @@
 #include "core/print/print_rules.h"
 
-#include "core/app_state.h"
 #include "core/dates/day_number.h"
 #include "core/store/data_files.h"
+#include "core/store/store_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +92,7 @@ void AddMonth(std::vector<std::int32_t>& months, std::int32_t& day) {
         months.push_back(day);
 }
 
-std::vector<std::int32_t> MonthsToPrint(const AppState& state, bool includeEmpties) {
+std::vector<std::int32_t> MonthsToPrint(const StoreState& state, bool includeEmpties) {
     std::vector<std::int32_t> months;
     for (const auto& project : state.ProjectList) {
         if (project.Class == ClassDelivered || FindSubject(state, project.Subject).Hidden)

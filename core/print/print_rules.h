@@ -11,7 +11,7 @@
 
 namespace vm {
 
-struct AppState;
+struct StoreState;
 
 // How strongly subject colours are darkened on the printed list.
 enum class Darkness : std::int32_t { Normal = 0, Darkish = 1, Dark = 2 };
@@ -41,7 +41,7 @@ void AddMonth(std::vector<std::int32_t>& months, std::int32_t& day);
 // The first days of the months that hold a project the calendar printout shows (not
 // Delivered, subject not hidden), ascending; with includeEmpties also every month between
 // the first and the last.
-std::vector<std::int32_t> MonthsToPrint(const AppState& state, bool includeEmpties);
+std::vector<std::int32_t> MonthsToPrint(const StoreState& state, bool includeEmpties);
 
 // The months-per-page choices in the order the print options list them.
 inline constexpr std::array<MonthsPerPageChoice, 3> MonthsPerPageChoices = {

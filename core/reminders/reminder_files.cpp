@@ -3,7 +3,7 @@
 #include "core/store/data_folder.h"
 #include "core/text/field_reader.h"
 #include "core/text/stored_text.h"
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 
 #include <cstdio>
 #include <vector>

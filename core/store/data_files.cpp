@@ -13,12 +13,13 @@
 
 #include "core/files/backup_copy.h"
 #include "core/files/posix_file.h"
+#include "core/files/text_file.h"
 #include "core/store/data_folder.h"
 #include "core/store/lists_loaded.h"
 #include "core/text/ascii_text.h"
+#include "core/text/case_fold.h"
 #include "core/text/field_reader.h"
 #include "core/text/stored_text.h"
-#include "core/text/text_file.h"
 
 namespace vm {
 
@@ -103,7 +104,7 @@ std::string RepairedFileText(const DamagedFile& repaired) {
 
 // Remembers a damaged file that no copy could be kept of, so that no save replaces it;
 // a file that loaded whole, or whose copy exists, may be saved again.
-void NoteDamage(AppState& state, const std::filesystem::path& file, const LoadResult& result,
+void NoteDamage(StoreState& state, const std::filesystem::path& file, const LoadResult& result,
                 const LoadOptions& options) {
     if (!options.KeepDamagedCopy)
         return;
@@ -115,7 +116,7 @@ void NoteDamage(AppState& state, const std::filesystem::path& file, const LoadRe
 
 // Before a save replaces file: a damaged file without a kept copy is copied first, and
 // while that fails the save is refused, so that its unread lines are not lost.
-std::optional<FileError> CheckSafeToReplace(AppState& state, const std::filesystem::path& file) {
+std::optional<FileError> CheckSafeToReplace(StoreState& state, const std::filesystem::path& file) {
     if (state.DamagedWithoutCopy.count(file) == 0)
         return std::nullopt;
     std::error_code ignored;
@@ -137,59 +138,7 @@ std::optional<FileError> CheckSafeToReplace(AppState& state, const std::filesyst
 
 // ---- Subject order ----
 
-char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    std::size_t length = 1;
-    char32_t code = lead;
-    if (lead >= 0xF0U && lead <= 0xF4U) {
-        length = 4;
-        code = lead & 0x07U;
-    } else if (lead >= 0xE0U) {
-        length = 3;
-        code = lead & 0x0FU;
-    } else if (lead >= 0xC2U && lead <= 0xDFU) {
-        length = 2;
-        code = lead & 0x1FU;
-    }
-    if (length > 1 && pos + length <= text.size()) {
-        for (std::size_t k = 1; k < length; ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3FU);
-        pos += length;
-        return code;
-    }
-    ++pos;
-    return lead;
-}
-
-char32_t LowerCodePoint(char32_t c) {
-    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return c + 0x20;
-    if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x130)
-            return U'i';
-        if (c == 0x178)
-            return 0xFF;
-        const bool evenUpper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
-        const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1))
-            return c + 1;
-        return c;
-    }
-    if ((c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
-        return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F)
-        return c + 0x50;
-    return c;
-}
-
-std::u32string LoweredName(std::string_view name) {
-    std::u32string lowered;
-    for (std::size_t pos = 0; pos < name.size();)
-        lowered += LowerCodePoint(NextCodePoint(name, pos));
-    return lowered;
-}
-
-// The order test of the subject sort: the first unequal pair of lower-cased characters
+// The order test of the subject sort: the first unequal pair of case-folded characters
 // decides; a name that is the beginning of another counts as equal to it.
 bool NameGreater(const std::u32string& a, const std::u32string& b) {
     const std::size_t shorter = std::min(a.size(), b.size());
@@ -244,10 +193,18 @@ void KeepHiddenFlags(const std::vector<SubjectRecord>& before, std::vector<Subje
 
 // ---- Loading ----
 
-LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
+namespace {
+
+// Reads the data file name of the store's folder and hands its text to read, which takes in
+// what it can and tells where the file is damaged and how many entries came before that;
+// the result says whether the file was opened and how it was damaged or repaired. A missing
+// file, or a folder that is not usable, is read as nothing and leaves the state as it was.
+template <typename ReadText>
+LoadResult LoadDataFile(StoreState& state, std::string_view name, const LoadOptions& options,
+                        ReadText read) {
     if (CheckDataFolder(state.DataFolder))
         return {};
-    const auto file = FindFileNoCase(state.DataFolder, SubjectsFileName);
+    const auto file = FindFileNoCase(state.DataFolder, name);
     bool padded = false;
     const auto text = ReadDataText(file, padded);
     LoadResult result;
@@ -255,70 +212,63 @@ LoadResult LoadSubjects(AppState& state, const LoadOptions& options) {
         return result;
     result.Opened = true;
 
-    SubjectsRead read = ReadSubjectsText(*text);
-    if (read.DamagedLine)
-        result.Damage = Damaged(file, *read.DamagedLine, read.Subjects.size(), options);
+    const auto [damagedLine, entriesKept] = read(*text);
+    if (damagedLine)
+        result.Damage = Damaged(file, *damagedLine, entriesKept, options);
     else if (padded)
-        result.Damage = Repaired(file, read.Subjects.size(), options);
+        result.Damage = Repaired(file, entriesKept, options);
     NoteDamage(state, file, result, options);
-    KeepHiddenFlags(state.SubjectList, read.Subjects);
-    SortSubjects(read.Subjects);
-    state.SubjectList = std::move(read.Subjects);
     return result;
 }
 
-LoadResult LoadProjects(AppState& state, const LoadOptions& options) {
-    if (CheckDataFolder(state.DataFolder))
-        return {};
-    const auto file = FindFileNoCase(state.DataFolder, ProjectsFileName);
-    bool padded = false;
-    const auto text = ReadDataText(file, padded);
-    LoadResult result;
-    if (!text)
-        return result;
-    result.Opened = true;
+using ReadOutcome = std::pair<std::optional<std::size_t>, std::size_t>;
 
-    ProjectsRead read = ReadProjectsText(*text);
-    if (read.DamagedLine)
-        result.Damage = Damaged(file, *read.DamagedLine, read.Projects.size(), options);
-    else if (padded)
-        result.Damage = Repaired(file, read.Projects.size(), options);
-    NoteDamage(state, file, result, options);
-    // No first line: nothing to load, and nothing to lose. A damaged first line: likewise.
-    if (!read.HasHeader || read.HeaderDamaged)
-        return result;
-    state.NextProjectID = read.NextProjectID;
-    state.ProjectList = std::move(read.Projects);
+} // namespace
 
+LoadResult LoadSubjects(StoreState& state, const LoadOptions& options) {
+    return LoadDataFile(state, SubjectsFileName, options, [&state](const std::string& text) {
+        SubjectsRead read = ReadSubjectsText(text);
+        const ReadOutcome outcome{read.DamagedLine, read.Subjects.size()};
+        KeepHiddenFlags(state.SubjectList, read.Subjects);
+        SortSubjects(read.Subjects);
+        state.SubjectList = std::move(read.Subjects);
+        return outcome;
+    });
+}
+
+LoadResult LoadProjects(StoreState& state, const LoadOptions& options) {
+    bool loaded = false;
+    LoadResult result =
+        LoadDataFile(state, ProjectsFileName, options, [&state, &loaded](const std::string& text) {
+            ProjectsRead read = ReadProjectsText(text);
+            const ReadOutcome outcome{read.DamagedLine, read.Projects.size()};
+            // No first line: nothing to load, and nothing to lose. A damaged first line:
+            // likewise.
+            if (read.HasHeader && !read.HeaderDamaged) {
+                state.NextProjectID = read.NextProjectID;
+                state.ProjectList = std::move(read.Projects);
+                loaded = true;
+            }
+            return outcome;
+        });
+    if (!loaded)
+        return result;
     const LoadResult recurrences = LoadRecurrences(state, options);
     if (!result.Damage)
         result.Damage = recurrences.Damage;
     return result;
 }
 
-LoadResult LoadRecurrences(AppState& state, const LoadOptions& options) {
-    if (CheckDataFolder(state.DataFolder))
-        return {};
-    const auto file = FindFileNoCase(state.DataFolder, RecurringFileName);
-    bool padded = false;
-    const auto text = ReadDataText(file, padded);
-    LoadResult result;
-    if (!text)
-        return result;
-    result.Opened = true;
-
-    const RecurrencesRead read = ApplyRecurrencesText(*text, state.ProjectList);
-    if (read.DamagedLine)
-        result.Damage = Damaged(file, *read.DamagedLine, read.Applied, options);
-    else if (padded)
-        result.Damage = Repaired(file, read.Applied, options);
-    NoteDamage(state, file, result, options);
-    return result;
+LoadResult LoadRecurrences(StoreState& state, const LoadOptions& options) {
+    return LoadDataFile(state, RecurringFileName, options, [&state](const std::string& text) {
+        const RecurrencesRead read = ApplyRecurrencesText(text, state.ProjectList);
+        return ReadOutcome{read.DamagedLine, read.Applied};
+    });
 }
 
 // ---- Saving ----
 
-std::optional<FileError> SaveProjects(AppState& state) {
+std::optional<FileError> SaveProjects(StoreState& state) {
     if (auto unloaded = RefuseUnloadedLists(state))
         return unloaded;
     if (auto invalid = CheckDataFolder(state.DataFolder))
@@ -355,7 +305,7 @@ std::optional<FileError> SaveProjects(AppState& state) {
     return WriteFileAtomically(recurringFile, RecurringFileText(state.ProjectList));
 }
 
-std::optional<FileError> SaveSubjects(AppState& state) {
+std::optional<FileError> SaveSubjects(StoreState& state) {
     if (auto unloaded = RefuseUnloadedLists(state))
         return unloaded;
     if (auto invalid = CheckDataFolder(state.DataFolder))
@@ -402,7 +352,7 @@ void SortSubjects(std::vector<SubjectRecord>& subjects) {
     std::vector<std::u32string> keys;
     keys.reserve(subjects.size());
     for (const auto& subject : subjects)
-        keys.push_back(LoweredName(subject.Name));
+        keys.push_back(FoldedCodePoints(subject.Name));
 
     std::vector<std::size_t> order(subjects.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -432,7 +382,7 @@ void SortSubjects(std::vector<SubjectRecord>& subjects) {
     subjects = std::move(sorted);
 }
 
-SubjectRecord FindSubject(const AppState& state, std::string_view name) {
+SubjectRecord FindSubject(const StoreState& state, std::string_view name) {
     for (const auto& subject : state.SubjectList) {
         if (subject.Name == name)
             return subject;
@@ -440,7 +390,7 @@ SubjectRecord FindSubject(const AppState& state, std::string_view name) {
     return SubjectRecord{"None", 0x808080, false};
 }
 
-std::int32_t FindProjectByID(const AppState& state, std::int32_t id) {
+std::int32_t FindProjectByID(const StoreState& state, std::int32_t id) {
     for (std::size_t i = 0; i < state.ProjectList.size(); ++i) {
         if (state.ProjectList[i].ID == id)
             return static_cast<std::int32_t>(i);
@@ -448,7 +398,7 @@ std::int32_t FindProjectByID(const AppState& state, std::int32_t id) {
     return -1;
 }
 
-std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::int32_t>& taken) {
+std::int32_t TakeFreeProjectID(StoreState& state, const std::unordered_set<std::int32_t>& taken) {
     return TakeFreeProjectID(state.NextProjectID, taken);
 }
 
@@ -469,7 +419,7 @@ std::int32_t TakeFreeProjectID(std::int32_t& next, const std::unordered_set<std:
     return id;
 }
 
-void RepairProjectIDs(AppState& state) {
+void RepairProjectIDs(StoreState& state) {
     auto& projects = state.ProjectList;
     if (projects.size() < 2)
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app_state.h"
 #include "core/files/file_error.h"
 #include "core/store/store_lists.h"
+#include "core/store/store_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,14 +42,14 @@ struct LoadOptions {
     bool KeepDamagedCopy = true;
 };
 
-LoadResult LoadSubjects(AppState& state, const LoadOptions& options = {});
-LoadResult LoadProjects(AppState& state, const LoadOptions& options = {}); // and recurrences
-LoadResult LoadRecurrences(AppState& state, const LoadOptions& options = {});
+LoadResult LoadSubjects(StoreState& state, const LoadOptions& options = {});
+LoadResult LoadProjects(StoreState& state, const LoadOptions& options = {}); // and recurrences
+LoadResult LoadRecurrences(StoreState& state, const LoadOptions& options = {});
 
-std::optional<FileError> SaveProjects(AppState& state);
+std::optional<FileError> SaveProjects(StoreState& state);
 // Both refuse a data folder that is not a full path, and refuse to replace a damaged file
 // of which no copy could be kept (they try to keep one first).
-std::optional<FileError> SaveSubjects(AppState& state);
+std::optional<FileError> SaveSubjects(StoreState& state);
 
 // "Unable to save projects due to :Error 28 No space left on device", and the same for subjects.
 std::string SaveProjectsErrorText(const FileError& error);
@@ -58,14 +58,14 @@ std::string SaveSubjectsErrorText(const FileError& error);
 std::string DamagedFileText(const DamagedFile& damage);
 
 void SortSubjects(std::vector<SubjectRecord>& subjects);
-SubjectRecord FindSubject(const AppState& state, std::string_view name);
-std::int32_t FindProjectByID(const AppState& state, std::int32_t id);
-void RepairProjectIDs(AppState& state);
+SubjectRecord FindSubject(const StoreState& state, std::string_view name);
+std::int32_t FindProjectByID(const StoreState& state, std::int32_t id);
+void RepairProjectIDs(StoreState& state);
 
 // The ID a new project takes: NextProjectID, or the first after it that taken lacks, going
 // round 0..32767 and above that range only when all of it is in use. NextProjectID moves on
 // past the ID given. The project dialog, the import and the repair all take IDs this way.
-std::int32_t TakeFreeProjectID(AppState& state, const std::unordered_set<std::int32_t>& taken);
+std::int32_t TakeFreeProjectID(StoreState& state, const std::unordered_set<std::int32_t>& taken);
 // The same for a NextProjectID kept elsewhere (a list being merged).
 std::int32_t TakeFreeProjectID(std::int32_t& nextProjectID,
                                const std::unordered_set<std::int32_t>& taken);

@@ -1,9 +1,9 @@
 #include "core/store/drive_letters.h"
 
+#include "core/files/text_file.h"
 #include "core/text/ascii_text.h"
 #include "core/text/field_reader.h"
 #include "core/text/stored_text.h"
-#include "core/text/text_file.h"
 
 #include <algorithm>
 #include <set>

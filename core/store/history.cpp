@@ -5,18 +5,17 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "core/list/list_texts.h"
+#include "core/files/text_file.h"
 #include "core/store/data_files.h"
 #include "core/store/data_folder.h"
 #include "core/text/ascii_text.h"
 #include "core/text/stored_text.h"
-#include "core/text/text_file.h"
 
 namespace vm {
 
 namespace {
 
-std::filesystem::path HistoryFile(const AppState& state) {
+std::filesystem::path HistoryFile(const StoreState& state) {
     return FindFileNoCase(state.DataFolder, CompletedFileName);
 }
 
@@ -51,7 +50,7 @@ std::optional<std::string> HistoryWithout(std::string_view text, const ProjectRe
 
 } // namespace
 
-HistoryRead ReadHistory(const AppState& state) {
+HistoryRead ReadHistory(const StoreState& state) {
     HistoryRead result;
     if (auto invalid = CheckDataFolder(state.DataFolder)) {
         result.Error = std::move(invalid);
@@ -95,17 +94,7 @@ void SortHistory(std::vector<ProjectRecord>& entries) {
         [](const ProjectRecord& a, const ProjectRecord& b) { return a.DueDate < b.DueDate; });
 }
 
-std::string HistoryLineText(const ProjectRecord& entry, std::string_view dateText) {
-    std::string text = entry.Title + " for " + entry.Subject + " on ";
-    text += dateText;
-    if (entry.Weighting >= 0)
-        text += " (" + WeightText(entry.Weighting) + ")";
-    else if (entry.Weighting == WeightingUnknown)
-        text += " (?)";
-    return text;
-}
-
-RestoreResult RestoreFromHistory(AppState& state, const ProjectRecord& entry) {
+RestoreResult RestoreFromHistory(StoreState& state, const ProjectRecord& entry) {
     RestoreResult result;
     if (auto invalid = CheckDataFolder(state.DataFolder)) {
         result.Error = std::move(invalid);
@@ -158,7 +147,7 @@ RestoreResult RestoreFromHistory(AppState& state, const ProjectRecord& entry) {
     return result;
 }
 
-std::optional<FileError> DeleteHistory(const AppState& state) {
+std::optional<FileError> DeleteHistory(const StoreState& state) {
     if (auto invalid = CheckDataFolder(state.DataFolder))
         return invalid;
     return WriteFileAtomically(HistoryFile(state), "");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app_state.h"
 #include "core/files/file_error.h"
 #include "core/store/records.h"
+#include "core/store/store_state.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,14 +19,10 @@ struct HistoryRead {
 };
 
 // A missing file is an empty history.
-HistoryRead ReadHistory(const AppState& state);
+HistoryRead ReadHistory(const StoreState& state);
 
 // By due date; entries with the same date keep their file order.
 void SortHistory(std::vector<ProjectRecord>& entries);
-
-// "Essay for History on 12/03/2008 (25%)": the weighting in brackets, "(?)" when unknown,
-// nothing when blank. dateText is the due date as the window shows it.
-std::string HistoryLineText(const ProjectRecord& entry, std::string_view dateText);
 
 enum class RestoreOutcome {
     Restored,
@@ -44,9 +40,9 @@ struct RestoreResult {
 // Puts a history entry back into the project list as a Normal project without recurrence
 // and saves the list, then takes the entry out of Completed.txt. The list is saved first,
 // so a failure can at worst leave the project in both places, never in neither.
-RestoreResult RestoreFromHistory(AppState& state, const ProjectRecord& entry);
+RestoreResult RestoreFromHistory(StoreState& state, const ProjectRecord& entry);
 
 // Empties Completed.txt.
-std::optional<FileError> DeleteHistory(const AppState& state);
+std::optional<FileError> DeleteHistory(const StoreState& state);
 
 } // namespace vm

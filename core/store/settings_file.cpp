@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/files/posix_file.h"
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 
 namespace vm {
 
@@ -149,7 +149,7 @@ FileBytes ReadSettingsBytes(const std::filesystem::path& file) {
     return {std::move(*bytes), std::nullopt};
 }
 
-std::filesystem::path SettingsPath(const AppState& state, std::string_view name) {
+std::filesystem::path SettingsPath(const StoreState& state, std::string_view name) {
     return FindFileNoCase(state.DataFolder, name);
 }
 
@@ -198,13 +198,13 @@ std::optional<std::uint8_t> PositionByte(std::int32_t value, std::int32_t range,
     return static_cast<std::uint8_t>(fraction);
 }
 
-void DockList(AppState& state) {
+void DockList(StoreState& state) {
     state.Settings.ListDocked = true;
     state.Settings.ListLeft = state.Screen.FullScreenWorkWidth - PanelWidth;
     state.Settings.ListTop = 0;
 }
 
-void LoadLocalSettings(AppState& state) {
+void LoadLocalSettings(StoreState& state) {
     const FileBytes file = ReadSettingsBytes(SettingsPath(state, LocalSettingsFileName));
     if (file.Error)
         return;
@@ -214,7 +214,8 @@ void LoadLocalSettings(AppState& state) {
     state.Settings.BackupDrive = bytes.size() >= 2 ? bytes[1] : defaults.BackupDrive;
 }
 
-void ApplyListPosition(AppState& state, std::uint8_t left, std::uint8_t top, std::uint8_t docked) {
+void ApplyListPosition(StoreState& state, std::uint8_t left, std::uint8_t top,
+                       std::uint8_t docked) {
     Settings& settings = state.Settings;
     if (docked != 0) {
         DockList(state);
@@ -230,11 +231,11 @@ void ApplyListPosition(AppState& state, std::uint8_t left, std::uint8_t top, std
 
 } // namespace
 
-void SetSlideWait(AppState& state, int seconds) {
+void SetSlideWait(StoreState& state, int seconds) {
     state.Settings.SlideWaitSeconds = static_cast<std::uint8_t>(std::clamp(seconds, 0, 255));
 }
 
-void SetPortableDefaults(AppState& state) {
+void SetPortableDefaults(StoreState& state) {
     const ViewMode viewMode = state.ViewMode;
     const SyncMode syncMode = state.Settings.SyncMode;
     const char backupDrive = state.Settings.BackupDrive;
@@ -249,7 +250,7 @@ void SetPortableDefaults(AppState& state) {
 
 namespace {
 
-SettingsLoadNotes ReadSettings(AppState& state, bool completeFile) {
+SettingsLoadNotes ReadSettings(StoreState& state, bool completeFile) {
     SettingsLoadNotes notes;
     if (CheckDataFolder(state.DataFolder))
         return notes;
@@ -318,15 +319,15 @@ SettingsLoadNotes ReadSettings(AppState& state, bool completeFile) {
 
 } // namespace
 
-SettingsLoadNotes LoadSettings(AppState& state) {
+SettingsLoadNotes LoadSettings(StoreState& state) {
     return ReadSettings(state, true);
 }
 
-void ReadSettingsWithoutWriting(AppState& state) {
+void ReadSettingsWithoutWriting(StoreState& state) {
     ReadSettings(state, false);
 }
 
-std::optional<FileError> SaveSettings(AppState& state, SettingsFile which) {
+std::optional<FileError> SaveSettings(StoreState& state, SettingsFile which) {
     if (auto invalid = CheckDataFolder(state.DataFolder))
         return invalid;
     const Settings& settings = state.Settings;
@@ -374,7 +375,7 @@ std::optional<FileError> SaveSettings(AppState& state, SettingsFile which) {
     return FileError{EINVAL, "Unknown settings file " + std::to_string(static_cast<int>(which))};
 }
 
-bool ConvertOldSettings(AppState& state, std::optional<FileError>* writeError) {
+bool ConvertOldSettings(StoreState& state, std::optional<FileError>* writeError) {
     if (CheckDataFolder(state.DataFolder))
         return false;
     const std::filesystem::path oldPath = SettingsPath(state, OldSettingsFileName);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app_state.h"
 #include "core/files/file_error.h"
+#include "core/store/store_state.h"
 
 #include <optional>
 #include <string_view>
@@ -21,25 +21,25 @@ struct SettingsLoadNotes {
 };
 
 // Reads both files (which must exist) and completes a short Portable Settings file.
-SettingsLoadNotes LoadSettings(AppState& state);
+SettingsLoadNotes LoadSettings(StoreState& state);
 
 // The same, for a reader that must not change any file: a short file is completed in
 // memory only, and missing files leave the defaults.
-void ReadSettingsWithoutWriting(AppState& state);
+void ReadSettingsWithoutWriting(StoreState& state);
 
 // The two settings files: Local Settings (this machine's backup drive) and Portable Settings
 // (everything that travels with the data folder).
 enum class SettingsFile { Local, Portable };
 
-std::optional<FileError> SaveSettings(AppState& state, SettingsFile which);
+std::optional<FileError> SaveSettings(StoreState& state, SettingsFile which);
 
 // Converts and deletes an old "Settings" file; returns true when there was one.
-bool ConvertOldSettings(AppState& state, std::optional<FileError>* writeError = nullptr);
+bool ConvertOldSettings(StoreState& state, std::optional<FileError>* writeError = nullptr);
 
 // The defaults of a missing Portable Settings file (the caller saves them).
-void SetPortableDefaults(AppState& state);
+void SetPortableDefaults(StoreState& state);
 
 // Sets SlideWaitSeconds; the list panel takes its wait interval from it.
-void SetSlideWait(AppState& state, int seconds);
+void SetSlideWait(StoreState& state, int seconds);
 
 } // namespace vm

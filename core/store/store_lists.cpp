@@ -4,10 +4,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/files/text_file.h"
 #include "core/text/ascii_text.h"
 #include "core/text/field_reader.h"
 #include "core/text/stored_text.h"
-#include "core/text/text_file.h"
 
 namespace vm {
 

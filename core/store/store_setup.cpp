@@ -1,9 +1,9 @@
 #include "core/store/store_setup.h"
 
+#include "core/files/text_file.h"
 #include "core/store/data_files.h"
 #include "core/store/data_folder.h"
 #include "core/store/settings_file.h"
-#include "core/text/text_file.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -13,7 +13,7 @@ namespace vm {
 
 namespace {
 
-bool FileExists(const AppState& state, std::string_view name) {
+bool FileExists(const StoreState& state, std::string_view name) {
     std::error_code ignored;
     return std::filesystem::exists(FindFileNoCase(state.DataFolder, name), ignored);
 }
@@ -29,7 +29,7 @@ void Count(CreatedFiles& created, std::optional<FileError> error) {
 
 } // namespace
 
-CreatedFiles CreateMissingDataFiles(const AppState& state) {
+CreatedFiles CreateMissingDataFiles(const StoreState& state) {
     CreatedFiles created;
     if ((created.Error = CheckDataFolder(state.DataFolder)))
         return created;
@@ -48,7 +48,7 @@ CreatedFiles CreateMissingDataFiles(const AppState& state) {
     return created;
 }
 
-CreatedFiles CreateMissingSettingsFiles(AppState& state) {
+CreatedFiles CreateMissingSettingsFiles(StoreState& state) {
     CreatedFiles created;
     if ((created.Error = CheckDataFolder(state.DataFolder)))
         return created;
@@ -64,13 +64,13 @@ CreatedFiles CreateMissingSettingsFiles(AppState& state) {
     return created;
 }
 
-void SetClassMarkColours(AppState& state) {
+void SetClassMarkColours(StoreState& state) {
     state.ImportantMarkColour = Rgb(255, 200, 0);
     state.UrgentMarkColour = Rgb(255, 50, 50);
     state.CompleteMarkColour = Rgb(50, 220, 50);
 }
 
-void DeleteSettingsFiles(const AppState& state) {
+void DeleteSettingsFiles(const StoreState& state) {
     if (CheckDataFolder(state.DataFolder))
         return;
     std::error_code ignored;

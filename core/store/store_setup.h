@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app_state.h"
 #include "core/files/file_error.h"
+#include "core/store/store_state.h"
 
 #include <optional>
 
@@ -15,14 +15,14 @@ struct CreatedFiles {
 };
 
 // Creates the data folder and the missing Projects.txt ("01"), Subjects.txt and Completed.txt.
-CreatedFiles CreateMissingDataFiles(const AppState& state);
+CreatedFiles CreateMissingDataFiles(const StoreState& state);
 
 // Writes Local and Portable Settings with defaults when they are missing.
-CreatedFiles CreateMissingSettingsFiles(AppState& state);
+CreatedFiles CreateMissingSettingsFiles(StoreState& state);
 
-void SetClassMarkColours(AppState& state);
+void SetClassMarkColours(StoreState& state);
 
 // Deletes both settings files, so the next load recreates them with defaults.
-void DeleteSettingsFiles(const AppState& state);
+void DeleteSettingsFiles(const StoreState& state);
 
 } // namespace vm

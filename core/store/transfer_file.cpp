@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/files/text_file.h"
 #include "core/store/data_files.h"
 #include "core/text/ascii_text.h"
 #include "core/text/field_reader.h"
 #include "core/text/stored_text.h"
-#include "core/text/text_file.h"
 #include "core/text/utf8_text.h"
 
 namespace vm {
@@ -102,7 +102,7 @@ std::string ProjectKey(std::string_view title, std::string_view subject, std::in
 
 } // namespace
 
-std::string TransferFileText(const AppState& state, std::size_t subjectIndex,
+std::string TransferFileText(const StoreState& state, std::size_t subjectIndex,
                              std::string_view exportName) {
     const SubjectRecord& subject = state.SubjectList.at(subjectIndex);
     std::string text = QuotedStoredText(exportName) + "," + std::to_string(subject.Colour);
@@ -221,7 +221,7 @@ TransferRead ReadTransferFile(const std::filesystem::path& file) {
     return ParseTransferFileChecked(*text);
 }
 
-std::optional<std::size_t> FindProject(const AppState& state, std::string_view title,
+std::optional<std::size_t> FindProject(const StoreState& state, std::string_view title,
                                        std::string_view subject, std::int32_t dueDate) {
     const auto& projects = state.ProjectList;
     const auto found = std::find_if(projects.begin(), projects.end(), [&](const ProjectRecord& p) {
@@ -232,7 +232,7 @@ std::optional<std::size_t> FindProject(const AppState& state, std::string_view t
     return static_cast<std::size_t>(found - projects.begin());
 }
 
-ImportSummary AddTransferFile(AppState& state, const TransferFile& file) {
+ImportSummary AddTransferFile(StoreState& state, const TransferFile& file) {
     ImportSummary summary;
     const bool known =
         std::any_of(state.SubjectList.begin(), state.SubjectList.end(),

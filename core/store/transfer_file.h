@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app_state.h"
 #include "core/store/records.h"
+#include "core/store/store_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +33,7 @@ struct TransferFile {
 
 // The bytes of a transfer file for state.SubjectList[subjectIndex] under exportName: the
 // subject line, then every project of that subject that is not Delivered.
-std::string TransferFileText(const AppState& state, std::size_t subjectIndex,
+std::string TransferFileText(const StoreState& state, std::size_t subjectIndex,
                              std::string_view exportName);
 
 // Reads and checks a whole transfer file; nothing when any line of it is unsound.
@@ -67,7 +67,7 @@ std::string TransferErrorText(const TransferRead& read);
 TransferRead ReadTransferFile(const std::filesystem::path& file);
 
 // The first project with this title, subject and due date (exact comparisons), or nothing.
-std::optional<std::size_t> FindProject(const AppState& state, std::string_view title,
+std::optional<std::size_t> FindProject(const StoreState& state, std::string_view title,
                                        std::string_view subject, std::int32_t dueDate);
 
 struct ImportSummary {
@@ -78,7 +78,7 @@ struct ImportSummary {
 
 // Adds a checked transfer file to the lists: the subject when the user has none of that
 // name, and every project the user does not have yet (a Delivered one is imported again).
-ImportSummary AddTransferFile(AppState& state, const TransferFile& file);
+ImportSummary AddTransferFile(StoreState& state, const TransferFile& file);
 
 // A chosen export path with ".vmst" appended unless it already ends so (case-sensitive).
 std::string WithTransferExtension(std::string path);

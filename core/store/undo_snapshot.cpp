@@ -1,9 +1,9 @@
 #include "core/store/undo_snapshot.h"
 
-#include "core/app_state.h"
 #include "core/files/posix_file.h"
+#include "core/files/text_file.h"
 #include "core/store/data_files.h"
-#include "core/text/text_file.h"
+#include "core/store/store_state.h"
 
 #include <cerrno>
 #include <system_error>
@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view StoreFiles[] = {ProjectsFileName, RecurringFileName, SubjectsFileName,
                                            CompletedFileName};
 
-std::optional<std::vector<KeptFile>> ReadStoreFiles(const AppState& state) {
+std::optional<std::vector<KeptFile>> ReadStoreFiles(const StoreState& state) {
     std::vector<KeptFile> files;
     for (const std::string_view name : StoreFiles) {
         const auto path = FindFileNoCase(state.DataFolder, name);
@@ -34,7 +34,7 @@ std::optional<std::vector<KeptFile>> ReadStoreFiles(const AppState& state) {
     return files;
 }
 
-std::optional<FileError> PutBack(const AppState& state, const KeptFile& file) {
+std::optional<FileError> PutBack(const StoreState& state, const KeptFile& file) {
     const auto path = state.DataFolder / file.Name;
     if (file.Bytes)
         return WriteFileAtomically(path, *file.Bytes);
@@ -47,7 +47,7 @@ std::optional<FileError> PutBack(const AppState& state, const KeptFile& file) {
 
 } // namespace
 
-void KeepUndoSnapshot(AppState& state, std::string action) {
+void KeepUndoSnapshot(StoreState& state, std::string action) {
     state.Undo.reset();
     auto before = ReadStoreFiles(state);
     if (!before)
@@ -61,7 +61,7 @@ void KeepUndoSnapshot(AppState& state, std::string action) {
     state.Undo = std::move(snapshot);
 }
 
-bool SealUndoSnapshot(AppState& state) {
+bool SealUndoSnapshot(StoreState& state) {
     if (!state.Undo)
         return false;
     auto after = ReadStoreFiles(state);
@@ -74,7 +74,7 @@ bool SealUndoSnapshot(AppState& state) {
     return true;
 }
 
-UndoResult UndoLastAction(AppState& state) {
+UndoResult UndoLastAction(StoreState& state) {
     UndoResult result;
     if (!state.Undo || !state.Undo->Sealed)
         return result;

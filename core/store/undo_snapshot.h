@@ -10,7 +10,7 @@
 
 namespace vm {
 
-struct AppState;
+struct StoreState;
 
 // One data file as it stood: its bytes, or nothing when it did not exist.
 struct KeptFile {
@@ -36,11 +36,11 @@ struct UndoSnapshot {
 
 // Keeps the state and the data files in state.Undo before an action, replacing any earlier
 // snapshot. When a data file cannot be read no snapshot is kept (and none is offered).
-void KeepUndoSnapshot(AppState& state, std::string action);
+void KeepUndoSnapshot(StoreState& state, std::string action);
 
 // Records the files as the action left them; false (and the snapshot dropped) when there is
 // no snapshot or the files cannot be read.
-bool SealUndoSnapshot(AppState& state);
+bool SealUndoSnapshot(StoreState& state);
 
 enum class UndoOutcome {
     Undone,
@@ -57,7 +57,7 @@ struct UndoResult {
 
 // Puts the lists, NextProjectID and the data files back as they were before the action and
 // drops the snapshot.
-UndoResult UndoLastAction(AppState& state);
+UndoResult UndoLastAction(StoreState& state);
 
 // What the user is told afterwards: "Undid the deletion of the subject History." and so on.
 std::string UndoResultText(const UndoResult& result);

@@ -11,6 +11,8 @@ namespace vm {
 std::size_t CharacterCount(std::string_view text);
 // Whether text is well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF).
 bool IsValidUtf8(std::string_view text);
+// Appends code point code to out as UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
 
 // text without its last character (a whole UTF-8 sequence); empty stays empty.
 void RemoveLastCharacter(std::string& text);

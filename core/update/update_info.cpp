@@ -1,9 +1,9 @@
 #include "core/update/update_info.h"
 
 #include "core/files/posix_file.h"
-#include "core/http/download_limits.h"
+#include "core/files/text_file.h"
 #include "core/text/ascii_text.h"
-#include "core/text/text_file.h"
+#include "core/update/download_limits.h"
 
 #include <algorithm>
 #include <array>

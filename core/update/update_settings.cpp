@@ -1,9 +1,9 @@
 #include "core/update/update_settings.h"
 
+#include "core/files/text_file.h"
 #include "core/store/data_folder.h"
 #include "core/text/ascii_text.h"
 #include "core/text/field_reader.h"
-#include "core/text/text_file.h"
 
 #include <algorithm>
 #include <system_error>

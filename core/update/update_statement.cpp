@@ -4,7 +4,7 @@
 #include <sodium.h>
 
 #include "core/files/posix_file.h"
-#include "core/http/download_limits.h"
+#include "core/update/download_limits.h"
 
 namespace vm {
 

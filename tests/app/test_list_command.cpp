@@ -1,6 +1,6 @@
 #include "app/list_command.h"
 #include "core/dates/day_number.h"
-#include "platform/drive_table.h"
+#include "core/desktop/drive_table.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>

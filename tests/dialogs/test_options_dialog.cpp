@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/desktop/drive_table.h"
 #include "core/http/proxy_settings.h"
 #include "core/store/backup_store_record.h"
 #include "core/store/settings_file.h"
@@ -25,7 +26,6 @@
 #include "dialogs/colour_picker.h"
 #include "dialogs/options_context.h"
 #include "dialogs/subject_widgets.h"
-#include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/find_control.h"
 #include "tests/support/temp_store.h"

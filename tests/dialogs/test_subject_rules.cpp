@@ -37,6 +37,49 @@ TEST(SubjectRules, StoredNamesNeverHoldADoubleQuote) {
         EXPECT_EQ(StoredSubjectName(typed), stored) << typed;
 }
 
+// The "name taken" check and the subject order fold case by one rule: two names the check
+// calls the same keep their places in the sorted list whichever comes first (the order sees
+// them as equal), and two it tells apart are put in one order whichever comes first.
+TEST(SubjectRules, NameTakenAgreesWithTheSubjectOrder) {
+    struct Case {
+        std::string Existing;
+        std::string Typed;
+        bool Same;
+    };
+    const Case cases[] = {
+        {"\xC3\x89tudes", "\xC3\xA9tudes", true},                       // Études
+        {"\xC3\x84rger", "\xC3\xA4rger", true},                         // Ärger
+        {"\xCE\x86\xCE\xBB\xCE\xB3", "\xCE\xAC\xCE\xBB\xCE\xB3", true}, // Άλγ
+        {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82",
+         true},                                         // ΟΔΟΣ, οδος
+        {"\xD0\x94\xD0\x90", "\xD0\xB4\xD0\xB0", true}, // ДА
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         "\xC5\x82\xC3\xB3"
+         "d\xC5\xBA",
+         true}, // Łódź
+        {"Stra\xC3\x9F"
+         "e",
+         "Strasse", false}, // ß stays
+        {"etudes", "\xC3\xA9tudes", false},
+        {"\xCE\xA3\xCE\xB1", "\xCE\xA4\xCE\xB1", false}, // Σα, Τα
+    };
+    for (const auto& c : cases) {
+        AppState state;
+        state.SubjectList = {{c.Existing, 1, false}};
+        const bool taken = CheckSubjectName(state, c.Typed, -1) == SubjectNameProblem::Taken;
+        std::vector<SubjectRecord> forward = {{c.Existing, 1, false}, {c.Typed, 2, false}};
+        std::vector<SubjectRecord> backward = {{c.Typed, 2, false}, {c.Existing, 1, false}};
+        SortSubjects(forward);
+        SortSubjects(backward);
+        const bool equalInOrder = forward[0].Colour == 1 && backward[0].Colour == 2;
+        const bool oneOrder = forward[0].Colour == backward[0].Colour;
+        EXPECT_EQ(taken, c.Same) << c.Existing << " / " << c.Typed;
+        EXPECT_EQ(equalInOrder, c.Same) << c.Existing << " / " << c.Typed;
+        EXPECT_EQ(oneOrder, !c.Same) << c.Existing << " / " << c.Typed;
+    }
+}
+
 TEST(SubjectRules, CreatingASubjectSortsTheListAndWritesTheFile) {
     SubjectStore store;
     store.AddSubjects({{"Biology", 100, false}, {"Physics", 200, true}});

@@ -3,8 +3,8 @@
 // day the input picks. Nothing may crash (no overflow), every date moved stays after the
 // old one, and the recurrences save and read back unchanged.
 #include "core/app_state.h"
-#include "core/dates/recurrence.h"
 #include "core/store/data_files.h"
+#include "core/store/recurrence.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstdlib>
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.DataFolder = folder;
     vm::LoadProjects(state, options);
     const auto before = state.ProjectList;
-    vm::AdvanceRecurringProjects(state, today);
+    vm::AdvanceRecurringProjects(state.ProjectList, today);
     for (std::size_t i = 0; i < before.size(); ++i)
         if (state.ProjectList[i].DueDate < before[i].DueDate)
             std::abort();

@@ -2,8 +2,8 @@
 // reads back whole and unchanged: the second save writes the same bytes as the first. (The
 // first save may hold fewer subjects than were read: one without a name is not written.)
 #include "core/app_state.h"
+#include "core/files/text_file.h"
 #include "core/store/data_files.h"
-#include "core/text/text_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // crash; a file that is accepted must import as the rules say and must read back the same
 // from its own export.
 #include "core/app_state.h"
+#include "core/files/text_file.h"
 #include "core/store/transfer_file.h"
-#include "core/text/text_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the update information reader as a downloaded information file.
 // Nothing may crash; the list stays bounded and the best choice is one of its own items.
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 #include "core/update/update_info.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -11,8 +11,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "core/http/download_limits.h"
 #include "core/http/proxy_settings.h"
+#include "core/update/download_limits.h"
 #include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/platform_download.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/backup/sync_state.h"
+#include "core/desktop/drive_table.h"
 #include "core/store/backup_store_record.h"
 #include "core/store/data_files.h"
-#include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "sharing/backup_sync.h"
 #include "tests/support/temp_store.h"

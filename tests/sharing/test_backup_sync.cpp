@@ -16,10 +16,10 @@
 
 #include "core/backup/backup_sync_rules.h"
 #include "core/backup/sync_state.h"
+#include "core/desktop/drive_table.h"
 #include "core/files/backup_copy.h"
 #include "core/store/data_files.h"
 #include "core/store/store_lists.h"
-#include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/shown_message.h"

@@ -1,7 +1,7 @@
 #include "sharing/file_association.h"
 
 #include "core/desktop/desktop_entry.h"
-#include "platform/drive_table.h"
+#include "core/desktop/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "sharing/startup_shortcut.h"
 #include "tests/net/test_server.h"

@@ -17,10 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/desktop/drive_table.h"
 #include "core/store/data_files.h"
 #include "core/store/transfer_file.h"
 #include "core/store/undo_snapshot.h"
-#include "platform/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "sharing/subject_chooser.h"
 #include "tests/support/shown_message.h"

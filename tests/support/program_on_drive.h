@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/program.h"
-#include "platform/drive_table.h"
+#include "core/desktop/drive_table.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/neutral_hooks.h"
 #include "tests/support/temp_store.h"

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

@@ -4,7 +4,7 @@
 
 #include "core/app_state.h"
 #include "core/dates/day_number.h"
-#include "core/dates/recurrence.h"
+#include "core/store/recurrence.h"
 
 #include <set>
 
@@ -126,7 +126,7 @@ TEST(ProjectsDueOnTest, RecurringDatesAreThoseTheListAdvancesTo) {
         std::set<std::int32_t> expected;
         while (walked.ProjectList[0].DueDate <= end) {
             expected.insert(walked.ProjectList[0].DueDate);
-            AdvanceRecurringProjects(walked, walked.ProjectList[0].DueDate + 1);
+            AdvanceRecurringProjects(walked.ProjectList, walked.ProjectList[0].DueDate + 1);
         }
         AppState state;
         state.ProjectList = {project};

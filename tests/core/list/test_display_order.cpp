@@ -1,5 +1,7 @@
 #include "core/list/display_order.h"
 
+#include "core/app_state.h"
+
 #include <gtest/gtest.h>
 
 #include <random>

@@ -1,3 +1,4 @@
+#include "core/list/list_texts.h"
 #include "core/store/history.h"
 
 #include <gtest/gtest.h>

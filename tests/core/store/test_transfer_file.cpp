@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

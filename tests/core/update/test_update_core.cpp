@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/http/download_limits.h"
+#include "core/update/download_limits.h"
 #include "core/update/update_info.h"
 #include "core/update/update_package.h"
 #include "core/update/update_settings.h"

@@ -1,4 +1,4 @@
-#include "core/text/text_file.h"
+#include "core/files/text_file.h"
 
 #include <array>
 #include <cerrno>
@@ -15,67 +15,11 @@
 #include "core/files/planted_link.h"
 #include "core/files/posix_file.h"
 #include "core/text/ascii_text.h"
+#include "core/text/utf8_text.h"
 
 namespace vm {
 
 namespace {
-
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0U) == 0x80U;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    const std::size_t size = bytes.size();
-    while (i < size) {
-        // Data files are nearly all ASCII: skip eight such bytes at a time.
-        if (size - i >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes.data() + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80U) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80U;
-        unsigned char high = 0xBFU;
-        if (lead >= 0xC2U && lead <= 0xDFU) {
-            length = 2;
-        } else if (lead >= 0xE0U && lead <= 0xEFU) {
-            length = 3;
-            if (lead == 0xE0U)
-                low = 0xA0U;
-            else if (lead == 0xEDU)
-                high = 0x9FU;
-        } else if (lead >= 0xF0U && lead <= 0xF4U) {
-            length = 4;
-            if (lead == 0xF0U)
-                low = 0x90U;
-            else if (lead == 0xF4U)
-                high = 0x8FU;
-        } else {
-            return false;
-        }
-        if (size - i < length)
-            return false;
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        if (second < low || second > high)
-            return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if (!IsContinuation(static_cast<unsigned char>(bytes[i + k])))
-                return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five bytes it leaves undefined
 // map to the C1 controls of the same value, as Windows itself converts them.
@@ -83,24 +27,6 @@ constexpr std::array<char32_t, 32> Cp1252High = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code >= 0x10000) {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // Text saved as "Unicode" by Windows editors: UTF-16 after a byte order mark, either byte
 // order. Nothing when the bytes do not start with such a mark. A lone surrogate becomes

@@ -1,15 +1,16 @@
-#include "core/dates/recurrence.h"
+#include "core/store/recurrence.h"
 
 #include <gtest/gtest.h>
 
 #include "core/dates/day_number.h"
+#include "core/store/store_state.h"
 
 namespace vm {
 namespace {
 
-AppState StateWith(std::int32_t recurrence, std::int32_t dueDate,
+StoreState StateWith(std::int32_t recurrence, std::int32_t dueDate,
                    std::int32_t projectClass = ClassNormal) {
-    AppState state;
+    StoreState state;
     ProjectRecord project;
     project.Title = "Test";
     project.Recurrence = recurrence;
@@ -45,30 +46,30 @@ TEST(RecurrenceTest, OnePeriodPerCall) {
         {"unknown value", 7, today - 30, today, today - 30},
     };
     for (const auto& c : cases) {
-        AppState state = StateWith(c.Recurrence, c.DueDate);
-        AdvanceRecurringProjects(state, c.Today);
+        StoreState state = StateWith(c.Recurrence, c.DueDate);
+        AdvanceRecurringProjects(state.ProjectList, c.Today);
         EXPECT_EQ(state.ProjectList[0].DueDate, c.Expected) << c.Name;
     }
 }
 
 TEST(RecurrenceTest, ClampedMonthEndKeepsTheClampedDay) {
-    AppState state = StateWith(RecurMonthly, DayNumber(2009, 1, 31));
-    AdvanceRecurringProjects(state, DayNumber(2009, 2, 1));
+    StoreState state = StateWith(RecurMonthly, DayNumber(2009, 1, 31));
+    AdvanceRecurringProjects(state.ProjectList, DayNumber(2009, 2, 1));
     EXPECT_EQ(state.ProjectList[0].DueDate, DayNumber(2009, 2, 28));
-    AdvanceRecurringProjects(state, DayNumber(2009, 3, 1));
+    AdvanceRecurringProjects(state.ProjectList, DayNumber(2009, 3, 1));
     EXPECT_EQ(state.ProjectList[0].DueDate, DayNumber(2009, 3, 28));
 }
 
 TEST(RecurrenceTest, EveryProjectAdvancesWhateverItsClass) {
     const std::int32_t today = DayNumber(2009, 3, 10);
-    AppState state = StateWith(RecurWeekly, today - 2, ClassDelivered);
+    StoreState state = StateWith(RecurWeekly, today - 2, ClassDelivered);
     ProjectRecord second = state.ProjectList[0];
     second.Class = ClassComplete;
     second.Recurrence = RecurMonthly;
     second.DueDate = DayNumber(2009, 3, 9);
     state.ProjectList.push_back(second);
 
-    AdvanceRecurringProjects(state, today);
+    AdvanceRecurringProjects(state.ProjectList, today);
     EXPECT_EQ(state.ProjectList[0].DueDate, today + 5);
     EXPECT_EQ(state.ProjectList[1].DueDate, DayNumber(2009, 4, 9));
 }

@@ -1,11 +1,11 @@
-#include "core/dates/recurrence.h"
+#include "core/store/recurrence.h"
 
 #include "core/dates/day_number.h"
 
 namespace vm {
 
-void AdvanceRecurringProjects(AppState& state, std::int32_t today) {
-    for (ProjectRecord& project : state.ProjectList) {
+void AdvanceRecurringProjects(std::vector<ProjectRecord>& projects, std::int32_t today) {
+    for (ProjectRecord& project : projects) {
         if (project.DueDate >= today)
             continue;
         switch (project.Recurrence) {

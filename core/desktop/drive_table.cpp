@@ -1,4 +1,4 @@
-#include "platform/drive_table.h"
+#include "core/desktop/drive_table.h"
 
 #include <algorithm>
 #include <cstdint>

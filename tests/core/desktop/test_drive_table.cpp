@@ -1,5 +1,6 @@
-#include "platform/drive_table.h"
+#include "core/desktop/drive_table.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/temp_store.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,10 +35,6 @@ DriveSources Sources(std::vector<MountEntry> mounts, std::string variable = {}) 
     sources.IsRemovableDevice = &FakeRemovable;
     sources.VolumeLabel = &FakeLabel;
     return sources;
-}
-
-fs::path TempPath(const QTemporaryDir& dir) {
-    return fs::path(dir.path().toStdString());
 }
 
 using test::ScopedEnv;
@@ -288,9 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"/", 'C'}));
 
 TEST(DriveTable, DriveOfPathSeesThroughSymbolicLinks) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path base = TempPath(dir);
+    test::TempStore dir;
+    const fs::path base = dir.Root();
     fs::create_directories(base / "real" / "sub");
     fs::create_directory_symlink(base / "real", base / "link");
 
@@ -301,9 +296,8 @@ TEST(DriveTable, DriveOfPathSeesThroughSymbolicLinks) {
 }
 
 TEST(DriveTable, ReadyAndFreeSpaceNeedAnExistingFolder) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path base = TempPath(dir);
+    test::TempStore dir;
+    const fs::path base = dir.Root();
     std::ofstream(base / "file") << "x";
     const auto table =
         DriveTable::Build(Sources({}, "E=" + base.string() + ";F=" + (base / "missing").string() +
@@ -326,9 +320,8 @@ TEST(DriveTable, ReadOnlyFolderIsNotReady) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "the super-user may write anywhere";
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path folder = TempPath(dir) / "locked";
+    test::TempStore dir;
+    const fs::path folder = dir.Root() / "locked";
     fs::create_directory(folder);
     ::chmod(folder.c_str(), 0500);
     const auto table = DriveTable::Build(Sources({}, "E=" + folder.string()));
@@ -344,9 +337,8 @@ TEST(DriveTable, DataFolderOnADrive) {
 }
 
 TEST(DriveTableFromSystem, UsesTheXdgDataHomeAndTheDrivesVariable) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path base = TempPath(dir);
+    test::TempStore dir;
+    const fs::path base = dir.Root();
     const fs::path data = base / "fresh" / "data";
     fs::create_directory(base / "stick");
     const std::string drives = "E=" + (base / "stick").string() + ":fixed";
@@ -364,9 +356,8 @@ TEST(DriveTableFromSystem, UsesTheXdgDataHomeAndTheDrivesVariable) {
 }
 
 TEST(DriveTableFromSystem, UnsetOrRelativeXdgDataHomeFallsBackToHome) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path home = TempPath(dir);
+    test::TempStore dir;
+    const fs::path home = dir.Root();
     ScopedEnv homeVariable("HOME", home.c_str());
     ScopedEnv variable("VELLUMARK_DRIVES", nullptr);
     for (const char* value : {static_cast<const char*>(nullptr), "relative/data"}) {
@@ -383,8 +374,7 @@ TEST(DriveTableFromSystem, UnsetOrRelativeXdgDataHomeFallsBackToHome) {
 class RememberedLetters : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_base = TempPath(m_dir);
+        m_base = m_dir.Root();
         fs::create_directories(m_base / "dev");
         fs::create_directories(m_base / "by-uuid");
         fs::create_directories(m_base / "letters");
@@ -425,7 +415,7 @@ protected:
         return result;
     }
 
-    QTemporaryDir m_dir;
+    test::TempStore m_dir;
     fs::path m_base;
     std::map<std::string, std::string> m_deviceOf; // mount point name to device
 };
