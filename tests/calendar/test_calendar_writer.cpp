@@ -15,7 +15,7 @@
 namespace vm {
 namespace {
 
-const std::int32_t Today = DayNumber(2027, 3, 1);
+const std::int32_t WriterToday = DayNumber(2027, 3, 1);
 const CalendarExport Options{"store-7f3a", "", 1'800'000'000};
 
 std::vector<std::string> UidsOf(const CalendarRead& read) {
@@ -42,7 +42,7 @@ std::string WithoutUids(const std::string& text) {
 TEST(CalendarWriterTest, OpenProjectsBecomeOneDeadlineEachOnTheirDueDate) {
     const test::ScopedEnv zone("TZ", "Pacific/Auckland");
     const std::vector<ProjectRecord> projects = test::SampleProjects();
-    const CalendarRead read = ReadCalendar(WriteCalendar(projects, Options), Today);
+    const CalendarRead read = ReadCalendar(WriteCalendar(projects, Options), WriterToday);
     ASSERT_EQ(read.Error, CalendarError::None);
     ASSERT_EQ(read.Entries.size(), 4U);
     for (const FeedEntry& entry : read.Entries) {
@@ -61,12 +61,12 @@ TEST(CalendarWriterTest, OpenProjectsBecomeOneDeadlineEachOnTheirDueDate) {
 TEST(CalendarWriterTest, UidsStayWhenOtherProjectsChange) {
     std::vector<ProjectRecord> projects = test::SampleProjects();
     const std::vector<std::string> before =
-        UidsOf(ReadCalendar(WriteCalendar(projects, Options), Today));
+        UidsOf(ReadCalendar(WriteCalendar(projects, Options), WriterToday));
     projects.erase(projects.begin());
     projects[0].Title = "Lab report, revised";
     projects[0].DueDate += 3;
     const std::vector<std::string> after =
-        UidsOf(ReadCalendar(WriteCalendar(projects, Options), Today));
+        UidsOf(ReadCalendar(WriteCalendar(projects, Options), WriterToday));
     EXPECT_EQ(after, std::vector<std::string>(before.begin() + 1, before.end()));
 
     CalendarExport otherStore = Options;
@@ -77,7 +77,8 @@ TEST(CalendarWriterTest, UidsStayWhenOtherProjectsChange) {
 TEST(CalendarWriterTest, OneSubjectOnly) {
     CalendarExport chemistry = Options;
     chemistry.Subject = "Chemistry";
-    const CalendarRead read = ReadCalendar(WriteCalendar(test::SampleProjects(), chemistry), Today);
+    const CalendarRead read =
+        ReadCalendar(WriteCalendar(test::SampleProjects(), chemistry), WriterToday);
     EXPECT_EQ(UidsOf(read), (std::vector<std::string>{ProjectUid(2, Options.StoreID),
                                                       ProjectUid(6, Options.StoreID)}));
 }
@@ -85,7 +86,7 @@ TEST(CalendarWriterTest, OneSubjectOnly) {
 TEST(CalendarWriterTest, ExportImportOnAFreshStoreAndExportAgainGivesTheSameCalendar) {
     const test::ScopedEnv zone("TZ", "America/New_York");
     const std::string first = WriteCalendar(test::SampleProjects(), Options);
-    const CalendarRead read = ReadCalendar(first, Today);
+    const CalendarRead read = ReadCalendar(first, WriterToday);
     ASSERT_EQ(read.Error, CalendarError::None);
 
     AppState fresh;
@@ -96,7 +97,7 @@ TEST(CalendarWriterTest, ExportImportOnAFreshStoreAndExportAgainGivesTheSameCale
     const std::vector<std::int32_t> palette{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255)};
     ApplyFeedChanges(fresh, feed.Address,
                      PlanFeedRefresh({feed, read.Entries, fresh.ProjectList, fresh.SubjectList,
-                                      links, Today, palette}),
+                                      links, WriterToday, palette}),
                      links);
     ASSERT_EQ(fresh.ProjectList.size(), 4U);
     EXPECT_EQ(fresh.SubjectList.size(), 3U);

@@ -73,7 +73,7 @@ constexpr auto Over = ReminderLead::Overdue;
 constexpr auto Day0 = ReminderLead::OnTheDay;
 constexpr auto Day1 = ReminderLead::OneDayBefore;
 
-struct Case {
+struct ReminderCase {
     const char* Name;
     ReminderSettings Settings;
     ShownRecord Record;
@@ -85,7 +85,7 @@ struct Case {
     std::optional<LocalMoment> Next;
 };
 
-void PrintTo(const Case& c, std::ostream* out) {
+void PrintTo(const ReminderCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
@@ -101,7 +101,7 @@ ReminderSettings Only(std::initializer_list<ReminderLead> leads, int minuteOfDay
 
 const ShownRecord MondayShown{{Key(1, Day1), Key(6, Over)}, {}};
 
-const Case Cases[] = {
+const ReminderCase ReminderCases[] = {
     {"BeforeTheTimeNothingComes",
      {},
      {},
@@ -242,10 +242,10 @@ const Case Cases[] = {
      At(D + 2, 8)},
 };
 
-class ReminderRulesTable : public ::testing::TestWithParam<Case> {};
+class ReminderRulesTable : public ::testing::TestWithParam<ReminderCase> {};
 
 TEST_P(ReminderRulesTable, DecidesWhatToShowAndWhen) {
-    const Case& c = GetParam();
+    const ReminderCase& c = GetParam();
     const ReminderInputs inputs{Projects, c.Settings, SwitchedOff, c.Record, c.LastCheck, c.Now};
     const ReminderCheck check = CheckReminders(inputs);
     EXPECT_EQ(Names(check.Singles), c.Singles);
@@ -266,7 +266,7 @@ TEST_P(ReminderRulesTable, DecidesWhatToShowAndWhen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReminderRulesTable, ::testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(ReminderCases, ReminderRulesTable, ::testing::ValuesIn(ReminderCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(ReminderRules, ManyOnTimeAtOnceComeAsOneSummary) {

@@ -6,7 +6,7 @@
 namespace vm {
 namespace {
 
-const std::int32_t Today = DayNumber(2026, 12, 14); // a Monday
+const std::int32_t TextsToday = DayNumber(2026, 12, 14); // a Monday
 
 ProjectRecord Project(const char* title, std::int32_t due, const char* subject = "History") {
     ProjectRecord project;
@@ -28,24 +28,25 @@ TEST(ReminderTexts, DuePhrases) {
         {-1, true, "were due yesterday"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DuePhrase(Today + c.Days, Today, c.Plural), c.Text) << c.Days;
+        EXPECT_EQ(DuePhrase(TextsToday + c.Days, TextsToday, c.Plural), c.Text) << c.Days;
 }
 
 TEST(ReminderTexts, OneProject) {
-    const ReminderText text = SingleReminderText(Project("Essay\non Rome", Today - 1), Today);
+    const ReminderText text =
+        SingleReminderText(Project("Essay\non Rome", TextsToday - 1), TextsToday);
     EXPECT_EQ(text.Summary, "Essay on Rome was due yesterday");
     EXPECT_EQ(text.Body, "History\nDue Sunday 13 December");
 }
 
 TEST(ReminderTexts, ASummaryNamesTheDayTheyShareOrEachOnesOwn) {
-    const ProjectRecord essay = Project("Essay", Today + 1);
-    const ProjectRecord lab = Project("Lab report", Today + 1);
-    const ProjectRecord quiz = Project("Quiz", Today + 1);
-    const ReminderText same = SummaryReminderText({&essay, &lab, &quiz}, Today);
+    const ProjectRecord essay = Project("Essay", TextsToday + 1);
+    const ProjectRecord lab = Project("Lab report", TextsToday + 1);
+    const ProjectRecord quiz = Project("Quiz", TextsToday + 1);
+    const ReminderText same = SummaryReminderText({&essay, &lab, &quiz}, TextsToday);
     EXPECT_EQ(OneLineReminderText(same), "3 assignments are due tomorrow: Essay, Lab report, Quiz");
 
-    const ProjectRecord late = Project("Map", Today - 1);
-    const ReminderText mixed = SummaryReminderText({&essay, &late}, Today);
+    const ProjectRecord late = Project("Map", TextsToday - 1);
+    const ReminderText mixed = SummaryReminderText({&essay, &late}, TextsToday);
     EXPECT_EQ(mixed.Summary, "2 assignments need attention");
     EXPECT_EQ(mixed.Body, "Essay is due tomorrow\nMap was due yesterday");
 }
