@@ -101,6 +101,15 @@ void ReminderClock::CheckNow() {
         static_cast<int>(MinutesToWait(now, recorded.Check.Next) * MillisecondsPerMinute));
 }
 
+std::optional<FileError> ReminderClock::UseSettings(const ReminderSettings& settings) {
+    auto error = SaveReminderSettings(m_services.State.DataFolder, settings);
+    if (!error) {
+        m_book.Settings = settings;
+        CheckNow();
+    }
+    return error;
+}
+
 std::optional<std::int64_t> ReminderClock::ArmedMinutes() const {
     if (!m_timer.isActive())
         return std::nullopt;

@@ -52,6 +52,9 @@ public:
     void ProjectsChanged();
     // Checks now: shows what is due and arms the timer for the next one.
     void CheckNow();
+    // The options changed the settings: saved, and the timer armed for them. Reminders whose
+    // new moment has already passed are not shown for it.
+    std::optional<FileError> UseSettings(const ReminderSettings& settings);
 
     // What the student chose on a reminder's notification.
     void TakeAction(const ReminderKey& key, NotificationAction action);

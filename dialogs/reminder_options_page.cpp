@@ -34,7 +34,6 @@ ReminderOptionsPage::ReminderOptionsPage(QWidget* parent) : QWidget(parent) {
     top += 120;
     form.Label("ReminderTimeLabel", QStringLiteral("Time of day:"), {Left, top, 1200, RowHeight});
     m_time = form.Box("ReminderTimeBox", {Left + 1320, top, 900, RowHeight});
-    m_time->setMaxLength(5);
     m_time->setPlaceholderText(QStringLiteral("08:00"));
     Fill(ReminderSettings{});
 }

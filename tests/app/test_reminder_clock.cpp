@@ -148,5 +148,26 @@ TEST_F(ReminderClockTest, ActionsOpenCompleteAndPutOffTheProject) {
     EXPECT_EQ(m_errors, 0);
 }
 
+// New settings from the options are kept in the file and arm the timer; a time moved to a
+// moment already passed shows nothing for it.
+TEST_F(ReminderClockTest, NewSettingsAreSavedAndArmTheTimer) {
+    m_now = {Monday, 9 * 60};
+    auto clock = MakeClock();
+    ReminderSettings evening;
+    evening.MinuteOfDay = 9 * 60 + 20;
+    ASSERT_EQ(clock->UseSettings(evening), std::nullopt);
+    EXPECT_EQ(LoadReminderSettings(m_store.Folder()), evening);
+    EXPECT_EQ(clock->ArmedMinutes(), 20);
+    EXPECT_TRUE(m_info.isEmpty());
+
+    ReminderSettings early;
+    early.MinuteOfDay = 7 * 60;
+    ASSERT_EQ(clock->UseSettings(early), std::nullopt);
+    m_now.Minute += 1;
+    clock->CheckNow();
+    EXPECT_TRUE(m_info.isEmpty()) << m_info.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(clock->Book().Settings, early);
+}
+
 } // namespace
 } // namespace vm

@@ -1036,7 +1036,8 @@ TEST_F(ProjectDialogTest, RemindMeKeepsTheProjectsReminderSwitch) {
     Button("DoneBut")->click();
     m_editing.FinishAddProject();
     ASSERT_EQ(State().ProjectList.size(), 2u);
-    EXPECT_EQ(switchedOff(), (std::set<std::int32_t>{7, State().ProjectList[1].ID}));
+    EXPECT_NE(State().ProjectList[1].ID, 0);
+    EXPECT_EQ(switchedOff(), std::set<std::int32_t>{State().ProjectList[1].ID});
 }
 
 } // namespace

@@ -91,8 +91,9 @@ TEST_F(ReminderOptionsPageTest, ATypedTimeIsReadOrRefused) {
         EXPECT_EQ(m_page.Read().MinuteOfDay, c.Minute.value_or(18 * 60)) << c.Typed;
         const auto problem = m_page.TimeProblem();
         EXPECT_EQ(problem.has_value(), !c.Minute.has_value()) << c.Typed;
-        if (problem)
+        if (problem) {
             EXPECT_TRUE(problem->contains(QStringLiteral("08:00"))) << c.Typed;
+        }
     }
 }
 

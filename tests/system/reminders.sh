@@ -1,10 +1,10 @@
 #!/bin/sh
 # The real program against a real notification service: a private session bus
 # (dbus-daemon --session) with dbusmock's notification_daemon template, which logs every
-# call. A project due tomorrow whose reminder time has passed is notified once, with its
-# actions and hints; a restart does not notify again; "Mark Complete" clicked on the
-# notification stores the project as Complete; without a bus the information window
-# shows the reminder instead.
+# call. Two projects due tomorrow whose reminder time has just passed are notified, each
+# once, with the actions and hints; "Mark Complete" clicked on a notification stores that
+# project as Complete; a restart notifies nothing again; without a bus the information
+# window shows the reminder instead.
 #   reminders.sh <vellumark binary>
 set -eu
 program=$1
@@ -12,7 +12,7 @@ program=$1
 . "$(dirname "$0")/x_session.sh"
 start_xvfb 1280x800x24
 make_store
-export VELLUMARK_REPORT_SHOWN=1 # the information window's text on the standard error
+export VELLUMARK_REPORT_SHOWN=1 # the information window's reminders on the standard error
 
 # The reminders a day ahead come a minute before now: passed, yet on time, and after the
 # start of the day (a first start shows only today's).
@@ -21,28 +21,6 @@ printf 'OnTheDay=1\r\nOneDayBefore=1\r\nThreeDaysBefore=0\r\nOneWeekBefore=0\r\n
     "$(date -d '1 minute ago' +%H:%M)" >"$store/Reminder Settings.txt"
 printf ' 4 \r\n1,"Essay & <b>notes</b>","Red",%d,0,35,""\r\n2,"Lab report","Green",%d,0,-1,""\r\n3,"Quiz","Blue",%d,0,-1,""\r\n' \
     $((today + 1)) $((today + 20)) $((today + 1)) >"$store/Projects.txt"
-
-dbus-daemon --session) with dbusmock's notification_daemon template, which logs every
-# call. A project due tomorrow whose reminder time has passed is notified once, with its
-# actions and hints; a restart does not notify again; "Mark Complete" clicked on the
-# notification stores the project as Complete; without a bus the information window
-# shows the reminder instead.
-#   reminders.sh <vellumark binary>
-set -eu
-program=$1
-
-. "$(dirname "$0")/x_session.sh"
-start_xvfb 1280x800x24
-make_store
-export VELLUMARK_REPORT_SHOWN=1 # the information window's text on the standard error
-
-# The reminder a day ahead comes at 00:01: passed today, yet after the start of the day (a
-# first start shows only today's). In the first minute of a day it has not come yet.
-[ "$(date +%H%M)" = 0000 ] && sleep 61
-printf 'OnTheDay=1\r\nOneDayBefore=1\r\nThreeDaysBefore=0\r\nOneWeekBefore=0\r\nTime=00:01\r\n' \
-    >"$store/Reminder Settings.txt"
-printf ' 3 \r\n1,"Essay & <b>notes</b>","Red",%d,0,35,""\r\n2,"Lab report","Green",%d,0,-1,""\r\n' \
-    $((today + 1)) $((today + 20)) >"$store/Projects.txt"
 
 dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/bus.address" \
     2>"$work/bus.log" &
@@ -65,11 +43,19 @@ wait_for 15 service_owned || fail "python3-dbusmock's notification_daemon did no
 notify_count() {
     grep -c ' Notify ' "$work/calls.txt" 2>/dev/null || true
 }
+stop_program() {
+    kill "$app_pid"
+    wait "$app_pid" || true
+    app_pid=""
+}
 
 # The first start notifies the two projects due tomorrow, each on its own, and no other.
 start_program_on_stick
-wait_for 15 '[ "$(notify_count)" -ge 2 ]' || fail "no two Notify calls: $(cat "$work/calls.txt" 2>/dev/null)"
-call=$(grep ' Notify .*Essay' "$work/calls.txt") || fail "the essay was not notified"
+wait_for 15 '[ "$(notify_count)" -ge 2 ]' ||
+    fail "no two Notify calls: $(cat "$work/calls.txt" 2>/dev/null)"
+# A call's body spans lines: from its Notify line up to the next call.
+call=$(awk '/^[0-9.]+ / { keep = / Notify .*Essay/ } keep' "$work/calls.txt")
+[ -n "$call" ] || fail "the essay was not notified"
 for part in '"Vellumark" 0 "org.vellumark.Vellumark" "Essay & <b>notes</b> is due tomorrow"' \
     '"Red' \
     '["default", "Open", "open", "Open", "complete", "Mark Complete", "tomorrow", "Tomorrow"]' \
@@ -80,7 +66,7 @@ grep -q 'Lab report' "$work/calls.txt" && fail "the project due in 20 days was n
 [ -s "$store/Reminders Shown.txt" ] || fail "nothing was recorded as shown"
 
 # The student clicks "Mark Complete" on the essay's notification. The server numbers its
-# notifications from 1 in the order of the calls: the project is stored with class 3.
+# notifications from 1 in the order of the calls; the project is stored with class 3.
 essay_id=$(grep ' Notify ' "$work/calls.txt" | grep -n Essay | cut -d: -f1)
 gdbus call --session --dest org.freedesktop.Notifications \
     --object-path /org/freedesktop/Notifications --method org.freedesktop.DBus.Mock.EmitSignal \
@@ -89,21 +75,17 @@ gdbus call --session --dest org.freedesktop.Notifications \
 wait_for 10 'grep -q "^1,\"Essay & <b>notes</b>\",\"Red\",[0-9]*,3," "$store/Projects.txt"' ||
     fail "the essay is not Complete: $(cat "$store/Projects.txt")"
 grep -q '^3,"Quiz","Blue",[0-9]*,0,' "$store/Projects.txt" || fail "the quiz changed too"
-kill "$app_pid"
-wait "$app_pid" || true
-app_pid=""
+stop_program
 
 # A restart on the same store notifies nothing again, not even the quiz, still due.
 rm "$store/Reminders Checked.txt"
 start_program_on_stick
 wait_for 10 '[ -s "$store/Reminders Checked.txt" ]' || fail "the restart did not check"
 [ "$(notify_count)" = 2 ] || fail "the restart notified again: $(cat "$work/calls.txt")"
-kill "$app_pid"
-wait "$app_pid" || true
-app_pid=""
+stop_program
 
-# Without a session bus the reminder goes to the information window (the record of this
-# computer's shown reminders is taken away, as on a new computer without a backup drive).
+# Without a session bus the reminder goes to the information window (the shown record is
+# taken away, as on a second computer that has not synchronised yet).
 rm "$store/Reminders Shown.txt" "$store/Reminders Checked.txt"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 start_program_on_stick
@@ -111,6 +93,4 @@ wait_for 10 'grep -q "^information Quiz is due tomorrow" "$work/app.log"' ||
     fail "the information window did not show the reminder"
 grep -q "^information Essay" "$work/app.log" && fail "the completed essay reminded"
 [ "$(notify_count)" = 2 ] || fail "a notification went past the missing bus"
-kill "$app_pid"
-wait "$app_pid" || true
-app_pid=""
+stop_program
