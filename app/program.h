@@ -54,6 +54,9 @@ struct ProgramHooks {
     // The system ends the program: from now on no question waits for an answer, and later
     // starts no longer hand over to this copy (they wait for its lock instead).
     std::function<void()> StopAsking;
+    // The projects were loaded from the store (loaded) or changed in memory: the reminders
+    // read their files again, or only check again.
+    std::function<void(bool loaded)> ProjectsChanged;
 };
 
 // The running program: its one state object and the services it reaches the system by.

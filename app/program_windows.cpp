@@ -140,6 +140,7 @@ ProgramWindows::ProgramWindows(Program& program)
 
     ConnectStartup(program);
     ConnectUpdates(program);
+    m_reminders = ConnectReminders(program, *this);
     KeepCaptionsWhole();
     AnnounceFixedSizes();
 }

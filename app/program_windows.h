@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/reminder_clock.h"
 #include "dialogs/calendar_window.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/history_window.h"
@@ -84,6 +85,7 @@ public:
     // The menu's " Print...": the print options window, made afresh unless it is open.
     void ShowPrintOptions(Program& program);
     PrintOptionsWindow* PrintOptions() { return m_printOptions.get(); }
+    ReminderClock& Reminders() { return *m_reminders; }
 
 private:
     // The information window's ShowMessage, for the services that send it messages.
@@ -118,6 +120,7 @@ private:
     std::unique_ptr<OptionsContext> m_optionsContext;
     std::unique_ptr<OptionsDialog> m_options;
     std::unique_ptr<TutorialPlayer> m_tutorials;
+    std::unique_ptr<ReminderClock> m_reminders;
 };
 
 } // namespace vm

@@ -147,6 +147,7 @@ int LoadDataStore(Program& program, bool refresh) {
     state.ListsLoaded = true;
 
     program.Hooks.LoadProxySettings();
+    program.Hooks.ProjectsChanged(true);
     if (refresh)
         RefreshDisplay(program);
     RunHeldHandOvers(program);
@@ -181,6 +182,7 @@ QString DataFolderGreeting(const std::filesystem::path& dataFolder) {
 
 void RefreshDisplay(Program& program) {
     auto& hooks = program.Hooks;
+    hooks.ProjectsChanged(false);
     hooks.CloseListScrollBar();
     if (program.State.ViewMode == ViewMode::DueDates) {
         hooks.BuildDueDateMap();

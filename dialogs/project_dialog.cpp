@@ -1,6 +1,7 @@
 #include "dialogs/project_dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
@@ -15,8 +16,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <set>
 
 #include "core/dates/day_number.h"
+#include "core/reminders/reminder_files.h"
 #include "core/store/data_files.h"
 #include "dialogs/date_selector.h"
 #include "dialogs/delivery_undo.h"
@@ -102,6 +105,19 @@ std::optional<std::string> FocusValue(const QWidget* focus) {
     if (const auto* notes = qobject_cast<const QPlainTextEdit*>(focus))
         return notes->toPlainText().toStdString();
     return std::nullopt;
+}
+
+// The project's entry in the set of projects without reminders, written when it changes.
+void KeepReminderSwitch(const EditingContext& context, const ProjectRecord& project, bool remind) {
+    if (project.Demonstration)
+        return;
+    std::set<std::int32_t> off = LoadSwitchedOff(context.State.DataFolder);
+    const bool changed = remind ? off.erase(project.ID) > 0 : off.insert(project.ID).second;
+    if (!changed)
+        return;
+    if (const auto error = SaveSwitchedOff(context.State.DataFolder, off))
+        context.Prompts.ShowMessage(QString::fromStdString(ErrorDetails(*error)),
+                                    QStringLiteral("Error"), MessageIcon::Stop);
 }
 
 } // namespace
@@ -192,6 +208,11 @@ ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     m_doneBut->setDefault(true);
     m_doneBut->setGeometry(TwipsRect(4500, 2520, 1335, 375));
 
+    m_remindChk = new QCheckBox(QStringLiteral("Remind me"), this);
+    m_remindChk->setObjectName(QStringLiteral("RemindChk"));
+    m_remindChk->setChecked(true);
+    m_remindChk->setGeometry(TwipsRect(60, 2565, 2055, 285));
+
     connect(m_doneBut, &QPushButton::clicked, this, &ProjectDialog::DoneButClick);
     connect(m_cancelBut, &QPushButton::clicked, this, &ProjectDialog::CancelButClick);
     connect(m_dateBut, &QToolButton::clicked, this, &ProjectDialog::DateButClick);
@@ -204,7 +225,9 @@ ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     CentreOnScreen(*this, ScreenArea::Available);
 }
 
-void ProjectDialog::Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects) {
+void ProjectDialog::Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
+                         bool remind) {
+    m_remindChk->setChecked(remind);
     m_subjectCmb->clear();
     for (const auto& subject : subjects)
         m_subjectCmb->addItem(QString::fromStdString(subject.Name));
@@ -220,6 +243,10 @@ void ProjectDialog::Fill(const ProjectRecord& project, const std::vector<Subject
         project.Recurrence >= RecurNever && project.Recurrence <= RecurAnnually ? project.Recurrence
                                                                                 : -1);
     m_notesTxt->setPlainText(QString::fromStdString(NotesForBox(project.Notes)));
+}
+
+bool ProjectDialog::RemindChecked() const {
+    return m_remindChk->isChecked();
 }
 
 std::optional<ProjectRecord> ProjectDialog::ReadRecord(const ProjectRecord& base) const {
@@ -479,7 +506,8 @@ void ProjectEditing::ShowProjectDialog(const ProjectRecord& project,
         m_dialog->SetDateSelector(m_dateSelector);
     m_dialog->SetSubjectConfirm(
         [this](const QString& typed) { return ConfirmTypedSubject(m_context, typed); });
-    m_dialog->Fill(project, subjects);
+    m_dialog->Fill(project, subjects,
+                   !LoadSwitchedOff(m_context.State.DataFolder).contains(project.ID));
 
     const bool game = HiddenGameCondition(project, TodayDayNumber(), m_shown);
     m_shown = true;
@@ -514,6 +542,7 @@ std::optional<ProjectRecord> ProjectEditing::CloseDialog() {
         if (index >= 0)
             base = m_context.State.ProjectList[static_cast<std::size_t>(index)];
         edited = m_dialog->ReadRecord(base);
+        m_remind = m_dialog->RemindChecked();
     }
     m_dialog.reset();
     return edited;
@@ -535,8 +564,10 @@ bool ProjectEditing::FinishEditProject() {
     const bool stored = edited && index >= 0;
     const DeliveryUndo deliveryUndo(m_context, stored ? index : -1, edited,
                                     m_session.RefreshFlag == 1);
-    if (stored)
+    if (stored) {
         m_context.State.ProjectList[static_cast<std::size_t>(index)] = *edited;
+        KeepReminderSwitch(m_context, *edited, m_remind);
+    }
     m_busy = false;
     if (stored && m_session.RefreshFlag == 1)
         RefreshAndSave();
@@ -559,6 +590,7 @@ void ProjectEditing::FinishAddProject() {
     if (project.DueDate == 0)
         project.DueDate = TodayDayNumber();
     TakeNextProjectID(m_context.State, projects.size() - 1);
+    KeepReminderSwitch(m_context, project, m_remind);
     RefreshAndSave();
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,7 +42,8 @@ public:
     explicit ProjectDialog(const AppState& state, QWidget* parent = nullptr);
 
     // Fills the controls from a stored record. Cancel shows for every project, new or not.
-    void Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects);
+    void Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
+              bool remind = true);
     // The record with the controls' values over base; nothing when the dialog was cancelled
     // or the due date or the weighting cannot be read.
     std::optional<ProjectRecord> ReadRecord(const ProjectRecord& base) const;
@@ -51,6 +53,8 @@ public:
     void WaitWhileVisible();
 
     bool DoneClicked() const { return m_doneClicked; }
+    // "Remind me": whether the project's reminders stay on.
+    bool RemindChecked() const;
     std::int32_t FlashPhase() const { return m_flashPhase; }
     void SetDateSelector(DatePicker selector) { m_dateSelector = std::move(selector); }
     void SetSubjectConfirm(SubjectConfirm confirm) { m_subjectConfirm = std::move(confirm); }
@@ -95,6 +99,7 @@ private:
     QPlainTextEdit* m_notesTxt = nullptr;
     QPushButton* m_cancelBut = nullptr;
     QPushButton* m_doneBut = nullptr;
+    QCheckBox* m_remindChk = nullptr;
     QTimer m_classCmbTimer;
     std::int32_t m_flashPhase = 0;
     bool m_doneClicked = false;
@@ -163,6 +168,7 @@ private:
     Session m_session;
     bool m_busy = false;
     bool m_shown = false;
+    bool m_remind = true; // the closed dialog's "Remind me"
     GameEntry m_gameEntry;
     ProjectDialog::DatePicker m_dateSelector;
 };

@@ -15,7 +15,10 @@ namespace {
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 const QString Interface = QStringLiteral("org.freedesktop.Notifications");
 const QString AppName = QStringLiteral("Vellumark");
-const QString IconName = QStringLiteral("vellumark");
+// The names the package installs its icon and desktop entry under: a server finds neither
+// by the program's name.
+const QString IconName = QStringLiteral("org.vellumark.Vellumark");
+const QString DesktopEntry = QStringLiteral("org.vellumark.Vellumark");
 // A server that does not answer within this time is taken as absent; the reminder then goes
 // to the information window.
 constexpr int CallTimeoutMs = 5000;
@@ -132,7 +135,7 @@ bool DesktopNotifications::Notify(std::optional<ReminderKey> key, const Reminder
         }
     }
     QVariantMap hints;
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("vellumark"));
+    hints.insert(QStringLiteral("desktop-entry"), DesktopEntry);
     hints.insert(QStringLiteral("urgency"),
                  QVariant::fromValue(static_cast<unsigned char>(urgency)));
 

@@ -104,7 +104,8 @@ TEST_F(ProgramWindowsTest, EveryHookAndEveryListCommandIsConnected) {
                               VM_LISTED(hooks, BuildList),
                               VM_LISTED(hooks, TakeHandedOverStart),
                               VM_LISTED(hooks, OfferProjectDraft),
-                              VM_LISTED(hooks, StopAsking)};
+                              VM_LISTED(hooks, StopAsking),
+                              VM_LISTED(hooks, ProjectsChanged)};
     using Function = std::function<void()>;
     static_assert(sizeof(ProgramHooks) == std::tuple_size_v<decltype(hookList)> * sizeof(Function),
                   "a hook is missing from the list");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -14,8 +15,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <set>
 
 #include "core/dates/day_number.h"
+#include "core/reminders/reminder_files.h"
 #include "core/store/data_files.h"
 #include "core/store/undo_snapshot.h"
 #include "dialogs/date_selector.h"
@@ -988,6 +991,53 @@ TEST_F(ProjectDialogTest, ASubjectStoredBeforeIsNotQuestionedAgain) {
     EXPECT_TRUE(m_editing.FinishEditProject());
     EXPECT_TRUE(m_prompts.Prompts().empty());
     EXPECT_EQ(State().ProjectList[0].Subject, "Astronomy");
+}
+
+// "Remind me" is on for every project until it is switched off; the switch is kept beside
+// the project in the data folder, written on Done and left alone on Cancel.
+TEST_F(ProjectDialogTest, RemindMeKeepsTheProjectsReminderSwitch) {
+    State().ProjectList = {StoredProject()}; // ID 7
+    const auto remindBox = [this] {
+        return Control<QCheckBox>("RemindChk");
+    };
+    const auto switchedOff = [this] {
+        return LoadSwitchedOff(m_store.Folder());
+    };
+
+    struct Step {
+        bool Remind;
+        bool Done;
+        bool ShownChecked; // when the dialog opens
+        std::set<std::int32_t> After;
+    };
+    const Step steps[] = {
+        {false, false, true, {}},  // cancelled: nothing written
+        {false, true, true, {7}},  // switched off
+        {false, true, false, {7}}, // opens unchecked; stays off
+        {true, true, false, {}},   // switched on again
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
+        StopTimer();
+        EXPECT_EQ(remindBox()->isChecked(), step.ShownChecked) << step.Remind << step.Done;
+        remindBox()->setChecked(step.Remind);
+        Button(step.Done ? "DoneBut" : "CancelBut")->click();
+        EXPECT_EQ(m_editing.FinishEditProject(), step.Done);
+        EXPECT_EQ(switchedOff(), step.After) << step.Remind << step.Done;
+    }
+
+    // A new project takes its ID on Done, and the switch follows it.
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    StopTimer();
+    EXPECT_TRUE(remindBox()->isChecked());
+    Edit("PNameTxt")->setText(QStringLiteral("Quiz"));
+    Edit("DueTxt")->setText(QStringLiteral("2/2/2008"));
+    remindBox()->setChecked(false);
+    Button("DoneBut")->click();
+    m_editing.FinishAddProject();
+    ASSERT_EQ(State().ProjectList.size(), 2u);
+    EXPECT_NE(State().ProjectList[1].ID, 0);
+    EXPECT_EQ(switchedOff(), std::set<std::int32_t>{State().ProjectList[1].ID});
 }
 
 } // namespace

@@ -137,11 +137,12 @@ TEST_F(NotificationServer, NotifiesWithActionsAndEscapedMarkupAndReplacesItsOwn)
 
     QString calls = Calls();
     EXPECT_TRUE(calls.contains(QStringLiteral(
-        "Notify \"Vellumark\" 0 \"vellumark\" \"Tom & Jerry <b>essay</b> is due tomorrow\" "
+        "Notify \"Vellumark\" 0 \"org.vellumark.Vellumark\" \"Tom & Jerry <b>essay</b> is due "
+        "tomorrow\" "
         "\"History\nDue &lt;Monday&gt;\" [\"default\", \"Open\", \"open\", \"Open\", "
         "\"complete\", \"Mark Complete\", \"tomorrow\", \"Tomorrow\"]")))
         << calls.toStdString();
-    EXPECT_TRUE(calls.contains(QStringLiteral("\"desktop-entry\": \"vellumark\"")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("\"desktop-entry\": \"org.vellumark.Vellumark\"")));
     EXPECT_TRUE(calls.contains(QStringLiteral("\"urgency\": 1")));
 
     // Shown again (a later reminder of the same project): the same notification is replaced.
@@ -149,9 +150,10 @@ TEST_F(NotificationServer, NotifiesWithActionsAndEscapedMarkupAndReplacesItsOwn)
     ASSERT_TRUE(notifications.ShowReminder(today, {"Essay is due today", ""},
                                            NotificationUrgency::Critical));
     ASSERT_TRUE(WaitUntil([&] { return Calls().count(QStringLiteral("Notify")) == 2; }));
-    EXPECT_TRUE(Calls().contains(QStringLiteral("Notify \"Vellumark\" %1 \"vellumark\" "
-                                                "\"Essay is due today\"")
-                                     .arg(id)))
+    EXPECT_TRUE(
+        Calls().contains(QStringLiteral("Notify \"Vellumark\" %1 \"org.vellumark.Vellumark\" "
+                                        "\"Essay is due today\"")
+                             .arg(id)))
         << Calls().toStdString();
 
     QSignalSpy actions(&notifications, &DesktopNotifications::ReminderActionInvoked);

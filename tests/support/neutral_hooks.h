@@ -50,6 +50,8 @@ inline ProgramHooks NeutralHooks() {
     };
     hooks.StopAsking = [] {
     };
+    hooks.ProjectsChanged = [](bool) {
+    };
     return hooks;
 }
 

@@ -1,0 +1,81 @@
+#include "dialogs/reminder_options_page.h"
+
+#include "platform/twip_form.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace vm {
+
+namespace {
+
+constexpr std::int32_t Left = 120;
+constexpr std::int32_t RowHeight = 300;
+constexpr std::int32_t CheckWidth = 3000;
+
+} // namespace
+
+ReminderOptionsPage::ReminderOptionsPage(QWidget* parent) : QWidget(parent) {
+    const TwipForm form(*this);
+    form.Label("ReminderHeading", QStringLiteral("Remind me of each project:"),
+               {Left, 120, CheckWidth, RowHeight});
+    std::int32_t top = 120 + RowHeight + 60;
+    const auto check = [&](const char* name, const char* text) {
+        QCheckBox* box =
+            form.Check(name, QString::fromLatin1(text), {Left + 120, top, CheckWidth, RowHeight});
+        top += RowHeight;
+        return box;
+    };
+    m_oneWeekBefore = check("OneWeekBeforeCheck", "One week before");
+    m_threeDaysBefore = check("ThreeDaysBeforeCheck", "Three days before");
+    m_oneDayBefore = check("OneDayBeforeCheck", "One day before");
+    m_onTheDay = check("OnTheDayCheck", "On the day");
+    top += 120;
+    form.Label("ReminderTimeLabel", QStringLiteral("Time of day:"), {Left, top, 1200, RowHeight});
+    m_time = form.Box("ReminderTimeBox", {Left + 1320, top, 900, RowHeight});
+    m_time->setPlaceholderText(QStringLiteral("08:00"));
+    Fill(ReminderSettings{});
+}
+
+void ReminderOptionsPage::Fill(const ReminderSettings& settings) {
+    m_onTheDay->setChecked(settings.OnTheDay);
+    m_oneDayBefore->setChecked(settings.OneDayBefore);
+    m_threeDaysBefore->setChecked(settings.ThreeDaysBefore);
+    m_oneWeekBefore->setChecked(settings.OneWeekBefore);
+    m_filledMinute = settings.MinuteOfDay;
+    m_time->setText(QStringLiteral("%1:%2")
+                        .arg(settings.MinuteOfDay / 60 % 24, 2, 10, QLatin1Char('0'))
+                        .arg(settings.MinuteOfDay % 60, 2, 10, QLatin1Char('0')));
+}
+
+ReminderSettings ReminderOptionsPage::Read() const {
+    ReminderSettings settings;
+    settings.OnTheDay = m_onTheDay->isChecked();
+    settings.OneDayBefore = m_oneDayBefore->isChecked();
+    settings.ThreeDaysBefore = m_threeDaysBefore->isChecked();
+    settings.OneWeekBefore = m_oneWeekBefore->isChecked();
+    settings.MinuteOfDay = ParseTypedTime(m_time->text()).value_or(m_filledMinute);
+    return settings;
+}
+
+std::optional<QString> ReminderOptionsPage::TimeProblem() const {
+    if (ParseTypedTime(m_time->text()))
+        return std::nullopt;
+    return QStringLiteral("Please type the time of day for reminders as hours and minutes "
+                          "from 00:00 to 23:59, such as 08:00.");
+}
+
+std::optional<std::int32_t> ReminderOptionsPage::ParseTypedTime(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int hours = match.captured(1).toInt();
+    const int minutes = match.captured(2).toInt();
+    if (hours > 23 || minutes > 59)
+        return std::nullopt;
+    return hours * 60 + minutes;
+}
+
+} // namespace vm
