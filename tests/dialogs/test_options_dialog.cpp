@@ -25,6 +25,7 @@
 #include "core/update/update_settings.h"
 #include "dialogs/colour_picker.h"
 #include "dialogs/options_context.h"
+#include "dialogs/options_general_page.h"
 #include "dialogs/subject_widgets.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/find_control.h"
@@ -519,11 +520,11 @@ TEST_F(OptionsFixture, TheDriveListLeavesOutFullAndCdDrives) {
                                         DiskEntry().toStdString(), StickEntry().toStdString()}));
 
     list->setCurrentIndex(2);
-    dialog->DriveLetterTick();
-    EXPECT_EQ(dialog->ChosenDriveLetter(), 'E');
+    dialog->General().DriveTimerTicked();
+    EXPECT_EQ(dialog->General().ChosenDriveLetter(), 'E');
     list->setCurrentIndex(-1);
-    dialog->DriveLetterTick();
-    EXPECT_EQ(dialog->ChosenDriveLetter(), 'D') << "no choice keeps the current drive";
+    dialog->General().DriveTimerTicked();
+    EXPECT_EQ(dialog->General().ChosenDriveLetter(), 'D') << "no choice keeps the current drive";
 }
 
 TEST_F(OptionsFixture, AStickPluggedInWhileTheDialogIsOpenJoinsTheList) {
@@ -545,18 +546,18 @@ TEST_F(OptionsFixture, AStickPluggedInWhileTheDialogIsOpenJoinsTheList) {
     drives = DriveTable::Build(sources);
     ASSERT_NE(drives.Find('F'), nullptr);
 
-    dialog->DriveLetterTick();
+    dialog->General().DriveTimerTicked();
     const std::vector<std::string> entries = EntryTexts();
     EXPECT_EQ(list->count(), before + 2);
     EXPECT_NE(std::find(entries.begin(), entries.end(), "STICK (" + stick.string() + ")"),
               entries.end());
     EXPECT_EQ(list->currentData(Qt::ToolTipRole).toString(), DiskEntry()) << "the choice stays";
-    EXPECT_EQ(dialog->ChosenDriveLetter(), 'D');
+    EXPECT_EQ(dialog->General().ChosenDriveLetter(), 'D');
 
     list->setCurrentIndex(
         list->findData(QString::fromStdString("STICK (" + stick.string() + ")"), Qt::ToolTipRole));
-    dialog->DriveLetterTick();
-    EXPECT_EQ(dialog->ChosenDriveLetter(), 'H');
+    dialog->General().DriveTimerTicked();
+    EXPECT_EQ(dialog->General().ChosenDriveLetter(), 'H');
 }
 
 TEST_F(OptionsFixture, ABackupDriveChosenAgainTakesTheStickUnderIt) {
