@@ -85,7 +85,6 @@ OptionsDialog::OptionsDialog(OptionsContext& context, QWidget* parent)
     // In the shadow colour, as the unchosen tile: the chosen one, in the page's colour and a
     // little wider, reads as a tab joined to its page.
     m_tileStrip = form.Panel({}, ButtonShadowColour(), {0, 0, 1680, 8070});
-    m_tileStrip->setFrameShape(QFrame::NoFrame);
 
     m_viewPage = new OptionsViewPage(context, this);
     AddPage(m_viewPage, QStringLiteral("View"), QStyle::SP_DesktopIcon);

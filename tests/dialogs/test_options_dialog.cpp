@@ -606,6 +606,35 @@ TEST_F(OptionsFixture, TheNextOpeningShowsThePageLeftByCancel) {
     EXPECT_EQ(dialog->ShownPage(), OptionsDialog::ViewPage);
 }
 
+// Whatever the number of pages: each tile shows its own page and hides the others, and
+// stands whole inside the dialog beside the pages.
+TEST_F(OptionsFixture, EachTileShowsItsOwnPageAlone) {
+    Open();
+    const QRect pagePlace = Control<QWidget>("Backings0")->geometry();
+    int tiles = 0;
+    while (auto* tile =
+               dialog->findChild<QWidget*>(QStringLiteral("CatFrame") + QString::number(tiles))) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
+                            tile->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(tile, &release);
+        EXPECT_EQ(dialog->ShownPage(), tiles);
+        const QRect tilePlace(tile->mapTo(dialog.get(), QPoint(0, 0)), tile->size());
+        EXPECT_TRUE(dialog->rect().contains(tilePlace)) << "tile " << tiles;
+        EXPECT_LE(tilePlace.right(), pagePlace.left()) << "tile " << tiles;
+        for (int page = 0;; ++page) {
+            auto* backing =
+                dialog->findChild<QWidget*>(QStringLiteral("Backings") + QString::number(page));
+            if (backing == nullptr)
+                break;
+            EXPECT_EQ(backing->isVisible(), page == tiles) << "tile " << tiles << " page " << page;
+            EXPECT_EQ(backing->geometry(), pagePlace) << "page " << page;
+        }
+        ++tiles;
+    }
+    EXPECT_GE(tiles, 2);
+}
+
 TEST(ColourMaker, BarsStandForTheirChannelUpsideDown) {
     ColourPicker picker;
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("Colour Maker"));
