@@ -84,7 +84,7 @@ OptionsDialog::OptionsDialog(OptionsContext& context, QWidget* parent)
     const TwipForm form(*this);
     // In the shadow colour, as the unchosen tile: the chosen one, in the page's colour and a
     // little wider, reads as a tab joined to its page.
-    m_tileStrip = form.Panel({}, ButtonShadowColour(), {0, 0, 1680, 8070});
+    m_tilePanel = form.Panel({}, ButtonShadowColour(), {0, 0, 1680, 8070});
 
     m_viewPage = new OptionsViewPage(context, this);
     AddPage(m_viewPage, QStringLiteral("View"), QStyle::SP_DesktopIcon);
@@ -106,7 +106,7 @@ OptionsDialog::~OptionsDialog() = default;
 
 int OptionsDialog::AddPage(QWidget* page, const QString& caption, QStyle::StandardPixmap icon) {
     const int index = static_cast<int>(m_pages.size());
-    auto* tile = new OptionsCategoryTile(index, caption, icon, m_tileStrip);
+    auto* tile = new OptionsCategoryTile(index, caption, icon, m_tilePanel);
     PlaceInTwips(*tile, TileLeft, TileTop + TileStep * index, TileWidth, TileHeight);
     tile->Clicked = [this, index] {
         ShowPage(index);

@@ -58,7 +58,7 @@ private:
 
     OptionsContext& m_context;
 
-    QFrame* m_tileStrip = nullptr;
+    QFrame* m_tilePanel = nullptr;
     std::vector<OptionsCategoryTile*> m_tiles;
     std::vector<QWidget*> m_pages;
     OptionsViewPage* m_viewPage = nullptr;

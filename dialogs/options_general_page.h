@@ -31,7 +31,7 @@ public:
 
     OptionsGeneralPage(OptionsContext& context, QWidget* parent);
 
-    // fields and the backup drive of the settings.
+    // Fills the controls from fields and the backup drive of the settings.
     void Fill(const OptionsFields& fields, char backupDrive);
     // Puts the page's controls into the General part of fields.
     void Read(OptionsFields& fields) const;
