@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -61,6 +63,17 @@ QLineEdit* TwipForm::Box(QAnyStringView name, TwipRect place) const {
     auto* box = new QLineEdit(&m_parent);
     Place(*box, name, place);
     return box;
+}
+
+QComboBox* TwipForm::Combo(QAnyStringView name, const QStringList& items, TwipRect place) const {
+    auto* combo = new QComboBox(&m_parent);
+    combo->addItems(items);
+    Place(*combo, name, place);
+    return combo;
+}
+
+QGroupBox* TwipForm::Group(QAnyStringView name, const QString& title, TwipRect place) const {
+    return Captioned<QGroupBox>(name, title, place);
 }
 
 QFrame* TwipForm::Panel(QAnyStringView name, const QColor& colour, TwipRect place) const {

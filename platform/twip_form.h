@@ -3,12 +3,15 @@
 #include <QAnyStringView>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
 class QCheckBox;
 class QColor;
+class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +52,10 @@ public:
     QCheckBox* Check(QAnyStringView name, const QString& text, TwipRect place) const;
     QRadioButton* Option(QAnyStringView name, const QString& text, TwipRect place) const;
     QLineEdit* Box(QAnyStringView name, TwipRect place) const;
+    // A drop-down list holding items, none chosen yet.
+    QComboBox* Combo(QAnyStringView name, const QStringList& items, TwipRect place) const;
+    // A titled frame; its controls are made by a form of its own.
+    QGroupBox* Group(QAnyStringView name, const QString& title, TwipRect place) const;
     // A plain rectangle filled with one colour.
     QFrame* Panel(QAnyStringView name, const QColor& colour, TwipRect place) const;
 

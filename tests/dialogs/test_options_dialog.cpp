@@ -25,6 +25,7 @@
 #include "core/update/update_settings.h"
 #include "dialogs/colour_picker.h"
 #include "dialogs/options_context.h"
+#include "dialogs/options_general_page.h"
 #include "dialogs/subject_widgets.h"
 #include "platform/scripted_prompts.h"
 #include "tests/support/find_control.h"
@@ -519,11 +520,11 @@ TEST_F(OptionsFixture, TheDriveListLeavesOutFullAndCdDrives) {
                                         DiskEntry().toStdString(), StickEntry().toStdString()}));
 
     list->setCurrentIndex(2);
-    dialog->DriveLetterTick();
-    EXPECT_EQ(dialog->ChosenDriveLetter(), 'E');
+    dialog->General().DriveTimerTicked();
+    EXPECT_EQ(dialog->General().ChosenDriveLetter(), 'E');
     list->setCurrentIndex(-1);
-    dialog->DriveLetterTick();
-    EXPECT_EQ(dialog->ChosenDriveLetter(), 'D') << "no choice keeps the current drive";
+    dialog->General().DriveTimerTicked();
+    EXPECT_EQ(dialog->General().ChosenDriveLetter(), 'D') << "no choice keeps the current drive";
 }
 
 TEST_F(OptionsFixture, AStickPluggedInWhileTheDialogIsOpenJoinsTheList) {
@@ -545,18 +546,18 @@ TEST_F(OptionsFixture, AStickPluggedInWhileTheDialogIsOpenJoinsTheList) {
     drives = DriveTable::Build(sources);
     ASSERT_NE(drives.Find('F'), nullptr);
 
-    dialog->DriveLetterTick();
+    dialog->General().DriveTimerTicked();
     const std::vector<std::string> entries = EntryTexts();
     EXPECT_EQ(list->count(), before + 2);
     EXPECT_NE(std::find(entries.begin(), entries.end(), "STICK (" + stick.string() + ")"),
               entries.end());
     EXPECT_EQ(list->currentData(Qt::ToolTipRole).toString(), DiskEntry()) << "the choice stays";
-    EXPECT_EQ(dialog->ChosenDriveLetter(), 'D');
+    EXPECT_EQ(dialog->General().ChosenDriveLetter(), 'D');
 
     list->setCurrentIndex(
         list->findData(QString::fromStdString("STICK (" + stick.string() + ")"), Qt::ToolTipRole));
-    dialog->DriveLetterTick();
-    EXPECT_EQ(dialog->ChosenDriveLetter(), 'H');
+    dialog->General().DriveTimerTicked();
+    EXPECT_EQ(dialog->General().ChosenDriveLetter(), 'H');
 }
 
 TEST_F(OptionsFixture, ABackupDriveChosenAgainTakesTheStickUnderIt) {
@@ -603,6 +604,35 @@ TEST_F(OptionsFixture, TheNextOpeningShowsThePageLeftByCancel) {
     dialog->close(); // the window's close box
     Open();
     EXPECT_EQ(dialog->ShownPage(), OptionsDialog::ViewPage);
+}
+
+// Whatever the number of pages: each tile shows its own page and hides the others, and
+// stands whole inside the dialog beside the pages.
+TEST_F(OptionsFixture, EachTileShowsItsOwnPageAlone) {
+    Open();
+    const QRect pagePlace = Control<QWidget>("Backings0")->geometry();
+    int tiles = 0;
+    while (auto* tile =
+               dialog->findChild<QWidget*>(QStringLiteral("CatFrame") + QString::number(tiles))) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
+                            tile->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(tile, &release);
+        EXPECT_EQ(dialog->ShownPage(), tiles);
+        const QRect tilePlace(tile->mapTo(dialog.get(), QPoint(0, 0)), tile->size());
+        EXPECT_TRUE(dialog->rect().contains(tilePlace)) << "tile " << tiles;
+        EXPECT_LE(tilePlace.right(), pagePlace.left()) << "tile " << tiles;
+        for (int page = 0;; ++page) {
+            auto* backing =
+                dialog->findChild<QWidget*>(QStringLiteral("Backings") + QString::number(page));
+            if (backing == nullptr)
+                break;
+            EXPECT_EQ(backing->isVisible(), page == tiles) << "tile " << tiles << " page " << page;
+            EXPECT_EQ(backing->geometry(), pagePlace) << "page " << page;
+        }
+        ++tiles;
+    }
+    EXPECT_GE(tiles, 2);
 }
 
 TEST(ColourMaker, BarsStandForTheirChannelUpsideDown) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,10 @@ TEST(TwipForm, ControlsTakeTheirNamePlaceAndTheFormsFont) {
          "optUpdate(2)"},
         {form.Box("txtName", {60, 45, 1500, 300}), "txtName"},
         {form.Panel("Shape1", Qt::red, {60, 45, 1500, 300}), "Shape1"},
+        {form.Combo("cmbMode", {QStringLiteral("Never"), QStringLiteral("Daily")},
+                    {60, 45, 1500, 300}),
+         "cmbMode"},
+        {form.Group("fraProxy", QStringLiteral("Proxy"), {60, 45, 1500, 300}), "fraProxy"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.Control->parentWidget(), &window) << c.Name;
@@ -49,6 +55,11 @@ TEST(TwipForm, ControlsTakeTheirNamePlaceAndTheFormsFont) {
     QFrame* panel = window.findChild<QFrame*>(QStringLiteral("Shape1"));
     EXPECT_TRUE(panel->autoFillBackground());
     EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::red));
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("cmbMode"));
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Daily"));
+    EXPECT_EQ(window.findChild<QGroupBox*>(QStringLiteral("fraProxy"))->title(),
+              QStringLiteral("Proxy"));
 }
 
 // Label texts may come from the network: markup in them shows as it stands. A wrapped label
