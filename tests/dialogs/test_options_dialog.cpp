@@ -26,8 +26,8 @@
 #include "dialogs/colour_picker.h"
 #include "dialogs/options_context.h"
 #include "dialogs/subject_widgets.h"
-#include "platform/scripted_prompts.h"
 #include "tests/support/find_control.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
