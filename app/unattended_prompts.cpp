@@ -10,33 +10,26 @@ void WriteEndingMessage(const QString& text) {
     std::fprintf(stderr, "vellumark: %s\n", line.toLocal8Bit().constData());
 }
 
-void UnattendedPrompts::ShowMessage(const QString& text, const QString& title, MessageIcon icon) {
-    if (!m_unattended) {
-        m_boxes.ShowMessage(text, title, icon);
-        return;
-    }
-    WriteEndingMessage(title.isEmpty() ? text : title + QStringLiteral(": ") + text);
-}
-
-bool UnattendedPrompts::AskYesNo(const QString& text, const QString& title, MessageIcon icon) {
+PromptReply UnattendedPrompts::Ask(const PromptRequest& request) {
     if (!m_unattended)
-        return m_boxes.AskYesNo(text, title, icon);
-    WriteEndingMessage(title + QStringLiteral(": ") + text + QStringLiteral(" (answered No)"));
-    return false;
-}
-
-std::optional<QString> UnattendedPrompts::OpenFileName(const QString& title, const QString& folder,
-                                                       const QString& filter) {
-    if (m_unattended)
-        return std::nullopt;
-    return m_boxes.OpenFileName(title, folder, filter);
-}
-
-std::optional<QString> UnattendedPrompts::SaveFileName(const QString& title, const QString& folder,
-                                                       const QString& filter) {
-    if (m_unattended)
-        return std::nullopt;
-    return m_boxes.SaveFileName(title, folder, filter);
+        return m_boxes.Ask(request);
+    using Kind = PromptRequest::Kind;
+    switch (request.PromptKind) {
+    case Kind::Message:
+        WriteEndingMessage(request.Title.isEmpty()
+                               ? request.Text
+                               : request.Title + QStringLiteral(": ") + request.Text);
+        break;
+    case Kind::YesNo:
+    case Kind::YesNoCancel:
+        WriteEndingMessage(request.Title + QStringLiteral(": ") + request.Text +
+                           QStringLiteral(" (answered No)"));
+        break;
+    case Kind::OpenFile:
+    case Kind::SaveFile:
+        break;
+    }
+    return {Answer::No, std::nullopt};
 }
 
 } // namespace vm

@@ -14,14 +14,7 @@ public:
     void SetUnattended() { m_unattended = true; }
     bool Unattended() const { return m_unattended; }
 
-    void ShowMessage(const QString& text, const QString& title = {},
-                     MessageIcon icon = MessageIcon::Information) override;
-    bool AskYesNo(const QString& text, const QString& title,
-                  MessageIcon icon = MessageIcon::Question) override;
-    std::optional<QString> OpenFileName(const QString& title, const QString& folder,
-                                        const QString& filter) override;
-    std::optional<QString> SaveFileName(const QString& title, const QString& folder,
-                                        const QString& filter) override;
+    PromptReply Ask(const PromptRequest& request) override;
 
 private:
     PromptService& m_boxes;

@@ -7,7 +7,7 @@
 #include "dialogs/calendar_window.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/history_window.h"
-#include "platform/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <benchmark/benchmark.h>
 

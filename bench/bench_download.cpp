@@ -19,8 +19,8 @@
 #include <QCoreApplication>
 
 #include "core/http/proxy_settings.h"
-#include "net/credentials_prompt.h"
 #include "net/download.h"
+#include "tests/support/scripted_credentials_prompt.h"
 
 namespace {
 

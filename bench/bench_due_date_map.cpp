@@ -5,7 +5,7 @@
 #include "display/due_date_map.h"
 #include "display/due_date_map_rules.h"
 #include "display/list_display.h"
-#include "platform/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "core/list/display_order.h"
 #include "display/list_display.h"
-#include "platform/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <benchmark/benchmark.h>
 

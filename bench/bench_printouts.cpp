@@ -3,9 +3,9 @@
 // (list.pdf, calendar.pdf) there instead, for the pictures of the guide.
 #include "core/app_state.h"
 #include "core/dates/day_number.h"
-#include "platform/scripted_prompts.h"
 #include "print/printers.h"
 #include "print/printouts.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <benchmark/benchmark.h>
 

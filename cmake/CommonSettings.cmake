@@ -8,7 +8,7 @@ target_compile_options(vellumark_settings INTERFACE
     # GCC 12 reports false overlaps inside std::string at -O2 and above (GCC bug 105329).
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>
     # ...and guesses at uninitialised std::optional contents once it inlines them
-    # (core/store/data_files.cpp, platform/scripted_prompts.cpp).
+    # (core/store/data_files.cpp, tests/support/scripted_prompts.cpp).
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-maybe-uninitialized>
     $<$<BOOL:${VELLUMARK_WARNINGS_AS_ERRORS}>:-Werror>)
 target_compile_definitions(vellumark_settings INTERFACE

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <deque>
-#include <vector>
 
 class QWidget;
 
@@ -34,21 +32,6 @@ public:
 
 private:
     QWidget* m_parent;
-};
-
-// For tests: answers from a prepared queue (Cancel when it is empty) and records each
-// FirstTime it was asked with.
-class ScriptedCredentialsPrompt final : public CredentialsPrompt {
-public:
-    void QueueAnswer(CredentialsAnswer answer) { m_answers.push_back(std::move(answer)); }
-    void QueueCredentials(const QString& userName, const QString& password);
-    const std::vector<bool>& FirstTimeFlags() const { return m_firstTimeFlags; }
-
-    CredentialsAnswer GetCredentials(bool firstTime) override;
-
-private:
-    std::deque<CredentialsAnswer> m_answers;
-    std::vector<bool> m_firstTimeFlags;
 };
 
 } // namespace vm

@@ -37,6 +37,21 @@ int RunCentred(QMessageBox& box) {
     return box.exec();
 }
 
+// Yes, No and Cancel, with No the default; Escape and closing the box cancel.
+Answer RunYesNoCancel(QMessageBox& box) {
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (RunCentred(box)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 std::optional<QString> Chosen(const QString& name) {
     if (name.isEmpty()) {
         return std::nullopt;
@@ -45,6 +60,33 @@ std::optional<QString> Chosen(const QString& name) {
 }
 
 } // namespace
+
+void PromptService::ShowMessage(const QString& text, const QString& title, MessageIcon icon) {
+    Ask({PromptRequest::Kind::Message, text, title, icon});
+}
+
+bool PromptService::AskYesNo(const QString& text, const QString& title, MessageIcon icon) {
+    return Ask({PromptRequest::Kind::YesNo, text, title, icon}).Choice == Answer::Yes;
+}
+
+Answer PromptService::AskYesNoCancel(const QString& text, const QString& title,
+                                     MessageIcon icon) {
+    return Ask({PromptRequest::Kind::YesNoCancel, text, title, icon}).Choice;
+}
+
+std::optional<QString> PromptService::OpenFileName(const QString& title, const QString& folder,
+                                                   const QString& filter) {
+    return Ask({PromptRequest::Kind::OpenFile, title, title, MessageIcon::Information, folder,
+                filter})
+        .FileName;
+}
+
+std::optional<QString> PromptService::SaveFileName(const QString& title, const QString& folder,
+                                                   const QString& filter) {
+    return Ask({PromptRequest::Kind::SaveFile, title, title, MessageIcon::Information, folder,
+                filter})
+        .FileName;
+}
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, const QString& title,
                                             bool question, MessageIcon icon, QWidget* parent) {
@@ -69,38 +111,27 @@ QWidget* QtPromptService::Parent() const {
     return m_owner;
 }
 
-void QtPromptService::ShowMessage(const QString& text, const QString& title, MessageIcon icon) {
-    RunCentred(*MakeMessageBox(text, title, false, icon, Parent()));
-}
-
-bool QtPromptService::AskYesNo(const QString& text, const QString& title, MessageIcon icon) {
-    return RunCentred(*MakeMessageBox(text, title, true, icon, Parent())) == QMessageBox::Yes;
-}
-
-Answer QtPromptService::AskYesNoCancel(const QString& text, const QString& title,
-                                       MessageIcon icon) {
-    const auto box = MakeMessageBox(text, title, true, icon, Parent());
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::No);
-    box->setEscapeButton(QMessageBox::Cancel);
-    switch (RunCentred(*box)) {
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
+PromptReply QtPromptService::Ask(const PromptRequest& request) {
+    using Kind = PromptRequest::Kind;
+    switch (request.PromptKind) {
+    case Kind::Message:
+        RunCentred(*MakeMessageBox(request.Text, request.Title, false, request.Icon, Parent()));
+        return {};
+    case Kind::YesNo: {
+        const auto box = MakeMessageBox(request.Text, request.Title, true, request.Icon, Parent());
+        return {RunCentred(*box) == QMessageBox::Yes ? Answer::Yes : Answer::No};
     }
-}
-
-std::optional<QString> QtPromptService::OpenFileName(const QString& title, const QString& folder,
-                                                     const QString& filter) {
-    return Chosen(QFileDialog::getOpenFileName(Parent(), title, folder, filter));
-}
-
-std::optional<QString> QtPromptService::SaveFileName(const QString& title, const QString& folder,
-                                                     const QString& filter) {
-    return Chosen(QFileDialog::getSaveFileName(Parent(), title, folder, filter));
+    case Kind::YesNoCancel:
+        return {RunYesNoCancel(*MakeMessageBox(request.Text, request.Title, true, request.Icon,
+                                               Parent()))};
+    case Kind::OpenFile:
+        return {Answer::No, Chosen(QFileDialog::getOpenFileName(Parent(), request.Text,
+                                                                request.Folder, request.Filter))};
+    case Kind::SaveFile:
+        return {Answer::No, Chosen(QFileDialog::getSaveFileName(Parent(), request.Text,
+                                                                request.Folder, request.Filter))};
+    }
+    return {};
 }
 
 } // namespace vm

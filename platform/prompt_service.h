@@ -16,29 +16,49 @@ enum class MessageIcon { Information, Exclamation, Question, Stop };
 // The answer to a question with Yes, No and Cancel.
 enum class Answer { Yes, No, Cancel };
 
+// One prompt as the program asks it: a message box, a question or a file dialog.
+struct PromptRequest {
+    enum class Kind { Message, YesNo, YesNoCancel, OpenFile, SaveFile };
+    Kind PromptKind = Kind::Message;
+    QString Text; // message or question text, or the file dialog's title
+    QString Title;
+    MessageIcon Icon = MessageIcon::Information; // of a message box or a question
+    QString Folder = {};                         // where a file dialog opens
+    QString Filter = {};                         // the file types a file dialog offers
+};
+
+// What the user did with a prompt: the button of a question, the file a dialog chose
+// (nothing when it was cancelled). A message box needs neither.
+struct PromptReply {
+    Answer Choice = Answer::No;
+    std::optional<QString> FileName = std::nullopt;
+};
+
 // Every message box, Yes/No question and file dialog of the program goes through one
-// PromptService, so tests can answer them in advance instead of waiting on a window.
+// PromptService, so tests can answer them in advance instead of waiting on a window. The
+// calls below describe the prompt and hand it to Ask, the one place a service differs:
+// whatever wraps a service passes the whole request on and so misses no kind of prompt.
 class PromptService {
 public:
     virtual ~PromptService() = default;
 
     // A message box with the OK button. An empty title means the application's own.
-    virtual void ShowMessage(const QString& text, const QString& title = {},
-                             MessageIcon icon = MessageIcon::Information) = 0;
+    void ShowMessage(const QString& text, const QString& title = {},
+                     MessageIcon icon = MessageIcon::Information);
     // A question with Yes and No; true on Yes.
-    virtual bool AskYesNo(const QString& text, const QString& title,
-                          MessageIcon icon = MessageIcon::Question) = 0;
+    bool AskYesNo(const QString& text, const QString& title,
+                  MessageIcon icon = MessageIcon::Question);
     // A question with Yes, No and Cancel whose default is No; closing it answers Cancel.
-    // Services that only know Yes and No answer it with AskYesNo.
-    virtual Answer AskYesNoCancel(const QString& text, const QString& title,
-                                  MessageIcon icon = MessageIcon::Question) {
-        return AskYesNo(text, title, icon) ? Answer::Yes : Answer::No;
-    }
+    Answer AskYesNoCancel(const QString& text, const QString& title,
+                          MessageIcon icon = MessageIcon::Question);
     // File dialogs; nothing when the user cancels.
-    virtual std::optional<QString> OpenFileName(const QString& title, const QString& folder,
-                                                const QString& filter) = 0;
-    virtual std::optional<QString> SaveFileName(const QString& title, const QString& folder,
-                                                const QString& filter) = 0;
+    std::optional<QString> OpenFileName(const QString& title, const QString& folder,
+                                        const QString& filter);
+    std::optional<QString> SaveFileName(const QString& title, const QString& folder,
+                                        const QString& filter);
+
+    // Shows the prompt and waits for the user's reply.
+    virtual PromptReply Ask(const PromptRequest& request) = 0;
 };
 
 // The box QtPromptService shows: a question (Yes, No) or a message (OK). The text is plain
@@ -55,16 +75,7 @@ public:
     // else above the owner (the menu bar), and centre on that window's screen.
     void SetOwner(QWidget* owner) { m_owner = owner; }
 
-    void ShowMessage(const QString& text, const QString& title = {},
-                     MessageIcon icon = MessageIcon::Information) override;
-    bool AskYesNo(const QString& text, const QString& title,
-                  MessageIcon icon = MessageIcon::Question) override;
-    Answer AskYesNoCancel(const QString& text, const QString& title,
-                          MessageIcon icon = MessageIcon::Question) override;
-    std::optional<QString> OpenFileName(const QString& title, const QString& folder,
-                                        const QString& filter) override;
-    std::optional<QString> SaveFileName(const QString& title, const QString& folder,
-                                        const QString& filter) override;
+    PromptReply Ask(const PromptRequest& request) override;
 
 private:
     QWidget* Parent() const;

@@ -11,12 +11,12 @@
 #include "display/list_panel.h"
 #include "display/project_bar.h"
 #include "net/update_prompt.h"
-#include "platform/scripted_prompts.h"
 #include "platform/window_manners.h"
 #include "tests/net/update_test_support.h"
 #include "tests/support/find_control.h"
 #include "tests/support/program_on_drive.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>
@@ -337,21 +337,11 @@ public:
     explicit PromptsWithHook(ScriptedPromptService& script) : m_script(script) {}
     std::function<void()> OnMessage;
 
-    void ShowMessage(const QString& text, const QString& title, MessageIcon icon) override {
-        m_script.ShowMessage(text, title, icon);
-        if (OnMessage)
+    PromptReply Ask(const PromptRequest& request) override {
+        const PromptReply reply = m_script.Ask(request);
+        if (request.PromptKind == PromptRequest::Kind::Message && OnMessage)
             OnMessage();
-    }
-    bool AskYesNo(const QString& text, const QString& title, MessageIcon icon) override {
-        return m_script.AskYesNo(text, title, icon);
-    }
-    std::optional<QString> OpenFileName(const QString& title, const QString& folder,
-                                        const QString& filter) override {
-        return m_script.OpenFileName(title, folder, filter);
-    }
-    std::optional<QString> SaveFileName(const QString& title, const QString& folder,
-                                        const QString& filter) override {
-        return m_script.SaveFileName(title, folder, filter);
+        return reply;
     }
 
 private:

@@ -1,9 +1,9 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "core/store/data_files.h"
-#include "platform/scripted_prompts.h"
 #include "tests/support/program_on_drive.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 

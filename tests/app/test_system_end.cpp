@@ -5,9 +5,9 @@
 #include "dialogs/project_draft.h"
 #include "platform/display_loss.h"
 #include "platform/end_signals.h"
-#include "platform/scripted_prompts.h"
 #include "tests/support/find_control.h"
 #include "tests/support/program_on_drive.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>

@@ -26,10 +26,10 @@
 #include "net/versions_window.h"
 #include "platform/fonts.h"
 #include "platform/painted_captions.h"
-#include "platform/scripted_prompts.h"
 #include "print/print_options_window.h"
 #include "sharing/subject_chooser.h"
 #include "tests/support/program_on_drive.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/text_fit.h"
 
 #include <gtest/gtest.h>

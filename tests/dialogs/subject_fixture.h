@@ -5,7 +5,7 @@
 
 #include "core/app_state.h"
 #include "dialogs/editing_context.h"
-#include "platform/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm::test {

@@ -9,9 +9,9 @@
 #include "core/dates/day_number.h"
 #include "core/store/data_files.h"
 #include "dialogs/editing_context.h"
-#include "platform/scripted_prompts.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/find_control.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

@@ -27,8 +27,8 @@
 #include "dialogs/options_context.h"
 #include "dialogs/options_general_page.h"
 #include "dialogs/subject_widgets.h"
-#include "platform/scripted_prompts.h"
 #include "tests/support/find_control.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

@@ -26,8 +26,8 @@
 #include "dialogs/project_fields.h"
 #include "dialogs/typed_date.h"
 #include "dialogs/typed_subject.h"
-#include "platform/scripted_prompts.h"
 #include "platform/system_colours.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

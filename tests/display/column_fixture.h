@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "display/list_display.h"
-#include "platform/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm::test {

@@ -14,7 +14,7 @@
 #include "display/list_display.h"
 #include "display/menu_bar.h"
 #include "display/popup_menu.h"
-#include "platform/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

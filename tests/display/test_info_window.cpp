@@ -19,7 +19,7 @@
 #include "display/list_display.h"
 #include "display/list_panel.h"
 #include "display/project_bar.h"
-#include "platform/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

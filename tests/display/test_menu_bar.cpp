@@ -14,8 +14,8 @@
 
 #include "display/list_display.h"
 #include "display/popup_menu.h"
-#include "platform/scripted_prompts.h"
 #include "platform/system_colours.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

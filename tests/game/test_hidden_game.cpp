@@ -17,7 +17,7 @@
 #include "dialogs/project_dialog.h"
 #include "game/play_field.h"
 #include "platform/key_state.h"
-#include "platform/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

@@ -13,10 +13,10 @@
 
 #include "core/http/proxy_settings.h"
 #include "core/update/download_limits.h"
-#include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/platform_download.h"
 #include "tests/net/test_server.h"
+#include "tests/support/scripted_credentials_prompt.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

@@ -8,11 +8,11 @@
 #include <QUrl>
 
 #include "core/http/proxy_settings.h"
-#include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/link_import.h"
-#include "platform/scripted_prompts.h"
 #include "tests/net/test_server.h"
+#include "tests/support/scripted_credentials_prompt.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

@@ -16,9 +16,9 @@
 #include <QThread>
 
 #include "core/http/proxy_settings.h"
-#include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "tests/net/test_server.h"
+#include "tests/support/scripted_credentials_prompt.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

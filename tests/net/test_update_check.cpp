@@ -15,7 +15,6 @@
 
 #include "core/http/proxy_settings.h"
 #include "core/update/update_settings.h"
-#include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/update_check.h"
 #include "net/update_mode_dialog.h"
@@ -25,10 +24,11 @@
 #include "net/versions_window.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
-#include "platform/scripted_prompts.h"
 #include "platform/system_colours.h"
 #include "tests/net/update_test_support.h"
 #include "tests/support/find_control.h"
+#include "tests/support/scripted_credentials_prompt.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

@@ -10,11 +10,11 @@
 #include "core/update/update_package.h"
 #include "core/update/update_signature.h"
 #include "core/update/update_statement.h"
-#include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/update_install.h"
-#include "platform/scripted_prompts.h"
 #include "tests/net/update_test_support.h"
+#include "tests/support/scripted_credentials_prompt.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

@@ -17,7 +17,6 @@
 
 #include "core/command_line.h"
 #include "core/http/proxy_settings.h"
-#include "net/credentials_prompt.h"
 #include "net/download.h"
 #include "net/link_import.h"
 #include "net/update_check.h"
@@ -25,6 +24,7 @@
 #include "platform/instance_lock.h"
 #include "platform/prompt_service.h"
 #include "test_release_key.h"
+#include "tests/support/scripted_credentials_prompt.h"
 
 namespace {
 
@@ -41,20 +41,21 @@ std::string OneLine(QString text) {
 // Logs every message and answers every question with Yes.
 class LoggingPrompts final : public vm::PromptService {
 public:
-    void ShowMessage(const QString& text, const QString& title = {},
-                     vm::MessageIcon /*icon*/ = vm::MessageIcon::Information) override {
-        Log("message [" + title.toStdString() + "] " + OneLine(text));
-    }
-    bool AskYesNo(const QString& text, const QString& /*title*/,
-                  vm::MessageIcon /*icon*/ = vm::MessageIcon::Question) override {
-        Log("question " + OneLine(text));
-        return true;
-    }
-    std::optional<QString> OpenFileName(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> SaveFileName(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
+    vm::PromptReply Ask(const vm::PromptRequest& request) override {
+        using Kind = vm::PromptRequest::Kind;
+        switch (request.PromptKind) {
+        case Kind::Message:
+            Log("message [" + request.Title.toStdString() + "] " + OneLine(request.Text));
+            return {};
+        case Kind::YesNo:
+        case Kind::YesNoCancel:
+            Log("question " + OneLine(request.Text));
+            return {vm::Answer::Yes};
+        case Kind::OpenFile:
+        case Kind::SaveFile:
+            break;
+        }
+        return {};
     }
 };
 

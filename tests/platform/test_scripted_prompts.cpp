@@ -1,4 +1,4 @@
-#include "platform/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -32,6 +32,8 @@ TEST(ScriptedPromptService, RecordsEveryPromptInOrder) {
     EXPECT_TRUE(recorded[0].Title.isEmpty()) << "the default title stays visible as empty";
     EXPECT_EQ(recorded[1].Title, u"Play Tutorial?"_s);
     EXPECT_EQ(recorded[2].Text, u"Import"_s);
+    EXPECT_EQ(recorded[2].Folder, u"/tmp"_s);
+    EXPECT_EQ(recorded[2].Filter, u"*.vmst"_s);
     EXPECT_EQ(recorded[3].Title, u"Export"_s);
 
     EXPECT_EQ(script.Messages(), (std::vector<QString>{u"Running from C:"_s, u"Done"_s}));
@@ -64,6 +66,23 @@ TEST(ScriptedPromptService, AnswersQuestionsInTurnThenNo) {
         answers.push_back(script.AskYesNo(u"Q"_s, u"T"_s));
     }
     EXPECT_EQ(answers, (std::vector<bool>{true, false, true, false, false}));
+}
+
+// Yes/No/Cancel questions take their own queue, and neither kind of question takes the
+// other's answers.
+TEST(ScriptedPromptService, ChoicesHaveTheirOwnQueueThenNo) {
+    ScriptedPromptService script;
+    script.QueueChoice(Answer::Cancel);
+    script.QueueChoice(Answer::Yes);
+    script.QueueAnswer(true);
+
+    EXPECT_EQ(script.AskYesNoCancel(u"Q"_s, u"T"_s), Answer::Cancel);
+    EXPECT_TRUE(script.AskYesNo(u"Q"_s, u"T"_s));
+    EXPECT_EQ(script.AskYesNoCancel(u"Q"_s, u"T"_s), Answer::Yes);
+    EXPECT_EQ(script.AskYesNoCancel(u"Q"_s, u"T"_s), Answer::No);
+    EXPECT_FALSE(script.AskYesNo(u"Q"_s, u"T"_s));
+    ASSERT_EQ(script.Prompts().size(), 5U);
+    EXPECT_EQ(script.Prompts()[0].PromptKind, Kind::YesNoCancel);
 }
 
 TEST(ScriptedPromptService, FileDialogsShareOneQueueThenCancel) {

@@ -4,10 +4,10 @@
 #include "core/dates/day_number.h"
 #include "core/print/calendar_printout.h"
 #include "core/print/print_rules.h"
-#include "platform/scripted_prompts.h"
 #include "print/page_painter.h"
 #include "print/printers.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 #include "core/desktop/drive_table.h"
 #include "core/store/backup_store_record.h"
 #include "core/store/data_files.h"
-#include "platform/scripted_prompts.h"
 #include "sharing/backup_sync.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {

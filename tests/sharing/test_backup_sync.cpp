@@ -20,8 +20,8 @@
 #include "core/files/backup_copy.h"
 #include "core/store/data_files.h"
 #include "core/store/store_lists.h"
-#include "platform/scripted_prompts.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/shown_message.h"
 #include "tests/support/temp_store.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/desktop/desktop_entry.h"
 #include "core/desktop/drive_table.h"
-#include "platform/scripted_prompts.h"
 #include "sharing/startup_shortcut.h"
 #include "tests/net/test_server.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 #include <gtest/gtest.h>

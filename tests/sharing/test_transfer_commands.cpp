@@ -21,8 +21,8 @@
 #include "core/store/data_files.h"
 #include "core/store/transfer_file.h"
 #include "core/store/undo_snapshot.h"
-#include "platform/scripted_prompts.h"
 #include "sharing/subject_chooser.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/shown_message.h"
 #include "tests/support/temp_store.h"
 
@@ -43,23 +43,12 @@ public:
         QString Filter;
     };
 
-    void ShowMessage(const QString& text, const QString& title = {},
-                     MessageIcon icon = MessageIcon::Information) override {
-        m_script.ShowMessage(text, title, icon);
-    }
-    bool AskYesNo(const QString& text, const QString& title,
-                  MessageIcon icon = MessageIcon::Question) override {
-        return m_script.AskYesNo(text, title, icon);
-    }
-    std::optional<QString> OpenFileName(const QString& title, const QString& folder,
-                                        const QString& filter) override {
-        Dialogs.push_back({false, title, folder, filter});
-        return m_script.OpenFileName(title, folder, filter);
-    }
-    std::optional<QString> SaveFileName(const QString& title, const QString& folder,
-                                        const QString& filter) override {
-        Dialogs.push_back({true, title, folder, filter});
-        return m_script.SaveFileName(title, folder, filter);
+    PromptReply Ask(const PromptRequest& request) override {
+        using Kind = PromptRequest::Kind;
+        if (request.PromptKind == Kind::OpenFile || request.PromptKind == Kind::SaveFile)
+            Dialogs.push_back({request.PromptKind == Kind::SaveFile, request.Text, request.Folder,
+                               request.Filter});
+        return m_script.Ask(request);
     }
 
     void QueueFileName(std::optional<QString> name) { m_script.QueueFileName(std::move(name)); }

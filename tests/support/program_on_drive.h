@@ -2,8 +2,8 @@
 
 #include "app/program.h"
 #include "core/desktop/drive_table.h"
-#include "platform/scripted_prompts.h"
 #include "tests/support/neutral_hooks.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 #include <string>

@@ -35,9 +35,9 @@
 #include "core/files/text_file.h"
 #include "core/store/data_files.h"
 #include "core/store/store_lists.h"
-#include "platform/scripted_prompts.h"
 #include "sharing/backup_sync.h"
 #include "tests/support/neutral_hooks.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
 namespace {

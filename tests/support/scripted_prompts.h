@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/prompt_service.h"
+
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace vm {
+
+// A prompt service for tests: records every prompt and answers from prepared queues.
+// A question with no prepared answer gets No (its default); a file dialog with none is
+// cancelled.
+class ScriptedPromptService final : public PromptService {
+public:
+    using Kind = PromptRequest::Kind;
+    using Prompt = PromptRequest;
+
+    void QueueAnswer(bool yes) { m_answers.push_back(yes); }
+    void QueueChoice(Answer answer) { m_choices.push_back(answer); }
+    void QueueFileName(std::optional<QString> name) { m_fileNames.push_back(std::move(name)); }
+
+    const std::vector<Prompt>& Prompts() const { return m_prompts; }
+    std::vector<QString> Messages() const;  // texts of the message boxes shown
+    std::vector<QString> Questions() const; // of both kinds of question
+
+    PromptReply Ask(const PromptRequest& request) override;
+
+private:
+    std::vector<Prompt> m_prompts;
+    std::deque<bool> m_answers;
+    std::deque<Answer> m_choices;
+    std::deque<std::optional<QString>> m_fileNames;
+};
+
+} // namespace vm
