@@ -17,7 +17,9 @@ namespace vm {
 namespace {
 
 std::string LimitText(std::size_t limit) {
-    return std::to_string(limit / (1024 * 1024)) + " MB";
+    constexpr std::size_t Megabyte = 1024 * 1024;
+    return limit >= Megabyte ? std::to_string(limit / Megabyte) + " MB"
+                             : std::to_string(limit) + " bytes";
 }
 
 // Why a reply that ended with a network error failed, in words for the feed list.
@@ -90,9 +92,9 @@ FeedFetchResult FetchFeed(const FeedFetchRequest& request, const ProxySettings& 
         reply->abort();
     };
     const auto take = [&] {
-        const QByteArray bytes = reply->readAll();
-        if (tooLarge || tooSlow)
+        if (tooLarge || tooSlow || !reply->isOpen())
             return;
+        const QByteArray bytes = reply->readAll();
         if (result.Body.size() + static_cast<std::size_t>(bytes.size()) > options.Limit) {
             tooLarge = true;
             stop();
