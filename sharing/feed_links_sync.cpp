@@ -9,6 +9,7 @@
 #include "core/feeds/feed_files.h"
 #include "core/feeds/feed_links_merge.h"
 #include "core/files/no_follow_file.h"
+#include "core/files/text_file.h"
 #include "sharing/sync_side.h"
 
 namespace vm {

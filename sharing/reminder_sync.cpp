@@ -1,6 +1,8 @@
 #include "sharing/reminder_sync.h"
 
 #include "core/backup/list_files.h"
+#include "core/files/no_follow_file.h"
+#include "core/files/text_file.h"
 #include "core/reminders/reminder_files.h"
 #include "sharing/sync_side.h"
 

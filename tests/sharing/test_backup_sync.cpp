@@ -443,8 +443,8 @@ TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
 
     Synchronise();
 
-    // The lists are found to differ when read back, the settings and the calendar links
-    // cannot be read.
+    // The lists are found to differ when read back, the settings cannot be read, and the
+    // calendar links, missing there now, cannot be copied over.
     EXPECT_EQ(m_beeps, 3);
     EXPECT_EQ(ReadBytes(Local("Projects.txt")), BackupProjects);
     EXPECT_EQ(ReadBytes(Local("Portable Settings")), "local Portable Settings");
@@ -455,7 +455,7 @@ TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
                          QStringLiteral("Could not read Settings on the backup drive. Error 2 No "
                                         "such file or directory")),
               1);
-    EXPECT_EQ(texts.back(), QStringLiteral("Could not read Calendar links on the backup drive. "
+    EXPECT_EQ(texts.back(), QStringLiteral("Could not copy Calendar links to backup drive. "
                                            "Error 2 No such file or directory"));
     EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("Synchronisation complete.")),
               0);
