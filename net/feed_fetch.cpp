@@ -7,6 +7,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 
@@ -81,6 +82,14 @@ FeedFetchResult FetchFeed(const FeedFetchRequest& request, const ProxySettings& 
         get.setRawHeader("If-Modified-Since", QByteArray::fromStdString(request.LastModified));
     // Caches in between must ask the server too, or a changed feed could come back as it was.
     get.setRawHeader("Cache-Control", "no-cache");
+
+    // As OpenSSL's own tools do, certificates in the file SSL_CERT_FILE names are trusted
+    // besides the system's (a school's own authority, a test's).
+    if (const QByteArray bundle = qgetenv("SSL_CERT_FILE"); !bundle.isEmpty()) {
+        QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
+        trusted.addCaCertificates(QString::fromLocal8Bit(bundle));
+        get.setSslConfiguration(trusted);
+    }
 
     QNetworkReply* reply = manager.get(get);
     // Without a bound Qt reads ahead into memory as fast as the server sends, past any limit.
