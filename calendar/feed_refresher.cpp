@@ -58,7 +58,7 @@ bool FeedRefresher::RefreshDue(std::int64_t now) const {
 std::vector<FeedRefreshReport> FeedRefresher::RefreshAll(StoreState& state, std::int64_t now,
                                                          std::int32_t today) {
     std::vector<FeedRefreshReport> reports;
-    if (m_running || !state.ListsLoaded)
+    if (m_running || !state.ListsLoaded || state.DataFolder.empty())
         return reports;
     m_running = true;
     m_lastRun = now;

@@ -42,7 +42,8 @@ public:
 
     // Refreshes every feed of the state's data folder, one after the other. now is Unix
     // seconds, today a DayNumber. Nothing (and no report) while another refresh runs (the
-    // fetch keeps the event loop running) or while the lists are being loaded.
+    // fetch keeps the event loop running), before the store is known and while its lists
+    // are being loaded.
     std::vector<FeedRefreshReport> RefreshAll(StoreState& state, std::int64_t now,
                                               std::int32_t today);
 
