@@ -3,31 +3,19 @@
 # certificate made here and trusted for this test only) through tinyproxy: the first refresh
 # takes the feed, a second of the unchanged feed downloads nothing (the server logs 304), an
 # edited feed updates what the student left alone and keeps what they changed, and an event
-# gone from the feed stays as a project and is reported.
+# gone from the feed stays as a project and is reported. Then, with the program running under
+# Xvfb, a later "--refresh-feeds" hands over to it, and the running copy takes the feed.
 #   feed_refresh.sh <vellumark binary>
 set -u
 program=$1
-work=$(mktemp -d)
-server_pid=""
-proxy_pid=""
-cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    [ -n "$proxy_pid" ] && kill "$proxy_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    for log in access.log error.log proxy.log out err; do
-        [ -f "$work/$log" ] && { echo "--- $log"; sed 's/^/  /' "$work/$log"; }
-    done
-    exit 1
-}
+
+. "$(dirname "$0")/x_session.sh"
 command -v lighttpd >/dev/null || { echo "lighttpd is not installed"; exit 77; }
 command -v tinyproxy >/dev/null || { echo "tinyproxy is not installed"; exit 77; }
 
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+# The certificate made below is trusted by the program's feed fetch, for this test only.
+export SSL_CERT_FILE="$work/cert.pem" VELLUMARK_DRIVES="E=$work/stick:removable"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/www"
 chmod 700 "$XDG_RUNTIME_DIR"
 store="$work/stick/Harrowmere/Vellumark"
@@ -66,9 +54,9 @@ LogFile "$work/proxy.log"
 LogLevel Info
 CONF
 lighttpd -D -f "$work/lighttpd.conf" &
-server_pid=$!
-tinyproxy -d -c "$work/tinyproxy.conf" &
-proxy_pid=$!
+more_pids="$more_pids $!"
+tinyproxy -d -c "$work/tinyproxy.conf" >/dev/null 2>&1 &
+more_pids="$more_pids $!"
 printf '"127.0.0.1",%s,#TRUE#,#FALSE#\r\n' "$proxy_port" >"$store/proxy.ini"
 
 day() { date -d "+$1 days" +%Y%m%d; }
@@ -102,8 +90,7 @@ done
 : >"$work/access.log"
 
 run() {
-    env SSL_CERT_FILE="$work/cert.pem" VELLUMARK_DRIVES="E=$work/stick:removable" \
-        timeout 60 "$program" "$@" dir:E >"$work/out" 2>"$work/err"
+    timeout 60 "$program" "$@" dir:E >"$work/cmd.log" 2>"$work/cmd-err.log"
 }
 # The status of the n-th request for the feed, once lighttpd has written it (it writes its
 # log at least once a second).
@@ -143,9 +130,24 @@ grep -q '"My essay","History"' "$store/Projects.txt" || fail "the student's own 
 grep -q '"Essay 2 final"' "$store/Projects.txt" && fail "the student's own title was replaced"
 grep '"Essay 3","History"' "$store/Projects.txt" | grep -q "No longer in the school calendar" ||
     fail "the removed event's project was not kept and marked"
-grep -q "No longer in the feed: Essay 3" "$work/out" || fail "the removed event was not reported"
+grep -q "No longer in the feed: Essay 3" "$work/cmd.log" || fail "the removed event was not reported"
 echo "ok: the edited feed updated, kept the student's change and reported the removed event"
 
 run --feeds || fail "--feeds ended with $?"
-grep -q "^$address	History	.*	OK$" "$work/out" || fail "--feeds does not list the feed as refreshed"
+grep -q "^$address	History	.*	OK$" "$work/cmd.log" || fail "--feeds does not list the feed as refreshed"
 echo "ok: --feeds lists the feed"
+
+# The program runs on the store: a later --refresh-feeds hands over to it.
+: >"$store/Completed.txt"
+start_xvfb 1366x768x24
+start_program_on_stick
+third_feed() {
+    edited_feed
+    todo essay-4 "Essay 4" "$(day 20)"
+}
+feed third_feed
+run --refresh-feeds || fail "the handed-over --refresh-feeds ended with $?"
+grep -q "Handed to the running Vellumark." "$work/cmd.log" || fail "--refresh-feeds did not hand over"
+wait_for 30 'grep -q "\"Essay 4\",\"History\"" "$store/Projects.txt"' ||
+    fail "the running program did not take the feed"
+echo "ok: a --refresh-feeds handed over to the running program refreshed its feed"
