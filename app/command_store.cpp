@@ -2,6 +2,8 @@
 
 #include "core/command_line.h"
 #include "core/desktop/drive_table.h"
+#include "core/store/data_files.h"
+#include "core/store/settings_file.h"
 #include "core/store/store_state.h"
 
 #include <ostream>
@@ -28,6 +30,16 @@ std::optional<int> FindCommandStore(const DriveTable& drives,
         return 0;
     }
     return std::nullopt;
+}
+
+void ReadCommandStore(StoreState& state, std::ostream& err, std::string_view entriesBefore) {
+    ReadSettingsWithoutWriting(state);
+    const LoadOptions readOnly{.KeepDamagedCopy = false};
+    for (const LoadResult& result : {LoadSubjects(state, readOnly), LoadProjects(state, readOnly)})
+        if (result.Damage)
+            err << "Damaged line " << result.Damage->LineNumber << " in "
+                << result.Damage->File.string() << "; the entries before it are " << entriesBefore
+                << ".\n";
 }
 
 } // namespace vm

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vm {
@@ -17,5 +18,9 @@ std::optional<int> FindCommandStore(const DriveTable& drives,
                                     const std::filesystem::path& workingDirectory,
                                     const std::vector<std::string>& arguments, StoreState& state,
                                     std::ostream& err);
+
+// Reads the settings, subjects and projects without changing any file; a damaged line is
+// told on err with what becomes of the entries before it ("listed", "written").
+void ReadCommandStore(StoreState& state, std::ostream& err, std::string_view entriesBefore);
 
 } // namespace vm

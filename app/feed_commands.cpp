@@ -62,12 +62,7 @@ int ListFeeds(const StoreState& state, std::ostream& out) {
 
 int ExportCalendar(StoreState& state, const FeedCommand& command, std::ostream& out,
                    std::ostream& err) {
-    ReadSettingsWithoutWriting(state);
-    const LoadOptions readOnly{.KeepDamagedCopy = false};
-    for (const LoadResult& result : {LoadSubjects(state, readOnly), LoadProjects(state, readOnly)})
-        if (result.Damage)
-            err << "Damaged line " << result.Damage->LineNumber << " in "
-                << result.Damage->File.string() << "; the entries before it are written.\n";
+    ReadCommandStore(state, err, "written");
     CalendarExport options;
     options.StoreID = LoadSyncState(state.DataFolder).StoreID;
     options.Subject = command.Subject.value_or(std::string());

@@ -46,12 +46,7 @@ int RunListCommand(const DriveTable& drives, const std::filesystem::path& workin
     if (const auto exitCode = FindCommandStore(drives, workingDirectory, arguments, state, err))
         return *exitCode;
 
-    ReadSettingsWithoutWriting(state);
-    const LoadOptions readOnly{.KeepDamagedCopy = false};
-    for (const LoadResult& result : {LoadSubjects(state, readOnly), LoadProjects(state, readOnly)})
-        if (result.Damage)
-            err << "Damaged line " << result.Damage->LineNumber << " in "
-                << result.Damage->File.string() << "; the entries before it are listed.\n";
+    ReadCommandStore(state, err, "listed");
 
     RefreshDisplayOrder(state);
     for (std::int32_t k = 0; k < state.DisplayCount; ++k) {
