@@ -38,21 +38,10 @@ bool MergeFeedLinkFiles(SharingContext& context, const fs::path& store) {
     const bool localMissing = IsMissing(localFile);
     const bool backupMissing = IsMissing(backupFile);
     if (localMissing != backupMissing) {
-        // A file only one side has goes over whole and keeps its time, as the other files do
-        // onto a new backup drive.
-        const fs::path& source = localMissing ? backupFile : localFile;
-        const fs::path& target = localMissing ? localFile : backupFile;
-        const StoreSide& to = localMissing ? local : backup;
-        if (auto failed =
-                WriteSideText(context, target, to, localMissing ? *backupText : *localText)) {
-            ReportSyncFailure(context, CouldNotBringText(label, to), *failed);
-            return false;
-        }
-        std::error_code ignored;
-        const auto modified = fs::last_write_time(source, ignored);
-        if (!ignored)
-            fs::last_write_time(target, modified, ignored);
-        return true;
+        // A file only one side has goes over whole, as the other files do onto a new drive.
+        return CopyToOtherSide(context, localMissing ? backupFile : localFile,
+                               localMissing ? backup : local, localMissing ? localFile : backupFile,
+                               localMissing ? local : backup, label);
     }
     const std::vector<FeedLink> localLinks = ParseFeedLinks(*localText);
     const std::vector<FeedLink> backupLinks = ParseFeedLinks(*backupText);

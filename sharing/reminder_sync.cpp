@@ -62,20 +62,7 @@ bool SyncSwitches(SharingContext& context, const StoreSide& local, const StoreSi
     const StoreSide& to = localMissing ? local : backup;
     const fs::path& source = localMissing ? backupFile : localFile;
     const fs::path& target = localMissing ? localFile : backupFile;
-    const auto text = ReadSideText(context, source, from, SwitchLabel);
-    if (!text)
-        return false;
-    if (auto failed = WriteSideText(context, target, to, *text)) {
-        ReportSyncFailure(context, CouldNotBringText(SwitchLabel, to), *failed);
-        return false;
-    }
-    // The copy keeps the original's time, so that the next comparison sees them equal
-    // rather than the copy as the newer.
-    std::error_code ignored;
-    const auto modified = fs::last_write_time(source, ignored);
-    if (!ignored)
-        fs::last_write_time(target, modified, ignored);
-    return true;
+    return CopyToOtherSide(context, source, from, target, to, SwitchLabel);
 }
 
 } // namespace

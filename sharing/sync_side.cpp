@@ -137,4 +137,20 @@ std::optional<FileError> WriteSideText(SharingContext& context, const fs::path& 
     return WriteFileAtomically(file, bytes);
 }
 
+bool CopyToOtherSide(SharingContext& context, const fs::path& source, const StoreSide& from,
+                     const fs::path& target, const StoreSide& to, const QString& label) {
+    const auto text = ReadSideText(context, source, from, label);
+    if (!text)
+        return false;
+    if (auto failed = WriteSideText(context, target, to, *text)) {
+        ReportSyncFailure(context, CouldNotBringText(label, to), *failed);
+        return false;
+    }
+    std::error_code ignored;
+    const auto modified = fs::last_write_time(source, ignored);
+    if (!ignored)
+        fs::last_write_time(target, modified, ignored);
+    return true;
+}
+
 } // namespace vm

@@ -63,4 +63,11 @@ std::optional<std::string> ReadSideText(SharingContext& context, const std::file
 std::optional<FileError> WriteSideText(SharingContext& context, const std::filesystem::path& file,
                                        const StoreSide& side, const std::string& bytes);
 
+// Copies a file that only one side has to the other side, keeping its time, so that the next
+// comparison sees the two equal rather than the copy as the newer. False (the user told)
+// when it could not be read or written.
+bool CopyToOtherSide(SharingContext& context, const std::filesystem::path& source,
+                     const StoreSide& from, const std::filesystem::path& target,
+                     const StoreSide& to, const QString& label);
+
 } // namespace vm
