@@ -23,6 +23,8 @@ public:
 
     // Called on every tick of the clock; refreshes when the interval has passed.
     void RefreshWhenDue();
+    // On demand (a window's button): every feed now, each one's result told.
+    void RefreshNow() { Refresh(true); }
     // A handed-over start's arguments: true when they held a feed command, now done.
     bool TakeHandedOverCommand(const std::vector<std::string>& arguments);
 
