@@ -1,9 +1,10 @@
 #include "app/list_command.h"
 
+#include "app/command_store.h"
+
 #include "core/app_state.h"
 #include "core/command_line.h"
 #include "core/dates/day_number.h"
-#include "core/desktop/drive_table.h"
 #include "core/list/display_order.h"
 #include "core/list/list_texts.h"
 #include "core/store/data_files.h"
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <ostream>
-#include <system_error>
 
 namespace vm {
 
@@ -43,27 +43,10 @@ int RunListCommand(const DriveTable& drives, const std::filesystem::path& workin
         return 1;
     }
     AppState state;
-    char letter = drives.DriveOfPath(workingDirectory);
-    if (const auto given = DirOption(arguments))
-        letter = *given;
-    state.DataDrive = std::string(1, letter) + ":";
-    if (drives.Find(letter) == nullptr) {
-        err << "The drive specified (" << state.DataDrive << ") is invalid.\n";
-        return 1;
-    }
-    state.DataFolder = drives.DataFolderOn(letter);
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(state.DataFolder, ignored)) {
-        err << "No Vellumark data folder at " << state.DataFolder.string() << "\n";
-        return 0;
-    }
+    if (const auto exitCode = FindCommandStore(drives, workingDirectory, arguments, state, err))
+        return *exitCode;
 
-    ReadSettingsWithoutWriting(state);
-    const LoadOptions readOnly{.KeepDamagedCopy = false};
-    for (const LoadResult& result : {LoadSubjects(state, readOnly), LoadProjects(state, readOnly)})
-        if (result.Damage)
-            err << "Damaged line " << result.Damage->LineNumber << " in "
-                << result.Damage->File.string() << "; the entries before it are listed.\n";
+    ReadCommandStore(state, err, "listed");
 
     RefreshDisplayOrder(state);
     for (std::int32_t k = 0; k < state.DisplayCount; ++k) {

@@ -1,3 +1,4 @@
+#include "app/feed_commands.h"
 #include "app/instance_hooks.h"
 #include "app/list_command.h"
 #include "app/program.h"
@@ -38,6 +39,8 @@ namespace {
 constexpr const char* UsageText =
     "Usage: vellumark [dir:X] [getdata X:] [vellink:... | file.vmst]\n"
     "       vellumark --list [--due-within DAYS] [dir:X]\n"
+    "       vellumark --add-feed URL [--subject NAME] | --feeds | --refresh-feeds [dir:X]\n"
+    "       vellumark --ics [--subject NAME] [dir:X]\n"
     "\n"
     "Vellumark keeps a student's projects in a column of coloured bars at the right edge\n"
     "of the screen, ordered by due date.\n"
@@ -48,6 +51,13 @@ constexpr const char* UsageText =
     "               separated by tabs, and exit without changing any file\n"
     "  --due-within DAYS  with --list: only the projects due within DAYS days\n"
     "               (and those already late)\n"
+    "  --add-feed URL  subscribe to a school calendar feed (webcal:// or https://) and\n"
+    "               refresh the feeds; with --subject its projects go to that subject,\n"
+    "               else one subject per course\n"
+    "  --feeds      list the feeds with their last refresh and its result\n"
+    "  --refresh-feeds  refresh every feed now\n"
+    "  --ics        write the open projects (of one subject with --subject) as an\n"
+    "               iCalendar file to standard output\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "\n"
@@ -83,6 +93,14 @@ int main(int argc, char** argv) {
     if (vm::HasWholeArgument(arguments, "--list"))
         return vm::RunListCommand(vm::DriveTable::FromSystem(), workingDirectory, arguments,
                                   std::cout, std::cerr);
+
+    const vm::FeedCommand feedCommand = vm::ReadFeedCommand(arguments);
+    if (feedCommand.Command != vm::FeedCommand::Kind::None) {
+        // The network and the hand-over socket want an event loop, not a display.
+        QCoreApplication application(argc, argv);
+        return vm::RunFeedCommand(feedCommand, vm::DriveTable::FromSystem(), workingDirectory,
+                                  arguments, std::cout, std::cerr);
+    }
 
     PreferX11();
     vm::HeldXConnection checked;

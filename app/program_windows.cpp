@@ -46,6 +46,9 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.ManageSubjects = [&windows] {
         ManageSubjects(windows.SubjectWindow());
     };
+    actions.RefreshFeedsWhenDue = [&windows] {
+        windows.Feeds().RefreshWhenDue();
+    };
     actions.SynchroniseBackup = [&windows](SyncDirection direction) {
         SynchroniseBackup(windows.Sharing(), direction);
     };
@@ -111,6 +114,7 @@ ProgramWindows::ProgramWindows(Program& program)
     m_sharing.RefreshDisplay = refresh;
     m_sharing.ReloadStore = reload;
     m_sharing.ShowMessage = InfoMessages();
+    m_feeds = std::make_unique<ProgramFeeds>(program.State, InfoMessages(), refresh);
     m_sharing.Owner = &m_menuBar;
     m_showError = [&program](const FileError& error) {
         ShowErrorMessage(program, error);
@@ -408,6 +412,8 @@ void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& ar
     std::vector<std::string> handed;
     for (const QString& argument : arguments)
         handed.push_back(argument.toStdString());
+    if (m_feeds->TakeHandedOverCommand(handed))
+        return;
     // The import says what it added; a start without a file only brings the list forward.
     LinkServices services = LinkServicesFor(program);
     services.AnotherInstanceRunning = {}; // this is the instance that keeps running

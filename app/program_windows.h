@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/reminder_clock.h"
+#include "app/program_feeds.h"
 #include "dialogs/calendar_window.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/history_window.h"
@@ -59,6 +60,7 @@ public:
     // The history window, made when first needed.
     HistoryWindow& History();
     SharingContext& Sharing() { return m_sharing; }
+    ProgramFeeds& Feeds() { return *m_feeds; }
     Downloader& Downloads() { return m_downloader; }
     // Made at the end of the start-up, once the data folder is known.
     UpdateChecker* Updates() { return m_updates.get(); }
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<OptionsDialog> m_options;
     std::unique_ptr<TutorialPlayer> m_tutorials;
     std::unique_ptr<ReminderClock> m_reminders;
+    std::unique_ptr<ProgramFeeds> m_feeds;
 };
 
 } // namespace vm

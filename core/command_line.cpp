@@ -1,6 +1,7 @@
 #include "core/command_line.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/text/ascii_text.h"
 
@@ -140,6 +141,50 @@ DueWithinOption ReadDueWithinOption(const std::vector<std::string>& arguments) {
 
 bool HasWholeArgument(const std::vector<std::string>& arguments, std::string_view word) {
     return std::find(arguments.begin(), arguments.end(), word) != arguments.end();
+}
+
+FeedCommand ReadFeedCommand(const std::vector<std::string>& arguments) {
+    using Kind = FeedCommand::Kind;
+    constexpr std::pair<std::string_view, Kind> Words[] = {
+        {"--add-feed", Kind::AddFeed},
+        {"--feeds", Kind::ListFeeds},
+        {"--refresh-feeds", Kind::RefreshFeeds},
+        {"--ics", Kind::Export},
+    };
+    FeedCommand command;
+    // The value after an option, when there is one that is no option itself.
+    const auto valueAfter = [&](std::string_view option) -> std::optional<std::string> {
+        const auto found = std::find(arguments.begin(), arguments.end(), option);
+        if (found == arguments.end() || found + 1 == arguments.end() ||
+            (found + 1)->starts_with("--"))
+            return std::nullopt;
+        return *(found + 1);
+    };
+    for (const auto& [word, kind] : Words) {
+        if (!HasWholeArgument(arguments, word))
+            continue;
+        if (command.Command != Kind::None) {
+            command.Error = "Give one feed command at a time.";
+            return command;
+        }
+        command.Command = kind;
+    }
+    if (command.Command == Kind::None)
+        return command;
+    if (command.Command == Kind::AddFeed) {
+        if (const auto address = valueAfter("--add-feed"))
+            command.Address = *address;
+        else
+            command.Error = "--add-feed needs the feed's address.";
+    }
+    if (HasWholeArgument(arguments, "--subject")) {
+        command.Subject = valueAfter("--subject");
+        if (!command.Subject || command.Subject->empty())
+            command.Error = "--subject needs a subject's name.";
+        else if (command.Command != Kind::AddFeed && command.Command != Kind::Export)
+            command.Error = "--subject goes with --add-feed or --ics.";
+    }
+    return command;
 }
 
 } // namespace vm

@@ -43,4 +43,17 @@ DueWithinOption ReadDueWithinOption(const std::vector<std::string>& arguments);
 // True when word stands in arguments as a whole argument ("--list", "--help").
 bool HasWholeArgument(const std::vector<std::string>& arguments, std::string_view word);
 
+// The calendar feed commands: "--add-feed URL [--subject NAME]", "--feeds",
+// "--refresh-feeds", "--ics [--subject NAME]". Error holds what the student is told when the
+// command is incomplete; Kind is None when no feed command is given.
+struct FeedCommand {
+    enum class Kind { None, AddFeed, ListFeeds, RefreshFeeds, Export };
+    Kind Command = Kind::None;
+    std::string Address;
+    std::optional<std::string> Subject;
+    std::string Error;
+    bool operator==(const FeedCommand&) const = default;
+};
+FeedCommand ReadFeedCommand(const std::vector<std::string>& arguments);
+
 } // namespace vm

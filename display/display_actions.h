@@ -17,6 +17,8 @@ struct DisplayActions {
     std::function<void()> AddSubject;
     std::function<void()> ManageSubjects;
     std::function<void(SyncDirection direction)> SynchroniseBackup;
+    // On every tick of the menu bar's clock: the calendar feeds refresh when their time came.
+    std::function<void()> RefreshFeedsWhenDue;
 
     // Menu entries
     std::function<void()> ShowCalendar;

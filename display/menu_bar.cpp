@@ -144,6 +144,8 @@ void MenuBar::UpdateTick() {
     m_updateCounter = decision.NextCounter;
     if (decision.Synchronise && m_display.Actions().SynchroniseBackup)
         m_display.Actions().SynchroniseBackup(SyncDirection::Norm);
+    if (m_display.Actions().RefreshFeedsWhenDue)
+        m_display.Actions().RefreshFeedsWhenDue();
 }
 
 void MenuBar::ProjPropTick() {

@@ -10,7 +10,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 clang clang-format libclang-rt-14-dev
 xvfb xauth xdotool x11-utils x11-apps imagemagick librsvg2-bin
 faketime fonts-liberation fonts-symbola fonts-droid-fallback
-tinyproxy-bin curl
+tinyproxy-bin curl lighttpd lighttpd-mod-openssl
 libsodium-dev libicu-dev libical-dev python3-icalendar
 openbox x11-xserver-utils qt6ct
 poppler-utils cups printer-driver-cups-pdf

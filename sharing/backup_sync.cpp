@@ -1,5 +1,6 @@
 #include "sharing/backup_sync.h"
 #include "sharing/backup_drive_identity.h"
+#include "sharing/feed_links_sync.h"
 #include "sharing/file_pair_sync.h"
 #include "sharing/list_sync.h"
 #include "sharing/reminder_sync.h"
@@ -12,6 +13,7 @@
 #include "core/backup/sync_state.h"
 #include "core/command_line.h"
 #include "core/desktop/drive_table.h"
+#include "core/feeds/feed_files.h"
 #include "core/files/backup_copy.h"
 #include "core/files/no_follow_file.h"
 #include "core/files/posix_file.h"
@@ -211,8 +213,14 @@ void SynchroniseBackup(SharingContext& context, SyncDirection direction) {
     } else {
         if (!SyncLists(context, store, peer, states.Local))
             complete = false;
-        for (std::size_t i = FirstWholeSyncedFile; i < SyncedFiles.size(); ++i)
-            syncFile(SyncedFiles[i]);
+        for (std::size_t i = FirstWholeSyncedFile; i < SyncedFiles.size(); ++i) {
+            // The links are merged like the lists they point into; a get takes the backup's
+            // whole, as it takes its lists.
+            if (SyncedFiles[i].FileName == FeedLinksFileName)
+                complete = MergeFeedLinkFiles(context, store) && complete;
+            else
+                syncFile(SyncedFiles[i]);
+        }
     }
     if (!SyncReminderFiles(context, store, direction, states))
         complete = false;

@@ -2,11 +2,10 @@
 
 #include "core/backup/list_files.h"
 #include "core/files/no_follow_file.h"
-#include "core/reminders/reminder_files.h"
 #include "core/files/text_file.h"
+#include "core/reminders/reminder_files.h"
 #include "sharing/sync_side.h"
 
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -21,39 +20,12 @@ namespace fs = std::filesystem;
 const QString ShownLabel = QStringLiteral("Reminders shown");
 const QString SwitchLabel = QStringLiteral("Reminder switches");
 
-// The text of a file on one side: empty for a missing file, nothing (the user told) for one
-// that cannot be read; on the backup drive a link is refused.
-std::optional<std::string> ReadSide(SharingContext& context, const fs::path& file,
-                                    const StoreSide& side, const QString& label) {
-    const auto kind = EntryKindOf(file);
-    if (kind && *kind == EntryKind::Missing)
-        return std::string();
-    if (side.Backup && kind && *kind == EntryKind::Link) {
-        SoundBeep(context);
-        Inform(context, LinkRefusedText(file), InfoOnTop(context));
-        return std::nullopt;
-    }
-    errno = 0;
-    auto text = side.Backup ? ReadTextNoFollow(file, BackupFileSizeLimit) : ReadText(file);
-    if (!text)
-        ReportSyncFailure(context, CouldNotReadText(label, side),
-                          FileErrorFromErrno(errno != 0 ? errno : EIO));
-    return text;
-}
-
-std::optional<FileError> WriteSide(SharingContext& context, const fs::path& file,
-                                   const StoreSide& side, const std::string& bytes) {
-    if (side.Backup)
-        return ReplaceFileNoFollow(file, bytes, fs::path(), CurrentTime(context));
-    return WriteFileAtomically(file, bytes);
-}
-
 bool MergeShownRecordFiles(SharingContext& context, const StoreSide& local,
                            const StoreSide& backup) {
     const fs::path localFile = FindFileNoCase(local.Folder, RemindersShownFileName);
     const fs::path backupFile = FindFileNoCase(backup.Folder, RemindersShownFileName);
-    const auto localText = ReadSide(context, localFile, local, ShownLabel);
-    const auto backupText = ReadSide(context, backupFile, backup, ShownLabel);
+    const auto localText = ReadSideText(context, localFile, local, ShownLabel);
+    const auto backupText = ReadSideText(context, backupFile, backup, ShownLabel);
     if (!localText || !backupText)
         return false;
     if (localText->empty() && backupText->empty())
@@ -65,7 +37,7 @@ bool MergeShownRecordFiles(SharingContext& context, const StoreSide& local,
          {std::tuple{localFile, local, *localText}, std::tuple{backupFile, backup, *backupText}}) {
         if (text == merged)
             continue;
-        if (auto failed = WriteSide(context, file, side, merged)) {
+        if (auto failed = WriteSideText(context, file, side, merged)) {
             ReportSyncFailure(context, CouldNotBringText(ShownLabel, side), *failed);
             done = false;
         }
@@ -90,20 +62,7 @@ bool SyncSwitches(SharingContext& context, const StoreSide& local, const StoreSi
     const StoreSide& to = localMissing ? local : backup;
     const fs::path& source = localMissing ? backupFile : localFile;
     const fs::path& target = localMissing ? localFile : backupFile;
-    const auto text = ReadSide(context, source, from, SwitchLabel);
-    if (!text)
-        return false;
-    if (auto failed = WriteSide(context, target, to, *text)) {
-        ReportSyncFailure(context, CouldNotBringText(SwitchLabel, to), *failed);
-        return false;
-    }
-    // The copy keeps the original's time, so that the next comparison sees them equal
-    // rather than the copy as the newer.
-    std::error_code ignored;
-    const auto modified = fs::last_write_time(source, ignored);
-    if (!ignored)
-        fs::last_write_time(target, modified, ignored);
-    return true;
+    return CopyToOtherSide(context, source, from, target, to, SwitchLabel);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "sharing/sync_side.h"
 
+#include <cerrno>
 #include <chrono>
 #include <system_error>
 
 #include "core/backup/backup_sync_rules.h"
+#include "core/backup/list_files.h"
 #include "core/files/backup_copy.h"
 #include "core/files/no_follow_file.h"
 #include "core/files/posix_file.h"
@@ -106,6 +108,49 @@ QString LinkRefusedText(const fs::path& path) {
            QStringLiteral("\" on the backup drive is a symbolic link. Links on a backup drive are "
                           "never followed: it was left alone and nothing was read or written "
                           "through it.");
+}
+
+// The text of a file on one side: empty for a missing file, nothing (the user told) for one
+// that cannot be read; on the backup drive a link is refused.
+std::optional<std::string> ReadSideText(SharingContext& context, const fs::path& file,
+                                        const StoreSide& side, const QString& label) {
+    const auto kind = EntryKindOf(file);
+    if (kind && *kind == EntryKind::Missing)
+        return std::string();
+    if (side.Backup && kind && *kind == EntryKind::Link) {
+        SoundBeep(context);
+        Inform(context, LinkRefusedText(file), InfoOnTop(context));
+        return std::nullopt;
+    }
+    errno = 0;
+    auto text = side.Backup ? ReadTextNoFollow(file, BackupFileSizeLimit) : ReadText(file);
+    if (!text)
+        ReportSyncFailure(context, CouldNotReadText(label, side),
+                          FileErrorFromErrno(errno != 0 ? errno : EIO));
+    return text;
+}
+
+std::optional<FileError> WriteSideText(SharingContext& context, const fs::path& file,
+                                       const StoreSide& side, const std::string& bytes) {
+    if (side.Backup)
+        return ReplaceFileNoFollow(file, bytes, fs::path(), CurrentTime(context));
+    return WriteFileAtomically(file, bytes);
+}
+
+bool CopyToOtherSide(SharingContext& context, const fs::path& source, const StoreSide& from,
+                     const fs::path& target, const StoreSide& to, const QString& label) {
+    const auto text = ReadSideText(context, source, from, label);
+    if (!text)
+        return false;
+    if (auto failed = WriteSideText(context, target, to, *text)) {
+        ReportSyncFailure(context, CouldNotBringText(label, to), *failed);
+        return false;
+    }
+    std::error_code ignored;
+    const auto modified = fs::last_write_time(source, ignored);
+    if (!ignored)
+        fs::last_write_time(target, modified, ignored);
+    return true;
 }
 
 } // namespace vm

@@ -6,6 +6,7 @@
 #include <QString>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vm {
@@ -52,5 +53,21 @@ double NowSerial(const SharingContext& context);
 std::optional<FileError> CopyRecurringFile(SharingContext& context,
                                            const std::filesystem::path& fromFolder,
                                            const std::filesystem::path& toFolder);
+
+// The text of a file on one side: empty for a missing file, nothing (the user told) for one
+// that cannot be read; on the backup drive a link is refused. label names the file in the
+// messages.
+std::optional<std::string> ReadSideText(SharingContext& context, const std::filesystem::path& file,
+                                        const StoreSide& side, const QString& label);
+// Replaces a file of one side with bytes; on the backup drive a link there is not followed.
+std::optional<FileError> WriteSideText(SharingContext& context, const std::filesystem::path& file,
+                                       const StoreSide& side, const std::string& bytes);
+
+// Copies a file that only one side has to the other side, keeping its time, so that the next
+// comparison sees the two equal rather than the copy as the newer. False (the user told)
+// when it could not be read or written.
+bool CopyToOtherSide(SharingContext& context, const std::filesystem::path& source,
+                     const StoreSide& from, const std::filesystem::path& target,
+                     const StoreSide& to, const QString& label);
 
 } // namespace vm

@@ -111,15 +111,23 @@ TEST_F(ProgramWindowsTest, EveryHookAndEveryListCommandIsConnected) {
                   "a hook is missing from the list");
 
     const DisplayActions& actions = windows.Display().Actions();
-    const std::array actionList{
-        VM_LISTED(actions, RefreshDisplay), VM_LISTED(actions, EditProject),
-        VM_LISTED(actions, AddProject),     VM_LISTED(actions, AddSubject),
-        VM_LISTED(actions, ManageSubjects), VM_LISTED(actions, SynchroniseBackup),
-        VM_LISTED(actions, ShowCalendar),   VM_LISTED(actions, ShowHistory),
-        VM_LISTED(actions, ShowOptions),    VM_LISTED(actions, ShowPrint),
-        VM_LISTED(actions, ExportProjects), VM_LISTED(actions, ImportProjects),
-        VM_LISTED(actions, ShowAbout),      VM_LISTED(actions, ShowHelp),
-        VM_LISTED(actions, ShowTutorials),  VM_LISTED(actions, EndProgram)};
+    const std::array actionList{VM_LISTED(actions, RefreshDisplay),
+                                VM_LISTED(actions, EditProject),
+                                VM_LISTED(actions, AddProject),
+                                VM_LISTED(actions, AddSubject),
+                                VM_LISTED(actions, ManageSubjects),
+                                VM_LISTED(actions, SynchroniseBackup),
+                                VM_LISTED(actions, RefreshFeedsWhenDue),
+                                VM_LISTED(actions, ShowCalendar),
+                                VM_LISTED(actions, ShowHistory),
+                                VM_LISTED(actions, ShowOptions),
+                                VM_LISTED(actions, ShowPrint),
+                                VM_LISTED(actions, ExportProjects),
+                                VM_LISTED(actions, ImportProjects),
+                                VM_LISTED(actions, ShowAbout),
+                                VM_LISTED(actions, ShowHelp),
+                                VM_LISTED(actions, ShowTutorials),
+                                VM_LISTED(actions, EndProgram)};
     // The one member that is not a command, DueDateViewAvailable, takes one more slot.
     static_assert(sizeof(DisplayActions) ==
                       std::tuple_size_v<decltype(actionList)> * sizeof(Function) +

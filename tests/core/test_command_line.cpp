@@ -107,5 +107,37 @@ TEST(CommandLine, DueWithinTakesAWholeNumberOfDays) {
         EXPECT_EQ(ReadDueWithinOption(c.Given), c.Expected) << JoinCommandLine(c.Given);
 }
 
+TEST(CommandLine, FeedCommandsTakeTheirAddressAndSubject) {
+    using Kind = FeedCommand::Kind;
+    struct Case {
+        std::vector<std::string> Arguments;
+        FeedCommand Expected;
+    };
+    const std::string url = "webcal://lms.example.edu/feed.ics";
+    const Case cases[] = {
+        {{"dir:E"}, {}},
+        {{"--add-feed", url}, {Kind::AddFeed, url, std::nullopt, ""}},
+        {{"--add-feed", url, "--subject", "History"}, {Kind::AddFeed, url, "History", ""}},
+        {{"--subject", "History", "--add-feed", url}, {Kind::AddFeed, url, "History", ""}},
+        {{"--add-feed"}, {Kind::AddFeed, "", std::nullopt, "--add-feed needs the feed's address."}},
+        {{"--add-feed", "--subject", "History"},
+         {Kind::AddFeed, "", "History", "--add-feed needs the feed's address."}},
+        {{"--feeds"}, {Kind::ListFeeds, "", std::nullopt, ""}},
+        {{"--refresh-feeds", "dir:E"}, {Kind::RefreshFeeds, "", std::nullopt, ""}},
+        {{"--ics"}, {Kind::Export, "", std::nullopt, ""}},
+        {{"--ics", "--subject", "Maths"}, {Kind::Export, "", "Maths", ""}},
+        {{"--ics", "--subject"},
+         {Kind::Export, "", std::nullopt, "--subject needs a subject's name."}},
+        {{"--feeds", "--subject", "Maths"},
+         {Kind::ListFeeds, "", "Maths", "--subject goes with --add-feed or --ics."}},
+        {{"--feeds", "--ics"},
+         {Kind::ListFeeds, "", std::nullopt, "Give one feed command at a time."}},
+        // Only whole arguments count: a link that holds the word is no command.
+        {{"vellink:http://host/x--feeds"}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadFeedCommand(c.Arguments), c.Expected) << JoinCommandLine(c.Arguments);
+}
+
 } // namespace
 } // namespace vm

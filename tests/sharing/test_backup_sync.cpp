@@ -17,6 +17,7 @@
 #include "core/backup/backup_sync_rules.h"
 #include "core/backup/sync_state.h"
 #include "core/desktop/drive_table.h"
+#include "core/feeds/feed_files.h"
 #include "core/files/backup_copy.h"
 #include "core/store/data_files.h"
 #include "core/store/store_lists.h"
@@ -442,8 +443,8 @@ TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
 
     Synchronise();
 
-    // The lists are found to differ when read back, the settings and the calendar links
-    // cannot be read.
+    // The lists are found to differ when read back, the settings cannot be read, and the
+    // calendar links, missing there now, cannot be copied over.
     EXPECT_EQ(m_beeps, 3);
     EXPECT_EQ(ReadBytes(Local("Projects.txt")), BackupProjects);
     EXPECT_EQ(ReadBytes(Local("Portable Settings")), "local Portable Settings");
@@ -454,7 +455,7 @@ TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
                          QStringLiteral("Could not read Settings on the backup drive. Error 2 No "
                                         "such file or directory")),
               1);
-    EXPECT_EQ(texts.back(), QStringLiteral("Could not read Calendar links on the backup drive. "
+    EXPECT_EQ(texts.back(), QStringLiteral("Could not copy Calendar links to backup drive. "
                                            "Error 2 No such file or directory"));
     EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("Synchronisation complete.")),
               0);
@@ -1042,6 +1043,30 @@ TEST_F(BackupSyncTest, ShownRemindersMergeAndReminderSwitchesTravelWhole) {
     EXPECT_EQ(ReadBytes(Backup("Reminders Shown.txt")), merged);
     for (const QString& text : Texts())
         EXPECT_FALSE(text.startsWith(QStringLiteral("Could not"))) << text.toStdString();
+}
+
+// Two computers refreshed a feed between synchronisations, each importing an event the
+// other has not seen: both keep every link, or the next refresh would bring the other's
+// events in again as duplicates.
+TEST_F(BackupSyncTest, CalendarLinksOfBothComputersAreKept) {
+    const auto link = [](const char* uid, std::int32_t project) {
+        return FeedLink{"https://lms.example.edu/f.ics", uid, "", project, uid, 45000, "", false};
+    };
+    PutStoresInStep();
+    WriteFeedLinks(m_local.Folder(), {link("shared", 1), link("here", 2)});
+    WriteFeedLinks(m_backup.Folder(), {link("shared", 1), link("there", 3)});
+    Synchronise();
+    const std::vector<FeedLink> merged{link("here", 2), link("shared", 1), link("there", 3)};
+    EXPECT_EQ(ReadFeedLinks(m_local.Folder()), merged);
+    EXPECT_EQ(ReadFeedLinks(m_backup.Folder()), merged);
+    for (const QString& text : Texts())
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Could not"))) << text.toStdString();
+
+    // A get takes the backup's links whole, as it takes its lists.
+    WriteFeedLinks(m_backup.Folder(), {link("there", 3)});
+    SharingContext context = Context();
+    FetchBackupData(context, {"getdata", "F:"});
+    EXPECT_EQ(ReadFeedLinks(m_local.Folder()), std::vector<FeedLink>{link("there", 3)});
 }
 
 TEST_F(BackupSyncTest, AShownRecordLinkedOnTheBackupDriveIsNeitherReadNorWritten) {
