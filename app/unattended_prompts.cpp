@@ -39,4 +39,11 @@ std::optional<QString> UnattendedPrompts::SaveFileName(const QString& title, con
     return m_boxes.SaveFileName(title, folder, filter);
 }
 
+std::optional<int> UnattendedPrompts::ChooseItem(const QString& text, const QString& title,
+                                                 const QStringList& items) {
+    if (m_unattended)
+        return std::nullopt;
+    return m_boxes.ChooseItem(text, title, items);
+}
+
 } // namespace vm

@@ -20,6 +20,8 @@ public:
                   MessageIcon icon = MessageIcon::Question) override;
     std::optional<QString> OpenFileName(const QString& title, const QString& folder,
                                         const QString& filter) override;
+    std::optional<int> ChooseItem(const QString& text, const QString& title,
+                                  const QStringList& items) override;
     std::optional<QString> SaveFileName(const QString& title, const QString& folder,
                                         const QString& filter) override;
 

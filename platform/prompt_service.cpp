@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "platform/window_placement.h"
@@ -101,6 +102,18 @@ std::optional<QString> QtPromptService::OpenFileName(const QString& title, const
 std::optional<QString> QtPromptService::SaveFileName(const QString& title, const QString& folder,
                                                      const QString& filter) {
     return Chosen(QFileDialog::getSaveFileName(Parent(), title, folder, filter));
+}
+
+std::optional<int> QtPromptService::ChooseItem(const QString& text, const QString& title,
+                                               const QStringList& items) {
+    bool chosen = false;
+    const QString item = QInputDialog::getItem(Parent(), title, text, items, 0, false, &chosen);
+    if (!chosen)
+        return std::nullopt;
+    const auto index = items.indexOf(item);
+    if (index < 0)
+        return std::nullopt;
+    return static_cast<int>(index);
 }
 
 } // namespace vm

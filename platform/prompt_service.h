@@ -39,6 +39,15 @@ public:
                                                 const QString& filter) = 0;
     virtual std::optional<QString> SaveFileName(const QString& title, const QString& folder,
                                                 const QString& filter) = 0;
+    // One of items chosen from a drop-down list; nothing when the user cancels. Services
+    // that cannot ask answer nothing.
+    virtual std::optional<int> ChooseItem(const QString& text, const QString& title,
+                                          const QStringList& items) {
+        (void)text;
+        (void)title;
+        (void)items;
+        return std::nullopt;
+    }
 };
 
 // The box QtPromptService shows: a question (Yes, No) or a message (OK). The text is plain
@@ -65,6 +74,8 @@ public:
                                         const QString& filter) override;
     std::optional<QString> SaveFileName(const QString& title, const QString& folder,
                                         const QString& filter) override;
+    std::optional<int> ChooseItem(const QString& text, const QString& title,
+                                  const QStringList& items) override;
 
 private:
     QWidget* Parent() const;

@@ -72,4 +72,15 @@ std::optional<QString> ScriptedPromptService::SaveFileName(const QString& title,
     return name;
 }
 
+std::optional<int> ScriptedPromptService::ChooseItem(const QString& text, const QString& title,
+                                                     const QStringList& items) {
+    m_prompts.push_back({Kind::ChooseItem, text, title});
+    m_offered = items;
+    if (m_items.empty())
+        return std::nullopt;
+    const std::optional<int> index = m_items.front();
+    m_items.pop_front();
+    return index;
+}
+
 } // namespace vm

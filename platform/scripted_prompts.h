@@ -3,6 +3,7 @@
 #include "platform/prompt_service.h"
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -14,7 +15,7 @@ namespace vm {
 // cancelled.
 class ScriptedPromptService final : public PromptService {
 public:
-    enum class Kind { Message, YesNo, YesNoCancel, OpenFile, SaveFile };
+    enum class Kind { Message, YesNo, YesNoCancel, OpenFile, SaveFile, ChooseItem };
     struct Prompt {
         Kind PromptKind;
         QString Text; // message or question text, or the dialog's title
@@ -26,6 +27,8 @@ public:
     void QueueAnswer(bool yes) { m_answers.push_back(yes); }
     void QueueChoice(Answer answer) { m_choices.push_back(answer); }
     void QueueFileName(std::optional<QString> name) { m_fileNames.push_back(std::move(name)); }
+    // The index a ChooseItem answers, or nothing for a cancel; with none prepared it cancels.
+    void QueueItem(std::optional<int> index) { m_items.push_back(index); }
 
     const std::vector<Prompt>& Prompts() const { return m_prompts; }
     std::vector<QString> Messages() const;  // texts of the message boxes shown
@@ -41,12 +44,18 @@ public:
                                         const QString& filter) override;
     std::optional<QString> SaveFileName(const QString& title, const QString& folder,
                                         const QString& filter) override;
+    std::optional<int> ChooseItem(const QString& text, const QString& title,
+                                  const QStringList& items) override;
+    // The items offered by the last ChooseItem.
+    const QStringList& OfferedItems() const { return m_offered; }
 
 private:
     std::vector<Prompt> m_prompts;
     std::deque<bool> m_answers;
     std::deque<Answer> m_choices;
     std::deque<std::optional<QString>> m_fileNames;
+    std::deque<std::optional<int>> m_items;
+    QStringList m_offered;
 };
 
 } // namespace vm

@@ -118,7 +118,8 @@ TEST_F(ProgramWindowsTest, EveryHookAndEveryListCommandIsConnected) {
         VM_LISTED(actions, ShowOptions),    VM_LISTED(actions, ShowPrint),
         VM_LISTED(actions, ExportProjects), VM_LISTED(actions, ImportProjects),
         VM_LISTED(actions, ShowAbout),      VM_LISTED(actions, ShowHelp),
-        VM_LISTED(actions, ShowTutorials),  VM_LISTED(actions, EndProgram)};
+        VM_LISTED(actions, ShowTutorials),  VM_LISTED(actions, ShowCalendarFeeds),
+        VM_LISTED(actions, ExportCalendar), VM_LISTED(actions, EndProgram)};
     // The one member that is not a command, DueDateViewAvailable, takes one more slot.
     static_assert(sizeof(DisplayActions) ==
                       std::tuple_size_v<decltype(actionList)> * sizeof(Function) +
