@@ -71,8 +71,8 @@ protected:
 TEST_F(CalendarFeedsWindowTest, ListsEachFeedWithSubjectLastRefreshAndResult) {
     auto* list = Control<QTreeWidget>("FeedList");
     ASSERT_EQ(list->topLevelItemCount(), 2);
-    EXPECT_EQ(Row(0),
-              (QStringList{"https://canvas.example.edu/feeds/user_1.ics", "History", "Never", ""}));
+    EXPECT_EQ(Row(0), (QStringList{QStringLiteral("https://canvas.example.edu/feeds/user_1.ics"),
+                                   QStringLiteral("History"), QStringLiteral("Never"), QString()}));
     const QStringList second = Row(1);
     EXPECT_EQ(second[1], QStringLiteral("One subject per course"));
     EXPECT_EQ(second[2], LastRefreshText(1'800'000'000));

@@ -254,13 +254,21 @@ TEST_F(CalendarCommandsTest, AnOpenedCalendarFileAddsItsDeadlinesToTheChosenSubj
     loaded.DataFolder = m_store.Folder();
     LoadSubjects(loaded);
     LoadProjects(loaded);
-    ASSERT_EQ(loaded.ProjectList.size(), 6u);
-    const ProjectRecord& poster = loaded.ProjectList[4];
-    EXPECT_EQ(poster.Title, "Poster");
-    EXPECT_EQ(poster.Subject, "Biology");
-    EXPECT_EQ(poster.DueDate, m_today + 3);
-    EXPECT_EQ(loaded.ProjectList[5].Title, "Report");
-    EXPECT_NE(loaded.ProjectList[5].Notes.find("https://lms.example/3"), std::string::npos);
+    auto titled = [&](const std::string& title) -> const ProjectRecord* {
+        for (const ProjectRecord& project : loaded.ProjectList) {
+            if (project.Title == title)
+                return &project;
+        }
+        return nullptr;
+    };
+    const ProjectRecord* poster = titled("Poster");
+    const ProjectRecord* report = titled("Report");
+    ASSERT_TRUE(poster && report);
+    EXPECT_EQ(titled("Old reading"), nullptr) << "already past";
+    EXPECT_EQ(poster->Subject, "Biology");
+    EXPECT_EQ(poster->DueDate, m_today + 3);
+    EXPECT_NE(report->Notes.find("https://lms.example/3"), std::string::npos);
+    EXPECT_NE(poster->ID, report->ID);
     EXPECT_EQ(ReadFeedLinks(m_store.Folder()).size(), 2u);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].Text,
@@ -270,9 +278,14 @@ TEST_F(CalendarCommandsTest, AnOpenedCalendarFileAddsItsDeadlinesToTheChosenSubj
     WriteBytes(file,
                Calendar({Event("a-1", "Poster", m_today + 4),
                          Event("a-3", "Report", m_today + 20, "URL:https://lms.example/3\r\n")}));
+    const std::size_t projects = m_store.State().ProjectList.size();
     ASSERT_TRUE(Import(file, 1));
-    ASSERT_EQ(m_store.State().ProjectList.size(), 6u);
-    EXPECT_EQ(m_store.State().ProjectList[4].DueDate, m_today + 4);
+    ASSERT_EQ(m_store.State().ProjectList.size(), projects);
+    loaded.ProjectList.clear();
+    LoadProjects(loaded);
+    poster = titled("Poster");
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(poster->DueDate, m_today + 4);
     EXPECT_EQ(m_messages.back().Text,
               QStringLiteral("Added 0 projects and updated 1 from canvas.ics."));
 }
