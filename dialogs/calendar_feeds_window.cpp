@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "core/feeds/feed_address.h"
+#include "core/feeds/feed_address_check.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 #include "platform/twip_form.h"

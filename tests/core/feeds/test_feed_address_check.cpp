@@ -1,11 +1,11 @@
-#include "core/feeds/feed_address.h"
+#include "core/feeds/feed_address_check.h"
 
 #include <gtest/gtest.h>
 
 namespace vm {
 namespace {
 
-TEST(FeedAddressTest, KeepsSecureWebAddressesAndRefusesTheRest) {
+TEST(FeedAddressCheckTest, KeepsSecureWebAddressesAndRefusesTheRest) {
     struct Case {
         const char* Typed;
         const char* Kept; // empty: refused

@@ -1,4 +1,4 @@
-#include "core/feeds/feed_address.h"
+#include "core/feeds/feed_address_check.h"
 
 #include "core/text/ascii_text.h"
 
