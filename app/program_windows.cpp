@@ -1,11 +1,13 @@
 #include "app/program_windows.h"
 
+#include "app/feed_list_services.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "app/tutorial_pace.h"
 #include "core/command_line.h"
 #include "dialogs/project_draft.h"
 #include "dialogs/subject_creator.h"
+#include "dialogs/subject_palette.h"
 #include "display/due_date_map.h"
 #include "display/list_handle.h"
 #include "display/list_panel.h"
@@ -16,6 +18,8 @@
 #include "print/print_options_window.h"
 #include "print/printers.h"
 #include "sharing/backup_sync.h"
+#include "sharing/calendar_export.h"
+#include "sharing/calendar_file_import.h"
 #include "sharing/file_association.h"
 #include "sharing/startup_shortcut.h"
 #include "sharing/transfer_export.h"
@@ -79,6 +83,12 @@ DisplayActions ListActions(Program& program, ProgramWindows& windows) {
     actions.DueDateViewAvailable = true;
     actions.ShowTutorials = [&windows] {
         ShowTutorials(windows.Tutorials(), &windows.Menus());
+    };
+    actions.ShowCalendarFeeds = [&program, &windows] {
+        windows.ShowCalendarFeeds(program);
+    };
+    actions.ExportCalendar = [&windows] {
+        ExportCalendarFile(windows.Sharing());
     };
     actions.EndProgram = [&program] {
         program.EndRequested = true;
@@ -159,6 +169,13 @@ HistoryWindow& ProgramWindows::History() {
     return *m_history;
 }
 
+void ProgramWindows::ShowCalendarFeeds(Program& program) {
+    if (!m_calendarFeeds)
+        m_calendarFeeds = std::make_unique<CalendarFeedsWindow>(
+            FeedListServices(program.State, *program.Prompts), &m_menuBar);
+    m_calendarFeeds->Display();
+}
+
 void ProgramWindows::ShowCalendar() {
     if (m_calendar.isNull()) {
         m_calendar = new CalendarWindow(m_editingContext.State);
@@ -181,6 +198,8 @@ std::vector<QWidget*> ProgramWindows::WindowsToHideForTutorial() {
         windows.push_back(help);
     if (m_history)
         windows.push_back(m_history.get());
+    if (m_calendarFeeds)
+        windows.push_back(m_calendarFeeds.get());
     if (PrintOptionsWindow* print = PrintOptions())
         windows.push_back(print);
     if (m_updates && m_updates->Screen())
@@ -388,6 +407,9 @@ LinkServices ProgramWindows::LinkServicesFor(Program& program) {
     };
     services.ImportTransferFile = [this](const std::filesystem::path& file) {
         return ImportTransferFile(m_sharing, QString::fromStdString(file.string()), false);
+    };
+    services.ImportCalendarFile = [this](const std::filesystem::path& file) {
+        return ImportCalendarFile(m_sharing, file, NewSubjectColours());
     };
     services.DataFolder = program.State.DataFolder;
     services.DataDrive = program.State.DataDrive;

@@ -2,6 +2,7 @@
 
 #include "app/reminder_clock.h"
 #include "app/program_feeds.h"
+#include "dialogs/calendar_feeds_window.h"
 #include "dialogs/calendar_window.h"
 #include "dialogs/editing_context.h"
 #include "dialogs/history_window.h"
@@ -57,6 +58,9 @@ public:
     CalendarWindow* Calendar() { return m_calendar.data(); }
     // Loads the calendar when it is not, and shows it.
     void ShowCalendar();
+    // The menu's " Calendar Feeds...": the feeds window, made when first needed.
+    void ShowCalendarFeeds(Program& program);
+    CalendarFeedsWindow* CalendarFeeds() { return m_calendarFeeds.get(); }
     // The history window, made when first needed.
     HistoryWindow& History();
     SharingContext& Sharing() { return m_sharing; }
@@ -109,6 +113,7 @@ private:
     SubjectManager m_subjectManager;
     QPointer<CalendarWindow> m_calendar;
     std::unique_ptr<HistoryWindow> m_history;
+    std::unique_ptr<CalendarFeedsWindow> m_calendarFeeds;
     std::function<void(const FileError& error)> m_showError;
     SharingContext m_sharing;
     QtCredentialsPrompt m_credentials;

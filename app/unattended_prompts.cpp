@@ -27,6 +27,7 @@ PromptReply UnattendedPrompts::Ask(const PromptRequest& request) {
         break;
     case Kind::OpenFile:
     case Kind::SaveFile:
+    case Kind::ChooseItem:
         break;
     }
     return {Answer::No, std::nullopt};

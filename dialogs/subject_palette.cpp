@@ -71,6 +71,18 @@ bool PaletteHasColour(std::int32_t colour) {
     return false;
 }
 
+std::vector<std::int32_t> NewSubjectColours() {
+    std::vector<std::int32_t> colours;
+    for (const int row : {3, 2, 4, 1, 5, 0, 6}) {
+        for (int column = 0; column < PaletteColumns; ++column) {
+            const std::int32_t colour = PaletteColour(column, row);
+            if (std::find(colours.begin(), colours.end(), colour) == colours.end())
+                colours.push_back(colour);
+        }
+    }
+    return colours;
+}
+
 std::optional<PaletteSquare> PaletteSquareAt(double x, double y, int innerWidth, int innerHeight) {
     if (x < 0 || y < 0 || x > innerWidth || y > innerHeight)
         return std::nullopt;

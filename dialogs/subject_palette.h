@@ -25,6 +25,9 @@ std::int32_t ShiftColour(std::int32_t colour, std::int32_t amount);
 // squares) continues the same formula.
 std::int32_t PaletteColour(int column, int row);
 bool PaletteHasColour(std::int32_t colour);
+// The palette's colours in the order subjects made without the student's choice take them
+// (a calendar's courses): every hue at middle brightness first, then lighter and darker.
+std::vector<std::int32_t> NewSubjectColours();
 
 struct PaletteSquare {
     int Column = 0;

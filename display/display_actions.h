@@ -30,6 +30,8 @@ struct DisplayActions {
     std::function<void()> ShowAbout;
     std::function<void()> ShowHelp;
     std::function<void()> ShowTutorials;
+    std::function<void()> ShowCalendarFeeds;
+    std::function<void()> ExportCalendar;
 
     // The view by due dates exists; without it the menu's view switch is disabled.
     bool DueDateViewAvailable = false;

@@ -12,7 +12,7 @@ namespace vm {
 
 // The menu window's size in twips.
 inline constexpr std::int32_t MenuWidth = 2700;
-inline constexpr std::int32_t MenuHeight = 3420;
+inline constexpr std::int32_t MenuHeight = 4020;
 
 struct TwipPoint {
     std::int32_t X = 0;

@@ -38,12 +38,14 @@ constexpr std::array<EntryPlace, PopupMenu::EntryCount> EntryPlaces = {{
     {6, 1515},
     {8, 1860},
     {7, 2160},
-    {0, 2505},
-    {5, 2805},
-    {10, 3105},
+    {11, 2460},
+    {12, 2760},
+    {0, 3105},
+    {5, 3405},
+    {10, 3705},
 }};
 
-constexpr std::array<std::int32_t, 2> SeparatorTops = {1830, 2475};
+constexpr std::array<std::int32_t, 2> SeparatorTops = {1830, 3075};
 
 QString FixedCaption(int index) {
     switch (index) {
@@ -67,6 +69,10 @@ QString FixedCaption(int index) {
         return QStringLiteral(" Calendar...");
     case 10:
         return QStringLiteral(" Tutorials...");
+    case 11:
+        return QStringLiteral(" Calendar Feeds...");
+    case 12:
+        return QStringLiteral(" Export Calendar File...");
     default:
         return {};
     }
@@ -220,6 +226,10 @@ std::function<void()> PopupMenu::CommandOf(int index) const {
         return actions.ShowCalendar;
     case 10:
         return actions.ShowTutorials;
+    case 11:
+        return actions.ShowCalendarFeeds;
+    case 12:
+        return actions.ExportCalendar;
     default:
         return {};
     }

@@ -16,7 +16,7 @@ class PopupMenu : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int EntryCount = 11;
+    static constexpr int EntryCount = 13;
 
     explicit PopupMenu(ListDisplay& display, QWidget* parent = nullptr);
 
@@ -32,7 +32,7 @@ public:
     // Paints every entry in the button colours.
     void Reset();
 
-    // The entry Buttl(index), index 0 to 10.
+    // The entry Buttl(index), index 0 to 12.
     QLabel* Entry(int index) const;
 
     // What the mouse does over an entry: moving paints it highlighted, releasing runs it.

@@ -92,15 +92,17 @@ LinkOutcome HandleLinkArgument(const std::string& commandLine, const LinkService
             }
             return AnotherInstance(services) ? LinkOutcome::EndInstance : LinkOutcome::Continue;
         }
+        const bool calendar = EndsWithNoCase(argument.Text, ".ics");
         if (argument.ArgumentKind != LinkArgument::Kind::File ||
-            !EndsWithNoCase(argument.Text, ".vmst"))
+            (!calendar && !EndsWithNoCase(argument.Text, ".vmst")))
             return LinkOutcome::Continue;
         const std::filesystem::path file(argument.Text);
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error))
             return LinkOutcome::Continue;
-        if (services.ImportTransferFile)
-            services.ImportTransferFile(file);
+        const auto& import = calendar ? services.ImportCalendarFile : services.ImportTransferFile;
+        if (import)
+            import(file);
         if (!AnotherInstance(services))
             return LinkOutcome::Continue;
         // The second instance shows no list; it stays a moment so its messages are seen.

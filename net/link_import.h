@@ -25,6 +25,8 @@ struct LinkServices {
     std::function<std::string()> DownloadFailureReason;
     // Imports a subject transfer file; both link imports happen before the list is first shown.
     std::function<bool(const std::filesystem::path& file)> ImportTransferFile;
+    // Imports the deadlines of an iCalendar file (*.ics).
+    std::function<bool(const std::filesystem::path& file)> ImportCalendarFile;
     std::filesystem::path DataFolder;
     std::string DataDrive; // "E:"
     std::function<bool()> AnotherInstanceRunning;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "platform/window_placement.h"
@@ -88,6 +89,13 @@ std::optional<QString> PromptService::SaveFileName(const QString& title, const Q
         .FileName;
 }
 
+std::optional<int> PromptService::ChooseItem(const QString& text, const QString& title,
+                                             const QStringList& items) {
+    PromptRequest request{PromptRequest::Kind::ChooseItem, text, title};
+    request.Items = items;
+    return Ask(request).Item;
+}
+
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, const QString& title,
                                             bool question, MessageIcon icon, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(
@@ -130,6 +138,15 @@ PromptReply QtPromptService::Ask(const PromptRequest& request) {
     case Kind::SaveFile:
         return {Answer::No, Chosen(QFileDialog::getSaveFileName(Parent(), request.Text,
                                                                 request.Folder, request.Filter))};
+    case Kind::ChooseItem: {
+        bool chosen = false;
+        const QString item = QInputDialog::getItem(Parent(), request.Title, request.Text,
+                                                   request.Items, 0, false, &chosen);
+        const auto index = request.Items.indexOf(item);
+        if (!chosen || index < 0)
+            return {};
+        return {Answer::No, std::nullopt, static_cast<int>(index)};
+    }
     }
     return {};
 }

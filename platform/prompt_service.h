@@ -16,22 +16,25 @@ enum class MessageIcon { Information, Exclamation, Question, Stop };
 // The answer to a question with Yes, No and Cancel.
 enum class Answer { Yes, No, Cancel };
 
-// One prompt as the program asks it: a message box, a question or a file dialog.
+// One prompt as the program asks it: a message box, a question, a file dialog or a choice
+// from a list.
 struct PromptRequest {
-    enum class Kind { Message, YesNo, YesNoCancel, OpenFile, SaveFile };
+    enum class Kind { Message, YesNo, YesNoCancel, OpenFile, SaveFile, ChooseItem };
     Kind PromptKind = Kind::Message;
     QString Text; // message or question text, or the file dialog's title
     QString Title;
     MessageIcon Icon = MessageIcon::Information; // of a message box or a question
     QString Folder = {};                         // where a file dialog opens
     QString Filter = {};                         // the file types a file dialog offers
+    QStringList Items = {};                      // what a choice offers
 };
 
-// What the user did with a prompt: the button of a question, the file a dialog chose
-// (nothing when it was cancelled). A message box needs neither.
+// What the user did with a prompt: the button of a question, the file a dialog chose or
+// the item of a choice (nothing when it was cancelled). A message box needs neither.
 struct PromptReply {
     Answer Choice = Answer::No;
     std::optional<QString> FileName = std::nullopt;
+    std::optional<int> Item = std::nullopt; // the index of the item chosen
 };
 
 // Every message box, Yes/No question and file dialog of the program goes through one
@@ -56,6 +59,9 @@ public:
                                         const QString& filter);
     std::optional<QString> SaveFileName(const QString& title, const QString& folder,
                                         const QString& filter);
+    // One of items chosen from a drop-down list; nothing when the user cancels.
+    std::optional<int> ChooseItem(const QString& text, const QString& title,
+                                  const QStringList& items);
 
     // Shows the prompt and waits for the user's reply.
     virtual PromptReply Ask(const PromptRequest& request) = 0;

@@ -11,7 +11,7 @@ clang clang-format libclang-rt-14-dev
 xvfb xauth xdotool x11-utils x11-apps imagemagick librsvg2-bin
 faketime fonts-liberation fonts-symbola fonts-droid-fallback
 tinyproxy-bin curl lighttpd lighttpd-mod-openssl
-libsodium-dev libicu-dev libical-dev python3-icalendar
+libsodium-dev libicu-dev libical-dev python3-icalendar khal
 openbox x11-xserver-utils qt6ct
 poppler-utils cups printer-driver-cups-pdf
 xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin appstream lintian dpkg-dev file

@@ -119,7 +119,8 @@ std::string AssociationEntryText(const std::filesystem::path& program, const std
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Vellumark\n"
-           "Comment=Import subject transfer files and vellink: links into Vellumark\n"
+           "Comment=Import subject transfer files, vellink: links and calendar files into "
+           "Vellumark\n"
            "Exec=" +
            EscapeEntryString(AssociationCommandLine(program, dataDrive)) +
            "\n"
@@ -127,7 +128,7 @@ std::string AssociationEntryText(const std::filesystem::path& program, const std
            "Terminal=false\n"
            "NoDisplay=true\n"
            "MimeType=" +
-           std::string(TransferMimeType) + ";" + LinkMimeType +
+           std::string(TransferMimeType) + ";" + LinkMimeType + ";" + CalendarMimeType +
            ";\n"
            "" +
            RecordKey + "=" + defaultsRecord + "\n";

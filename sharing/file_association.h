@@ -23,6 +23,9 @@ AssociationFiles AssociationFilesNow();
 
 inline constexpr const char* TransferMimeType = "application/x-vellumark-transfer";
 inline constexpr const char* LinkMimeType = "x-scheme-handler/vellink";
+// Calendar files are opened too, but only when the student picks Vellumark for them: their
+// default stays the calendar program's.
+inline constexpr const char* CalendarMimeType = "text/calendar";
 inline constexpr const char* AssociationDesktopId = "vellumark.desktop";
 
 // The Exec value of the entry (before its string escaping): the quoted program (ExecProgram),

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/unattended_prompts.h"
 #include "core/dates/day_number.h"
+#include "core/feeds/feed_files.h"
 #include "core/update/update_package.h"
 #include "core/update/update_settings.h"
 #include "core/update/update_statement.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -127,6 +129,8 @@ TEST_F(ProgramWindowsTest, EveryHookAndEveryListCommandIsConnected) {
                                 VM_LISTED(actions, ShowAbout),
                                 VM_LISTED(actions, ShowHelp),
                                 VM_LISTED(actions, ShowTutorials),
+                                VM_LISTED(actions, ShowCalendarFeeds),
+                                VM_LISTED(actions, ExportCalendar),
                                 VM_LISTED(actions, EndProgram)};
     // The one member that is not a command, DueDateViewAvailable, takes one more slot.
     static_assert(sizeof(DisplayActions) ==
@@ -511,6 +515,33 @@ TEST_F(ProgramWindowsTest, CalendarAndHistoryOpenFromTheMenu) {
     EXPECT_TRUE(windows.History().isVisible());
     ASSERT_EQ(windows.History().Entries().size(), 1U);
     EXPECT_EQ(windows.History().Entries()[0].Title, "Old essay");
+}
+
+// The menu's calendar feeds entry opens the feeds window over the store's feed list: a feed
+// added there is in the data folder's list, with the store's subjects to choose from.
+TEST_F(ProgramWindowsTest, CalendarFeedsOpenFromTheMenuOverTheStoresFeedList) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    const auto& actions = windows.Display().Actions();
+    ASSERT_TRUE(actions.ShowCalendarFeeds);
+    EXPECT_EQ(windows.CalendarFeeds(), nullptr);
+    actions.ShowCalendarFeeds();
+    CalendarFeedsWindow* feeds = windows.CalendarFeeds();
+    ASSERT_NE(feeds, nullptr);
+    EXPECT_TRUE(feeds->isVisible());
+
+    auto* subjects = test::FindControl<QComboBox>(*feeds, QStringLiteral("SubjectCmb"));
+    ASSERT_EQ(subjects->count(), 2);
+    EXPECT_EQ(subjects->itemText(1), QStringLiteral("History"));
+    subjects->setCurrentIndex(1);
+    test::FindControl<QLineEdit>(*feeds, QStringLiteral("AddressTxt"))
+        ->setText(QStringLiteral("webcal://school.example/history.ics"));
+    test::FindControl<QPushButton>(*feeds, QStringLiteral("AddBut"))->click();
+    const std::vector<FeedSettings> kept = ReadFeedList(program.State.DataFolder);
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_EQ(kept[0].Address, "https://school.example/history.ics");
+    EXPECT_EQ(kept[0].Subject, "History");
+    EXPECT_FALSE(kept[0].PerCourse);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/program_ending.h"
 #include "app/program_windows.h"
 #include "app/startup.h"
+#include "app/unattended_prompts.h"
 #include "dialogs/project_draft.h"
 #include "platform/display_loss.h"
 #include "platform/end_signals.h"
@@ -202,6 +203,23 @@ TEST_F(SystemEndTest, ADraftAnsweredNoIsRemoved) {
     EXPECT_FALSE(OfferProjectDraft(store.Folder(), prompts));
     EXPECT_EQ(prompts.Questions().size(), 1u);
     EXPECT_FALSE(store.Exists("Project draft.json"));
+}
+
+// A choice from a list reaches the real boxes while someone is there, and is cancelled once
+// the system ends the program.
+TEST(UnattendedPromptsTest, AChoiceIsAskedUntilTheEndAndThenCancelled) {
+    ScriptedPromptService boxes;
+    UnattendedPrompts prompts(boxes);
+    const QStringList items{QStringLiteral("One subject per course"), QStringLiteral("History")};
+    boxes.QueueItem(1);
+    EXPECT_EQ(prompts.ChooseItem(QStringLiteral("Which subject?"), QStringLiteral("Import"), items),
+              1);
+    EXPECT_EQ(boxes.OfferedItems(), items);
+    prompts.SetUnattended();
+    boxes.QueueItem(1);
+    EXPECT_EQ(prompts.ChooseItem(QStringLiteral("Which subject?"), QStringLiteral("Import"), items),
+              std::nullopt);
+    EXPECT_EQ(boxes.Prompts().size(), 1u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -44,6 +45,18 @@ TEST(SubjectPalette, MarginSquaresContinueTheFormula) {
     // Column 7 is hue 238, row 7 the offset 159.
     EXPECT_EQ(PaletteColour(7, 0), Rgb(142, 0, 155));
     EXPECT_EQ(PaletteColour(0, 7), Rgb(255, 159, 255));
+}
+
+TEST(SubjectPalette, NewSubjectsTakeEveryHueBeforeAShadeOfOne) {
+    const std::vector<std::int32_t> colours = NewSubjectColours();
+    ASSERT_EQ(colours.size(), 49u);
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(AsRrggbb(colours[i]), ExpectedPalette[3][i]) << i;
+    EXPECT_EQ(AsRrggbb(colours[7]), ExpectedPalette[2][0]);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        EXPECT_TRUE(PaletteHasColour(colours[i])) << i;
+        EXPECT_EQ(std::count(colours.begin(), colours.end(), colours[i]), 1) << i;
+    }
 }
 
 TEST(SubjectPalette, ColoursOffThePaletteAreNotFound) {

@@ -261,9 +261,9 @@ TEST_F(MenuBarTest, MenuOpensUnderTheBarOrAboveItNearTheBottom) {
     MenuBar& bar = Make();
     const std::vector<MenuOpening> cases = {
         {"top left", 0, 0, 3480, 315},
-        {"near the bottom", 3000, H - 315 - 120, 3000 + 3480, H - 315 - 120 - 3420},
+        {"near the bottom", 3000, H - 315 - 120, 3000 + 3480, H - 315 - 120 - 4020},
         {"docked at the right edge", W - 4140, 0, W - 2700, 315},
-        {"docked, near the bottom", W - 4140, H - 315 - 120, W - 2700, H - 315 - 120 - 3420},
+        {"docked, near the bottom", W - 4140, H - 315 - 120, W - 2700, H - 315 - 120 - 4020},
     };
     for (const MenuOpening& c : cases) {
         bar.move(c.BarLeft / 15, c.BarTop / 15);

@@ -218,6 +218,23 @@ TEST_F(LinkTest, ImportsAnExistingTransferFileNamedOnTheCommandLine) {
     EXPECT_TRUE(m_prompts.Prompts().empty());
 }
 
+TEST_F(LinkTest, ACalendarFileNamedOnTheCommandLineGoesToTheCalendarImport) {
+    std::vector<std::filesystem::path> calendars;
+    m_services.ImportCalendarFile = [&](const std::filesystem::path& file) {
+        calendars.push_back(file);
+        return true;
+    };
+    const std::filesystem::path file = m_store.Root() / "Deadlines.ICS";
+    test::WriteBytes(file, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    EXPECT_EQ(HandleLinkArgument("dir:E \"" + file.string() + "\"", m_services),
+              LinkOutcome::Continue);
+    EXPECT_EQ(calendars, (std::vector{file}));
+    EXPECT_TRUE(m_imported.empty()); // not taken for a transfer file
+
+    HandleLinkArgument("\"" + (m_store.Root() / "missing.ics").string() + "\"", m_services);
+    EXPECT_EQ(calendars.size(), 1u);
+}
+
 TEST_F(LinkTest, ASecondInstanceEndsAfterItsImport) {
     m_another = true;
     const std::filesystem::path file = m_store.Root() / "a.vmst";

@@ -101,6 +101,14 @@ TEST(FileAssociation, TheDesktopsToolsFindTheProgramForTransferFilesAndLinks) {
     EXPECT_EQ(DesktopStart("vellink:http://example.org/a.vmst"),
               (std::vector<std::string>{"/opt/Vellumark/vellumark", "dir:E",
                                         "vellink:http://example.org/a.vmst"}));
+
+    // Calendar files can be opened with the program, but it is not made their default.
+    const auto types =
+        KeyFileValue(ReadBytes(AssociationFilesNow().DesktopEntry), "Desktop Entry", "MimeType");
+    ASSERT_TRUE(types);
+    EXPECT_NE(types->find("text/calendar;"), std::string::npos) << *types;
+    EXPECT_EQ(ReadBytes(AssociationFilesNow().MimeappsList).find("text/calendar"),
+              std::string::npos);
 }
 
 TEST(FileAssociation, EveryDesktopEntryWrittenPassesTheValidator) {

@@ -45,6 +45,9 @@ PromptReply ScriptedPromptService::Ask(const PromptRequest& request) {
     case Kind::OpenFile:
     case Kind::SaveFile:
         return {Answer::No, TakeFront(m_fileNames).value_or(std::nullopt)};
+    case Kind::ChooseItem:
+        m_offered = request.Items;
+        return {Answer::No, std::nullopt, TakeFront(m_items).value_or(std::nullopt)};
     }
     return {};
 }

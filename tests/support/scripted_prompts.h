@@ -3,6 +3,7 @@
 #include "platform/prompt_service.h"
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -20,10 +21,14 @@ public:
     void QueueAnswer(bool yes) { m_answers.push_back(yes); }
     void QueueChoice(Answer answer) { m_choices.push_back(answer); }
     void QueueFileName(std::optional<QString> name) { m_fileNames.push_back(std::move(name)); }
+    // The index a choice answers, or nothing for a cancel; with none prepared it cancels.
+    void QueueItem(std::optional<int> index) { m_items.push_back(index); }
 
     const std::vector<Prompt>& Prompts() const { return m_prompts; }
     std::vector<QString> Messages() const;  // texts of the message boxes shown
     std::vector<QString> Questions() const; // of both kinds of question
+    // The items offered by the last choice.
+    const QStringList& OfferedItems() const { return m_offered; }
 
     PromptReply Ask(const PromptRequest& request) override;
 
@@ -32,6 +37,8 @@ private:
     std::deque<bool> m_answers;
     std::deque<Answer> m_choices;
     std::deque<std::optional<QString>> m_fileNames;
+    std::deque<std::optional<int>> m_items;
+    QStringList m_offered;
 };
 
 } // namespace vm

@@ -14,7 +14,7 @@ start_xvfb 1280x800x24
 start_openbox
 make_store
 start_program_on_stick
-open_menu_entry 2505 # About...
+open_menu_entry 3105 # About...
 wait_for 5 'geometry_of About >/dev/null' || fail "the about window did not open from the menu"
 set -- $(geometry_of About)
 echo "about window $*"

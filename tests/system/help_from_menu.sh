@@ -15,7 +15,7 @@ start_xvfb 1280x800x24
 start_openbox
 make_store
 start_program_on_stick
-open_menu_entry 2805 # Help...
+open_menu_entry 3405 # Help...
 wait_for 5 'geometry_of "Help" >/dev/null' || fail "the help window did not open from the menu"
 set -- $(geometry_of "Help")
 echo "help window $*"

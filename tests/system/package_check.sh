@@ -103,6 +103,8 @@ grep -q '^MimeType=.*application/x-vellumark-transfer;' "$desktop" ||
     fail "the desktop entry does not open transfer files"
 grep -q '^MimeType=.*x-scheme-handler/vellink;' "$desktop" ||
     fail "the desktop entry does not open vellink: links"
+grep -q '^MimeType=.*text/calendar;' "$desktop" ||
+    fail "the desktop entry does not open calendar files"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for size in 16 22 24 32 48 64 128 256; do
     png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png

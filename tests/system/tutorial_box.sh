@@ -36,7 +36,7 @@ start_program_on_stick
 # play_tutorial <top of its button in the chooser, in twips>: opens the chooser from the
 # menu and presses the button; returns once the text box shows.
 play_tutorial() {
-    open_menu_entry 3105 # Tutorials...
+    open_menu_entry 3705 # Tutorials...
     wait_for 5 'geometry_of Tutorials >/dev/null' || fail "the tutorial chooser did not open"
     set -- "$1" $(settled_place_of Tutorials)
     # The buttons stand at 60 twips from the left, 4035 twips wide and 375 high.
