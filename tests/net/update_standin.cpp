@@ -53,6 +53,7 @@ public:
             return {vm::Answer::Yes};
         case Kind::OpenFile:
         case Kind::SaveFile:
+        case Kind::ChooseItem:
             break;
         }
         return {};

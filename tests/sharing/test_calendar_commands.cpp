@@ -15,7 +15,7 @@
 #include "core/desktop/drive_table.h"
 #include "core/feeds/feed_files.h"
 #include "core/store/data_files.h"
-#include "platform/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 #include "sharing/transfer_export.h"
 #include "tests/support/shown_message.h"
 #include "tests/support/temp_store.h"
