@@ -179,24 +179,25 @@ TEST_F(ProjectBarTest, WhiteTextsOnNavyAndBlackOnYellow) {
 // The mark's colour fills its strip from top to bottom; a normal project shows the bar's
 // colour there. The left border is always black.
 TEST_F(ProjectBarTest, ClassMarkIsFilledExceptForNormal) {
-    const std::vector<std::pair<std::int32_t, std::optional<QColor>>> cases = {
+    const std::vector<std::pair<ProjectClass, std::optional<QColor>>> cases = {
         {ProjectClass::Urgent, FromStoredColour(Rgb(255, 50, 50))},
         {ProjectClass::Important, FromStoredColour(Rgb(255, 200, 0))},
         {ProjectClass::Complete, FromStoredColour(Rgb(50, 220, 50))},
         {ProjectClass::Normal, std::nullopt}};
     for (const auto& [classValue, mark] : cases) {
         ProjectBar* bar = MakeBar(30, classValue, Yellow);
-        EXPECT_EQ(bar->ClassMark(), mark) << classValue;
+        EXPECT_EQ(bar->ClassMark(), mark) << testing::PrintToString(classValue);
         const QImage image = Grab(*bar);
         const QColor expected = mark.value_or(FromStoredColour(Yellow));
         for (const QPoint at : {QPoint(1, 0), QPoint(2, 10), QPoint(4, 26)})
             EXPECT_EQ(image.pixelColor(at), expected)
-                << classValue << " at " << at.x() << "," << at.y();
+                << testing::PrintToString(classValue) << " at " << at.x() << "," << at.y();
         // Edged on the bar's side in the text's colour (black on yellow).
         EXPECT_EQ(image.pixelColor(5, 10), mark ? QColor(Qt::black) : FromStoredColour(Yellow))
-            << classValue;
-        EXPECT_EQ(image.pixelColor(6, 10), FromStoredColour(Yellow)) << classValue;
-        EXPECT_EQ(image.pixelColor(0, 10), QColor(Qt::black)) << classValue;
+            << testing::PrintToString(classValue);
+        EXPECT_EQ(image.pixelColor(6, 10), FromStoredColour(Yellow))
+            << testing::PrintToString(classValue);
+        EXPECT_EQ(image.pixelColor(0, 10), QColor(Qt::black)) << testing::PrintToString(classValue);
     }
 }
 
@@ -215,7 +216,7 @@ TEST_F(ProjectBarTest, ClassMarkShowsOnABarOfItsOwnColour) {
         for (const int y : {1, 14, 27}) {
             const QColor edge = image.pixelColor(ProjectBar::ClassMarkOutlineRect().x(), y);
             EXPECT_GE(std::abs(brightness(edge) - brightness(barColour)), 100)
-                << classValue << " at " << y;
+                << testing::PrintToString(classValue) << " at " << y;
         }
     }
 }
@@ -317,7 +318,8 @@ TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
 TEST_F(ProjectBarTest, FlashTimersFollowTheExamples) {
     struct Case {
         const char* Name;
-        std::int32_t Days, Class;
+        std::int32_t Days;
+        ProjectClass Class;
         std::uint8_t FlashProjects;
         bool Flashes;
         int Pause, WaitMs;
