@@ -92,8 +92,8 @@ TEST_F(ProjectDialogTest, NewProjectOpensBlankAndNeedsADate) {
     EXPECT_EQ(Edit("PNameTxt")->text(), QString());
     EXPECT_EQ(Edit("DueTxt")->text(), QString());
     EXPECT_EQ(Edit("WeightTxt")->text(), QStringLiteral("?")); // not known yet
-    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ProjectClass::Normal);
-    EXPECT_EQ(Combo("RecurCmb")->currentIndex(), RecurrenceKind::Never);
+    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), static_cast<int>(ProjectClass::Normal));
+    EXPECT_EQ(Combo("RecurCmb")->currentIndex(), static_cast<int>(RecurrenceKind::Never));
     EXPECT_EQ(Combo("SubjectCmb")->count(), 2);
     EXPECT_EQ(Combo("SubjectCmb")->itemText(1), QStringLiteral("Maths")); // hidden ones too
     EXPECT_TRUE(Button("CancelBut")->isVisible());
@@ -123,8 +123,8 @@ TEST_F(ProjectDialogTest, AddProjectStoresEveryFieldAndSaves) {
     Combo("SubjectCmb")->setEditText(QStringLiteral("Biology"));
     Edit("DueTxt")->setText(QStringLiteral("2 Feb 2008"));
     Edit("WeightTxt")->setText(QStringLiteral("35%"));
-    Combo("ClassCmb")->setCurrentIndex(ProjectClass::Urgent);
-    Combo("RecurCmb")->setCurrentIndex(RecurrenceKind::Monthly);
+    Combo("ClassCmb")->setCurrentIndex(static_cast<int>(ProjectClass::Urgent));
+    Combo("RecurCmb")->setCurrentIndex(static_cast<int>(RecurrenceKind::Monthly));
     Notes()->setPlainText(QStringLiteral("read \"Origin\"\nwrite | plan"));
     Button("DoneBut")->click();
     m_editing.FinishAddProject();
@@ -188,7 +188,7 @@ TEST_F(ProjectDialogTest, CancelWritesTodayAndDelivered) {
     const std::int32_t after = TodayDayNumber();
     const QString due = Edit("DueTxt")->text();
     EXPECT_TRUE(due == DateBoxText(before) || due == DateBoxText(after)) << due.toStdString();
-    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ProjectClass::Delivered);
+    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), static_cast<int>(ProjectClass::Delivered));
     m_editing.FinishAddProject();
 }
 
@@ -221,8 +221,8 @@ TEST_F(ProjectDialogTest, EditShowsTheStoredRecord) {
     EXPECT_EQ(Combo("SubjectCmb")->currentText(), QStringLiteral("Maths"));
     EXPECT_EQ(Edit("DueTxt")->text(), QStringLiteral("02/02/2008"));
     EXPECT_EQ(Edit("WeightTxt")->text(), QStringLiteral("?"));
-    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ProjectClass::Complete);
-    EXPECT_EQ(Combo("RecurCmb")->currentIndex(), RecurrenceKind::Weekly);
+    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), static_cast<int>(ProjectClass::Complete));
+    EXPECT_EQ(Combo("RecurCmb")->currentIndex(), static_cast<int>(RecurrenceKind::Weekly));
     EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("first\nsecond \"quoted\""));
 
     Button("DoneBut")->click();
