@@ -33,7 +33,7 @@ void DrawMonth(benchmark::State& bench) {
         project.Title = "Assignment " + std::to_string(i) + " on the longer reading list";
         project.Subject = i % 3 == 0 ? "Maths" : (i % 3 == 1 ? "History" : "Art");
         project.DueDate = first + (i * 7) % 365;
-        project.Class = i % 10 == 0 ? vm::ClassDelivered : vm::ClassNormal;
+        project.Class = i % 10 == 0 ? vm::ProjectClass::Delivered : vm::ProjectClass::Normal;
         state.ProjectList.push_back(project);
     }
     vm::CalendarWindow calendar(state, [first] { return first + 10; });
@@ -54,7 +54,7 @@ void OpenHistory(benchmark::State& bench) {
             entry.Title = "Delivered assignment " + std::to_string(i);
             entry.Subject = "Biology";
             entry.DueDate = 40000 + (i * 7919) % 5000; // many dates twice, out of order
-            entry.Class = vm::ClassDelivered;
+            entry.Class = vm::ProjectClass::Delivered;
             entry.Weighting = i % 5 == 0 ? vm::WeightingUnknown : i % 100;
             entry.Notes = "Handed in at the office|Marked";
             file << vm::ProjectLine(entry) << "\r\n";

@@ -98,7 +98,7 @@ RecurrenceKind SimpleRecurrence(const icalrecurrencetype& rule, icaltimetype sta
         !ListEmpty(rule.by_second) || !ListEmpty(rule.by_minute) || !ListEmpty(rule.by_hour) ||
         !ListEmpty(rule.by_year_day) || !ListEmpty(rule.by_week_no) ||
         !ListEmpty(rule.by_set_pos) || rule.rscale != nullptr)
-        return RecurNever;
+        return RecurrenceKind::Never;
     const bool onlyStartDay =
         ListEmpty(rule.by_month_day) || ListIsOnly(rule.by_month_day, start.day);
     const bool onlyStartMonth = ListEmpty(rule.by_month) || ListIsOnly(rule.by_month, start.month);
@@ -107,17 +107,18 @@ RecurrenceKind SimpleRecurrence(const icalrecurrencetype& rule, icaltimetype sta
         const bool onlyStartWeekday =
             ListEmpty(rule.by_day) || ListIsOnly(rule.by_day, icaltime_day_of_week(start));
         return onlyStartWeekday && ListEmpty(rule.by_month_day) && ListEmpty(rule.by_month)
-                   ? RecurWeekly
-                   : RecurNever;
+                   ? RecurrenceKind::Weekly
+                   : RecurrenceKind::Never;
     }
     case ICAL_MONTHLY_RECURRENCE:
-        return ListEmpty(rule.by_day) && onlyStartDay && ListEmpty(rule.by_month) ? RecurMonthly
-                                                                                  : RecurNever;
+        return ListEmpty(rule.by_day) && onlyStartDay && ListEmpty(rule.by_month)
+                   ? RecurrenceKind::Monthly
+                   : RecurrenceKind::Never;
     case ICAL_YEARLY_RECURRENCE:
-        return ListEmpty(rule.by_day) && onlyStartDay && onlyStartMonth ? RecurAnnually
-                                                                        : RecurNever;
+        return ListEmpty(rule.by_day) && onlyStartDay && onlyStartMonth ? RecurrenceKind::Annually
+                                                                        : RecurrenceKind::Never;
     default:
-        return RecurNever;
+        return RecurrenceKind::Never;
     }
 }
 
@@ -125,10 +126,10 @@ RecurrenceKind SimpleRecurrence(const icalrecurrencetype& rule, icaltimetype sta
 std::int32_t NextDueDay(std::int32_t day, RecurrenceKind kind, std::int32_t today) {
     if (day >= today)
         return day;
-    if (kind == RecurWeekly)
+    if (kind == RecurrenceKind::Weekly)
         return day + (today - day + 6) / 7 * 7;
     const CivilDate first = DateOfDayNumber(day);
-    int months = kind == RecurMonthly ? 1 : 12;
+    int months = kind == RecurrenceKind::Monthly ? 1 : 12;
     for (int step = months;; step += months) {
         const int index = first.Month - 1 + step;
         const int year = first.Year + index / 12;
@@ -226,8 +227,9 @@ private:
             icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY) == nullptr &&
             !HasProperty(c, ICAL_EXDATE_PROPERTY) && !HasProperty(c, ICAL_RDATE_PROPERTY) &&
             !m_overridden.contains(entry.Uid);
-        const RecurrenceKind simple = plainSeries ? SimpleRecurrence(rule, start) : RecurNever;
-        if (simple != RecurNever) {
+        const RecurrenceKind simple =
+            plainSeries ? SimpleRecurrence(rule, start) : RecurrenceKind::Never;
+        if (simple != RecurrenceKind::Never) {
             entry.Recurrence = simple;
             entry.DueDay = NextDueDay(entry.DueDay, simple, m_today);
             Add(std::move(entry));

@@ -20,8 +20,8 @@ icaltimetype DateOf(std::int32_t day) {
 }
 
 bool IsOpen(const ProjectRecord& project) {
-    return !project.Demonstration && project.Class != ClassComplete &&
-           project.Class != ClassDelivered && project.Class != ClassRemoved;
+    return !project.Demonstration && project.Class != ProjectClass::Complete &&
+           project.Class != ProjectClass::Delivered && project.Class != ProjectClass::Removed;
 }
 
 // Stored notes keep line breaks as "|".
@@ -34,13 +34,13 @@ std::string DescriptionOf(std::string_view notes) {
     return text;
 }
 
-const char* RuleOf(std::int32_t recurrence) {
+const char* RuleOf(RecurrenceKind recurrence) {
     switch (recurrence) {
-    case RecurWeekly:
+    case RecurrenceKind::Weekly:
         return "FREQ=WEEKLY";
-    case RecurMonthly:
+    case RecurrenceKind::Monthly:
         return "FREQ=MONTHLY";
-    case RecurAnnually:
+    case RecurrenceKind::Annually:
         return "FREQ=YEARLY";
     default:
         return nullptr;

@@ -14,7 +14,8 @@ DeliveryUndo::DeliveryUndo(EditingContext& context, std::int32_t index,
         static_cast<std::size_t>(index) >= state.ProjectList.size())
         return;
     const ProjectRecord& stored = state.ProjectList[static_cast<std::size_t>(index)];
-    if (edited->Class != ClassDelivered || stored.Class == ClassDelivered || stored.Demonstration)
+    if (edited->Class != ProjectClass::Delivered || stored.Class == ProjectClass::Delivered ||
+        stored.Demonstration)
         return;
     m_delivering = true;
     m_id = stored.ID;

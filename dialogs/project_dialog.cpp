@@ -237,11 +237,14 @@ void ProjectDialog::Fill(const ProjectRecord& project, const std::vector<Subject
     m_dueTxt->setText(DateBoxText(project.DueDate));
     m_subjectCmb->setEditText(QString::fromStdString(project.Subject));
     m_weightTxt->setText(QString::fromStdString(WeightingBoxText(project.Weighting)));
-    m_classCmb->setCurrentIndex(
-        project.Class >= ClassNormal && project.Class <= ClassDelivered ? project.Class : -1);
-    m_recurCmb->setCurrentIndex(
-        project.Recurrence >= RecurNever && project.Recurrence <= RecurAnnually ? project.Recurrence
-                                                                                : -1);
+    m_classCmb->setCurrentIndex(project.Class >= ProjectClass::Normal &&
+                                        project.Class <= ProjectClass::Delivered
+                                    ? static_cast<int>(project.Class)
+                                    : -1);
+    m_recurCmb->setCurrentIndex(project.Recurrence >= RecurrenceKind::Never &&
+                                        project.Recurrence <= RecurrenceKind::Annually
+                                    ? static_cast<int>(project.Recurrence)
+                                    : -1);
     m_notesTxt->setPlainText(QString::fromStdString(NotesForBox(project.Notes)));
 }
 
@@ -263,11 +266,12 @@ std::optional<ProjectRecord> ProjectDialog::ReadRecord(const ProjectRecord& base
     if (!weighting)
         return std::nullopt;
     project.Weighting = *weighting;
-    // A class or recurrence the lists do not hold stays as it was.
+    // A class or recurrence the lists do not hold stays as it was. The lists hold the
+    // values in their order, from Normal and from Never.
     if (m_recurCmb->currentIndex() >= 0)
-        project.Recurrence = m_recurCmb->currentIndex();
+        project.Recurrence = static_cast<RecurrenceKind>(m_recurCmb->currentIndex());
     if (m_classCmb->currentIndex() >= 0)
-        project.Class = m_classCmb->currentIndex();
+        project.Class = static_cast<ProjectClass>(m_classCmb->currentIndex());
     project.Notes = EncodeNotes(m_notesTxt->toPlainText().toStdString());
     return project;
 }
@@ -293,7 +297,8 @@ void ProjectDialog::ClassCmbTimerTick() {
     const RgbValue flash = FlashColour({window.red(), window.green(), window.blue()}, m_flashPhase);
     const QColor flashColour(flash.Red, flash.Green, flash.Blue);
 
-    if (const auto mark = ClassMarkColour(m_state, m_classCmb->currentIndex())) {
+    const auto chosenClass = static_cast<ProjectClass>(m_classCmb->currentIndex());
+    if (const auto mark = ClassMarkColour(m_state, chosenClass)) {
         QPalette palette = m_colourShape->palette();
         palette.setColor(QPalette::Window, FromStoredColour(*mark));
         m_colourShape->setPalette(palette);
@@ -393,7 +398,7 @@ QString ProjectDialog::ReasonText() const {
 void ProjectDialog::CancelButClick() {
     m_cancelled = true;
     m_dueTxt->setText(DateBoxText(TodayDayNumber()));
-    m_classCmb->setCurrentIndex(ClassDelivered);
+    m_classCmb->setCurrentIndex(static_cast<int>(ProjectClass::Delivered));
     hide();
 }
 
@@ -580,7 +585,7 @@ void ProjectEditing::FinishAddProject() {
     const auto edited = CloseDialog();
     m_busy = false;
     // Cancel marks the new project Delivered; a new project is never kept as Delivered.
-    if (!edited || edited->Class == ClassDelivered)
+    if (!edited || edited->Class == ProjectClass::Delivered)
         return;
     auto& projects = m_context.State.ProjectList;
     projects.push_back(*edited);

@@ -43,7 +43,7 @@ std::size_t MarkSubjectProjectsRemoved(AppState& state, std::string_view name) {
     std::size_t marked = 0;
     for (ProjectRecord& project : state.ProjectList) {
         if (project.Subject == name) {
-            project.Class = ClassRemoved;
+            project.Class = ProjectClass::Removed;
             ++marked;
         }
     }

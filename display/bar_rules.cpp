@@ -21,19 +21,22 @@ std::int32_t WatermarkColour(std::int32_t colour) {
     return JoinColour({shade(c.Red), shade(c.Green), shade(c.Blue)});
 }
 
-FlashPlan PlanFlash(const Settings& settings, std::int32_t daysToGo, std::int32_t classValue) {
+FlashPlan PlanFlash(const Settings& settings, std::int32_t daysToGo, ProjectClass projectClass) {
     FlashPlan plan;
     // Overdue and today's projects flash as if due tomorrow.
     const std::int32_t d = std::max<std::int32_t>(daysToGo, 1);
     if (settings.FlashProjects != 1 || d >= settings.FlashDueDays)
         return plan;
-    if (classValue >= ClassNormal && classValue <= ClassUrgent) {
+    if (projectClass == ProjectClass::Normal || projectClass == ProjectClass::Important ||
+        projectClass == ProjectClass::Urgent) {
+        // Each step of urgency (the class's value) flashes three seconds sooner.
+        const auto urgency = static_cast<std::int32_t>(projectClass);
         plan.Flashes = true;
         plan.FlashColour = Rgb(settings.AlertRed, settings.AlertGreen, settings.AlertBlue);
         plan.PauseSeconds =
-            d * settings.FlashPerDaySeconds + settings.FlashBaseSeconds - 3 * classValue;
+            d * settings.FlashPerDaySeconds + settings.FlashBaseSeconds - 3 * urgency;
         plan.WaitIntervalMs = FlashWaitMs;
-    } else if (classValue == ClassComplete) {
+    } else if (projectClass == ProjectClass::Complete) {
         plan.Flashes = true;
         plan.FlashColour = Rgb(settings.CompleteRed, settings.CompleteGreen, settings.CompleteBlue);
         plan.PauseSeconds = 0;

@@ -29,7 +29,7 @@ struct FlashPlan {
 };
 
 // Whether and how a bar flashes, from its days to go and class.
-FlashPlan PlanFlash(const Settings& settings, std::int32_t daysToGo, std::int32_t classValue);
+FlashPlan PlanFlash(const Settings& settings, std::int32_t daysToGo, ProjectClass projectClass);
 
 // The bar colour at fade step s (-20 to 20): base at both ends, the flash colour at 0.
 std::int32_t FlashStepColour(std::int32_t base, std::int32_t flash, int step);

@@ -160,8 +160,8 @@ void ListPanel::ShowRows(std::int32_t offset) {
             continue;
         const std::int32_t p = ProjectOfRow(row);
         // A delivered project's bar closed itself; its row stays empty until the next build.
-        if (p < 0 ||
-            m_display.State().ProjectList[static_cast<std::size_t>(p)].Class == ClassDelivered)
+        if (p < 0 || m_display.State().ProjectList[static_cast<std::size_t>(p)].Class ==
+                         ProjectClass::Delivered)
             continue;
         ProjectBar* bar = nullptr;
         if (!spare.empty()) {

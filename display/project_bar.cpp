@@ -195,7 +195,7 @@ void ProjectBar::Display(const BarContent& content) {
     m_textColour = IsDarkColour(content.Colour) ? QColor(Qt::white) : QColor(Qt::black);
     // A complete project's title is struck through and half faded into the bar, so that
     // what is done shows at a glance.
-    const bool complete = content.Class == ClassComplete;
+    const bool complete = content.Class == ProjectClass::Complete;
     m_titleColour = complete ? BlendedColour(m_textColour, m_currentColour) : m_textColour;
     m_watermarkColour = FromStoredColour(WatermarkColour(content.Colour));
     if (const auto mark = ClassMarkColour(state, content.Class))
@@ -306,7 +306,8 @@ void ProjectBar::MonitorTick() {
         static_cast<std::size_t>(m_projectIndex) < state.ProjectList.size()) {
         const ProjectBar* owner = m_display.BarOf(m_projectIndex);
         stale = (owner != nullptr && owner != this) ||
-                state.ProjectList[static_cast<std::size_t>(m_projectIndex)].Class == ClassDelivered;
+                state.ProjectList[static_cast<std::size_t>(m_projectIndex)].Class ==
+                    ProjectClass::Delivered;
     }
     const int next = NextMonitorInterval(m_projMonitor.interval());
     if (next == 0) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/store/records.h"
 #include "platform/painted_captions.h"
 
 namespace vm {
@@ -39,7 +40,7 @@ struct BarContent {
     // Drawn faintly behind the texts.
     QString Subject{};
     std::int32_t Weighting = 0;
-    std::int32_t Class = 0;
+    ProjectClass Class = ProjectClass::Normal;
     // True for a bar of the column: it becomes the panel's child. A free bar (the due date
     // map's) stays a window of its own at the left edge its owner gave it.
     bool InColumn = false;
@@ -179,7 +180,7 @@ private:
     std::int32_t m_top = 0;
     std::int32_t m_baseColour = 0;
     QColor m_currentColour;
-    std::int32_t m_classValue = 0;
+    ProjectClass m_classValue = ProjectClass::Normal;
     bool m_allowClick = false;
     std::int32_t m_flashColour = 0;
     int m_flashStep = 0;

@@ -233,14 +233,14 @@ void TutorialPlayer::TutorialBasicUse() {
     auto* classCmb = Control<QComboBox>(dialog.get(), "ClassCmb");
     PointAt(classCmb);
     if (classCmb != nullptr)
-        classCmb->setCurrentIndex(ClassDelivered);
+        classCmb->setCurrentIndex(static_cast<int>(ProjectClass::Delivered));
     TutorialWait(4000);
     PointAt(Control<QWidget>(dialog.get(), "DoneBut"));
     TutorialWait(1000);
     RemovePointer();
     dialog->hide();
     if (ProjectRecord* project = DemoProjectRecord(state))
-        project->Class = ClassDelivered;
+        project->Class = ProjectClass::Delivered;
     Refresh();
     QCoreApplication::processEvents();
     RaiseTextBox();

@@ -33,7 +33,7 @@ ProjectRecord DemoProject(std::int32_t today) {
     project.Subject = std::string(DemoSubjectName);
     project.DueDate = today + 1;
     project.Weighting = DemoWeighting;
-    project.Class = ClassNormal;
+    project.Class = ProjectClass::Normal;
     return project;
 }
 

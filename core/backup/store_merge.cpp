@@ -69,7 +69,7 @@ void FillFromBase(Side& side, const StoreLists& base) {
         const auto index = FirstOfEachID(base.Projects);
         for (auto& project : side.Lists.Projects) {
             const ProjectRecord* was = Find(base.Projects, index, project.ID);
-            if (project.Recurrence == RecurNever && was != nullptr)
+            if (project.Recurrence == RecurrenceKind::Never && was != nullptr)
                 project.Recurrence = was->Recurrence;
         }
     }
@@ -250,7 +250,8 @@ private:
     static std::string ContentsKey(const ProjectRecord& project) {
         ProjectRecord withoutID = project;
         withoutID.ID = 0;
-        return ProjectLine(withoutID) + "," + std::to_string(project.Recurrence);
+        return ProjectLine(withoutID) + "," +
+               std::to_string(static_cast<std::int32_t>(project.Recurrence));
     }
 
     const ProjectRecord* BaseOf(std::int32_t id) const {

@@ -21,7 +21,7 @@ struct FeedEntry {
     bool Cancelled = false;
     // A weekly, monthly or yearly series that a project's own recurrence can carry; other
     // series come as one entry per occurrence.
-    RecurrenceKind Recurrence = RecurNever;
+    RecurrenceKind Recurrence = RecurrenceKind::Never;
 
     bool operator==(const FeedEntry&) const = default;
 };

@@ -15,13 +15,13 @@ std::int32_t JoinColour(const ColourParts& parts) {
     return Rgb(parts.Red, parts.Green, parts.Blue);
 }
 
-std::optional<std::int32_t> ClassMarkColour(const StoreState& state, std::int32_t classValue) {
-    switch (classValue) {
-    case ClassImportant:
+std::optional<std::int32_t> ClassMarkColour(const StoreState& state, ProjectClass projectClass) {
+    switch (projectClass) {
+    case ProjectClass::Important:
         return state.ImportantMarkColour;
-    case ClassUrgent:
+    case ProjectClass::Urgent:
         return state.UrgentMarkColour;
-    case ClassComplete:
+    case ProjectClass::Complete:
         return state.CompleteMarkColour;
     default:
         return std::nullopt;

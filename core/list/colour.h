@@ -20,8 +20,9 @@ ColourParts SplitColour(std::int32_t colour);
 std::int32_t JoinColour(const ColourParts& parts);
 
 struct StoreState;
+enum class ProjectClass : std::int32_t;
 
 // The mark colour of an Important, Urgent or Complete project; other classes have none.
-std::optional<std::int32_t> ClassMarkColour(const StoreState& state, std::int32_t classValue);
+std::optional<std::int32_t> ClassMarkColour(const StoreState& state, ProjectClass projectClass);
 
 } // namespace vm

@@ -49,11 +49,11 @@ bool FallsOn(const ProjectRecord& project, std::int32_t day) {
     if (day < project.DueDate)
         return false;
     switch (project.Recurrence) {
-    case RecurWeekly:
+    case RecurrenceKind::Weekly:
         return (static_cast<std::int64_t>(day) - project.DueDate) % 7 == 0;
-    case RecurMonthly:
+    case RecurrenceKind::Monthly:
         return MonthlyOccurrenceFrom(project.DueDate, day) == day;
-    case RecurAnnually:
+    case RecurrenceKind::Annually:
         return AnnualOccurrenceFrom(project.DueDate, day) == day;
     default:
         return false;
@@ -66,7 +66,7 @@ std::vector<DayEntry> ProjectsDueOn(const StoreState& state, std::int32_t day,
     for (const auto& project : state.ProjectList) {
         if (!FallsOn(project, day))
             continue;
-        if (project.Class == ClassDelivered && !includeDelivered)
+        if (project.Class == ProjectClass::Delivered && !includeDelivered)
             continue;
         const SubjectRecord subject = FindSubject(state, project.Subject);
         if (subject.Hidden)

@@ -39,7 +39,7 @@ void ComputeDaysToGo(StoreState& state, std::int32_t& reference, std::int32_t& l
         if (anyHidden && SubjectHidden(state, project.Subject))
             continue;
         project.DaysToGo = DaysBetween(reference, project.DueDate);
-        if (project.Class != ClassDelivered) {
+        if (project.Class != ProjectClass::Delivered) {
             latest = std::max(latest, project.DaysToGo);
             earliest = std::min(earliest, project.DaysToGo);
         }
@@ -74,7 +74,7 @@ std::int32_t BuildDisplayOrder(StoreState& state, std::int32_t lastIndex) {
     keys.reserve(static_cast<std::size_t>(std::max<std::int64_t>(last + 1, 0)));
     for (std::int64_t i = 0; i <= last; ++i) {
         const ProjectRecord& project = projects[static_cast<std::size_t>(i)];
-        if (project.Class == ClassDelivered)
+        if (project.Class == ProjectClass::Delivered)
             continue;
         if (project.Title.empty() && project.Subject.empty())
             continue;

@@ -95,7 +95,7 @@ void AddMonth(std::vector<std::int32_t>& months, std::int32_t& day) {
 std::vector<std::int32_t> MonthsToPrint(const StoreState& state, bool includeEmpties) {
     std::vector<std::int32_t> months;
     for (const auto& project : state.ProjectList) {
-        if (project.Class == ClassDelivered || FindSubject(state, project.Subject).Hidden)
+        if (project.Class == ProjectClass::Delivered || FindSubject(state, project.Subject).Hidden)
             continue;
         std::int32_t day = project.DueDate;
         AddMonth(months, day);

@@ -85,8 +85,8 @@ LocalMoment MomentOf(const ReminderKey& key, const ReminderSettings& settings) {
 bool MayRemind(const ProjectRecord& project, const std::set<std::int32_t>& switchedOff) {
     if (project.Demonstration || switchedOff.count(project.ID) != 0)
         return false;
-    return project.Class != ClassComplete && project.Class != ClassDelivered &&
-           project.Class != ClassRemoved;
+    return project.Class != ProjectClass::Complete && project.Class != ProjectClass::Delivered &&
+           project.Class != ProjectClass::Removed;
 }
 
 ReminderCheck CheckReminders(const ReminderInputs& in) {

@@ -286,7 +286,8 @@ std::optional<FileError> SaveProjects(StoreState& state) {
     std::vector<std::size_t> delivered;
     for (std::size_t i = 0; i < state.ProjectList.size(); ++i) {
         const auto& project = state.ProjectList[i];
-        if (project.Class == ClassDelivered && !project.Archived && !project.Demonstration) {
+        if (project.Class == ProjectClass::Delivered && !project.Archived &&
+            !project.Demonstration) {
             history += ProjectLine(project);
             history += StoredLineEnd;
             delivered.push_back(i);

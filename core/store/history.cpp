@@ -102,8 +102,8 @@ RestoreResult RestoreFromHistory(StoreState& state, const ProjectRecord& entry) 
     }
 
     ProjectRecord project = entry;
-    project.Class = ClassNormal;
-    project.Recurrence = RecurNever;
+    project.Class = ProjectClass::Normal;
+    project.Recurrence = RecurrenceKind::Never;
     project.Archived = false;
     project.DaysToGo = 0;
 

@@ -5,23 +5,24 @@
 
 namespace vm {
 
-// Values of ProjectRecord::Class. The first five are the entries of the project dialog's
-// class list in that order; Removed marks the projects of a deleted subject.
-enum ProjectClass : std::int32_t {
-    ClassNormal = 0,
-    ClassImportant = 1,
-    ClassUrgent = 2,
-    ClassComplete = 3,
-    ClassDelivered = 4,
-    ClassRemoved = 255,
+// A project's class, valued as the store's files hold it. The first five are the entries of
+// the project dialog's class list in that order; Removed marks the projects of a deleted
+// subject. A number read from a file that names none of them is kept as it stands.
+enum class ProjectClass : std::int32_t {
+    Normal = 0,
+    Important = 1,
+    Urgent = 2,
+    Complete = 3,
+    Delivered = 4,
+    Removed = 255,
 };
 
-// Values of ProjectRecord::Recurrence.
-enum RecurrenceKind : std::int32_t {
-    RecurNever = 0,
-    RecurWeekly = 1,
-    RecurMonthly = 2,
-    RecurAnnually = 3,
+// How a project repeats, valued as the recurring projects file holds it.
+enum class RecurrenceKind : std::int32_t {
+    Never = 0,
+    Weekly = 1,
+    Monthly = 2,
+    Annually = 3,
 };
 
 // Weighting values that are not a percentage.
@@ -36,10 +37,10 @@ struct ProjectRecord {
     std::int32_t Weighting = WeightingBlank;
     std::int32_t DueDate = 0; // a DayNumber
     std::string Subject;
-    std::int32_t Class = ClassNormal;
+    ProjectClass Class = ProjectClass::Normal;
     std::int32_t DaysToGo = 0; // not stored
     std::string Notes;
-    std::int32_t Recurrence = RecurNever;
+    RecurrenceKind Recurrence = RecurrenceKind::Never;
     bool Archived = false; // appended to the history during this run; not stored
     // Shown by a tutorial only: never written to any file, so a tutorial that is cut short
     // (a crash, a kill) leaves nothing of it in the store.

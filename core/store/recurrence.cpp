@@ -9,13 +9,13 @@ void AdvanceRecurringProjects(std::vector<ProjectRecord>& projects, std::int32_t
         if (project.DueDate >= today)
             continue;
         switch (project.Recurrence) {
-        case RecurWeekly:
+        case RecurrenceKind::Weekly:
             project.DueDate += 7; // cannot overflow: the date lies before today
             break;
-        case RecurMonthly:
+        case RecurrenceKind::Monthly:
             project.DueDate = AddOneMonth(project.DueDate);
             break;
-        case RecurAnnually:
+        case RecurrenceKind::Annually:
             project.DueDate = AddOneYear(project.DueDate);
             break;
         default:

@@ -148,7 +148,7 @@ std::optional<ProjectRecord> ParseProjectLine(std::string_view line) {
     project.Title = f[1].Text;
     project.Subject = f[2].Text;
     project.DueDate = *dueDate;
-    project.Class = *projectClass;
+    project.Class = static_cast<ProjectClass>(*projectClass);
     project.Weighting = *weighting;
     project.Notes = f[6].Text;
     return project;
@@ -159,14 +159,14 @@ std::string ProjectLine(const ProjectRecord& project) {
     line += ',' + QuotedStoredText(project.Title);
     line += ',' + QuotedStoredText(project.Subject);
     line += ',' + std::to_string(project.DueDate);
-    line += ',' + std::to_string(project.Class);
+    line += ',' + std::to_string(static_cast<std::int32_t>(project.Class));
     line += ',' + std::to_string(project.Weighting);
     line += ',' + QuotedStoredText(project.Notes);
     return line;
 }
 
 bool IsStoredProject(const ProjectRecord& project) {
-    return project.Class != ClassDelivered && project.Class != ClassRemoved &&
+    return project.Class != ProjectClass::Delivered && project.Class != ProjectClass::Removed &&
            !project.Demonstration;
 }
 
@@ -188,9 +188,10 @@ std::string ProjectsFileText(std::int32_t nextProjectID,
 std::string RecurringFileText(const std::vector<ProjectRecord>& projects) {
     std::string text;
     for (const auto& project : projects) {
-        if (!IsStoredProject(project) || project.Recurrence == RecurNever)
+        if (!IsStoredProject(project) || project.Recurrence == RecurrenceKind::Never)
             continue;
-        text += std::to_string(project.ID) + "," + std::to_string(project.Recurrence);
+        text += std::to_string(project.ID) + "," +
+                std::to_string(static_cast<std::int32_t>(project.Recurrence));
         text += StoredLineEnd;
     }
     return text;
@@ -248,12 +249,12 @@ RecurrencesRead ApplyRecurrencesText(std::string_view text, std::vector<ProjectR
     RecurrencesRead read;
     const ProjectLookup lookup(projects, !text.empty());
     LineReader reader(text);
-    read.DamagedLine = ReadEntries(reader, 0, ParseRecurrenceLine,
-                                   [&](std::pair<std::int32_t, std::int32_t> pair) {
-                                       ++read.Applied;
-                                       if (const auto found = lookup.Find(pair.first))
-                                           projects[*found].Recurrence = pair.second;
-                                   });
+    read.DamagedLine = ReadEntries(
+        reader, 0, ParseRecurrenceLine, [&](std::pair<std::int32_t, std::int32_t> pair) {
+            ++read.Applied;
+            if (const auto found = lookup.Find(pair.first))
+                projects[*found].Recurrence = static_cast<RecurrenceKind>(pair.second);
+        });
     return read;
 }
 

@@ -67,7 +67,7 @@ LineRead<ProjectRecord> ParseTransferredProject(std::string_view line) {
     if (!project || !clean(project->Title) || !clean(project->Subject) || !clean(project->Notes))
         return {};
     if (project->DueDate < FirstDueDate || project->DueDate > LastDueDate ||
-        project->Class < ClassNormal || project->Class > ClassDelivered ||
+        project->Class < ProjectClass::Normal || project->Class > ProjectClass::Delivered ||
         project->Weighting < -WeightingLimit || project->Weighting > WeightingLimit)
         return {};
     if (CharacterCount(project->Title) > MaxTitleCharacters)
@@ -108,7 +108,7 @@ std::string TransferFileText(const StoreState& state, std::size_t subjectIndex,
     std::string text = QuotedStoredText(exportName) + "," + std::to_string(subject.Colour);
     text += StoredLineEnd;
     for (const ProjectRecord& project : state.ProjectList) {
-        if (project.Subject != subject.Name || project.Class == ClassDelivered ||
+        if (project.Subject != subject.Name || project.Class == ProjectClass::Delivered ||
             project.Demonstration)
             continue;
         ProjectRecord exported = project;
@@ -260,13 +260,14 @@ ImportSummary AddTransferFile(StoreState& state, const TransferFile& file) {
         ++summary.Read;
         const std::string key = ProjectKey(line.Title, line.Subject, line.DueDate);
         const auto found = firstProject.find(key);
-        if (found != firstProject.end() && state.ProjectList[found->second].Class != ClassDelivered)
+        if (found != firstProject.end() &&
+            state.ProjectList[found->second].Class != ProjectClass::Delivered)
             continue;
         ProjectRecord project;
         // A Delivered line goes straight to the history and leaves NextProjectID as it was.
         const std::int32_t next = state.NextProjectID;
         project.ID = TakeFreeProjectID(state, taken);
-        if (line.Class == ClassDelivered)
+        if (line.Class == ProjectClass::Delivered)
             state.NextProjectID = next;
         else
             taken.insert(project.ID);

@@ -11,8 +11,8 @@ namespace vm::test {
 // lines, non-ASCII), notes over several lines, a recurring one and two that are not open.
 inline std::vector<ProjectRecord> SampleProjects() {
     auto project = [](std::int32_t id, const char* title, std::int32_t due, const char* subject,
-                      const char* notes, std::int32_t classValue = ClassNormal,
-                      std::int32_t recurrence = RecurNever) {
+                      const char* notes, ProjectClass classValue = ProjectClass::Normal,
+                      RecurrenceKind recurrence = RecurrenceKind::Never) {
         ProjectRecord p;
         p.ID = id;
         p.Title = title;
@@ -28,9 +28,11 @@ inline std::vector<ProjectRecord> SampleProjects() {
                 "Sources: library|Ask Ms Ørsted, room 4; bring notes"),
         project(2, "Lab report", DayNumber(2027, 3, 31), "Chemistry", ""),
         project(3, "Vocabulary quiz", DayNumber(2027, 3, 4), "Français", "Chapitre 3",
-                ClassImportant, RecurWeekly),
-        project(4, "Handed in already", DayNumber(2027, 3, 20), "History", "", ClassComplete),
-        project(5, "Delivered already", DayNumber(2027, 3, 21), "History", "", ClassDelivered),
+                ProjectClass::Important, RecurrenceKind::Weekly),
+        project(4, "Handed in already", DayNumber(2027, 3, 20), "History", "",
+                ProjectClass::Complete),
+        project(5, "Delivered already", DayNumber(2027, 3, 21), "History", "",
+                ProjectClass::Delivered),
         project(6,
                 "A very long title that goes on well beyond the seventy-five octets a calendar "
                 "line may hold",

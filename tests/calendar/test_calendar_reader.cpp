@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/dates/day_number.h"
+#include "tests/support/record_printers.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_store.h"
 
@@ -24,7 +25,7 @@ struct Expected {
     const char* RecurrenceId;
     const char* Summary;
     std::int32_t Due;
-    RecurrenceKind Recurrence = RecurNever;
+    RecurrenceKind Recurrence = RecurrenceKind::Never;
     bool Cancelled = false;
 };
 
@@ -45,14 +46,16 @@ TEST(CalendarReaderTest, FixturesGiveTheirDeadlinesOnLocalDays) {
          {{"1501@moodle.example.edu", "", "Lab report 3 is due", D(3, 15)},
           {"1502@moodle.example.edu", "", "Essay draft is due", D(3, 20)},
           {"1503@moodle.example.edu", "", "Quiz 1 closes", D(2, 10)},
-          {"1504@moodle.example.edu", "", "Field trip form", D(3, 18), RecurNever, true}}},
+          {"1504@moodle.example.edu", "", "Field trip form", D(3, 18), RecurrenceKind::Never,
+           true}}},
         // 22:59 UTC is already the next morning in New Zealand.
         {"moodle.ics",
          "Pacific/Auckland",
          {{"1501@moodle.example.edu", "", "Lab report 3 is due", D(3, 16)},
           {"1502@moodle.example.edu", "", "Essay draft is due", D(3, 21)},
           {"1503@moodle.example.edu", "", "Quiz 1 closes", D(2, 10)},
-          {"1504@moodle.example.edu", "", "Field trip form", D(3, 18), RecurNever, true}}},
+          {"1504@moodle.example.edu", "", "Field trip form", D(3, 18), RecurrenceKind::Never,
+           true}}},
         // An all-day event ends the day after its last day; dates do not move with the zone.
         {"canvas.ics",
          "Pacific/Auckland",
@@ -69,17 +72,19 @@ TEST(CalendarReaderTest, FixturesGiveTheirDeadlinesOnLocalDays) {
         // with the moved one in its own place.
         {"google.ics",
          "America/New_York",
-         {{"weekly-vocab@google.example.com", "", "Vocabulary quiz", D(3, 4), RecurWeekly},
+         {{"weekly-vocab@google.example.com", "", "Vocabulary quiz", D(3, 4),
+           RecurrenceKind::Weekly},
           {"practice-sets@google.example.com", "20270310T090000", "Practice set (moved)", D(3, 10)},
-          {"monthly-log@google.example.com", "", "Reading log", D(3, 31), RecurMonthly},
+          {"monthly-log@google.example.com", "", "Reading log", D(3, 31), RecurrenceKind::Monthly},
           {"todo-worksheet@google.example.com", "", "Worksheet 5", D(3, 9)},
           {"practice-sets@google.example.com", "20270301T090000", "Practice set", D(3, 1)},
           {"practice-sets@google.example.com", "20270308T090000", "Practice set", D(3, 8)}}},
         {"google.ics",
          "Europe/London",
-         {{"weekly-vocab@google.example.com", "", "Vocabulary quiz", D(3, 5), RecurWeekly},
+         {{"weekly-vocab@google.example.com", "", "Vocabulary quiz", D(3, 5),
+           RecurrenceKind::Weekly},
           {"practice-sets@google.example.com", "20270310T090000", "Practice set (moved)", D(3, 10)},
-          {"monthly-log@google.example.com", "", "Reading log", D(3, 31), RecurMonthly},
+          {"monthly-log@google.example.com", "", "Reading log", D(3, 31), RecurrenceKind::Monthly},
           {"todo-worksheet@google.example.com", "", "Worksheet 5", D(3, 10)},
           {"practice-sets@google.example.com", "20270301T090000", "Practice set", D(3, 1)},
           {"practice-sets@google.example.com", "20270308T090000", "Practice set", D(3, 8)}}},

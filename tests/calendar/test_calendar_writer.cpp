@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/feeds/feed_refresh.h"
 #include "tests/calendar/sample_projects.h"
+#include "tests/support/record_printers.h"
 #include "tests/support/scoped_env.h"
 
 namespace vm {

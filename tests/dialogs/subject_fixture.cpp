@@ -28,7 +28,7 @@ void SubjectStore::AddSubjects(const std::vector<SubjectRecord>& subjects) {
 }
 
 void SubjectStore::AddProject(std::int32_t id, const std::string& title, const std::string& subject,
-                              std::int32_t projectClass) {
+                              ProjectClass projectClass) {
     ProjectRecord project;
     project.ID = id;
     project.Title = title;

@@ -23,7 +23,7 @@ public:
 
     void AddSubjects(const std::vector<SubjectRecord>& subjects);
     void AddProject(std::int32_t id, const std::string& title, const std::string& subject,
-                    std::int32_t projectClass = ClassNormal);
+                    ProjectClass projectClass = ProjectClass::Normal);
     // Writes both files as they stand, so that a reload finds them.
     void SaveAll();
     // Makes every save fail: the data folder is gone.

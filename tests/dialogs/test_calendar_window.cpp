@@ -21,7 +21,7 @@ constexpr std::int32_t Green = 0x00C000;
 constexpr std::int32_t Red = 0x0000FF;
 
 ProjectRecord Project(std::int32_t id, std::string title, std::string subject, std::int32_t dueDate,
-                      std::int32_t projectClass = ClassNormal) {
+                      ProjectClass projectClass = ProjectClass::Normal) {
     ProjectRecord project;
     project.ID = id;
     project.Title = std::move(title);
@@ -52,9 +52,9 @@ protected:
             Project(6, "B", "Art", march(5)),
             Project(7, "C", "Biology", march(5)),
             Project(8, "D", "Chemistry", march(5)),
-            Project(9, "Handed in", "Maths", march(6), ClassDelivered),
+            Project(9, "Handed in", "Maths", march(6), ProjectClass::Delivered),
             Project(10, "Hidden", "Secret", march(6)),
-            Project(11, "Finished", "Art", march(7), ClassComplete),
+            Project(11, "Finished", "Art", march(7), ProjectClass::Complete),
             Project(12, std::string(60, 'W'), "Art", march(11)),
         };
     }
@@ -261,9 +261,9 @@ TEST_F(CalendarWindowTest, BarTitlesAreAtLeastNinePoints) {
 
 TEST_F(CalendarWindowTest, ARecurringProjectShowsOnEveryDateItFallsOn) {
     state.ProjectList = {Project(1, "Quiz", "Maths", DayNumber(2008, 3, 4))};
-    state.ProjectList[0].Recurrence = RecurWeekly;
+    state.ProjectList[0].Recurrence = RecurrenceKind::Weekly;
     state.ProjectList.push_back(Project(2, "Report", "Art", DayNumber(2008, 1, 31)));
-    state.ProjectList[1].Recurrence = RecurMonthly;
+    state.ProjectList[1].Recurrence = RecurrenceKind::Monthly;
     Open(DayNumber(2008, 3, 3));
     for (int day = 1; day <= 31; ++day) {
         const bool quiz = day == 4 || day == 11 || day == 18 || day == 25;

@@ -11,6 +11,7 @@
 #include "dialogs/editing_context.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/find_control.h"
+#include "tests/support/record_printers.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
@@ -24,7 +25,7 @@ ProjectRecord Entry(std::int32_t id, std::string title, std::int32_t dueDate,
     entry.Title = std::move(title);
     entry.Subject = "Biology";
     entry.DueDate = dueDate;
-    entry.Class = ClassDelivered;
+    entry.Class = ProjectClass::Delivered;
     entry.Weighting = weighting;
     return entry;
 }
@@ -98,7 +99,7 @@ TEST_F(HistoryWindowTest, RestoreSelectedPutsTheProjectBackAndReloads) {
                                     QStringLiteral("Poster for Biology on 14/03/2008")}));
     ASSERT_EQ(store.State().ProjectList.size(), 1U);
     EXPECT_EQ(store.State().ProjectList[0].Title, "Lab report");
-    EXPECT_EQ(store.State().ProjectList[0].Class, ClassNormal);
+    EXPECT_EQ(store.State().ProjectList[0].Class, ProjectClass::Normal);
     EXPECT_EQ(store.Read("Projects.txt").find("1,\"Lab report\",\"Biology\""), 6U);
     EXPECT_EQ(store.Read("Completed.txt").find("Lab report"), std::string::npos);
 }

@@ -27,6 +27,7 @@
 #include "dialogs/typed_date.h"
 #include "dialogs/typed_subject.h"
 #include "platform/system_colours.h"
+#include "tests/support/record_printers.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
@@ -72,7 +73,7 @@ protected:
         project.Title = "Essay";
         project.Subject = "Maths";
         project.DueDate = Feb2;
-        project.Class = ClassNormal;
+        project.Class = ProjectClass::Normal;
         project.Weighting = WeightingUnknown;
         project.Notes = "first|second";
         return project;
@@ -94,8 +95,8 @@ TEST_F(ProjectDialogTest, NewProjectOpensBlankAndNeedsADate) {
     EXPECT_EQ(Edit("PNameTxt")->text(), QString());
     EXPECT_EQ(Edit("DueTxt")->text(), QString());
     EXPECT_EQ(Edit("WeightTxt")->text(), QStringLiteral("?")); // not known yet
-    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ClassNormal);
-    EXPECT_EQ(Combo("RecurCmb")->currentIndex(), RecurNever);
+    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), static_cast<int>(ProjectClass::Normal));
+    EXPECT_EQ(Combo("RecurCmb")->currentIndex(), static_cast<int>(RecurrenceKind::Never));
     EXPECT_EQ(Combo("SubjectCmb")->count(), 2);
     EXPECT_EQ(Combo("SubjectCmb")->itemText(1), QStringLiteral("Maths")); // hidden ones too
     EXPECT_TRUE(Button("CancelBut")->isVisible());
@@ -125,8 +126,8 @@ TEST_F(ProjectDialogTest, AddProjectStoresEveryFieldAndSaves) {
     Combo("SubjectCmb")->setEditText(QStringLiteral("Biology"));
     Edit("DueTxt")->setText(QStringLiteral("2 Feb 2008"));
     Edit("WeightTxt")->setText(QStringLiteral("35%"));
-    Combo("ClassCmb")->setCurrentIndex(ClassUrgent);
-    Combo("RecurCmb")->setCurrentIndex(RecurMonthly);
+    Combo("ClassCmb")->setCurrentIndex(static_cast<int>(ProjectClass::Urgent));
+    Combo("RecurCmb")->setCurrentIndex(static_cast<int>(RecurrenceKind::Monthly));
     Notes()->setPlainText(QStringLiteral("read \"Origin\"\nwrite | plan"));
     Button("DoneBut")->click();
     m_editing.FinishAddProject();
@@ -139,8 +140,8 @@ TEST_F(ProjectDialogTest, AddProjectStoresEveryFieldAndSaves) {
     EXPECT_EQ(project.Subject, "Biology");
     EXPECT_EQ(project.DueDate, Feb2);
     EXPECT_EQ(project.Weighting, 35);
-    EXPECT_EQ(project.Class, ClassUrgent);
-    EXPECT_EQ(project.Recurrence, RecurMonthly);
+    EXPECT_EQ(project.Class, ProjectClass::Urgent);
+    EXPECT_EQ(project.Recurrence, RecurrenceKind::Monthly);
     EXPECT_EQ(project.Notes, "read 'Origin'|write | plan");
     EXPECT_EQ(m_refreshes, 1);
     EXPECT_EQ(m_store.Read("Projects.txt"),
@@ -166,7 +167,7 @@ TEST_F(ProjectDialogTest, AbandonedNewProjectsAreDropped) {
             Dialog().reject();
             break;
         case Way::DeliveredAndDone:
-            Combo("ClassCmb")->setCurrentIndex(ClassDelivered);
+            Combo("ClassCmb")->setCurrentIndex(static_cast<int>(ProjectClass::Delivered));
             Button("DoneBut")->click();
             break;
         }
@@ -190,7 +191,7 @@ TEST_F(ProjectDialogTest, CancelWritesTodayAndDelivered) {
     const std::int32_t after = TodayDayNumber();
     const QString due = Edit("DueTxt")->text();
     EXPECT_TRUE(due == DateBoxText(before) || due == DateBoxText(after)) << due.toStdString();
-    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ClassDelivered);
+    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), static_cast<int>(ProjectClass::Delivered));
     m_editing.FinishAddProject();
 }
 
@@ -214,8 +215,8 @@ TEST_F(ProjectDialogTest, NewProjectWithoutTitleOrDateIsNoNameDueToday) {
 TEST_F(ProjectDialogTest, EditShowsTheStoredRecord) {
     ProjectRecord project = StoredProject();
     project.Notes = "first|second \xC2\xA4quoted\xC2\xA4";
-    project.Recurrence = RecurWeekly;
-    project.Class = ClassComplete;
+    project.Recurrence = RecurrenceKind::Weekly;
+    project.Class = ProjectClass::Complete;
     State().ProjectList = {project};
     ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
     StopTimer();
@@ -223,8 +224,8 @@ TEST_F(ProjectDialogTest, EditShowsTheStoredRecord) {
     EXPECT_EQ(Combo("SubjectCmb")->currentText(), QStringLiteral("Maths"));
     EXPECT_EQ(Edit("DueTxt")->text(), QStringLiteral("02/02/2008"));
     EXPECT_EQ(Edit("WeightTxt")->text(), QStringLiteral("?"));
-    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), ClassComplete);
-    EXPECT_EQ(Combo("RecurCmb")->currentIndex(), RecurWeekly);
+    EXPECT_EQ(Combo("ClassCmb")->currentIndex(), static_cast<int>(ProjectClass::Complete));
+    EXPECT_EQ(Combo("RecurCmb")->currentIndex(), static_cast<int>(RecurrenceKind::Weekly));
     EXPECT_EQ(Notes()->toPlainText(), QStringLiteral("first\nsecond \"quoted\""));
 
     Button("DoneBut")->click();
@@ -344,10 +345,10 @@ TEST_F(ProjectDialogTest, ExistingProjectMadeDeliveredMovesToTheHistory) {
     ProjectRecord other = StoredProject();
     other.ID = 8;
     other.Title = "Poster";
-    other.Recurrence = RecurWeekly;
+    other.Recurrence = RecurrenceKind::Weekly;
     State().ProjectList = {StoredProject(), other};
     ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
-    Combo("ClassCmb")->setCurrentIndex(ClassDelivered);
+    Combo("ClassCmb")->setCurrentIndex(static_cast<int>(ProjectClass::Delivered));
     Button("DoneBut")->click();
     EXPECT_TRUE(m_editing.FinishEditProject());
 
@@ -362,7 +363,7 @@ TEST_F(ProjectDialogTest, ADeliveryIsOfferedForUndoAndUndoneToTheByte) {
     ProjectRecord other = StoredProject();
     other.ID = 8;
     other.Title = "Poster";
-    other.Recurrence = RecurWeekly;
+    other.Recurrence = RecurrenceKind::Weekly;
     State().ProjectList = {StoredProject(), other};
     ASSERT_FALSE(SaveProjects(State()));
     const std::string projects = m_store.Read("Projects.txt");
@@ -381,7 +382,7 @@ TEST_F(ProjectDialogTest, ADeliveryIsOfferedForUndoAndUndoneToTheByte) {
     EXPECT_FALSE(State().Undo);
 
     ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
-    Combo("ClassCmb")->setCurrentIndex(ClassDelivered);
+    Combo("ClassCmb")->setCurrentIndex(static_cast<int>(ProjectClass::Delivered));
     Button("DoneBut")->click();
     ASSERT_TRUE(m_editing.FinishEditProject());
     ASSERT_EQ(offers,
@@ -392,7 +393,7 @@ TEST_F(ProjectDialogTest, ADeliveryIsOfferedForUndoAndUndoneToTheByte) {
     EXPECT_EQ(m_store.Read("Projects.txt"), projects);
     EXPECT_EQ(m_store.Read("Recuring projects.txt"), recurring);
     EXPECT_FALSE(m_store.Exists("Completed.txt"));
-    EXPECT_EQ(State().ProjectList.at(0).Class, ClassNormal);
+    EXPECT_EQ(State().ProjectList.at(0).Class, ProjectClass::Normal);
 }
 
 TEST_F(ProjectDialogTest, WeightingRoundTripsThroughTheDialog) {
@@ -508,20 +509,21 @@ TEST_F(ProjectDialogTest, ClassStripShowsTheClassMark) {
     auto* strip = Dialog().findChild<QWidget*>(QStringLiteral("ColourShape"));
     ASSERT_NE(strip, nullptr);
     struct Case {
-        std::int32_t Class;
+        ProjectClass Class;
         std::optional<QColor> Colour;
     };
-    const Case cases[] = {{ClassImportant, QColor(255, 0, 0)},
-                          {ClassNormal, std::nullopt},
-                          {ClassUrgent, QColor(0, 0, 255)},
-                          {ClassComplete, QColor(0, 128, 0)},
-                          {ClassDelivered, std::nullopt}};
+    const Case cases[] = {{ProjectClass::Important, QColor(255, 0, 0)},
+                          {ProjectClass::Normal, std::nullopt},
+                          {ProjectClass::Urgent, QColor(0, 0, 255)},
+                          {ProjectClass::Complete, QColor(0, 128, 0)},
+                          {ProjectClass::Delivered, std::nullopt}};
     for (const auto& c : cases) {
-        Combo("ClassCmb")->setCurrentIndex(c.Class);
+        Combo("ClassCmb")->setCurrentIndex(static_cast<int>(c.Class));
         Dialog().ClassCmbTimerTick();
-        EXPECT_EQ(strip->autoFillBackground(), c.Colour.has_value()) << c.Class;
+        EXPECT_EQ(strip->autoFillBackground(), c.Colour.has_value()) << static_cast<int>(c.Class);
         if (c.Colour) {
-            EXPECT_EQ(strip->palette().color(QPalette::Window), *c.Colour) << c.Class;
+            EXPECT_EQ(strip->palette().color(QPalette::Window), *c.Colour)
+                << static_cast<int>(c.Class);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "dialogs/project_fields.h"
+#include "tests/support/record_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -287,11 +288,11 @@ TEST(ProjectFieldsTest, ClassMarkColourOnlyForMarkedClasses) {
     state.ImportantMarkColour = 0x0000FF;
     state.UrgentMarkColour = 0x00FF00;
     state.CompleteMarkColour = 0xFF0000;
-    EXPECT_EQ(ClassMarkColour(state, ClassNormal), std::nullopt);
-    EXPECT_EQ(ClassMarkColour(state, ClassImportant), 0x0000FF);
-    EXPECT_EQ(ClassMarkColour(state, ClassUrgent), 0x00FF00);
-    EXPECT_EQ(ClassMarkColour(state, ClassComplete), 0xFF0000);
-    EXPECT_EQ(ClassMarkColour(state, ClassDelivered), std::nullopt);
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Normal), std::nullopt);
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Important), 0x0000FF);
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Urgent), 0x00FF00);
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Complete), 0xFF0000);
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Delivered), std::nullopt);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/store/undo_snapshot.h"
 #include "dialogs/subject_actions.h"
 #include "tests/dialogs/subject_fixture.h"
+#include "tests/support/record_printers.h"
 
 namespace vm {
 namespace {
@@ -100,8 +101,8 @@ TEST(SubjectRules, CreatingASubjectSortsTheListAndWritesTheFile) {
 
 TEST(SubjectRules, SubjectHasProjectsMatchesExactlyAndCountsEveryClass) {
     SubjectStore store;
-    store.AddProject(1, "Essay", "Maths", ClassDelivered);
-    store.AddProject(2, "Lab", "Physics", ClassComplete);
+    store.AddProject(1, "Essay", "Maths", ProjectClass::Delivered);
+    store.AddProject(2, "Lab", "Physics", ProjectClass::Complete);
     EXPECT_TRUE(SubjectHasProjects(store.State(), "Maths"));
     EXPECT_TRUE(SubjectHasProjects(store.State(), "Physics"));
     EXPECT_FALSE(SubjectHasProjects(store.State(), "maths"));
@@ -124,7 +125,7 @@ TEST_P(RenameTest, AsksOnceAndRenamesTheProjectsOnYes) {
     store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}, {"Music", 3, false}});
     store.AddProject(1, "Essay", "Maths");
     store.AddProject(2, "Song", "Music");
-    store.AddProject(3, "Old", "Maths", ClassDelivered);
+    store.AddProject(3, "Old", "Maths", ProjectClass::Delivered);
     store.SaveAll();
     store.Prompts().QueueAnswer(c.Answer);
 
@@ -196,7 +197,7 @@ TEST_P(DeleteTest, DeletesOnlyOnYesAndReloadsTheStore) {
     store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}, {"Music", 3, false}});
     store.AddProject(1, "Essay", "Maths");
     store.AddProject(2, "Song", "Music");
-    store.AddProject(3, "Sums", "Maths", ClassUrgent);
+    store.AddProject(3, "Sums", "Maths", ProjectClass::Urgent);
     store.SaveAll();
     store.ReloadFromFiles();
     for (const Answer answer : c.Answers)
@@ -346,8 +347,8 @@ TEST(SubjectRules, RemovedProjectsAreMarkedAndLeftOutOfTheFile) {
     store.AddProject(1, "Essay", "Maths");
     store.AddProject(2, "Song", "Music");
     RemoveSubjectProjects(store.Context(), "Maths");
-    EXPECT_EQ(store.State().ProjectList[0].Class, ClassRemoved);
-    EXPECT_EQ(store.State().ProjectList[1].Class, ClassNormal);
+    EXPECT_EQ(store.State().ProjectList[0].Class, ProjectClass::Removed);
+    EXPECT_EQ(store.State().ProjectList[1].Class, ProjectClass::Normal);
     const std::string projects = store.Store().Read("Projects.txt");
     EXPECT_FALSE(Contains(projects, "Essay"));
     EXPECT_TRUE(Contains(projects, "2,\"Song\",\"Music\",39480,0,-1,\"\"\r\n"));

@@ -25,7 +25,8 @@ protected:
 TEST_F(BarClockTest, TheSharedClockFlashesAColumnBarLikeItsOwnTimers) {
     AddProjects(2);
     State().ProjectList[0].DaysToGo = 0;
-    State().ProjectList[0].Class = ClassUrgent; // pause 1: the second wait tick starts the fade
+    State().ProjectList[0].Class =
+        ProjectClass::Urgent; // pause 1: the second wait tick starts the fade
     Build();
     ASSERT_EQ(LiveBars().size(), 2U);
     ProjectBar* flashing = Display().BarOf(0);
@@ -67,7 +68,7 @@ TEST_F(BarClockTest, TheSharedClockFlashesAColumnBarLikeItsOwnTimers) {
 TEST_F(BarClockTest, ACompletedProjectCountsTenSharedSecondsPerWaitTick) {
     AddProjects(1);
     State().ProjectList[0].DaysToGo = 5;
-    State().ProjectList[0].Class = ClassComplete; // pause 0: its first wait tick fades
+    State().ProjectList[0].Class = ProjectClass::Complete; // pause 0: its first wait tick fades
     Build();
     ProjectBar* bar = Display().BarOf(0);
     for (int second = 1; second <= 9; ++second) {
@@ -84,7 +85,7 @@ TEST_F(BarClockTest, TheSharedSelfCheckClosesStaleBarsAndStopsAfterTenChecks) {
     QTimer* monitor = ClockTimer("ColumnMonitor");
     ASSERT_TRUE(monitor->isActive());
     EXPECT_EQ(monitor->interval(), 5000);
-    State().ProjectList[1].Class = ClassDelivered;
+    State().ProjectList[1].Class = ProjectClass::Delivered;
     Display().Clock().MonitorTick();
     FlushDeletes();
     EXPECT_EQ(LiveBars().size(), 2U);

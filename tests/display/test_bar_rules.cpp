@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/store/records.h"
+#include "tests/support/record_printers.h"
 
 namespace vm {
 namespace {
@@ -44,22 +45,22 @@ TEST(BarRules, FlashPlanFollowsDaysClassAndSettings) {
     struct Case {
         const char* Name;
         std::int32_t Days;
-        std::int32_t Class;
+        ProjectClass Class;
         std::uint8_t FlashProjects;
         bool Flashes;
         int Pause;
         int WaitMs;
     };
     const std::vector<Case> cases = {
-        {"Normal in 3 days", 3, ClassNormal, 1, true, 11, 1000},
-        {"Urgent today", 0, ClassUrgent, 1, true, 1, 1000},
-        {"Urgent overdue counts as 1 day", -6, ClassUrgent, 1, true, 1, 1000},
-        {"Important in 13 days", 13, ClassImportant, 1, true, 28, 1000},
-        {"Normal at FlashDueDays", 14, ClassNormal, 1, false, 0, 1000},
-        {"Complete in 5 days", 5, ClassComplete, 1, true, 0, 10000},
-        {"Complete in 20 days", 20, ClassComplete, 1, false, 0, 1000},
-        {"Removed never flashes", 2, ClassRemoved, 1, false, 0, 1000},
-        {"FlashProjects off", 1, ClassUrgent, 0, false, 0, 1000},
+        {"Normal in 3 days", 3, ProjectClass::Normal, 1, true, 11, 1000},
+        {"Urgent today", 0, ProjectClass::Urgent, 1, true, 1, 1000},
+        {"Urgent overdue counts as 1 day", -6, ProjectClass::Urgent, 1, true, 1, 1000},
+        {"Important in 13 days", 13, ProjectClass::Important, 1, true, 28, 1000},
+        {"Normal at FlashDueDays", 14, ProjectClass::Normal, 1, false, 0, 1000},
+        {"Complete in 5 days", 5, ProjectClass::Complete, 1, true, 0, 10000},
+        {"Complete in 20 days", 20, ProjectClass::Complete, 1, false, 0, 1000},
+        {"Removed never flashes", 2, ProjectClass::Removed, 1, false, 0, 1000},
+        {"FlashProjects off", 1, ProjectClass::Urgent, 0, false, 0, 1000},
     };
     for (const Case& c : cases) {
         Settings settings;
@@ -71,7 +72,7 @@ TEST(BarRules, FlashPlanFollowsDaysClassAndSettings) {
         EXPECT_EQ(plan.PauseSeconds, c.Pause) << c.Name;
         EXPECT_EQ(plan.WaitIntervalMs, c.WaitMs) << c.Name;
         const std::int32_t expected =
-            c.Class == ClassComplete
+            c.Class == ProjectClass::Complete
                 ? Rgb(settings.CompleteRed, settings.CompleteGreen, settings.CompleteBlue)
                 : Rgb(settings.AlertRed, settings.AlertGreen, settings.AlertBlue);
         EXPECT_EQ(plan.FlashColour, expected) << c.Name;
@@ -82,7 +83,7 @@ TEST(BarRules, UrgentPauseCanBeZeroOrNegative) {
     Settings settings;
     settings.FlashPerDaySeconds = 1;
     settings.FlashBaseSeconds = 2;
-    EXPECT_EQ(PlanFlash(settings, 1, ClassUrgent).PauseSeconds, -3);
+    EXPECT_EQ(PlanFlash(settings, 1, ProjectClass::Urgent).PauseSeconds, -3);
 }
 
 TEST(BarRules, FlashFadesLinearlyToTheFlashColourAndBack) {
@@ -125,11 +126,11 @@ TEST(BarRules, ClassMarkColours) {
     state.ImportantMarkColour = Rgb(255, 200, 0);
     state.UrgentMarkColour = Rgb(255, 50, 50);
     state.CompleteMarkColour = Rgb(50, 220, 50);
-    EXPECT_EQ(ClassMarkColour(state, ClassImportant), Rgb(255, 200, 0));
-    EXPECT_EQ(ClassMarkColour(state, ClassUrgent), Rgb(255, 50, 50));
-    EXPECT_EQ(ClassMarkColour(state, ClassComplete), Rgb(50, 220, 50));
-    EXPECT_FALSE(ClassMarkColour(state, ClassNormal).has_value());
-    EXPECT_FALSE(ClassMarkColour(state, ClassRemoved).has_value());
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Important), Rgb(255, 200, 0));
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Urgent), Rgb(255, 50, 50));
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Complete), Rgb(50, 220, 50));
+    EXPECT_FALSE(ClassMarkColour(state, ProjectClass::Normal).has_value());
+    EXPECT_FALSE(ClassMarkColour(state, ProjectClass::Removed).has_value());
 }
 
 } // namespace

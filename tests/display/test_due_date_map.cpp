@@ -129,7 +129,7 @@ TEST_F(DueDateMapTest, RebuildsCloseTheBarsOfTheLastBuildInBothDirections) {
 
 TEST_F(DueDateMapTest, DeliveredAndHiddenProjectsAreLeftOut) {
     AddDue({0, 2, 4, 6});
-    State().ProjectList[1].Class = ClassDelivered;
+    State().ProjectList[1].Class = ProjectClass::Delivered;
     State().SubjectList[1].Hidden = true; // "Art": projects 1 and 3
     ShowDueDateMap(Display(), Today);
     EXPECT_NE(Display().BarOf(0), nullptr);

@@ -19,6 +19,7 @@
 #include "display/list_display.h"
 #include "display/list_panel.h"
 #include "display/project_bar.h"
+#include "tests/support/record_printers.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
@@ -270,7 +271,7 @@ protected:
 
     void Deliver() {
         KeepUndoSnapshot(State(), "the delivery of Essay");
-        State().ProjectList[0].Class = ClassDelivered;
+        State().ProjectList[0].Class = ProjectClass::Delivered;
         EXPECT_FALSE(SaveProjects(State()));
         m_display->OfferUndo(QStringLiteral("Delivered Essay; it is in the history now."),
                              InfoLevel::Normal);
@@ -296,7 +297,7 @@ TEST_F(UndoOfferTest, UndoPutsTheStoreBackAndSaysWhat) {
 
     EXPECT_EQ(m_store.Read(ProjectsFileName), m_projects);
     EXPECT_FALSE(m_store.Exists(CompletedFileName));
-    EXPECT_EQ(State().ProjectList.at(0).Class, ClassNormal);
+    EXPECT_EQ(State().ProjectList.at(0).Class, ProjectClass::Normal);
     EXPECT_EQ(m_refreshes, 1);
     EXPECT_FALSE(m_info->UndoOffered()) << "an action is undone once";
     EXPECT_EQ(Shown(), QStringLiteral("Delivered Essay; it is in the history now.\n"
@@ -328,7 +329,7 @@ TEST_F(UndoOfferTest, ASecondActionTakesTheButtonOver) {
 
     UndoButton()->click();
     EXPECT_EQ(State().SubjectList.size(), 1u);
-    EXPECT_EQ(State().ProjectList.at(0).Class, ClassDelivered) << "the delivery stays";
+    EXPECT_EQ(State().ProjectList.at(0).Class, ProjectClass::Delivered) << "the delivery stays";
     EXPECT_EQ(m_store.Read(ProjectsFileName), afterDelivery);
     EXPECT_TRUE(Shown().endsWith(QStringLiteral("Undid the deletion of the subject History.")));
 }

@@ -256,7 +256,7 @@ TEST_F(ListPanelTest, ADeliveredProjectsRowStaysEmptyWhenScrolledBackIntoSight) 
     AddProjects(20);
     Build();
     ASSERT_TRUE(Display().ScrollBarVisible());
-    State().ProjectList[1].Class = ClassDelivered;
+    State().ProjectList[1].Class = ProjectClass::Delivered;
     Display().Clock().MonitorTick();
     FlushDeletes();
     ASSERT_EQ(Display().BarOf(1), nullptr);

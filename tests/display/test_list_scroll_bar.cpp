@@ -111,7 +111,7 @@ TEST_F(ListScrollBarTest, ScrollingHandsTheBarsOfRowsLeavingTheSightToRowsComing
     State().ProjectList.clear();
     AddProjects(100);
     State().ProjectList[50].DaysToGo = 0;
-    State().ProjectList[50].Class = ClassUrgent;
+    State().ProjectList[50].Class = ProjectClass::Urgent;
     Build();
     ASSERT_TRUE(Display().ScrollBarVisible());
     std::set<ProjectBar*> everShown;

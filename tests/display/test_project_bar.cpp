@@ -20,6 +20,7 @@
 #include "core/store/records.h"
 #include "display/list_panel.h"
 #include "platform/system_colours.h"
+#include "tests/support/record_printers.h"
 
 namespace vm::test {
 namespace {
@@ -27,7 +28,7 @@ namespace {
 class ProjectBarTest : public ColumnTest {
 protected:
     // What MakeBar's bars show, with their tips.
-    static BarContent Essay(std::int32_t daysToGo, std::int32_t classValue, std::int32_t colour,
+    static BarContent Essay(std::int32_t daysToGo, ProjectClass classValue, std::int32_t colour,
                             std::int32_t weighting) {
         return {.Title = QStringLiteral("Essay"),
                 .DaysToGo = daysToGo,
@@ -42,7 +43,7 @@ protected:
     }
 
     // A bar for project 0, registered as its bar.
-    ProjectBar* MakeBar(std::int32_t daysToGo, std::int32_t classValue, std::int32_t colour,
+    ProjectBar* MakeBar(std::int32_t daysToGo, ProjectClass classValue, std::int32_t colour,
                         std::int32_t weighting = WeightingBlank, bool allowClick = true) {
         if (State().ProjectList.empty())
             AddProjects(1);
@@ -112,7 +113,7 @@ protected:
 };
 
 TEST_F(ProjectBarTest, DisplayFillsTheTextsAndTips) {
-    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 35);
+    ProjectBar* bar = MakeBar(3, ProjectClass::Normal, Yellow, 35);
     EXPECT_EQ(bar->TitleText(), QStringLiteral("Essay"));
     EXPECT_EQ(bar->DaysText(), QStringLiteral("3 Days"));
     EXPECT_EQ(bar->DueTip(), QStringLiteral("due tip"));
@@ -127,7 +128,7 @@ TEST_F(ProjectBarTest, DisplayFillsTheTextsAndTips) {
 }
 
 TEST_F(ProjectBarTest, RegionsKeepTheirPlacesAndFonts) {
-    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 35);
+    ProjectBar* bar = MakeBar(3, ProjectClass::Normal, Yellow, 35);
     struct Case {
         const char* Name;
         QRect Box;
@@ -153,7 +154,7 @@ TEST_F(ProjectBarTest, WeightingTexts) {
     const std::vector<std::pair<std::int32_t, QString>> cases = {
         {-1, QStringLiteral("?")}, {-2, QStringLiteral(" ")}, {35, QStringLiteral("35%")}};
     for (const auto& [weighting, text] : cases)
-        EXPECT_EQ(MakeBar(30, ClassNormal, Yellow, weighting)->WeightingText(), text);
+        EXPECT_EQ(MakeBar(30, ProjectClass::Normal, Yellow, weighting)->WeightingText(), text);
 }
 
 TEST_F(ProjectBarTest, WhiteTextsOnNavyAndBlackOnYellow) {
@@ -161,7 +162,7 @@ TEST_F(ProjectBarTest, WhiteTextsOnNavyAndBlackOnYellow) {
         {Navy, Qt::white, FromStoredColour(Rgb(25, 25, 153))},
         {Yellow, Qt::black, FromStoredColour(Rgb(225, 225, 0))}};
     for (const auto& [colour, text, watermark] : cases) {
-        ProjectBar* bar = MakeBar(30, ClassNormal, colour, 35);
+        ProjectBar* bar = MakeBar(30, ProjectClass::Normal, colour, 35);
         EXPECT_EQ(bar->TextColour(), text);
         EXPECT_EQ(bar->WatermarkTextColour(), watermark);
         const QImage image = Grab(*bar);
@@ -178,24 +179,25 @@ TEST_F(ProjectBarTest, WhiteTextsOnNavyAndBlackOnYellow) {
 // The mark's colour fills its strip from top to bottom; a normal project shows the bar's
 // colour there. The left border is always black.
 TEST_F(ProjectBarTest, ClassMarkIsFilledExceptForNormal) {
-    const std::vector<std::pair<std::int32_t, std::optional<QColor>>> cases = {
-        {ClassUrgent, FromStoredColour(Rgb(255, 50, 50))},
-        {ClassImportant, FromStoredColour(Rgb(255, 200, 0))},
-        {ClassComplete, FromStoredColour(Rgb(50, 220, 50))},
-        {ClassNormal, std::nullopt}};
+    const std::vector<std::pair<ProjectClass, std::optional<QColor>>> cases = {
+        {ProjectClass::Urgent, FromStoredColour(Rgb(255, 50, 50))},
+        {ProjectClass::Important, FromStoredColour(Rgb(255, 200, 0))},
+        {ProjectClass::Complete, FromStoredColour(Rgb(50, 220, 50))},
+        {ProjectClass::Normal, std::nullopt}};
     for (const auto& [classValue, mark] : cases) {
         ProjectBar* bar = MakeBar(30, classValue, Yellow);
-        EXPECT_EQ(bar->ClassMark(), mark) << classValue;
+        EXPECT_EQ(bar->ClassMark(), mark) << testing::PrintToString(classValue);
         const QImage image = Grab(*bar);
         const QColor expected = mark.value_or(FromStoredColour(Yellow));
         for (const QPoint at : {QPoint(1, 0), QPoint(2, 10), QPoint(4, 26)})
             EXPECT_EQ(image.pixelColor(at), expected)
-                << classValue << " at " << at.x() << "," << at.y();
+                << testing::PrintToString(classValue) << " at " << at.x() << "," << at.y();
         // Edged on the bar's side in the text's colour (black on yellow).
         EXPECT_EQ(image.pixelColor(5, 10), mark ? QColor(Qt::black) : FromStoredColour(Yellow))
-            << classValue;
-        EXPECT_EQ(image.pixelColor(6, 10), FromStoredColour(Yellow)) << classValue;
-        EXPECT_EQ(image.pixelColor(0, 10), QColor(Qt::black)) << classValue;
+            << testing::PrintToString(classValue);
+        EXPECT_EQ(image.pixelColor(6, 10), FromStoredColour(Yellow))
+            << testing::PrintToString(classValue);
+        EXPECT_EQ(image.pixelColor(0, 10), QColor(Qt::black)) << testing::PrintToString(classValue);
     }
 }
 
@@ -205,7 +207,8 @@ TEST_F(ProjectBarTest, ClassMarkShowsOnABarOfItsOwnColour) {
     const auto brightness = [](const QColor& c) {
         return (c.red() + c.green() + c.blue()) / 3;
     };
-    for (const std::int32_t classValue : {ClassImportant, ClassUrgent, ClassComplete}) {
+    for (const ProjectClass classValue :
+         {ProjectClass::Important, ProjectClass::Urgent, ProjectClass::Complete}) {
         const std::int32_t markColour = *ClassMarkColour(State(), classValue);
         ProjectBar* bar = MakeBar(30, classValue, markColour);
         const QImage image = Grab(*bar);
@@ -213,7 +216,7 @@ TEST_F(ProjectBarTest, ClassMarkShowsOnABarOfItsOwnColour) {
         for (const int y : {1, 14, 27}) {
             const QColor edge = image.pixelColor(ProjectBar::ClassMarkOutlineRect().x(), y);
             EXPECT_GE(std::abs(brightness(edge) - brightness(barColour)), 100)
-                << classValue << " at " << y;
+                << testing::PrintToString(classValue) << " at " << y;
         }
     }
 }
@@ -221,11 +224,11 @@ TEST_F(ProjectBarTest, ClassMarkShowsOnABarOfItsOwnColour) {
 // A complete project's title is struck through and faded: it differs at a glance from the
 // same title of a project still to do.
 TEST_F(ProjectBarTest, ACompleteProjectsTitleIsStruckThroughAndFaded) {
-    ProjectBar* normal = MakeBar(30, ClassImportant, Yellow);
+    ProjectBar* normal = MakeBar(30, ProjectClass::Important, Yellow);
     EXPECT_FALSE(normal->TitleFont().strikeOut());
     EXPECT_EQ(normal->TitleColour(), normal->TextColour());
     const QImage todo = Grab(*normal).copy(QRect(8, 4, 60, 21));
-    ProjectBar* complete = MakeBar(30, ClassComplete, Yellow);
+    ProjectBar* complete = MakeBar(30, ProjectClass::Complete, Yellow);
     EXPECT_TRUE(complete->TitleFont().strikeOut());
     EXPECT_NE(complete->TitleColour(), complete->TextColour());
     const QImage done = Grab(*complete).copy(QRect(8, 4, 60, 21));
@@ -243,7 +246,7 @@ TEST_F(ProjectBarTest, AnOverdueProjectSaysHowLateItIs) {
                                                        {-3, QStringLiteral("3 days late")},
                                                        {-123, QStringLiteral("123 days late")}}) {
         State().Settings.TimeFormat = TimeFormat::Days;
-        ProjectBar* bar = MakeBar(days, ClassNormal, Yellow, 35);
+        ProjectBar* bar = MakeBar(days, ProjectClass::Normal, Yellow, 35);
         EXPECT_EQ(bar->DaysText(), text);
         const PaintedCaption daysCaption = Caption(*bar, "PDays");
         const PaintedCaption weight = Caption(*bar, "Weight");
@@ -257,7 +260,7 @@ TEST_F(ProjectBarTest, AnOverdueProjectSaysHowLateItIs) {
 
 TEST_F(ProjectBarTest, RightBorderIsBlackOnlyWhileVisible) {
     for (const bool visible : {true, false, true}) {
-        ProjectBar* bar = MakeBar(30, ClassNormal, Navy);
+        ProjectBar* bar = MakeBar(30, ProjectClass::Normal, Navy);
         bar->SetRightBorderVisible(visible);
         EXPECT_EQ(bar->RightBorderVisible(), visible);
         const QImage image = Grab(*bar);
@@ -273,7 +276,7 @@ TEST_F(ProjectBarTest, RightBorderIsBlackOnlyWhileVisible) {
 TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
     State().Settings.FlashProjects = 1;
     State().Settings.TimeFormat = TimeFormat::Days;
-    ProjectBar* bar = MakeBar(0, ClassUrgent, Navy, 35); // flashes, pause 1
+    ProjectBar* bar = MakeBar(0, ProjectClass::Urgent, Navy, 35); // flashes, pause 1
     bar->SetRightBorderVisible(false);
     bar->FlashWaitTick();
     bar->FlashWaitTick();
@@ -287,7 +290,7 @@ TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
                   .DueTip = QStringLiteral("later"),
                   .Subject = QStringLiteral("Art"),
                   .Weighting = WeightingBlank,
-                  .Class = ClassNormal,
+                  .Class = ProjectClass::Normal,
                   .InColumn = true,
                   .AllowClick = false});
     EXPECT_EQ(bar->TitleText(), QStringLiteral("Poster"));
@@ -315,17 +318,18 @@ TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
 TEST_F(ProjectBarTest, FlashTimersFollowTheExamples) {
     struct Case {
         const char* Name;
-        std::int32_t Days, Class;
+        std::int32_t Days;
+        ProjectClass Class;
         std::uint8_t FlashProjects;
         bool Flashes;
         int Pause, WaitMs;
     };
     const std::vector<Case> cases = {
-        {"Normal due in 3 days", 3, ClassNormal, 1, true, 11, 1000},
-        {"Urgent due today", 0, ClassUrgent, 1, true, 1, 1000},
-        {"Complete due in 5 days", 5, ClassComplete, 1, true, 0, 10000},
-        {"Complete due in 20 days", 20, ClassComplete, 1, false, 0, 0},
-        {"FlashProjects 0", 0, ClassUrgent, 0, false, 0, 0},
+        {"Normal due in 3 days", 3, ProjectClass::Normal, 1, true, 11, 1000},
+        {"Urgent due today", 0, ProjectClass::Urgent, 1, true, 1, 1000},
+        {"Complete due in 5 days", 5, ProjectClass::Complete, 1, true, 0, 10000},
+        {"Complete due in 20 days", 20, ProjectClass::Complete, 1, false, 0, 0},
+        {"FlashProjects 0", 0, ProjectClass::Urgent, 0, false, 0, 0},
     };
     for (const Case& c : cases) {
         State().Settings.FlashProjects = c.FlashProjects;
@@ -341,7 +345,8 @@ TEST_F(ProjectBarTest, FlashTimersFollowTheExamples) {
 }
 
 TEST_F(ProjectBarTest, OneFlashFadesToTheAlertColourAndBackIn41Ticks) {
-    ProjectBar* bar = MakeBar(0, ClassUrgent, Navy); // pause 1: the second tick starts the fade
+    ProjectBar* bar =
+        MakeBar(0, ProjectClass::Urgent, Navy); // pause 1: the second tick starts the fade
     QTimer* flash = Timer(bar, "Flash");
     QTimer* wait = Timer(bar, "FlashWait");
     bar->FlashWaitTick();
@@ -373,7 +378,7 @@ TEST_F(ProjectBarTest, SelfCheckClosesABarThatIsNoLongerItsProjects) {
          {Change::None, Change::OtherBar, Change::Delivered, Change::ListShrunk}) {
         State().ProjectList.clear();
         AddProjects(2);
-        QPointer<ProjectBar> bar = MakeBar(30, ClassNormal, Yellow);
+        QPointer<ProjectBar> bar = MakeBar(30, ProjectClass::Normal, Yellow);
         bar->SetProjectIndex(1);
         Display().Bars()[0] = nullptr;
         Display().Bars()[1] = bar.data();
@@ -386,7 +391,7 @@ TEST_F(ProjectBarTest, SelfCheckClosesABarThatIsNoLongerItsProjects) {
             Display().Bars()[1] = other;
             break;
         case Change::Delivered:
-            State().ProjectList[1].Class = ClassDelivered;
+            State().ProjectList[1].Class = ProjectClass::Delivered;
             break;
         case Change::ListShrunk:
             State().ProjectList.resize(1);
@@ -400,7 +405,7 @@ TEST_F(ProjectBarTest, SelfCheckClosesABarThatIsNoLongerItsProjects) {
 }
 
 TEST_F(ProjectBarTest, SelfCheckSlowsDownAndStopsAfterTenChecks) {
-    ProjectBar* bar = MakeBar(30, ClassNormal, Yellow);
+    ProjectBar* bar = MakeBar(30, ProjectClass::Normal, Yellow);
     QTimer* monitor = Timer(bar, "ProjMonitor");
     EXPECT_EQ(monitor->interval(), 5000);
     bar->MonitorTick();
@@ -418,7 +423,7 @@ TEST_F(ProjectBarTest, ClickOnTheNameOrBarOpensTheProjectWhenAllowed) {
     Display().PrepareShowProjProp = [&](std::int32_t index) {
         opened.push_back(index);
     };
-    ProjectBar* bar = MakeBar(30, ClassNormal, Yellow);
+    ProjectBar* bar = MakeBar(30, ProjectClass::Normal, Yellow);
     bar->SetProjectIndex(0);
 
     struct Case {
@@ -452,7 +457,7 @@ TEST_F(ProjectBarTest, ClickOnTheNameOrBarOpensTheProjectWhenAllowed) {
     Send(bar, QEvent::MouseButtonRelease, {60, 40});
     EXPECT_TRUE(opened.empty());
 
-    ProjectBar* locked = MakeBar(30, ClassNormal, Yellow, WeightingBlank, false);
+    ProjectBar* locked = MakeBar(30, ProjectClass::Normal, Yellow, WeightingBlank, false);
     Send(locked, QEvent::MouseButtonPress, {60, 2});
     Send(locked, QEvent::MouseButtonRelease, {60, 2});
     EXPECT_TRUE(opened.empty());
@@ -473,14 +478,14 @@ TEST_F(ProjectBarTest, MouseOverABarBringsAHiddenColumnBack) {
 // A long title ends in an ellipsis before the weighting; the subject's watermark stays
 // inside its bar.
 TEST_F(ProjectBarTest, LongTextsStayInTheirOwnBoxes) {
-    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    ProjectBar* bar = MakeBar(3, ProjectClass::Normal, Yellow, 15);
     const QString title = QStringLiteral("Lab report: enzyme kinetics and the Michaelis constant");
     bar->Display({.Title = title,
                   .DaysToGo = 3,
                   .Colour = Yellow,
                   .Subject = QStringLiteral("Biology and Biochemistry of Plants"),
                   .Weighting = 15,
-                  .Class = ClassNormal,
+                  .Class = ProjectClass::Normal,
                   .AllowClick = true});
     const PaintedCaption name = Caption(*bar, "PName");
     const PaintedCaption weight = Caption(*bar, "Weight");
@@ -506,7 +511,7 @@ TEST_F(ProjectBarTest, LongTextsStayInTheirOwnBoxes) {
                   .Colour = Yellow,
                   .Subject = QStringLiteral("Maths"),
                   .Weighting = 15,
-                  .Class = ClassNormal,
+                  .Class = ProjectClass::Normal,
                   .AllowClick = true});
     EXPECT_EQ(bar->TitleText(), QStringLiteral("Essay"));
     EXPECT_EQ(bar->WatermarkText(), QStringLiteral("Maths"));
@@ -515,12 +520,12 @@ TEST_F(ProjectBarTest, LongTextsStayInTheirOwnBoxes) {
 // On the screen: the shortened title is inked up to its ellipsis and no further, so that the
 // gap before the weighting stays clear.
 TEST_F(ProjectBarTest, ALongTitleIsDrawnOnlyUpToItsEllipsis) {
-    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    ProjectBar* bar = MakeBar(3, ProjectClass::Normal, Yellow, 15);
     bar->Display({.Title = QStringLiteral("Lab report: enzyme kinetics and the Michaelis constant"),
                   .DaysToGo = 3,
                   .Colour = Yellow,
                   .Weighting = 15,
-                  .Class = ClassNormal,
+                  .Class = ProjectClass::Normal,
                   .AllowClick = true});
     const PaintedCaption name = Caption(*bar, "PName");
     ASSERT_TRUE(name.Text.endsWith(QChar(0x2026)));
@@ -541,7 +546,7 @@ TEST_F(ProjectBarTest, ALongTitleIsDrawnOnlyUpToItsEllipsis) {
 // The tips of a bar show while another window of the program is the active one, as after
 // using any dialog.
 TEST_F(ProjectBarTest, TooltipsShowWhileAnotherWindowIsActive) {
-    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    ProjectBar* bar = MakeBar(3, ProjectClass::Normal, Yellow, 15);
     Display().Panel().show();
     QWidget dialog;
     dialog.show();
@@ -565,9 +570,9 @@ TEST_F(ProjectBarTest, TooltipsShowWhileAnotherWindowIsActive) {
 // Notes are shown as they were typed: markup in them (from a transfer file, say) is neither
 // drawn nor followed.
 TEST_F(ProjectBarTest, TheNotesTipShowsMarkupAsText) {
-    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    ProjectBar* bar = MakeBar(3, ProjectClass::Normal, Yellow, 15);
     const QString notes = QStringLiteral("<img src=x.png><h1>PWNED</h1>  two  blanks");
-    BarContent content = Essay(3, ClassNormal, Yellow, 15);
+    BarContent content = Essay(3, ProjectClass::Normal, Yellow, 15);
     content.DueTip = QStringLiteral("<b>due</b>");
     content.NotesTip = notes;
     bar->Display(content);
@@ -587,7 +592,7 @@ TEST_F(ProjectBarTest, TheNotesTipShowsMarkupAsText) {
 // The title shows the notes, the time left the due date; elsewhere the bar shows no tip and
 // leaves the question to the window below it.
 TEST_F(ProjectBarTest, EachRegionShowsItsOwnTip) {
-    ProjectBar* bar = MakeBar(3, ClassNormal, Yellow, 15);
+    ProjectBar* bar = MakeBar(3, ProjectClass::Normal, Yellow, 15);
     Display().Panel().show();
     const std::vector<std::pair<QPoint, QString>> cases = {
         {{60, 2}, QString()},
@@ -608,7 +613,7 @@ TEST_F(ProjectBarTest, EachRegionShowsItsOwnTip) {
     QToolTip::hideText();
 
     // Without notes the title has no tip either.
-    BarContent content = Essay(3, ClassNormal, Yellow, 15);
+    BarContent content = Essay(3, ProjectClass::Normal, Yellow, 15);
     content.NotesTip.clear();
     bar->Display(content);
     QHelpEvent help(QEvent::ToolTip, {11, 9}, bar->mapToGlobal(QPoint(11, 9)));

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vm::LoadProjects(again, options);
     std::size_t kept = 0;
     for (const auto& project : state.ProjectList)
-        if (project.Class != vm::ClassDelivered && project.Class != vm::ClassRemoved)
+        if (project.Class != vm::ProjectClass::Delivered &&
+            project.Class != vm::ProjectClass::Removed)
             ++kept;
     if (again.ProjectList.size() != kept || again.SubjectList.size() > state.SubjectList.size())
         std::abort();

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(first.SubjectAdded && state.SubjectList.size() == 1);
     std::int32_t open = 0;
     for (const auto& project : state.ProjectList)
-        if (project.Class != vm::ClassDelivered)
+        if (project.Class != vm::ProjectClass::Delivered)
             ++open;
     Check(state.NextProjectID == 1 + open);
 
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(again->SubjectName == file->SubjectName && again->Colour == file->Colour);
     std::size_t k = 0;
     for (const auto& project : file->Projects) {
-        if (project.Subject != file->SubjectName || project.Class == vm::ClassDelivered)
+        if (project.Subject != file->SubjectName || project.Class == vm::ProjectClass::Delivered)
             continue;
         Check(k < again->Projects.size());
         const auto& back = again->Projects[k++];

@@ -17,6 +17,7 @@
 #include "dialogs/project_dialog.h"
 #include "game/play_field.h"
 #include "platform/key_state.h"
+#include "tests/support/record_printers.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
 
@@ -96,8 +97,8 @@ protected:
         tide.Subject = "Garden Owl";
         tide.DueDate = TodayDayNumber() - 1;
         tide.Weighting = 35;
-        tide.Class = ClassUrgent;
-        tide.Recurrence = RecurMonthly;
+        tide.Class = ProjectClass::Urgent;
+        tide.Recurrence = RecurrenceKind::Monthly;
         tide.Notes = "shotspeed:2000|regenrate:100 and ''quoted''";
         State().ProjectList = {tide};
         State().NextProjectID = 5;

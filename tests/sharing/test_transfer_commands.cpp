@@ -62,7 +62,7 @@ private:
 };
 
 ProjectRecord Project(std::int32_t id, std::string title, std::string subject, std::int32_t due,
-                      std::int32_t projectClass = ClassNormal) {
+                      ProjectClass projectClass = ProjectClass::Normal) {
     ProjectRecord p;
     p.ID = id;
     p.Title = std::move(title);
@@ -91,8 +91,8 @@ protected:
         state.SubjectList = {{"Biology", 65280, false}, {"Maths", 255, false}};
         state.ProjectList = {Project(1, "Essay", "Maths", 45000),
                              Project(2, "Lab", "Biology", 45001),
-                             Project(3, "Exam", "Maths", 45010, ClassUrgent),
-                             Project(4, "Quiz", "Maths", 44990, ClassDelivered)};
+                             Project(3, "Exam", "Maths", 45010, ProjectClass::Urgent),
+                             Project(4, "Quiz", "Maths", 44990, ProjectClass::Delivered)};
         state.NextProjectID = 5;
         EXPECT_FALSE(SaveSubjects(state));
         EXPECT_FALSE(SaveProjects(state));

@@ -81,7 +81,8 @@ void FillVersion(AppState& state, int v) {
         project.DueDate = 45000 + id;
         project.Weighting = id % 100;
         project.Notes = "line one|line two of v" + std::to_string(v);
-        project.Recurrence = id % 10 == 0 ? v % 3 + 1 : RecurNever;
+        project.Recurrence =
+            id % 10 == 0 ? static_cast<RecurrenceKind>(v % 3 + 1) : RecurrenceKind::Never;
         state.ProjectList.push_back(std::move(project));
     }
 }
@@ -331,7 +332,7 @@ void AddProject(const fs::path& store, std::int32_t id, const std::string& title
     project.Title = title;
     project.Subject = "Maths";
     project.DueDate = 45000;
-    project.Recurrence = id % 3 == 0 ? RecurWeekly : RecurNever;
+    project.Recurrence = id % 3 == 0 ? RecurrenceKind::Weekly : RecurrenceKind::Never;
     state.ProjectList.push_back(std::move(project));
     if (SaveProjects(state))
         ::_exit(4);

@@ -12,7 +12,7 @@ namespace {
 using Kind = MergeEvent::Kind;
 
 ProjectRecord P(std::int32_t id, std::string title, std::string subject = "Maths",
-                std::int32_t recurrence = RecurNever) {
+                RecurrenceKind recurrence = RecurrenceKind::Never) {
     ProjectRecord project;
     project.ID = id;
     project.Title = std::move(title);
@@ -39,7 +39,7 @@ ParsedStore Whole(StoreLists lists) {
 
 std::string DeliveredLine(std::int32_t id, const std::string& title) {
     ProjectRecord project = P(id, title);
-    project.Class = ClassDelivered;
+    project.Class = ProjectClass::Delivered;
     return ProjectLine(project);
 }
 
@@ -49,7 +49,9 @@ std::vector<std::string> Summary(const std::vector<ProjectRecord>& projects) {
     std::vector<std::string> lines;
     for (const auto& p : projects)
         lines.push_back(std::to_string(p.ID) + " " + p.Title + " " + p.Subject +
-                        (p.Recurrence != RecurNever ? " r" + std::to_string(p.Recurrence) : ""));
+                        (p.Recurrence != RecurrenceKind::Never
+                             ? " r" + std::to_string(static_cast<std::int32_t>(p.Recurrence))
+                             : ""));
     return lines;
 }
 
@@ -220,7 +222,7 @@ TEST(MergeStores, FollowsTheRulesCaseByCase) {
         {"recurrence changed on one side",
          common,
          Whole(common),
-         Whole(L(3, {P(1, "Essay", "Maths", RecurWeekly), P(2, "Lab")})),
+         Whole(L(3, {P(1, "Essay", "Maths", RecurrenceKind::Weekly), P(2, "Lab")})),
          Here,
          {"1 Essay Maths r1", "2 Lab Maths"},
          {"Maths"},
@@ -372,7 +374,7 @@ TEST(MergeStores, DeliveredLinesMergeByTheirCounts) {
 
 TEST(MergeStores, MergedTextIsWhatTheStoreWrites) {
     // The same writer serves a save and a merge, so an unchanged store is not written.
-    const StoreLists lists = L(5, {P(1, "Essay", "Maths", RecurMonthly), P(4, "Lab")},
+    const StoreLists lists = L(5, {P(1, "Essay", "Maths", RecurrenceKind::Monthly), P(4, "Lab")},
                                {S("Maths"), S("Art", 7)}, {DeliveredLine(2, "Old")});
     const StoreTexts texts = StoreTextsOf(lists);
     EXPECT_EQ(*texts.Projects, " 5 \r\n1,\"Essay\",\"Maths\",45001,0,-1,\"\"\r\n"

@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "core/dates/day_number.h"
+#include "tests/support/record_printers.h"
 
 namespace vm {
 namespace {
@@ -118,7 +119,7 @@ TEST(FeedRefreshTest, RefreshUpdatesOnlyWhatTheStudentLeftAlone) {
         {"weighting and class set",
          [](ProjectRecord& p) {
              p.Weighting = 40;
-             p.Class = ClassComplete;
+             p.Class = ProjectClass::Complete;
          },
          "Essay (final)", Today + 9, "New text"},
     };
@@ -184,7 +185,7 @@ TEST(FeedRefreshTest, AProjectTheStudentDeletedIsNotBroughtBack) {
 TEST(FeedRefreshTest, OccurrencesAreProjectsOfTheirOwnAndSeriesKeepTheirRecurrence) {
     Store store;
     FeedEntry weekly = Entry("w", "Quiz", Today + 3);
-    weekly.Recurrence = RecurWeekly;
+    weekly.Recurrence = RecurrenceKind::Weekly;
     FeedEntry first = Entry("s", "Set", Today + 1);
     first.RecurrenceId = "20270302T090000";
     FeedEntry second = first;
@@ -192,7 +193,7 @@ TEST(FeedRefreshTest, OccurrencesAreProjectsOfTheirOwnAndSeriesKeepTheirRecurren
     second.DueDay = Today + 8;
     store.Refresh({weekly, first, second});
     ASSERT_EQ(store.State.ProjectList.size(), 3U);
-    EXPECT_EQ(store.Project("Quiz").Recurrence, RecurWeekly);
+    EXPECT_EQ(store.Project("Quiz").Recurrence, RecurrenceKind::Weekly);
     EXPECT_EQ(store.State.ProjectList[2].DueDate, Today + 8);
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr std::int32_t Day = 39480;
 
 ProjectRecord Project(std::int32_t id, const char* title, const char* subject, std::int32_t due,
-                      std::int32_t projectClass = ClassNormal) {
+                      ProjectClass projectClass = ProjectClass::Normal) {
     ProjectRecord project;
     project.ID = id;
     project.Title = title;
@@ -30,9 +30,9 @@ TEST(ProjectsDueOnTest, TakesTheDaysProjectsInStoredOrderWithTheirSubjectColours
     state.ProjectList = {
         Project(7, "Essay", "Maths", Day),
         Project(3, "Other day", "Maths", Day + 1),
-        Project(9, "Drawn", "Art", Day),                       // hidden subject
-        Project(4, "Handed in", "Maths", Day, ClassDelivered), // delivered
-        Project(5, "Done", "Maths", Day, ClassComplete),
+        Project(9, "Drawn", "Art", Day),                                // hidden subject
+        Project(4, "Handed in", "Maths", Day, ProjectClass::Delivered), // delivered
+        Project(5, "Done", "Maths", Day, ProjectClass::Complete),
         Project(2, "Orphan", "Gone", Day),
     };
 
@@ -47,7 +47,7 @@ TEST(ProjectsDueOnTest, TakesTheDaysProjectsInStoredOrderWithTheirSubjectColours
     EXPECT_TRUE(ProjectsDueOn(state, Day + 2, false).empty());
 }
 
-ProjectRecord Recurring(std::int32_t id, std::int32_t due, std::int32_t recurrence) {
+ProjectRecord Recurring(std::int32_t id, std::int32_t due, RecurrenceKind recurrence) {
     ProjectRecord project = Project(id, "Test", "Maths", due);
     project.Recurrence = recurrence;
     return project;
@@ -68,35 +68,70 @@ TEST(ProjectsDueOnTest, RecurringProjectsOnEveryDateTheyFallOnInAMonth) {
     struct Case {
         const char* Name;
         std::int32_t Due;
-        std::int32_t Recurrence;
+        RecurrenceKind Recurrence;
         int Year, Month;
         std::vector<int> Days;
     };
     const Case cases[] = {
         {"weekly, from its due date on",
          DayNumber(2008, 3, 10),
-         RecurWeekly,
+         RecurrenceKind::Weekly,
          2008,
          3,
          {10, 17, 24, 31}},
-        {"weekly, a later month", DayNumber(2008, 3, 10), RecurWeekly, 2008, 4, {7, 14, 21, 28}},
-        {"weekly, years later", DayNumber(2008, 3, 10), RecurWeekly, 2030, 1, {7, 14, 21, 28}},
-        {"monthly, clamped in February", DayNumber(2009, 1, 31), RecurMonthly, 2009, 2, {28}},
-        {"monthly, keeps the clamped day", DayNumber(2009, 1, 31), RecurMonthly, 2009, 3, {28}},
-        {"monthly, a 30th in a 31-day month", DayNumber(2008, 4, 30), RecurMonthly, 2008, 5, {30}},
-        {"monthly, decades later", DayNumber(2008, 4, 30), RecurMonthly, 2040, 7, {28}},
-        {"monthly, not before its due date", DayNumber(2008, 3, 20), RecurMonthly, 2008, 2, {}},
-        {"annual, 29 February", DayNumber(2008, 2, 29), RecurAnnually, 2009, 2, {28}},
+        {"weekly, a later month",
+         DayNumber(2008, 3, 10),
+         RecurrenceKind::Weekly,
+         2008,
+         4,
+         {7, 14, 21, 28}},
+        {"weekly, years later",
+         DayNumber(2008, 3, 10),
+         RecurrenceKind::Weekly,
+         2030,
+         1,
+         {7, 14, 21, 28}},
+        {"monthly, clamped in February",
+         DayNumber(2009, 1, 31),
+         RecurrenceKind::Monthly,
+         2009,
+         2,
+         {28}},
+        {"monthly, keeps the clamped day",
+         DayNumber(2009, 1, 31),
+         RecurrenceKind::Monthly,
+         2009,
+         3,
+         {28}},
+        {"monthly, a 30th in a 31-day month",
+         DayNumber(2008, 4, 30),
+         RecurrenceKind::Monthly,
+         2008,
+         5,
+         {30}},
+        {"monthly, decades later", DayNumber(2008, 4, 30), RecurrenceKind::Monthly, 2040, 7, {28}},
+        {"monthly, not before its due date",
+         DayNumber(2008, 3, 20),
+         RecurrenceKind::Monthly,
+         2008,
+         2,
+         {}},
+        {"annual, 29 February", DayNumber(2008, 2, 29), RecurrenceKind::Annually, 2009, 2, {28}},
         {"annual, 28 February in a leap year",
          DayNumber(2008, 2, 29),
-         RecurAnnually,
+         RecurrenceKind::Annually,
          2012,
          2,
          {28}},
-        {"annual, another month", DayNumber(2008, 2, 29), RecurAnnually, 2012, 3, {}},
-        {"annual, a late day", DayNumber(2008, 12, 31), RecurAnnually, 2050, 12, {31}},
-        {"never recurs", DayNumber(2008, 3, 10), 0, 2008, 3, {10}},
-        {"an unknown recurrence", DayNumber(2008, 3, 10), 7, 2008, 4, {}},
+        {"annual, another month", DayNumber(2008, 2, 29), RecurrenceKind::Annually, 2012, 3, {}},
+        {"annual, a late day", DayNumber(2008, 12, 31), RecurrenceKind::Annually, 2050, 12, {31}},
+        {"never recurs", DayNumber(2008, 3, 10), RecurrenceKind::Never, 2008, 3, {10}},
+        {"an unknown recurrence",
+         DayNumber(2008, 3, 10),
+         static_cast<RecurrenceKind>(7),
+         2008,
+         4,
+         {}},
     };
     for (const Case& c : cases) {
         AppState state;
@@ -114,11 +149,11 @@ TEST(ProjectsDueOnTest, RecurringDatesAreThoseTheListAdvancesTo) {
     const std::int32_t start = DayNumber(2007, 1, 1);
     const std::int32_t end = DayNumber(2013, 12, 31);
     const ProjectRecord projects[] = {
-        Recurring(1, DayNumber(2007, 1, 31), RecurMonthly),
-        Recurring(2, DayNumber(2007, 3, 29), RecurMonthly),
-        Recurring(3, DayNumber(2008, 2, 29), RecurAnnually),
-        Recurring(4, DayNumber(2007, 5, 31), RecurAnnually),
-        Recurring(5, DayNumber(2007, 1, 3), RecurWeekly),
+        Recurring(1, DayNumber(2007, 1, 31), RecurrenceKind::Monthly),
+        Recurring(2, DayNumber(2007, 3, 29), RecurrenceKind::Monthly),
+        Recurring(3, DayNumber(2008, 2, 29), RecurrenceKind::Annually),
+        Recurring(4, DayNumber(2007, 5, 31), RecurrenceKind::Annually),
+        Recurring(5, DayNumber(2007, 1, 3), RecurrenceKind::Weekly),
     };
     for (const ProjectRecord& project : projects) {
         AppState walked;

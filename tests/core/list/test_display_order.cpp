@@ -21,7 +21,7 @@ protected:
     }
 
     void Add(const char* title, const char* subject, std::int32_t daysToGo,
-             std::int32_t projectClass = ClassNormal) {
+             ProjectClass projectClass = ProjectClass::Normal) {
         ProjectRecord project;
         project.ID = static_cast<std::int32_t>(state.ProjectList.size()) + 1;
         project.Title = title;
@@ -50,13 +50,13 @@ TEST_F(DisplayOrderTest, MostUrgentFirstAndTiesKeepListOrder) {
 }
 
 TEST_F(DisplayOrderTest, ChoiceOfProjects) {
-    Add("delivered", "Maths", -10, ClassDelivered);
+    Add("delivered", "Maths", -10, ProjectClass::Delivered);
     Add("", "", 1);
     Add("only a title", "", 2);
     Add("", "History", 3);
-    Add("removed", "Maths", 4, ClassRemoved);
+    Add("removed", "Maths", 4, ProjectClass::Removed);
     Add("deleted subject", "Chemistry", 5);
-    Add("complete", "Maths", 6, ClassComplete);
+    Add("complete", "Maths", 6, ProjectClass::Complete);
     EXPECT_EQ(BuildDisplayOrder(state, 6), 4);
     EXPECT_EQ(Shown(), (std::vector<std::int32_t>{2, 3, 4, 5, 6}));
 }
@@ -145,8 +145,8 @@ TEST_F(DisplayOrderTest, HundredThousandProjects) {
 TEST_F(DisplayOrderTest, ComputeDaysToGoAgainstAReference) {
     Add("a", "Maths", 4);
     Add("b", "History", -2);
-    Add("c", "Maths", 30, ClassDelivered);
-    Add("d", "Maths", -40, ClassDelivered);
+    Add("c", "Maths", 30, ProjectClass::Delivered);
+    Add("d", "Maths", -40, ProjectClass::Delivered);
     std::int32_t reference = Today - 1;
     std::int32_t latest = -99;
     std::int32_t earliest = 99;
@@ -174,7 +174,7 @@ TEST_F(DisplayOrderTest, ReferenceZeroMeansTodayAndBoundsStartAtZero) {
 
 TEST_F(DisplayOrderTest, RecurringProjectsAdvanceBeforeCounting) {
     Add("weekly", "Maths", -1);
-    state.ProjectList[0].Recurrence = RecurWeekly;
+    state.ProjectList[0].Recurrence = RecurrenceKind::Weekly;
     std::int32_t reference = 0;
     std::int32_t latest = 0;
     std::int32_t earliest = 0;
@@ -225,7 +225,7 @@ TEST_F(DisplayOrderTest, ShortFormUsesTheCurrentDate) {
 TEST_F(DisplayOrderTest, RefreshCountsFromTodayAndOrdersTheWholeList) {
     Add("later", "Maths", 0);
     Add("sooner", "History", 0);
-    Add("done", "Maths", 0, ClassDelivered);
+    Add("done", "Maths", 0, ProjectClass::Delivered);
     state.ProjectList[0].DueDate = Today + 9;
     state.ProjectList[1].DueDate = Today - 2;
     EXPECT_EQ(RefreshDisplayOrder(state, Today), 1);

@@ -239,9 +239,9 @@ TEST_F(LayOutCalendarTest, WeeksStartOnTheGivenDayWithRowsForEveryWeek) {
 
 TEST_F(LayOutCalendarTest, RecurringProjectsOnEveryDateOfTheMonth) {
     AddProject("Quiz", DayNumber(2008, 3, 4)); // a Tuesday, every week
-    state.ProjectList.back().Recurrence = RecurWeekly;
+    state.ProjectList.back().Recurrence = RecurrenceKind::Weekly;
     AddProject("Report", DayNumber(2008, 1, 31)); // monthly: 29 February, then the 29th
-    state.ProjectList.back().Recurrence = RecurMonthly;
+    state.ProjectList.back().Recurrence = RecurrenceKind::Monthly;
     const PrintDocument document = LayOut({DayNumber(2008, 3, 1)}, 1);
     const auto count = [&](const std::string& text) {
         return std::count_if(document.Ops.begin(), document.Ops.end(), [&](const PrintOp& op) {

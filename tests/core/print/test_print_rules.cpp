@@ -12,7 +12,7 @@ namespace vm {
 namespace {
 
 ProjectRecord Due(std::int32_t day, const char* subject = "Maths",
-                  std::int32_t projectClass = ClassNormal) {
+                  ProjectClass projectClass = ProjectClass::Normal) {
     ProjectRecord project;
     project.Title = "Work";
     project.Subject = subject;
@@ -168,8 +168,9 @@ TEST(MonthsToPrintTest, TheMonthsOfVisibleProjects) {
          false,
          {feb}},
         {"delivered and hidden add nothing, complete does",
-         {Due(DayNumber(2008, 1, 5), "Maths", ClassDelivered), Due(DayNumber(2008, 3, 5), "Art"),
-          Due(DayNumber(2008, 4, 5), "Maths", ClassComplete)},
+         {Due(DayNumber(2008, 1, 5), "Maths", ProjectClass::Delivered),
+          Due(DayNumber(2008, 3, 5), "Art"),
+          Due(DayNumber(2008, 4, 5), "Maths", ProjectClass::Complete)},
          false,
          {apr}},
         {"no date is December 1899", {Due(0)}, false, {DayNumber(1899, 12, 1)}},

@@ -17,7 +17,7 @@ LocalMoment At(std::int32_t day, int hours, int minutes = 0) {
 }
 
 ProjectRecord Project(std::int32_t id, const char* title, std::int32_t due,
-                      std::int32_t cls = ClassNormal) {
+                      ProjectClass cls = ProjectClass::Normal) {
     ProjectRecord project;
     project.ID = id;
     project.Title = title;
@@ -28,12 +28,12 @@ ProjectRecord Project(std::int32_t id, const char* title, std::int32_t due,
 
 const std::vector<ProjectRecord> Projects = {
     Project(1, "Essay", D + 1),
-    Project(2, "Lab", D + 3, ClassImportant),
-    Project(3, "Done", D + 1, ClassComplete),
-    Project(4, "Handed", D, ClassDelivered),
+    Project(2, "Lab", D + 3, ProjectClass::Important),
+    Project(3, "Done", D + 1, ProjectClass::Complete),
+    Project(4, "Handed", D, ProjectClass::Delivered),
     Project(5, "Quiet", D + 1),
-    Project(6, "Late", D - 1, ClassUrgent),
-    Project(7, "Gone", D, ClassRemoved),
+    Project(6, "Late", D - 1, ProjectClass::Urgent),
+    Project(7, "Gone", D, ProjectClass::Removed),
 };
 const std::set<std::int32_t> SwitchedOff = {5};
 

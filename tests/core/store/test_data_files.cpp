@@ -18,6 +18,7 @@
 #include "core/store/store_setup.h"
 #include "core/update/update_settings.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/record_printers.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -25,8 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ProjectRecord Project(std::int32_t id, std::string title, std::int32_t projectClass = ClassNormal,
-                      std::int32_t recurrence = RecurNever) {
+ProjectRecord Project(std::int32_t id, std::string title,
+                      ProjectClass projectClass = ProjectClass::Normal,
+                      RecurrenceKind recurrence = RecurrenceKind::Never) {
     ProjectRecord project;
     project.ID = id;
     project.Title = std::move(title);
@@ -99,8 +101,8 @@ TEST(LoadProjects, ReadsEveryFieldAndResetsTheRunTimeOnes) {
                                 "17,\"Essay\",\"My Subject\",39480,3,-1,\"line 1|line 2\"\r\n"
                                 "-4,\"\",\"\",-7,255,-2,\"\"\r\n");
     auto& state = store.State();
-    state.ProjectList = {Project(1, "a", ClassDelivered, RecurWeekly), Project(2, "b"),
-                         Project(3, "c")};
+    state.ProjectList = {Project(1, "a", ProjectClass::Delivered, RecurrenceKind::Weekly),
+                         Project(2, "b"), Project(3, "c")};
     state.ProjectList[0].Archived = true;
 
     const auto result = LoadProjects(state);
@@ -112,15 +114,15 @@ TEST(LoadProjects, ReadsEveryFieldAndResetsTheRunTimeOnes) {
     EXPECT_EQ(essay.Title, "Essay");
     EXPECT_EQ(essay.Subject, "My Subject");
     EXPECT_EQ(essay.DueDate, 39480);
-    EXPECT_EQ(essay.Class, ClassComplete);
+    EXPECT_EQ(essay.Class, ProjectClass::Complete);
     EXPECT_EQ(essay.Weighting, -1);
     EXPECT_EQ(essay.Notes, "line 1|line 2");
-    EXPECT_EQ(essay.Recurrence, RecurNever);
+    EXPECT_EQ(essay.Recurrence, RecurrenceKind::Never);
     EXPECT_FALSE(essay.Archived);
     const auto& odd = state.ProjectList[1];
     EXPECT_EQ(odd.ID, -4);
     EXPECT_EQ(odd.DueDate, -7);
-    EXPECT_EQ(odd.Class, 255);
+    EXPECT_EQ(static_cast<std::int32_t>(odd.Class), 255);
     EXPECT_EQ(odd.Weighting, -2);
 }
 
@@ -353,8 +355,9 @@ TEST(LoadProjects, LoadsAHundredThousandLinesCompletely) {
     const auto& list = store.State().ProjectList;
     ASSERT_EQ(list.size(), 100000U);
     EXPECT_EQ(list.back().Title, "Project 100000");
-    EXPECT_TRUE(std::all_of(list.begin(), list.end(),
-                            [](const ProjectRecord& p) { return p.Recurrence == RecurAnnually; }));
+    EXPECT_TRUE(std::all_of(list.begin(), list.end(), [](const ProjectRecord& p) {
+        return p.Recurrence == RecurrenceKind::Annually;
+    }));
 }
 
 TEST(LoadProjects, FindsFilesWhateverTheirCase) {
@@ -364,7 +367,7 @@ TEST(LoadProjects, FindsFilesWhateverTheirCase) {
     auto& state = store.State();
     LoadProjects(state);
     ASSERT_EQ(state.ProjectList.size(), 1U);
-    EXPECT_EQ(state.ProjectList[0].Recurrence, RecurWeekly);
+    EXPECT_EQ(state.ProjectList[0].Recurrence, RecurrenceKind::Weekly);
 
     ASSERT_FALSE(SaveProjects(state).has_value());
     EXPECT_FALSE(store.Exists("Projects.txt"));
@@ -385,9 +388,9 @@ TEST(LoadRecurrences, SetsTheFirstProjectWithTheIDAndSkipsUnknownIDs) {
     auto& state = store.State();
     EXPECT_FALSE(LoadProjects(state).Damage.has_value());
     ASSERT_EQ(state.ProjectList.size(), 3U);
-    EXPECT_EQ(state.ProjectList[0].Recurrence, RecurWeekly);
-    EXPECT_EQ(state.ProjectList[1].Recurrence, RecurNever);
-    EXPECT_EQ(state.ProjectList[2].Recurrence, RecurMonthly);
+    EXPECT_EQ(state.ProjectList[0].Recurrence, RecurrenceKind::Weekly);
+    EXPECT_EQ(state.ProjectList[1].Recurrence, RecurrenceKind::Never);
+    EXPECT_EQ(state.ProjectList[2].Recurrence, RecurrenceKind::Monthly);
 
     // The duplicate gets a new ID at start-up; the recurrence stays with the first.
     RepairProjectIDs(state);
@@ -408,24 +411,50 @@ TEST(LoadRecurrences, DamageStopsButKeepsWhatWasSet) {
     EXPECT_EQ(result.Damage->LineNumber, 2U);
     EXPECT_EQ(result.Damage->EntriesKept, 1U);
     EXPECT_EQ(test::ReadBytes(result.Damage->KeptCopy), "1,2\r\n2,x\r\n");
-    EXPECT_EQ(state.ProjectList[0].Recurrence, RecurMonthly);
-    EXPECT_EQ(state.ProjectList[1].Recurrence, RecurNever);
+    EXPECT_EQ(state.ProjectList[0].Recurrence, RecurrenceKind::Monthly);
+    EXPECT_EQ(state.ProjectList[1].Recurrence, RecurrenceKind::Never);
 }
 
 TEST(LoadRecurrences, DeletingTheFileMakesEveryProjectNonRecurring) {
     test::TempStore store;
     auto& state = store.State();
     state.NextProjectID = 3;
-    state.ProjectList = {Project(1, "weekly", ClassNormal, RecurWeekly), Project(2, "never")};
+    state.ProjectList = {Project(1, "weekly", ProjectClass::Normal, RecurrenceKind::Weekly),
+                         Project(2, "never")};
     ASSERT_FALSE(SaveProjects(state).has_value());
     EXPECT_EQ(store.Read("Recuring projects.txt"), "1,1\r\n");
 
     LoadProjects(state);
-    EXPECT_EQ(state.ProjectList[0].Recurrence, RecurWeekly);
+    EXPECT_EQ(state.ProjectList[0].Recurrence, RecurrenceKind::Weekly);
     fs::remove(store.Folder() / "Recuring projects.txt");
     LoadProjects(state);
     ASSERT_EQ(state.ProjectList.size(), 2U);
-    EXPECT_EQ(state.ProjectList[0].Recurrence, RecurNever);
+    EXPECT_EQ(state.ProjectList[0].Recurrence, RecurrenceKind::Never);
+}
+
+// A class or recurrence number that names no class or recurrence is kept as it stands, so a
+// file written by a later version loses nothing by being opened and saved here.
+TEST(LoadProjects, NumbersWithoutANameAreSavedBackAsTheyStand) {
+    test::TempStore store;
+    const std::string projects = " 4 \r\n"
+                                 "1,\"a\",\"s\",1,9,0,\"\"\r\n"
+                                 "2,\"b\",\"s\",1,-3,0,\"\"\r\n"
+                                 "3,\"c\",\"s\",1,0,0,\"\"\r\n";
+    const std::string recurring = "1,7\r\n2,-1\r\n3,3\r\n";
+    store.Write("Projects.txt", projects);
+    store.Write("Recuring projects.txt", recurring);
+    auto& state = store.State();
+    ASSERT_FALSE(LoadProjects(state).Damage.has_value());
+    ASSERT_EQ(state.ProjectList.size(), 3U);
+    EXPECT_EQ(static_cast<std::int32_t>(state.ProjectList[0].Class), 9);
+    EXPECT_EQ(static_cast<std::int32_t>(state.ProjectList[1].Class), -3);
+    EXPECT_EQ(static_cast<std::int32_t>(state.ProjectList[0].Recurrence), 7);
+    EXPECT_EQ(static_cast<std::int32_t>(state.ProjectList[1].Recurrence), -1);
+    EXPECT_EQ(state.ProjectList[2].Recurrence, RecurrenceKind::Annually);
+
+    ASSERT_FALSE(SaveProjects(state).has_value());
+    EXPECT_EQ(store.Read("Projects.txt"), projects);
+    EXPECT_EQ(store.Read("Recuring projects.txt"), recurring);
 }
 
 // ---- Saving projects ----
@@ -435,14 +464,14 @@ TEST(SaveProjects, WritesTheExactBytesOfAllThreeFiles) {
     auto& state = store.State();
     state.NextProjectID = 12;
     auto essay = Project(17, "Essay");
-    auto report = Project(18, "Report", ClassUrgent, RecurMonthly);
+    auto report = Project(18, "Report", ProjectClass::Urgent, RecurrenceKind::Monthly);
     report.Subject = "Biology";
     report.Weighting = 25;
     report.DueDate = 40000;
     report.Notes = "read|write";
-    auto handedIn = Project(19, "Handed in", ClassDelivered);
+    auto handedIn = Project(19, "Handed in", ProjectClass::Delivered);
     handedIn.Weighting = WeightingBlank;
-    auto removed = Project(20, "Removed", ClassRemoved, RecurWeekly);
+    auto removed = Project(20, "Removed", ProjectClass::Removed, RecurrenceKind::Weekly);
     state.ProjectList = {essay, handedIn, report, removed};
     store.Write("Completed.txt", "old line\r\n");
 
@@ -469,7 +498,7 @@ TEST(SaveProjects, WritesTheExactBytesOfAllThreeFiles) {
     EXPECT_EQ(reloaded.NextProjectID, 12);
     ASSERT_EQ(reloaded.ProjectList.size(), 2U);
     EXPECT_EQ(reloaded.ProjectList[1].Notes, "read|write");
-    EXPECT_EQ(reloaded.ProjectList[1].Recurrence, RecurMonthly);
+    EXPECT_EQ(reloaded.ProjectList[1].Recurrence, RecurrenceKind::Monthly);
     EXPECT_EQ(reloaded.ProjectList[1].Weighting, 25);
 }
 
@@ -513,7 +542,7 @@ TEST(SaveProjects, AFailedSaveChangesNothingAndIsReported) {
     store.Write("Projects.txt", oldProjects);
     store.Write("Completed.txt", "");
     state.NextProjectID = 2;
-    state.ProjectList = {Project(1, std::string(200, 'x'), ClassDelivered)};
+    state.ProjectList = {Project(1, std::string(200, 'x'), ProjectClass::Delivered)};
     {
         test::FileSizeLimit limit(64);
         const auto error = SaveProjects(state);

@@ -9,6 +9,7 @@
 
 #include "core/store/data_files.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/record_printers.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -21,7 +22,7 @@ ProjectRecord Entry(std::int32_t id, std::string title, std::int32_t dueDate,
     entry.Title = std::move(title);
     entry.Subject = "History";
     entry.DueDate = dueDate;
-    entry.Class = ClassDelivered;
+    entry.Class = ProjectClass::Delivered;
     entry.Weighting = weighting;
     entry.Notes = std::move(notes);
     return entry;
@@ -107,7 +108,7 @@ protected:
     RestoreTest() {
         state.NextProjectID = 10;
         state.ProjectList = {Entry(3, "Current", 40000, 10)};
-        state.ProjectList[0].Class = ClassNormal;
+        state.ProjectList[0].Class = ProjectClass::Normal;
         EXPECT_FALSE(SaveProjects(state).has_value());
     }
     test::TempStore store;
@@ -135,10 +136,10 @@ TEST_F(RestoreTest, PutsTheProjectBackAsNormalAndTakesItOutOfTheHistory) {
     EXPECT_EQ(back.Title, "Restored");
     EXPECT_EQ(back.Subject, "History");
     EXPECT_EQ(back.DueDate, 200);
-    EXPECT_EQ(back.Class, ClassNormal);
+    EXPECT_EQ(back.Class, ProjectClass::Normal);
     EXPECT_EQ(back.Weighting, WeightingUnknown);
     EXPECT_EQ(back.Notes, "Read chapter 4|twice");
-    EXPECT_EQ(back.Recurrence, RecurNever);
+    EXPECT_EQ(back.Recurrence, RecurrenceKind::Never);
 }
 
 TEST_F(RestoreTest, RestoringTheLastEntryLeavesAnEmptyHistory) {
@@ -213,7 +214,7 @@ TEST_F(RestoreTest, ProjectsDeliveredMeanwhileStayInTheHistory) {
     store.Write("Completed.txt", Lines({entry}));
     // Delivered in the list but not yet archived (an earlier save failed): this save
     // appends it before the history is rewritten.
-    state.ProjectList[0].Class = ClassDelivered;
+    state.ProjectList[0].Class = ProjectClass::Delivered;
     EXPECT_EQ(RestoreFromHistory(state, entry).Outcome, RestoreOutcome::Restored);
     EXPECT_EQ(store.Read("Completed.txt"), Lines({state.ProjectList[0]}));
 }

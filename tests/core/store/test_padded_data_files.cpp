@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/record_printers.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -102,7 +103,7 @@ TEST(PaddedDataFiles, RecurrencesPaddedAfterTheirLastLineAreRepairedToo) {
     ASSERT_TRUE(result.Damage.has_value());
     EXPECT_TRUE(result.Damage->OnlyPaddingCut);
     EXPECT_EQ(result.Damage->File.filename(), "Recuring projects.txt");
-    EXPECT_EQ(store.State().ProjectList[0].Recurrence, 7);
+    EXPECT_EQ(static_cast<std::int32_t>(store.State().ProjectList[0].Recurrence), 7);
 }
 
 // NUL bytes in place of part of a line, or of the whole file, are damage: something was lost.

@@ -8,8 +8,8 @@
 namespace vm {
 namespace {
 
-StoreState StateWith(std::int32_t recurrence, std::int32_t dueDate,
-                   std::int32_t projectClass = ClassNormal) {
+StoreState StateWith(RecurrenceKind recurrence, std::int32_t dueDate,
+                     ProjectClass projectClass = ProjectClass::Normal) {
     StoreState state;
     ProjectRecord project;
     project.Title = "Test";
@@ -22,7 +22,7 @@ StoreState StateWith(std::int32_t recurrence, std::int32_t dueDate,
 
 struct AdvanceCase {
     const char* Name;
-    std::int32_t Recurrence;
+    RecurrenceKind Recurrence;
     std::int32_t DueDate;
     std::int32_t Today;
     std::int32_t Expected;
@@ -31,19 +31,22 @@ struct AdvanceCase {
 TEST(RecurrenceTest, OnePeriodPerCall) {
     const std::int32_t today = DayNumber(2009, 3, 10);
     const AdvanceCase cases[] = {
-        {"weekly due yesterday", RecurWeekly, today - 1, today, today + 6},
-        {"weekly due today", RecurWeekly, today, today, today},
-        {"weekly in the future", RecurWeekly, today + 3, today, today + 3},
-        {"weekly three weeks overdue", RecurWeekly, today - 21, today, today - 14},
-        {"monthly 31 January", RecurMonthly, DayNumber(2009, 1, 31), today, DayNumber(2009, 2, 28)},
-        {"monthly 30 January leap year", RecurMonthly, DayNumber(2008, 1, 30),
-         DayNumber(2008, 3, 1), DayNumber(2008, 2, 29)},
-        {"monthly December", RecurMonthly, DayNumber(2008, 12, 31), today, DayNumber(2009, 1, 31)},
-        {"annual 29 February", RecurAnnually, DayNumber(2008, 2, 29), today,
+        {"weekly due yesterday", RecurrenceKind::Weekly, today - 1, today, today + 6},
+        {"weekly due today", RecurrenceKind::Weekly, today, today, today},
+        {"weekly in the future", RecurrenceKind::Weekly, today + 3, today, today + 3},
+        {"weekly three weeks overdue", RecurrenceKind::Weekly, today - 21, today, today - 14},
+        {"monthly 31 January", RecurrenceKind::Monthly, DayNumber(2009, 1, 31), today,
          DayNumber(2009, 2, 28)},
-        {"annual ordinary", RecurAnnually, DayNumber(2008, 5, 17), today, DayNumber(2009, 5, 17)},
-        {"never", RecurNever, today - 30, today, today - 30},
-        {"unknown value", 7, today - 30, today, today - 30},
+        {"monthly 30 January leap year", RecurrenceKind::Monthly, DayNumber(2008, 1, 30),
+         DayNumber(2008, 3, 1), DayNumber(2008, 2, 29)},
+        {"monthly December", RecurrenceKind::Monthly, DayNumber(2008, 12, 31), today,
+         DayNumber(2009, 1, 31)},
+        {"annual 29 February", RecurrenceKind::Annually, DayNumber(2008, 2, 29), today,
+         DayNumber(2009, 2, 28)},
+        {"annual ordinary", RecurrenceKind::Annually, DayNumber(2008, 5, 17), today,
+         DayNumber(2009, 5, 17)},
+        {"never", RecurrenceKind::Never, today - 30, today, today - 30},
+        {"unknown value", static_cast<RecurrenceKind>(7), today - 30, today, today - 30},
     };
     for (const auto& c : cases) {
         StoreState state = StateWith(c.Recurrence, c.DueDate);
@@ -53,7 +56,7 @@ TEST(RecurrenceTest, OnePeriodPerCall) {
 }
 
 TEST(RecurrenceTest, ClampedMonthEndKeepsTheClampedDay) {
-    StoreState state = StateWith(RecurMonthly, DayNumber(2009, 1, 31));
+    StoreState state = StateWith(RecurrenceKind::Monthly, DayNumber(2009, 1, 31));
     AdvanceRecurringProjects(state.ProjectList, DayNumber(2009, 2, 1));
     EXPECT_EQ(state.ProjectList[0].DueDate, DayNumber(2009, 2, 28));
     AdvanceRecurringProjects(state.ProjectList, DayNumber(2009, 3, 1));
@@ -62,10 +65,10 @@ TEST(RecurrenceTest, ClampedMonthEndKeepsTheClampedDay) {
 
 TEST(RecurrenceTest, EveryProjectAdvancesWhateverItsClass) {
     const std::int32_t today = DayNumber(2009, 3, 10);
-    StoreState state = StateWith(RecurWeekly, today - 2, ClassDelivered);
+    StoreState state = StateWith(RecurrenceKind::Weekly, today - 2, ProjectClass::Delivered);
     ProjectRecord second = state.ProjectList[0];
-    second.Class = ClassComplete;
-    second.Recurrence = RecurMonthly;
+    second.Class = ProjectClass::Complete;
+    second.Recurrence = RecurrenceKind::Monthly;
     second.DueDate = DayNumber(2009, 3, 9);
     state.ProjectList.push_back(second);
 

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "core/files/text_file.h"
+#include "tests/support/record_printers.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
 namespace {
 
 ProjectRecord Project(std::int32_t id, std::string title, std::string subject, std::int32_t due,
-                      std::int32_t projectClass = ClassNormal, std::int32_t weighting = -1,
+                      ProjectClass projectClass = ProjectClass::Normal, std::int32_t weighting = -1,
                       std::string notes = {}) {
     ProjectRecord p;
     p.ID = id;
@@ -30,10 +31,10 @@ AppState StateWithMaths() {
     AppState state;
     state.SubjectList = {{"Biology", 65280, false}, {"Maths", 255, false}};
     state.ProjectList = {
-        Project(17, "Essay", "Maths", 39480, ClassNormal, -1, "first|second"),
+        Project(17, "Essay", "Maths", 39480, ProjectClass::Normal, -1, "first|second"),
         Project(18, "Lab", "Biology", 39481),
-        Project(19, "Old test", "Maths", 39400, ClassDelivered),
-        Project(20, "Exam", "Maths", 39500, ClassUrgent, 40),
+        Project(19, "Old test", "Maths", 39400, ProjectClass::Delivered),
+        Project(20, "Exam", "Maths", 39500, ProjectClass::Urgent, 40),
     };
     state.NextProjectID = 21;
     return state;
@@ -57,8 +58,8 @@ TEST(TransferFileText, CarriesTheExportNameOnEveryLine) {
 
 TEST(TransferFileText, SubjectWithoutExportableProjectsIsOneLine) {
     AppState state = StateWithMaths();
-    state.ProjectList[0].Class = ClassDelivered;
-    state.ProjectList[3].Class = ClassDelivered;
+    state.ProjectList[0].Class = ProjectClass::Delivered;
+    state.ProjectList[3].Class = ProjectClass::Delivered;
     EXPECT_EQ(TransferFileText(state, 1, " "), "\" \",255\r\n");
 }
 
@@ -83,7 +84,7 @@ TEST(ParseTransferFile, ReadsWhatTheExportWrote) {
     EXPECT_EQ(exam.Title, "Exam");
     EXPECT_EQ(exam.Subject, "Maths");
     EXPECT_EQ(exam.DueDate, 39500);
-    EXPECT_EQ(exam.Class, ClassUrgent);
+    EXPECT_EQ(exam.Class, ProjectClass::Urgent);
     EXPECT_EQ(exam.Weighting, 40);
     EXPECT_EQ(file->Projects[0].Notes, "first|second");
 }
@@ -312,10 +313,10 @@ TEST(AddTransferFile, AddsTheSubjectAndNewProjectsWithNewIDs) {
     ASSERT_EQ(state.ProjectList.size(), 6U);
     EXPECT_EQ(state.ProjectList[4].ID, 21);
     EXPECT_EQ(state.ProjectList[4].Title, "Waves");
-    EXPECT_EQ(state.ProjectList[4].Class, ClassImportant);
+    EXPECT_EQ(state.ProjectList[4].Class, ProjectClass::Important);
     EXPECT_EQ(state.ProjectList[4].Weighting, 20);
     EXPECT_EQ(state.ProjectList[4].Notes, "n");
-    EXPECT_EQ(state.ProjectList[4].Recurrence, RecurNever);
+    EXPECT_EQ(state.ProjectList[4].Recurrence, RecurrenceKind::Never);
     EXPECT_EQ(state.ProjectList[5].ID, 22);
     EXPECT_EQ(state.NextProjectID, 23);
 }
@@ -368,7 +369,7 @@ TEST(AddTransferFile, DeliveredLineIsImportedWithoutAdvancingNextProjectID) {
     const ImportSummary summary = AddTransferFile(state, *file);
     EXPECT_EQ(summary.Added, 2);
     ASSERT_EQ(state.ProjectList.size(), 6U);
-    EXPECT_EQ(state.ProjectList[4].Class, ClassDelivered);
+    EXPECT_EQ(state.ProjectList[4].Class, ProjectClass::Delivered);
     EXPECT_EQ(state.ProjectList[4].ID, 21);
     EXPECT_EQ(state.ProjectList[5].ID, 21);
     EXPECT_EQ(state.NextProjectID, 22);

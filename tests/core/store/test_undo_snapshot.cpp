@@ -8,6 +8,7 @@
 
 #include "core/store/data_files.h"
 #include "core/store/transfer_file.h"
+#include "tests/support/record_printers.h"
 #include "tests/support/temp_store.h"
 
 namespace vm {
@@ -32,7 +33,7 @@ protected:
         state.SubjectList = {{"History", 255, false, false}, {"Maths", 65280, false, false}};
         state.ProjectList = {Project(1, "Essay", "History"), Project(2, "Sources", "History"),
                              Project(3, "Sheet 4", "Maths")};
-        state.ProjectList[2].Recurrence = RecurWeekly;
+        state.ProjectList[2].Recurrence = RecurrenceKind::Weekly;
         state.NextProjectID = 4;
         m_store.Write(CompletedFileName, "9,\"Old essay\",\"History\",45000,4,10,\"\"\r\n");
         ASSERT_FALSE(SaveSubjects(state));
@@ -52,14 +53,14 @@ protected:
 };
 
 void DeliverEssay(AppState& state) {
-    state.ProjectList[0].Class = ClassDelivered;
+    state.ProjectList[0].Class = ProjectClass::Delivered;
     ASSERT_FALSE(SaveProjects(state));
 }
 
 void DeleteHistoryWithProjects(AppState& state) {
     for (ProjectRecord& project : state.ProjectList)
         if (project.Subject == "History")
-            project.Class = ClassRemoved;
+            project.Class = ProjectClass::Removed;
     ASSERT_FALSE(SaveProjects(state));
     state.SubjectList[0].Name.clear();
     ASSERT_FALSE(SaveSubjects(state));
@@ -140,7 +141,7 @@ TEST_F(UndoSnapshotTest, ASecondActionReplacesTheFirstsUndo) {
     const UndoResult result = UndoLastAction(state);
     EXPECT_EQ(result.Action, "the import of Art");
     EXPECT_EQ(Files(), afterFirst); // the delivery stays
-    EXPECT_EQ(state.ProjectList[0].Class, ClassDelivered);
+    EXPECT_EQ(state.ProjectList[0].Class, ProjectClass::Delivered);
     EXPECT_EQ(UndoLastAction(state).Outcome, UndoOutcome::NothingToUndo);
 }
 
@@ -164,7 +165,7 @@ TEST_F(UndoSnapshotTest, ASnapshotIsOfferedOnlyOnceSealed) {
     KeepUndoSnapshot(state, "the delivery of Essay");
     DeliverEssay(state);
     EXPECT_EQ(UndoLastAction(state).Outcome, UndoOutcome::NothingToUndo);
-    EXPECT_EQ(state.ProjectList[0].Class, ClassDelivered);
+    EXPECT_EQ(state.ProjectList[0].Class, ProjectClass::Delivered);
 }
 
 } // namespace
