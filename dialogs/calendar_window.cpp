@@ -37,42 +37,43 @@ CalendarWindow::CalendarWindow(const AppState& state, TodaySource today, QWidget
 
     TwipForm form(*this);
     form.UseFont(18);
-    m_prevMonth = form.Button("PrevMonth", QStringLiteral("<<"), {60, 60, 735, 495});
-    m_monthLbl = form.Label("MonthLbl", {}, {900, 60, 5115, 495});
-    m_monthLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_nextMonth = form.Button("NextMonth", QStringLiteral(">>"), {6120, 60, 735, 495});
-    m_prevMonth->setAutoDefault(false);
-    m_nextMonth->setAutoDefault(false);
-    m_area = new DateArea(this, CalendarAreaWidth, CalendarAreaHeight);
-    m_area->setFont(SansFont(13.5));
-    m_area->setGeometry(TwipsRect(0, AreaTop, CalendarAreaWidth, CalendarAreaHeight));
+    m_previousMonthButton = form.Button("PrevMonth", QStringLiteral("<<"), {60, 60, 735, 495});
+    m_monthLabel = form.Label("MonthLbl", {}, {900, 60, 5115, 495});
+    m_monthLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_nextMonthButton = form.Button("NextMonth", QStringLiteral(">>"), {6120, 60, 735, 495});
+    m_previousMonthButton->setAutoDefault(false);
+    m_nextMonthButton->setAutoDefault(false);
+    m_dateArea = new DateArea(this, CalendarAreaWidth, CalendarAreaHeight);
+    m_dateArea->setFont(SansFont(13.5));
+    m_dateArea->setGeometry(TwipsRect(0, AreaTop, CalendarAreaWidth, CalendarAreaHeight));
 
-    connect(m_prevMonth, &QPushButton::clicked, this, &CalendarWindow::PrevMonthClick);
-    connect(m_nextMonth, &QPushButton::clicked, this, &CalendarWindow::NextMonthClick);
+    connect(m_previousMonthButton, &QPushButton::clicked, this,
+            &CalendarWindow::PreviousMonthClicked);
+    connect(m_nextMonthButton, &QPushButton::clicked, this, &CalendarWindow::NextMonthClicked);
 
     showMonth = m_today();
     m_loadedTimer.setObjectName(QStringLiteral("LoadedTimer"));
     m_loadedTimer.setSingleShot(true);
     m_loadedTimer.setInterval(10);
-    connect(&m_loadedTimer, &QTimer::timeout, this, &CalendarWindow::LoadedTimerTick);
+    connect(&m_loadedTimer, &QTimer::timeout, this, &CalendarWindow::LoadedTimerTicked);
     m_loadedTimer.start();
 
     CentreOnScreen(*this, ScreenArea::Available);
 }
 
-void CalendarWindow::LoadedTimerTick() {
+void CalendarWindow::LoadedTimerTicked() {
     m_loadedTimer.stop();
     DrawMonth(showMonth);
 }
 
-void CalendarWindow::PrevMonthClick() {
+void CalendarWindow::PreviousMonthClicked() {
     if (const auto target = PreviousMonthTarget(showMonth)) {
         showMonth = *target;
         DrawMonth(showMonth);
     }
 }
 
-void CalendarWindow::NextMonthClick() {
+void CalendarWindow::NextMonthClicked() {
     if (const auto target = NextMonthTarget(showMonth)) {
         showMonth = *target;
         DrawMonth(showMonth);
@@ -80,9 +81,9 @@ void CalendarWindow::NextMonthClick() {
 }
 
 void CalendarWindow::DrawMonth(std::int32_t theMonth) {
-    m_monthLbl->setText(QString::fromStdString(MonthTitle(theMonth)));
+    m_monthLabel->setText(QString::fromStdString(MonthTitle(theMonth)));
     const std::int32_t today = m_today();
-    DrawMonthGrid(*m_area, CalendarLayout(m_firstWeekday), theMonth, today,
+    DrawMonthGrid(*m_dateArea, CalendarLayout(m_firstWeekday), theMonth, today,
                   [&](const GridDay& day, std::int32_t left, std::int32_t top) {
                       DrawDay(day, left, top, today);
                   });
@@ -90,10 +91,10 @@ void CalendarWindow::DrawMonth(std::int32_t theMonth) {
 
 void CalendarWindow::DrawDay(const GridDay& day, std::int32_t left, std::int32_t top,
                              std::int32_t today) {
-    QFont numberFont = m_area->font();
+    QFont numberFont = m_dateArea->font();
     numberFont.setBold(day.Date == today);
-    m_area->DrawText(left + 45, top, QString::number(day.DayOfMonth), WindowTextColour(),
-                     numberFont);
+    m_dateArea->DrawText(left + 45, top, QString::number(day.DayOfMonth), WindowTextColour(),
+                         numberFont);
 
     const std::vector<DayEntry> entries = ProjectsDueOn(m_state, day.Date, false);
     if (entries.empty())
@@ -106,16 +107,17 @@ void CalendarWindow::DrawDay(const GridDay& day, std::int32_t left, std::int32_t
     const std::vector<DayBar> bars = DayBars(entries);
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const DayBar& bar = bars[i];
-        m_area->Rectangle(left + DayBarLeft, top + bar.Top, DayBarWidth, bar.Height,
-                          FromStoredColour(bar.Colour));
+        m_dateArea->Rectangle(left + DayBarLeft, top + bar.Top, DayBarWidth, bar.Height,
+                              FromStoredColour(bar.Colour));
         if (bar.SeparatorY)
-            m_area->Line(left + DayBarLeft, top + *bar.SeparatorY, left + CalendarCellSize,
-                         top + *bar.SeparatorY, QColor(Qt::black));
+            m_dateArea->Line(left + DayBarLeft, top + *bar.SeparatorY, left + CalendarCellSize,
+                             top + *bar.SeparatorY, QColor(Qt::black));
         if (bar.TitleShown) {
             // Only a title that is written needs shortening.
             const std::string title = ShortenToWidth(entries[i].Title, DayBarTitleWidth, width);
-            m_area->DrawText(left + DayBarTitleLeft, top + bar.Top, QString::fromStdString(title),
-                             FromStoredColour(bar.TitleColour), m_titleFont);
+            m_dateArea->DrawText(left + DayBarTitleLeft, top + bar.Top,
+                                 QString::fromStdString(title), FromStoredColour(bar.TitleColour),
+                                 m_titleFont);
         }
     }
 }

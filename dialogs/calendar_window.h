@@ -33,12 +33,12 @@ public:
 
     // Clears the area and draws the month that holds theMonth.
     void DrawMonth(std::int32_t theMonth);
-    const QImage& Picture() const { return m_area->Picture(); }
+    const QImage& Picture() const { return m_dateArea->Picture(); }
 
     // The controls' work; tests call it directly.
-    void LoadedTimerTick();
-    void PrevMonthClick();
-    void NextMonthClick();
+    void LoadedTimerTicked();
+    void PreviousMonthClicked();
+    void NextMonthClicked();
 
 private:
     void DrawDay(const GridDay& day, std::int32_t left, std::int32_t top, std::int32_t today);
@@ -47,10 +47,10 @@ private:
     TodaySource m_today;
     int m_firstWeekday = 0; // 0 Sunday to 6 Saturday
     QFont m_titleFont;
-    QPushButton* m_prevMonth = nullptr;
-    QLabel* m_monthLbl = nullptr;
-    QPushButton* m_nextMonth = nullptr;
-    DateArea* m_area = nullptr;
+    QPushButton* m_previousMonthButton = nullptr;
+    QLabel* m_monthLabel = nullptr;
+    QPushButton* m_nextMonthButton = nullptr;
+    DateArea* m_dateArea = nullptr;
     QTimer m_loadedTimer;
 };
 

@@ -27,11 +27,11 @@ ColourPicker::ColourPicker(QWidget* parent)
     layout.CentreLabels = true;
     m_bars = new ChannelBars(*this, *m_preview, layout);
 
-    m_doneBut = new QPushButton(QStringLiteral("Done"), this);
-    m_doneBut->setObjectName(QStringLiteral("DoneBut"));
-    m_doneBut->setGeometry(TwipsRect(60, 1770, 1335, 330));
-    m_doneBut->setDefault(true);
-    connect(m_doneBut, &QPushButton::clicked, this, &QDialog::accept);
+    m_doneButton = new QPushButton(QStringLiteral("Done"), this);
+    m_doneButton->setObjectName(QStringLiteral("DoneBut"));
+    m_doneButton->setGeometry(TwipsRect(60, 1770, 1335, 330));
+    m_doneButton->setDefault(true);
+    connect(m_doneButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void ColourPicker::SetChannels(std::int32_t red, std::int32_t green, std::int32_t blue) {

@@ -30,7 +30,7 @@ public:
 private:
     ChannelBars* m_bars = nullptr;
     FilledShape* m_preview = nullptr;
-    QPushButton* m_doneBut = nullptr;
+    QPushButton* m_doneButton = nullptr;
 };
 
 } // namespace vm

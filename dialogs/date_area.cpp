@@ -88,8 +88,8 @@ void DateArea::paintEvent(QPaintEvent*) {
 }
 
 void DateArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (MouseUp)
-        MouseUp(ToTwips(event->position().x()), ToTwips(event->position().y()));
+    if (MouseReleased)
+        MouseReleased(ToTwips(event->position().x()), ToTwips(event->position().y()));
 }
 
 void DateArea::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -36,7 +36,7 @@ public:
     void DrawText(std::int32_t x, std::int32_t y, const QString& text, const QColor& colour,
                   const QFont& font);
 
-    std::function<void(std::int32_t x, std::int32_t y)> MouseUp;
+    std::function<void(std::int32_t x, std::int32_t y)> MouseReleased;
     std::function<void(std::int32_t x, std::int32_t y)> DoubleClicked;
 
 protected:

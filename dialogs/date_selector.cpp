@@ -33,36 +33,38 @@ DateSelector::DateSelector(QWidget* parent)
 
     TwipForm form(*this);
     form.UseFont(9.75);
-    m_prevMonth = form.Button("PrevMonth", QStringLiteral("<<"), {60, 45, 435, 345});
+    m_previousMonthButton = form.Button("PrevMonth", QStringLiteral("<<"), {60, 45, 435, 345});
     form.UseFont(12);
-    m_monthLbl = form.Label("MonthLbl", {}, {600, 60, 2415, 315});
-    m_monthLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_monthLabel = form.Label("MonthLbl", {}, {600, 60, 2415, 315});
+    m_monthLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     form.UseFont(9.75);
-    m_nextMonth = form.Button("NextMonth", QStringLiteral(">>"), {3120, 45, 435, 345});
-    m_area = new DateArea(this, SelectorWidth, AreaHeightTwips);
-    m_area->setGeometry(TwipsRect(0, AreaTop, SelectorWidth, AreaHeightTwips));
-    m_okBut = form.Button("OKBut", QStringLiteral("OK"), {960, 4080, 1275, 375});
-    m_okBut->setDefault(true);
-    m_cancelBut = form.Button("CancelBut", QStringLiteral("Cancel"), {2280, 4080, 1275, 375});
+    m_nextMonthButton = form.Button("NextMonth", QStringLiteral(">>"), {3120, 45, 435, 345});
+    m_dateArea = new DateArea(this, SelectorWidth, AreaHeightTwips);
+    m_dateArea->setGeometry(TwipsRect(0, AreaTop, SelectorWidth, AreaHeightTwips));
+    m_okButton = form.Button("OKBut", QStringLiteral("OK"), {960, 4080, 1275, 375});
+    m_okButton->setDefault(true);
+    m_cancelButton = form.Button("CancelBut", QStringLiteral("Cancel"), {2280, 4080, 1275, 375});
     // Enter presses a focused button; OK is the default while no other button has focus.
-    for (QPushButton* button : {m_prevMonth, m_nextMonth, m_okBut, m_cancelBut})
+    for (QPushButton* button :
+         {m_previousMonthButton, m_nextMonthButton, m_okButton, m_cancelButton})
         button->setAutoDefault(true);
 
-    connect(m_prevMonth, &QPushButton::clicked, this, &DateSelector::PrevMonthClick);
-    connect(m_nextMonth, &QPushButton::clicked, this, &DateSelector::NextMonthClick);
-    connect(m_okBut, &QPushButton::clicked, this, &DateSelector::OKButClick);
-    connect(m_cancelBut, &QPushButton::clicked, this, &DateSelector::CancelButClick);
-    m_area->MouseUp = [this](std::int32_t x, std::int32_t y) {
-        DateAreaMouseUp(x, y);
+    connect(m_previousMonthButton, &QPushButton::clicked, this,
+            &DateSelector::PreviousMonthClicked);
+    connect(m_nextMonthButton, &QPushButton::clicked, this, &DateSelector::NextMonthClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &DateSelector::OkButtonClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &DateSelector::CancelButtonClicked);
+    m_dateArea->MouseReleased = [this](std::int32_t x, std::int32_t y) {
+        DateAreaMouseReleased(x, y);
     };
-    m_area->DoubleClicked = [this](std::int32_t x, std::int32_t y) {
-        DateAreaDoubleClick(x, y);
+    m_dateArea->DoubleClicked = [this](std::int32_t x, std::int32_t y) {
+        DateAreaDoubleClicked(x, y);
     };
 
     m_loadedTimer.setObjectName(QStringLiteral("LoadedTimer"));
     m_loadedTimer.setSingleShot(true);
     m_loadedTimer.setInterval(10);
-    connect(&m_loadedTimer, &QTimer::timeout, this, &DateSelector::LoadedTimerTick);
+    connect(&m_loadedTimer, &QTimer::timeout, this, &DateSelector::LoadedTimerTicked);
     m_loadedTimer.start();
 
     CentreOnScreen(*this, ScreenArea::Available);
@@ -84,21 +86,22 @@ std::optional<std::int32_t> DateSelector::Choose(QWidget* parent, std::int32_t s
 
 void DateSelector::DrawMonth(std::int32_t theMonth, std::int32_t selected) {
     m_grid = EmptyDayGrid();
-    m_monthLbl->setText(QString::fromStdString(MonthTitle(theMonth)));
-    const QFont font = m_area->font();
+    m_monthLabel->setText(QString::fromStdString(MonthTitle(theMonth)));
+    const QFont font = m_dateArea->font();
     const QFontMetrics metrics(font);
     const std::int32_t oneHeight = PixelsToTwips(metrics.height());
     DrawMonthGrid(
-        *m_area, DateSelectorLayout(), theMonth, m_today(),
+        *m_dateArea, DateSelectorLayout(), theMonth, m_today(),
         [&](const GridDay& day, std::int32_t x0, std::int32_t y0) {
             QColor textColour = WindowTextColour();
             if (day.Date == selected) {
-                m_area->Rectangle(x0 + 15, y0 + 15, 495, 480, std::nullopt);
+                m_dateArea->Rectangle(x0 + 15, y0 + 15, 495, 480, std::nullopt);
                 textColour = HighlightTextColour();
             }
             const QString number = QString::number(day.DayOfMonth);
-            m_area->DrawText(x0 + CentredInCell(PixelsToTwips(metrics.horizontalAdvance(number))),
-                             y0 + CentredInCell(oneHeight), number, textColour, font);
+            m_dateArea->DrawText(
+                x0 + CentredInCell(PixelsToTwips(metrics.horizontalAdvance(number))),
+                y0 + CentredInCell(oneHeight), number, textColour, font);
             m_grid[static_cast<std::size_t>(day.Row)][static_cast<std::size_t>(day.Column)] =
                 day.DayOfMonth;
         });
@@ -108,43 +111,43 @@ std::int32_t DateSelector::ParseClick(std::int32_t mX, std::int32_t mY) const {
     return vm::ParseClick(m_grid, mX, mY, selDate, showMonth);
 }
 
-void DateSelector::LoadedTimerTick() {
+void DateSelector::LoadedTimerTicked() {
     m_loadedTimer.stop();
     m_startDate = selDate;
     showMonth = selDate;
     DrawMonth(selDate, selDate);
 }
 
-void DateSelector::PrevMonthClick() {
+void DateSelector::PreviousMonthClicked() {
     if (const auto target = PreviousMonthTarget(showMonth)) {
         showMonth = *target;
         DrawMonth(showMonth, selDate);
     }
 }
 
-void DateSelector::NextMonthClick() {
+void DateSelector::NextMonthClicked() {
     if (const auto target = NextMonthTarget(showMonth)) {
         showMonth = *target;
         DrawMonth(showMonth, selDate);
     }
 }
 
-void DateSelector::DateAreaMouseUp(std::int32_t mX, std::int32_t mY) {
+void DateSelector::DateAreaMouseReleased(std::int32_t mX, std::int32_t mY) {
     selDate = ParseClick(mX, mY);
     DrawMonth(showMonth, selDate);
 }
 
-void DateSelector::DateAreaDoubleClick(std::int32_t mX, std::int32_t mY) {
+void DateSelector::DateAreaDoubleClicked(std::int32_t mX, std::int32_t mY) {
     // The day under the pointer is chosen even when no mouse-up came before the double-click.
-    DateAreaMouseUp(mX, mY);
-    OKButClick();
+    DateAreaMouseReleased(mX, mY);
+    OkButtonClicked();
 }
 
-void DateSelector::OKButClick() {
+void DateSelector::OkButtonClicked() {
     QDialog::accept();
 }
 
-void DateSelector::CancelButClick() {
+void DateSelector::CancelButtonClicked() {
     // Before the first drawing selDate is still the starting date.
     if (m_startDate)
         selDate = *m_startDate;
@@ -152,7 +155,7 @@ void DateSelector::CancelButClick() {
 }
 
 void DateSelector::reject() {
-    CancelButClick();
+    CancelButtonClicked();
 }
 
 } // namespace vm

@@ -38,26 +38,26 @@ public:
     void DrawMonth(std::int32_t theMonth, std::int32_t selected);
     std::int32_t ParseClick(std::int32_t mX, std::int32_t mY) const;
     const DayGrid& Grid() const { return m_grid; }
-    const QImage& Picture() const { return m_area->Picture(); }
+    const QImage& Picture() const { return m_dateArea->Picture(); }
 
     // The controls' work; tests call it directly.
-    void LoadedTimerTick();
-    void PrevMonthClick();
-    void NextMonthClick();
-    void DateAreaMouseUp(std::int32_t mX, std::int32_t mY);
-    void DateAreaDoubleClick(std::int32_t mX, std::int32_t mY);
-    void OKButClick();
-    void CancelButClick();
+    void LoadedTimerTicked();
+    void PreviousMonthClicked();
+    void NextMonthClicked();
+    void DateAreaMouseReleased(std::int32_t mX, std::int32_t mY);
+    void DateAreaDoubleClicked(std::int32_t mX, std::int32_t mY);
+    void OkButtonClicked();
+    void CancelButtonClicked();
 
     void reject() override; // Escape and the title bar's close act as Cancel
 
 private:
-    QPushButton* m_prevMonth = nullptr;
-    QLabel* m_monthLbl = nullptr;
-    QPushButton* m_nextMonth = nullptr;
-    DateArea* m_area = nullptr;
-    QPushButton* m_okBut = nullptr;
-    QPushButton* m_cancelBut = nullptr;
+    QPushButton* m_previousMonthButton = nullptr;
+    QLabel* m_monthLabel = nullptr;
+    QPushButton* m_nextMonthButton = nullptr;
+    DateArea* m_dateArea = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     QTimer m_loadedTimer;
     DayGrid m_grid = EmptyDayGrid();
     std::optional<std::int32_t> m_startDate;

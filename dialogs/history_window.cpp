@@ -31,24 +31,26 @@ HistoryWindow::HistoryWindow(EditingContext& context,
                      HistoryHeight);
     setModal(false);
 
-    m_projList = new QListWidget(this);
-    m_projList->setObjectName(QStringLiteral("ProjList"));
-    m_projList->setGeometry(TwipsRect(60, 60, 6915, 3375));
-    m_projList->setUniformItemSizes(true); // a long history lists quickly
+    m_projectList = new QListWidget(this);
+    m_projectList->setObjectName(QStringLiteral("ProjList"));
+    m_projectList->setGeometry(TwipsRect(60, 60, 6915, 3375));
+    m_projectList->setUniformItemSizes(true); // a long history lists quickly
     const TwipForm form(*this);
-    m_restoreBut =
+    m_restoreButton =
         form.Button("RestoreBut", QStringLiteral("Restore Selected"), {2640, 3480, 1575, 375});
-    m_delHist = form.Button("DelHist", QStringLiteral("Delete History"), {4320, 3480, 1275, 375});
-    m_done = form.Button("Command1", QStringLiteral("Done"), {5700, 3480, 1275, 375});
-    m_done->setDefault(true);
-    m_noSubject =
+    m_deleteHistoryButton =
+        form.Button("DelHist", QStringLiteral("Delete History"), {4320, 3480, 1275, 375});
+    m_doneButton = form.Button("Command1", QStringLiteral("Done"), {5700, 3480, 1275, 375});
+    m_doneButton->setDefault(true);
+    m_noSubjectLabel =
         form.Label("NoSubject", QStringLiteral("No Project is selected"), {60, 3600, 2355, 195});
-    m_noSubject->hide();
+    m_noSubjectLabel->hide();
 
-    connect(m_restoreBut, &QPushButton::clicked, this, &HistoryWindow::RestoreClicked);
-    connect(m_delHist, &QPushButton::clicked, this, &HistoryWindow::DeleteHistoryClicked);
-    connect(m_done, &QPushButton::clicked, this, &HistoryWindow::DoneClicked);
-    connect(m_projList, &QListWidget::itemClicked, this, &HistoryWindow::ListClicked);
+    connect(m_restoreButton, &QPushButton::clicked, this, &HistoryWindow::RestoreButtonClicked);
+    connect(m_deleteHistoryButton, &QPushButton::clicked, this,
+            &HistoryWindow::DeleteHistoryButtonClicked);
+    connect(m_doneButton, &QPushButton::clicked, this, &HistoryWindow::DoneButtonClicked);
+    connect(m_projectList, &QListWidget::itemClicked, this, &HistoryWindow::ProjectListClicked);
 
     CentreOnScreen(*this, ScreenArea::Available);
 }
@@ -74,15 +76,15 @@ void HistoryWindow::FillList() {
     for (const ProjectRecord& entry : m_entries)
         lines.push_back(QString::fromStdString(
             HistoryLineText(entry, ShortDateText(entry.DueDate, m_locale).toStdString())));
-    m_projList->clear();
-    m_projList->addItems(lines);
+    m_projectList->clear();
+    m_projectList->addItems(lines);
 }
 
-void HistoryWindow::RestoreClicked() {
-    const int row = m_projList->currentRow();
-    if (row < 0 || !m_projList->currentItem()->isSelected() ||
+void HistoryWindow::RestoreButtonClicked() {
+    const int row = m_projectList->currentRow();
+    if (row < 0 || !m_projectList->currentItem()->isSelected() ||
         static_cast<std::size_t>(row) >= m_entries.size()) {
-        m_noSubject->show();
+        m_noSubjectLabel->show();
         return;
     }
     const RestoreResult result =
@@ -106,7 +108,7 @@ void HistoryWindow::RestoreClicked() {
     Display();
 }
 
-void HistoryWindow::DeleteHistoryClicked() {
+void HistoryWindow::DeleteHistoryButtonClicked() {
     if (!m_context.Prompts.AskYesNo(
             QStringLiteral("Are you sure you want to delete your entire history file?"),
             QStringLiteral("Are You Sure?"), MessageIcon::Question))
@@ -116,12 +118,12 @@ void HistoryWindow::DeleteHistoryClicked() {
     Display();
 }
 
-void HistoryWindow::DoneClicked() {
+void HistoryWindow::DoneButtonClicked() {
     hide();
 }
 
-void HistoryWindow::ListClicked() {
-    m_noSubject->hide();
+void HistoryWindow::ProjectListClicked() {
+    m_noSubjectLabel->hide();
 }
 
 } // namespace vm

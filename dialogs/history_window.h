@@ -34,10 +34,10 @@ public:
     void SetLocale(const QLocale& locale) { m_locale = locale; }
 
     // The controls' work; tests call it directly.
-    void RestoreClicked();
-    void DeleteHistoryClicked();
-    void DoneClicked();
-    void ListClicked();
+    void RestoreButtonClicked();
+    void DeleteHistoryButtonClicked();
+    void DoneButtonClicked();
+    void ProjectListClicked();
 
 private:
     void FillList();
@@ -46,11 +46,11 @@ private:
     std::function<void(const FileError&)> m_showError;
     QLocale m_locale = QLocale::system();
     std::vector<ProjectRecord> m_entries;
-    QListWidget* m_projList = nullptr;
-    QPushButton* m_restoreBut = nullptr;
-    QPushButton* m_delHist = nullptr;
-    QPushButton* m_done = nullptr;
-    QLabel* m_noSubject = nullptr;
+    QListWidget* m_projectList = nullptr;
+    QPushButton* m_restoreButton = nullptr;
+    QPushButton* m_deleteHistoryButton = nullptr;
+    QPushButton* m_doneButton = nullptr;
+    QLabel* m_noSubjectLabel = nullptr;
 };
 
 } // namespace vm

@@ -126,153 +126,153 @@ void KeepReminderSwitch(const EditingContext& context, const ProjectRecord& proj
 
 ProjectDialog::ProjectDialog(const AppState& state, QWidget* parent)
     : QDialog(parent, FixedDialogFlags(DialogBox::NoControlBox)), m_state(state),
-      m_dateWords(LocaleDateWords(QLocale())), m_classCmbTimer(this) {
+      m_dateWords(LocaleDateWords(QLocale())), m_classComboTimer(this) {
     setObjectName(QStringLiteral("ProjPropF"));
     setWindowTitle(QStringLiteral("Project"));
     setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(DialogWidth), TwipsToPixels(DialogHeight));
 
     AddLabel(this, QStringLiteral("Project name:"), TwipsRect(60, 60, 1035, 255));
-    m_pNameTxt = new QLineEdit(this);
-    m_pNameTxt->setObjectName(QStringLiteral("PNameTxt"));
-    m_pNameTxt->setGeometry(TwipsRect(1140, 60, 2055, 285));
+    m_projectNameEdit = new QLineEdit(this);
+    m_projectNameEdit->setObjectName(QStringLiteral("PNameTxt"));
+    m_projectNameEdit->setGeometry(TwipsRect(1140, 60, 2055, 285));
 
     AddLabel(this, QStringLiteral("Subject:"), TwipsRect(3480, 60, 615, 255));
-    m_subjectCmb = new QComboBox(this);
-    m_subjectCmb->setObjectName(QStringLiteral("SubjectCmb"));
-    m_subjectCmb->setEditable(true);
-    m_subjectCmb->setInsertPolicy(QComboBox::NoInsert);
-    m_subjectCmb->setGeometry(TwipsRect(4140, 60, 1695, 315));
+    m_subjectCombo = new QComboBox(this);
+    m_subjectCombo->setObjectName(QStringLiteral("SubjectCmb"));
+    m_subjectCombo->setEditable(true);
+    m_subjectCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_subjectCombo->setGeometry(TwipsRect(4140, 60, 1695, 315));
 
     AddLabel(this, QStringLiteral("Due date:"), TwipsRect(300, 420, 795, 255));
-    m_dueTxt = new QLineEdit(this);
-    m_dueTxt->setObjectName(QStringLiteral("DueTxt"));
-    m_dueTxt->setGeometry(TwipsRect(1140, 390, 1710, 285));
+    m_dueEdit = new QLineEdit(this);
+    m_dueEdit->setObjectName(QStringLiteral("DueTxt"));
+    m_dueEdit->setGeometry(TwipsRect(1140, 390, 1710, 285));
     // "fri" or "20/12" becomes the whole date once the box is left, so what is stored is
     // what the box shows.
-    connect(m_dueTxt, &QLineEdit::editingFinished, this, &ProjectDialog::SpellOutDueDate);
+    connect(m_dueEdit, &QLineEdit::editingFinished, this, &ProjectDialog::SpellOutDueDate);
 
-    m_dateBut = new QToolButton(this);
-    m_dateBut->setObjectName(QStringLiteral("DateBut"));
-    m_dateBut->setToolTip(QStringLiteral("Date Selector"));
-    m_dateBut->setIcon(CalendarIcon());
-    m_dateBut->setGeometry(TwipsRect(2910, 390, 285, 285));
+    m_dateButton = new QToolButton(this);
+    m_dateButton->setObjectName(QStringLiteral("DateBut"));
+    m_dateButton->setToolTip(QStringLiteral("Date Selector"));
+    m_dateButton->setIcon(CalendarIcon());
+    m_dateButton->setGeometry(TwipsRect(2910, 390, 285, 285));
 
     AddLabel(this, QStringLiteral("Weighting:"), TwipsRect(3300, 420, 795, 255));
-    m_weightTxt = new QLineEdit(this);
-    m_weightTxt->setObjectName(QStringLiteral("WeightTxt"));
-    m_weightTxt->setGeometry(TwipsRect(4140, 405, 1695, 285));
+    m_weightEdit = new QLineEdit(this);
+    m_weightEdit->setObjectName(QStringLiteral("WeightTxt"));
+    m_weightEdit->setGeometry(TwipsRect(4140, 405, 1695, 285));
 
-    m_reasonLbl = new QLabel(this);
-    m_reasonLbl->setObjectName(QStringLiteral("ReasonLbl"));
-    m_reasonLbl->setGeometry(TwipsRect(1140, 690, 4695, ReasonRowHeight));
+    m_reasonLabel = new QLabel(this);
+    m_reasonLabel->setObjectName(QStringLiteral("ReasonLbl"));
+    m_reasonLabel->setGeometry(TwipsRect(1140, 690, 4695, ReasonRowHeight));
 
     AddLabel(this, QStringLiteral("Class:"), TwipsRect(600, 780 + Below, 495, 255));
-    m_classCmb = new QComboBox(this);
-    m_classCmb->setObjectName(QStringLiteral("ClassCmb"));
-    m_classCmb->addItems({QStringLiteral("Normal"), QStringLiteral("Important"),
-                          QStringLiteral("Urgent"), QStringLiteral("Complete"),
-                          QStringLiteral("Delivered")});
-    m_classCmb->setGeometry(TwipsRect(1140, 720 + Below, 2055, 315));
+    m_classCombo = new QComboBox(this);
+    m_classCombo->setObjectName(QStringLiteral("ClassCmb"));
+    m_classCombo->addItems({QStringLiteral("Normal"), QStringLiteral("Important"),
+                            QStringLiteral("Urgent"), QStringLiteral("Complete"),
+                            QStringLiteral("Delivered")});
+    m_classCombo->setGeometry(TwipsRect(1140, 720 + Below, 2055, 315));
 
     m_colourShape = new QWidget(this);
     m_colourShape->setObjectName(QStringLiteral("ColourShape"));
     m_colourShape->setGeometry(TwipsRect(3240, 735 + Below, 90, 300));
 
     AddLabel(this, QStringLiteral("Recurs:"), TwipsRect(3495, 780 + Below, 615, 255));
-    m_recurCmb = new QComboBox(this);
-    m_recurCmb->setObjectName(QStringLiteral("RecurCmb"));
-    m_recurCmb->addItems({QStringLiteral("Never"), QStringLiteral("Weekly"),
-                          QStringLiteral("Monthly"), QStringLiteral("Annually")});
-    m_recurCmb->setGeometry(TwipsRect(4140, 720 + Below, 1695, 315));
+    m_recurrenceCombo = new QComboBox(this);
+    m_recurrenceCombo->setObjectName(QStringLiteral("RecurCmb"));
+    m_recurrenceCombo->addItems({QStringLiteral("Never"), QStringLiteral("Weekly"),
+                                 QStringLiteral("Monthly"), QStringLiteral("Annually")});
+    m_recurrenceCombo->setGeometry(TwipsRect(4140, 720 + Below, 1695, 315));
 
     AddLine(this, 1080 + Below, ButtonShadowColour());
     AddLine(this, 1095 + Below, HighlightColour3D());
 
     AddLabel(this, QStringLiteral("Notes:"), TwipsRect(60, 1140 + Below, 975, 255));
-    m_notesTxt = new QPlainTextEdit(this);
-    m_notesTxt->setObjectName(QStringLiteral("NotesTxt"));
-    m_notesTxt->setTabChangesFocus(true);
-    m_notesTxt->setGeometry(TwipsRect(0, 1380 + Below, 5835, 1155 - Below));
-    m_notesTxt->installEventFilter(this);
+    m_notesText = new QPlainTextEdit(this);
+    m_notesText->setObjectName(QStringLiteral("NotesTxt"));
+    m_notesText->setTabChangesFocus(true);
+    m_notesText->setGeometry(TwipsRect(0, 1380 + Below, 5835, 1155 - Below));
+    m_notesText->installEventFilter(this);
 
-    m_cancelBut = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelBut->setObjectName(QStringLiteral("CancelBut"));
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelBut"));
     // Enter presses a focused button; Done is the default while no other button has focus.
-    m_cancelBut->setAutoDefault(true);
-    m_cancelBut->setGeometry(TwipsRect(2940, 2520, 1335, 375));
+    m_cancelButton->setAutoDefault(true);
+    m_cancelButton->setGeometry(TwipsRect(2940, 2520, 1335, 375));
 
-    m_doneBut = new QPushButton(QStringLiteral("Done"), this);
-    m_doneBut->setObjectName(QStringLiteral("DoneBut"));
-    m_doneBut->setAutoDefault(true);
-    m_doneBut->setDefault(true);
-    m_doneBut->setGeometry(TwipsRect(4500, 2520, 1335, 375));
+    m_doneButton = new QPushButton(QStringLiteral("Done"), this);
+    m_doneButton->setObjectName(QStringLiteral("DoneBut"));
+    m_doneButton->setAutoDefault(true);
+    m_doneButton->setDefault(true);
+    m_doneButton->setGeometry(TwipsRect(4500, 2520, 1335, 375));
 
-    m_remindChk = new QCheckBox(QStringLiteral("Remind me"), this);
-    m_remindChk->setObjectName(QStringLiteral("RemindChk"));
-    m_remindChk->setChecked(true);
-    m_remindChk->setGeometry(TwipsRect(60, 2565, 2055, 285));
+    m_remindCheck = new QCheckBox(QStringLiteral("Remind me"), this);
+    m_remindCheck->setObjectName(QStringLiteral("RemindChk"));
+    m_remindCheck->setChecked(true);
+    m_remindCheck->setGeometry(TwipsRect(60, 2565, 2055, 285));
 
-    connect(m_doneBut, &QPushButton::clicked, this, &ProjectDialog::DoneButClick);
-    connect(m_cancelBut, &QPushButton::clicked, this, &ProjectDialog::CancelButClick);
-    connect(m_dateBut, &QToolButton::clicked, this, &ProjectDialog::DateButClick);
+    connect(m_doneButton, &QPushButton::clicked, this, &ProjectDialog::DoneButtonClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProjectDialog::CancelButtonClicked);
+    connect(m_dateButton, &QToolButton::clicked, this, &ProjectDialog::DateButtonClicked);
 
-    m_classCmbTimer.setObjectName(QStringLiteral("ClassCmbTimer"));
-    m_classCmbTimer.setInterval(75);
-    connect(&m_classCmbTimer, &QTimer::timeout, this, &ProjectDialog::ClassCmbTimerTick);
-    m_classCmbTimer.start();
+    m_classComboTimer.setObjectName(QStringLiteral("ClassCmbTimer"));
+    m_classComboTimer.setInterval(75);
+    connect(&m_classComboTimer, &QTimer::timeout, this, &ProjectDialog::ClassComboTimerTicked);
+    m_classComboTimer.start();
 
     CentreOnScreen(*this, ScreenArea::Available);
 }
 
 void ProjectDialog::Fill(const ProjectRecord& project, const std::vector<SubjectRecord>& subjects,
                          bool remind) {
-    m_remindChk->setChecked(remind);
-    m_subjectCmb->clear();
+    m_remindCheck->setChecked(remind);
+    m_subjectCombo->clear();
     for (const auto& subject : subjects)
-        m_subjectCmb->addItem(QString::fromStdString(subject.Name));
+        m_subjectCombo->addItem(QString::fromStdString(subject.Name));
     m_filledSubject = QString::fromStdString(project.Subject);
 
-    m_pNameTxt->setText(QString::fromStdString(project.Title));
-    m_dueTxt->setText(DateBoxText(project.DueDate));
-    m_subjectCmb->setEditText(QString::fromStdString(project.Subject));
-    m_weightTxt->setText(QString::fromStdString(WeightingBoxText(project.Weighting)));
-    m_classCmb->setCurrentIndex(project.Class >= ProjectClass::Normal &&
+    m_projectNameEdit->setText(QString::fromStdString(project.Title));
+    m_dueEdit->setText(DateBoxText(project.DueDate));
+    m_subjectCombo->setEditText(QString::fromStdString(project.Subject));
+    m_weightEdit->setText(QString::fromStdString(WeightingBoxText(project.Weighting)));
+    m_classCombo->setCurrentIndex(project.Class >= ProjectClass::Normal &&
                                         project.Class <= ProjectClass::Delivered
                                     ? static_cast<int>(project.Class)
                                     : -1);
-    m_recurCmb->setCurrentIndex(project.Recurrence >= RecurrenceKind::Never &&
+    m_recurrenceCombo->setCurrentIndex(project.Recurrence >= RecurrenceKind::Never &&
                                         project.Recurrence <= RecurrenceKind::Annually
                                     ? static_cast<int>(project.Recurrence)
                                     : -1);
-    m_notesTxt->setPlainText(QString::fromStdString(NotesForBox(project.Notes)));
+    m_notesText->setPlainText(QString::fromStdString(NotesForBox(project.Notes)));
 }
 
 bool ProjectDialog::RemindChecked() const {
-    return m_remindChk->isChecked();
+    return m_remindCheck->isChecked();
 }
 
 std::optional<ProjectRecord> ProjectDialog::ReadRecord(const ProjectRecord& base) const {
     if (m_cancelled)
         return std::nullopt;
     ProjectRecord project = base;
-    project.Title = EscapeQuotes(SingleLineText(m_pNameTxt->text().toStdString()));
-    const auto due = ReadTypedDate(m_dueTxt->text());
+    project.Title = EscapeQuotes(SingleLineText(m_projectNameEdit->text().toStdString()));
+    const auto due = ReadTypedDate(m_dueEdit->text());
     if (!due)
         return std::nullopt;
     project.DueDate = *due;
-    project.Subject = EscapeQuotes(SingleLineText(m_subjectCmb->currentText().toStdString()));
-    const auto weighting = WeightingFromBox(m_weightTxt->text().toStdString());
+    project.Subject = EscapeQuotes(SingleLineText(m_subjectCombo->currentText().toStdString()));
+    const auto weighting = WeightingFromBox(m_weightEdit->text().toStdString());
     if (!weighting)
         return std::nullopt;
     project.Weighting = *weighting;
     // A class or recurrence the lists do not hold stays as it was. The lists hold the
     // values in their order, from Normal and from Never.
-    if (m_recurCmb->currentIndex() >= 0)
-        project.Recurrence = static_cast<RecurrenceKind>(m_recurCmb->currentIndex());
-    if (m_classCmb->currentIndex() >= 0)
-        project.Class = static_cast<ProjectClass>(m_classCmb->currentIndex());
-    project.Notes = EncodeNotes(m_notesTxt->toPlainText().toStdString());
+    if (m_recurrenceCombo->currentIndex() >= 0)
+        project.Recurrence = static_cast<RecurrenceKind>(m_recurrenceCombo->currentIndex());
+    if (m_classCombo->currentIndex() >= 0)
+        project.Class = static_cast<ProjectClass>(m_classCombo->currentIndex());
+    project.Notes = EncodeNotes(m_notesText->toPlainText().toStdString());
     return project;
 }
 
@@ -290,14 +290,14 @@ void ProjectDialog::WaitWhileVisible() {
     loop.exec();
 }
 
-void ProjectDialog::ClassCmbTimerTick() {
+void ProjectDialog::ClassComboTimerTicked() {
     if (!isVisible())
         return;
     const QColor window = WindowColour();
     const RgbValue flash = FlashColour({window.red(), window.green(), window.blue()}, m_flashPhase);
     const QColor flashColour(flash.Red, flash.Green, flash.Blue);
 
-    const auto chosenClass = static_cast<ProjectClass>(m_classCmb->currentIndex());
+    const auto chosenClass = static_cast<ProjectClass>(m_classCombo->currentIndex());
     if (const auto mark = ClassMarkColour(m_state, chosenClass)) {
         QPalette palette = m_colourShape->palette();
         palette.setColor(QPalette::Window, FromStoredColour(*mark));
@@ -310,55 +310,56 @@ void ProjectDialog::ClassCmbTimerTick() {
 
     const QWidget* focus = focusWidget();
     const TypedDateReading due =
-        ReadTypedDateReason(m_dueTxt->text(), m_dateWords, QLocale(), TodayDayNumber());
+        ReadTypedDateReason(m_dueEdit->text(), m_dateWords, QLocale(), TodayDayNumber());
     const QString weightRefusal =
-        QString::fromStdString(WeightingRefusalText(m_weightTxt->text().toStdString()));
+        QString::fromStdString(WeightingRefusalText(m_weightEdit->text().toStdString()));
     ShowReason(due, weightRefusal);
     ValidationInput input;
     input.DueIsDate = due.Day.has_value();
-    input.DueText = m_dueTxt->text().toStdString();
+    input.DueText = m_dueEdit->text().toStdString();
     input.WeightValid = weightRefusal.isEmpty();
-    input.WeightText = m_weightTxt->text().toStdString();
+    input.WeightText = m_weightEdit->text().toStdString();
     input.HasFocus = focus != nullptr;
     input.FocusValue = FocusValue(focus);
     const ValidationOutcome outcome = Validate(input);
 
-    ApplyLook(m_dueTxt, outcome.Due, flashColour);
-    ApplyLook(m_weightTxt, outcome.Weight, flashColour);
+    ApplyLook(m_dueEdit, outcome.Due, flashColour);
+    ApplyLook(m_weightEdit, outcome.Weight, flashColour);
     if (outcome.FocusToName)
-        m_pNameTxt->setFocus();
+        m_projectNameEdit->setFocus();
     m_flashPhase = NextFlashPhase(m_flashPhase, outcome.FlashStep);
-    m_doneBut->setEnabled(outcome.Valid);
+    m_doneButton->setEnabled(outcome.Valid);
 }
 
-void ProjectDialog::DoneButClick() {
+void ProjectDialog::DoneButtonClicked() {
     if (m_askingSubject)
         return;
     m_doneClicked = true;
     QCoreApplication::processEvents();
     // The weighting is checked here too: the timer may not have seen the latest typing.
-    if (!ReadTypedDate(m_dueTxt->text()) ||
-        !WeightingTextValid(m_weightTxt->text().toStdString())) {
-        m_doneBut->setEnabled(false);
+    if (!ReadTypedDate(m_dueEdit->text()) ||
+        !WeightingTextValid(m_weightEdit->text().toStdString())) {
+        m_doneButton->setEnabled(false);
         return;
     }
     // Only a subject typed in this dialog is questioned: one stored before (a subject since
     // deleted) is left as it is.
-    const QString subject = m_subjectCmb->currentText();
+    const QString subject = m_subjectCombo->currentText();
     if (m_subjectConfirm && subject != m_filledSubject) {
         m_askingSubject = true;
         const QString confirmed = m_subjectConfirm(subject);
         m_askingSubject = false;
         if (confirmed != subject)
-            m_subjectCmb->setEditText(confirmed);
+            m_subjectCombo->setEditText(confirmed);
     }
     hide();
 }
 
 void ProjectDialog::SpellOutDueDate() {
-    const TypedDateReading due = ReadTypedDateReason(m_dueTxt->text(), QLocale(), TodayDayNumber());
+    const TypedDateReading due =
+        ReadTypedDateReason(m_dueEdit->text(), QLocale(), TodayDayNumber());
     if (due.Day && due.FromToday)
-        m_dueTxt->setText(DateBoxText(*due.Day));
+        m_dueEdit->setText(DateBoxText(*due.Day));
 }
 
 void ProjectDialog::ShowReason(const TypedDateReading& due, const QString& weightRefusal) {
@@ -375,19 +376,19 @@ void ProjectDialog::ShowReason(const TypedDateReading& due, const QString& weigh
     } else if (due.Day && *due.Day != 0) {
         // The day the box stands for, with its weekday: "fri" and "3/4" are plain to see.
         text = QLocale().toString(DateOfDay(*due.Day), QLocale::LongFormat);
-    } else if (m_dueTxt->text().trimmed().isEmpty()) {
+    } else if (m_dueEdit->text().trimmed().isEmpty()) {
         text = DueDateHint(QLocale());
     }
     m_reasonText = text;
     const QString shown =
-        m_reasonLbl->fontMetrics().elidedText(text, Qt::ElideRight, m_reasonLbl->width());
-    if (m_reasonLbl->text() != shown)
-        m_reasonLbl->setText(shown);
-    m_reasonLbl->setToolTip(shown != text ? text : QString());
-    QPalette palette = m_reasonLbl->palette();
+        m_reasonLabel->fontMetrics().elidedText(text, Qt::ElideRight, m_reasonLabel->width());
+    if (m_reasonLabel->text() != shown)
+        m_reasonLabel->setText(shown);
+    m_reasonLabel->setToolTip(shown != text ? text : QString());
+    QPalette palette = m_reasonLabel->palette();
     if (palette.color(QPalette::WindowText) != colour) {
         palette.setColor(QPalette::WindowText, colour);
-        m_reasonLbl->setPalette(palette);
+        m_reasonLabel->setPalette(palette);
     }
 }
 
@@ -395,36 +396,36 @@ QString ProjectDialog::ReasonText() const {
     return m_reasonText;
 }
 
-void ProjectDialog::CancelButClick() {
+void ProjectDialog::CancelButtonClicked() {
     m_cancelled = true;
-    m_dueTxt->setText(DateBoxText(TodayDayNumber()));
-    m_classCmb->setCurrentIndex(static_cast<int>(ProjectClass::Delivered));
+    m_dueEdit->setText(DateBoxText(TodayDayNumber()));
+    m_classCombo->setCurrentIndex(static_cast<int>(ProjectClass::Delivered));
     hide();
 }
 
-void ProjectDialog::DateButClick() {
-    const auto typed = ReadTypedDate(m_dueTxt->text());
+void ProjectDialog::DateButtonClicked() {
+    const auto typed = ReadTypedDate(m_dueEdit->text());
     const std::int32_t start = !typed || *typed < DayNumber(1901, 1, 1) ? TodayDayNumber() : *typed;
     const std::optional<std::int32_t> chosen =
         m_dateSelector ? m_dateSelector(this, start) : DateSelector::Choose(this, start);
     // The selector's Cancel leaves the box as it was.
     if (chosen)
-        m_dueTxt->setText(DateBoxText(*chosen));
+        m_dueEdit->setText(DateBoxText(*chosen));
 }
 
 void ProjectDialog::reject() {
     // Escape, the close box and the window manager's close leave without saving, in adding
     // and editing alike.
     if (!isHidden())
-        CancelButClick();
+        CancelButtonClicked();
 }
 
 void ProjectDialog::keyPressEvent(QKeyEvent* event) {
     // The date button takes no Enter of its own; pressed on it, Enter opens the selector
     // instead of pressing Done.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier && focusWidget() == m_dateBut) {
-        m_dateBut->click();
+    if (enter && event->modifiers() == Qt::NoModifier && focusWidget() == m_dateButton) {
+        m_dateButton->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -443,11 +444,11 @@ void ProjectDialog::closeEvent(QCloseEvent* event) {
 
 bool ProjectDialog::eventFilter(QObject* watched, QEvent* event) {
     // Enter starts a new line in the notes instead of pressing Done.
-    if (watched == m_notesTxt) {
+    if (watched == m_notesText) {
         if (event->type() == QEvent::FocusIn)
-            m_doneBut->setDefault(false);
+            m_doneButton->setDefault(false);
         else if (event->type() == QEvent::FocusOut)
-            m_doneBut->setDefault(true);
+            m_doneButton->setDefault(true);
     }
     return QDialog::eventFilter(watched, event);
 }

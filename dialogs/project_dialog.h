@@ -63,10 +63,10 @@ public:
     QString ReasonText() const;
 
     // The controls' work; tests call it directly.
-    void ClassCmbTimerTick();
-    void DoneButClick();
-    void CancelButClick();
-    void DateButClick();
+    void ClassComboTimerTicked();
+    void DoneButtonClicked();
+    void CancelButtonClicked();
+    void DateButtonClicked();
     // Writes a date typed as "fri", "20/12" or "+3" out in full.
     void SpellOutDueDate();
 
@@ -85,22 +85,22 @@ private:
     void ShowReason(const TypedDateReading& due, const QString& weightRefusal);
 
     const AppState& m_state;
-    QLineEdit* m_pNameTxt = nullptr;
-    QComboBox* m_subjectCmb = nullptr;
-    QLineEdit* m_dueTxt = nullptr;
-    QToolButton* m_dateBut = nullptr;
-    QLineEdit* m_weightTxt = nullptr;
-    QLabel* m_reasonLbl = nullptr;
+    QLineEdit* m_projectNameEdit = nullptr;
+    QComboBox* m_subjectCombo = nullptr;
+    QLineEdit* m_dueEdit = nullptr;
+    QToolButton* m_dateButton = nullptr;
+    QLineEdit* m_weightEdit = nullptr;
+    QLabel* m_reasonLabel = nullptr;
     QString m_reasonText;  // whole, where the label may cut it short
     DateWords m_dateWords; // the locale's, gathered once for the checks every 75 ms
-    QComboBox* m_classCmb = nullptr;
+    QComboBox* m_classCombo = nullptr;
     QWidget* m_colourShape = nullptr;
-    QComboBox* m_recurCmb = nullptr;
-    QPlainTextEdit* m_notesTxt = nullptr;
-    QPushButton* m_cancelBut = nullptr;
-    QPushButton* m_doneBut = nullptr;
-    QCheckBox* m_remindChk = nullptr;
-    QTimer m_classCmbTimer;
+    QComboBox* m_recurrenceCombo = nullptr;
+    QPlainTextEdit* m_notesText = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_doneButton = nullptr;
+    QCheckBox* m_remindCheck = nullptr;
+    QTimer m_classComboTimer;
     std::int32_t m_flashPhase = 0;
     bool m_doneClicked = false;
     bool m_cancelled = false;

@@ -13,10 +13,10 @@ SubjectCreator::SubjectCreator(EditingContext& context, QWidget* parent)
                     parent),
       m_context(context) {
     DrawPalette(-1);
-    connect(DoneButton(), &QPushButton::clicked, this, &SubjectCreator::Done);
+    connect(DoneButton(), &QPushButton::clicked, this, &SubjectCreator::DoneButtonClicked);
 }
 
-void SubjectCreator::Done() {
+void SubjectCreator::DoneButtonClicked() {
     if (!AcceptSubjectName(m_context, TypedName(), -1)) {
         NameBox()->setFocus();
         return;

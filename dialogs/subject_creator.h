@@ -13,7 +13,7 @@ public:
     explicit SubjectCreator(EditingContext& context, QWidget* parent = nullptr);
 
 private:
-    void Done();
+    void DoneButtonClicked();
 
     EditingContext& m_context;
 };

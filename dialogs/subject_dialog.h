@@ -33,29 +33,29 @@ public:
     // Sets the three sliders to a colour (and with them the shapes, labels and Shape4).
     void SetSliderColour(std::int32_t colour);
     // A mouse-up on the palette at (x, y) pixels.
-    void PaletteMouseUp(double x, double y);
+    void PaletteMouseReleased(double x, double y);
 
 protected:
     SubjectDialog(const QString& objectName, const QString& caption, bool withCancel,
                   QWidget* parent);
 
-    QPushButton* DoneButton() const { return m_doneBut; }
-    QPushButton* CancelButton() const { return m_cancelBut; }
-    QLineEdit* NameBox() const { return m_nameTxt; }
+    QPushButton* DoneButton() const { return m_doneButton; }
+    QPushButton* CancelButton() const { return m_cancelButton; }
+    QLineEdit* NameBox() const { return m_nameEdit; }
 
 private:
     void PlaceCentred();
 
-    QLineEdit* m_nameTxt = nullptr;
-    QGroupBox* m_frame1 = nullptr;
-    FilledShape* m_shape4 = nullptr;
-    PageStrip* m_picBacking = nullptr;
-    std::array<ClickLabel*, 2> m_lblPalette{};
-    std::array<QWidget*, 2> m_paletteFrame{};
-    PaletteBox* m_picPalette = nullptr;
+    QLineEdit* m_nameEdit = nullptr;
+    QGroupBox* m_colourGroup = nullptr;
+    FilledShape* m_colourShape = nullptr;
+    PageStrip* m_pageStrip = nullptr;
+    std::array<ClickLabel*, 2> m_paletteLabels{};
+    std::array<QWidget*, 2> m_palettePanels{};
+    PaletteBox* m_paletteBox = nullptr;
     ChannelBars* m_channels = nullptr;
-    QPushButton* m_cancelBut = nullptr;
-    QPushButton* m_doneBut = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_doneButton = nullptr;
     int m_page = PalettePage;
 };
 

@@ -12,10 +12,10 @@ namespace vm {
 SubjectEditor::SubjectEditor(QWidget* parent)
     : SubjectDialog(QStringLiteral("SubjectEditor"), QStringLiteral("Edit Subject"), false,
                     parent) {
-    connect(DoneButton(), &QPushButton::clicked, this, &SubjectEditor::Done);
+    connect(DoneButton(), &QPushButton::clicked, this, &SubjectEditor::DoneButtonClicked);
 }
 
-void SubjectEditor::Done() {
+void SubjectEditor::DoneButtonClicked() {
     if (m_acceptName && !m_acceptName(TypedName())) {
         NameBox()->setFocus();
         return;

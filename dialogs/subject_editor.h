@@ -27,7 +27,7 @@ public:
     void LoadSubject(const std::string& name, std::int32_t colour);
 
 private:
-    void Done();
+    void DoneButtonClicked();
 
     std::function<bool(const std::string& typed)> m_acceptName;
 };

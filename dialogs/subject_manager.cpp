@@ -34,34 +34,34 @@ SubjectManager::SubjectManager(EditingContext& context, QWidget* parent)
     setFont(SansFont(8.25));
     setFixedSize(TwipsToPixels(3300), TwipsToPixels(825));
 
-    m_subjCmb = new QComboBox(this);
-    m_subjCmb->setObjectName(QStringLiteral("SubjCmb"));
-    m_subjCmb->setGeometry(TwipsRect(60, 60, 1875, 315));
+    m_subjectCombo = new QComboBox(this);
+    m_subjectCombo->setObjectName(QStringLiteral("SubjCmb"));
+    m_subjectCombo->setGeometry(TwipsRect(60, 60, 1875, 315));
 
-    m_colourPrev = new FilledShape(this);
-    m_colourPrev->setObjectName(QStringLiteral("ColourPrev"));
-    m_colourPrev->setGeometry(TwipsRect(1980, 75, 1275, 285));
+    m_colourPreview = new FilledShape(this);
+    m_colourPreview->setObjectName(QStringLiteral("ColourPrev"));
+    m_colourPreview->setGeometry(TwipsRect(1980, 75, 1275, 285));
 
-    m_editBut = new QPushButton(QStringLiteral("Edit"), this);
-    m_editBut->setObjectName(QStringLiteral("EditBut"));
-    m_editBut->setGeometry(TwipsRect(60, 420, 1035, 315));
-    connect(m_editBut, &QPushButton::clicked, this, &SubjectManager::EditClicked);
+    m_editButton = new QPushButton(QStringLiteral("Edit"), this);
+    m_editButton->setObjectName(QStringLiteral("EditBut"));
+    m_editButton->setGeometry(TwipsRect(60, 420, 1035, 315));
+    connect(m_editButton, &QPushButton::clicked, this, &SubjectManager::EditButtonClicked);
 
-    m_delBut = new QPushButton(QStringLiteral("Delete"), this);
-    m_delBut->setObjectName(QStringLiteral("DelBut"));
-    m_delBut->setGeometry(TwipsRect(1200, 420, 1035, 315));
-    connect(m_delBut, &QPushButton::clicked, this, &SubjectManager::DeleteClicked);
+    m_deleteButton = new QPushButton(QStringLiteral("Delete"), this);
+    m_deleteButton->setObjectName(QStringLiteral("DelBut"));
+    m_deleteButton->setGeometry(TwipsRect(1200, 420, 1035, 315));
+    connect(m_deleteButton, &QPushButton::clicked, this, &SubjectManager::DeleteButtonClicked);
 
-    m_visiCheck = new QCheckBox(QStringLiteral("Visible"), this);
-    m_visiCheck->setObjectName(QStringLiteral("VisiCheck"));
-    m_visiCheck->setGeometry(TwipsRect(2340, 480, 855, 195));
+    m_visibilityCheck = new QCheckBox(QStringLiteral("Visible"), this);
+    m_visibilityCheck->setObjectName(QStringLiteral("VisiCheck"));
+    m_visibilityCheck->setGeometry(TwipsRect(2340, 480, 855, 195));
     // Only the user's click stores a value; the monitor's own setting would store the same.
-    connect(m_visiCheck, &QCheckBox::clicked, this, &SubjectManager::VisibilityClicked);
+    connect(m_visibilityCheck, &QCheckBox::clicked, this, &SubjectManager::VisibilityCheckClicked);
 
-    m_cmbMonitor = new QTimer(this);
-    m_cmbMonitor->setObjectName(QStringLiteral("CmbMonitor"));
-    m_cmbMonitor->setInterval(CmbMonitorInterval);
-    connect(m_cmbMonitor, &QTimer::timeout, this, &SubjectManager::MonitorTick);
+    m_comboMonitorTimer = new QTimer(this);
+    m_comboMonitorTimer->setObjectName(QStringLiteral("CmbMonitor"));
+    m_comboMonitorTimer->setInterval(CmbMonitorInterval);
+    connect(m_comboMonitorTimer, &QTimer::timeout, this, &SubjectManager::ComboMonitorTimerTicked);
 
     CentreOnScreen(*this, ScreenArea::Available);
 }
@@ -73,44 +73,44 @@ bool SubjectManager::Open() {
             m_context.ShowMessage(NoSubjectsText, InfoLevel::Normal);
         return false;
     }
-    m_subjCmb->clear();
+    m_subjectCombo->clear();
     for (const SubjectRecord& subject : state.SubjectList)
-        m_subjCmb->addItem(QString::fromStdString(subject.Name));
-    m_subjCmb->setCurrentIndex(0);
+        m_subjectCombo->addItem(QString::fromStdString(subject.Name));
+    m_subjectCombo->setCurrentIndex(0);
     ShowSelection(0);
     return true;
 }
 
-void SubjectManager::MonitorTick() {
-    ShowSelection(m_subjCmb->currentIndex());
+void SubjectManager::ComboMonitorTimerTicked() {
+    ShowSelection(m_subjectCombo->currentIndex());
 }
 
 void SubjectManager::ShowSelection(int index) {
-    m_colourPrev->SetColour(SubjectColourAt(m_context.State, index));
-    m_visiCheck->setChecked(!SubjectHiddenAt(m_context.State, index));
+    m_colourPreview->SetColour(SubjectColourAt(m_context.State, index));
+    m_visibilityCheck->setChecked(!SubjectHiddenAt(m_context.State, index));
 }
 
-void SubjectManager::VisibilityClicked(bool checked) {
-    if (!SetSubjectHidden(m_context.State, m_subjCmb->currentIndex(), !checked) &&
+void SubjectManager::VisibilityCheckClicked(bool checked) {
+    if (!SetSubjectHidden(m_context.State, m_subjectCombo->currentIndex(), !checked) &&
         m_context.ShowMessage) {
         m_context.ShowMessage(VisibilityErrorText(SubjectIndexError), InfoLevel::Normal);
     }
 }
 
-void SubjectManager::EditClicked() {
-    const int index = m_subjCmb->currentIndex();
+void SubjectManager::EditButtonClicked() {
+    const int index = m_subjectCombo->currentIndex();
     if (!IsSubjectIndex(m_context.State, index))
         return;
     EditSubject(m_context, index, this);
     if (IsSubjectIndex(m_context.State, index)) {
-        m_subjCmb->setItemText(index,
-                               QString::fromStdString(GetSubject(m_context.State, index).Name));
+        m_subjectCombo->setItemText(
+            index, QString::fromStdString(GetSubject(m_context.State, index).Name));
     }
     ShowSelection(index);
 }
 
-void SubjectManager::DeleteClicked() {
-    DeleteSubject(m_context, m_subjCmb->currentIndex(), true, [this] { hide(); });
+void SubjectManager::DeleteButtonClicked() {
+    DeleteSubject(m_context, m_subjectCombo->currentIndex(), true, [this] { hide(); });
 }
 
 void SubjectManager::reject() {
@@ -121,11 +121,11 @@ void SubjectManager::reject() {
 // so that the hidden manager does not wake the program three times a second.
 void SubjectManager::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_cmbMonitor->start();
+    m_comboMonitorTimer->start();
 }
 
 void SubjectManager::hideEvent(QHideEvent* event) {
-    m_cmbMonitor->stop();
+    m_comboMonitorTimer->stop();
     QDialog::hideEvent(event);
 }
 

@@ -26,11 +26,11 @@ public:
     bool Open();
 
     // CmbMonitor: keeps the preview and the check box in step with the selection.
-    void MonitorTick();
+    void ComboMonitorTimerTicked();
 
-    void VisibilityClicked(bool checked);
-    void EditClicked();
-    void DeleteClicked();
+    void VisibilityCheckClicked(bool checked);
+    void EditButtonClicked();
+    void DeleteButtonClicked();
 
     // Escape closes like the title bar's close box.
     void reject() override;
@@ -45,12 +45,12 @@ private:
     void CloseAndRefresh();
 
     EditingContext& m_context;
-    QComboBox* m_subjCmb = nullptr;
-    FilledShape* m_colourPrev = nullptr;
-    QPushButton* m_editBut = nullptr;
-    QPushButton* m_delBut = nullptr;
-    QCheckBox* m_visiCheck = nullptr;
-    QTimer* m_cmbMonitor = nullptr;
+    QComboBox* m_subjectCombo = nullptr;
+    FilledShape* m_colourPreview = nullptr;
+    QPushButton* m_editButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    QCheckBox* m_visibilityCheck = nullptr;
+    QTimer* m_comboMonitorTimer = nullptr;
 };
 
 // The menu bar's "Manage Subjects": fills the manager and shows it modally, or tells the

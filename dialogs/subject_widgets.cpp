@@ -53,7 +53,7 @@ void PaletteBox::paintEvent(QPaintEvent* /*event*/) {
 
 void PaletteBox::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF position = event->position();
-    Q_EMIT MouseUp(position.x(), position.y());
+    Q_EMIT MouseReleased(position.x(), position.y());
 }
 
 PageStrip::PageStrip(QWidget* parent) : QWidget(parent) {

@@ -34,7 +34,7 @@ public:
     std::optional<std::int32_t> FramedColour() const { return m_framed; }
 
 Q_SIGNALS:
-    void MouseUp(double x, double y); // pixels inside the box
+    void MouseReleased(double x, double y); // pixels inside the box
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -13,61 +13,61 @@ BarClock::BarClock(ListDisplay& display) : m_display(display) {
         timer.setObjectName(QString::fromLatin1(name));
         timer.setInterval(interval);
     };
-    makeTimer(m_monitor, "ColumnMonitor", MonitorFirstIntervalMs);
-    makeTimer(m_wait, "ColumnFlashWait", FlashWaitMs);
-    makeTimer(m_fade, "ColumnFlash", FlashTickMs);
-    connect(&m_monitor, &QTimer::timeout, this, &BarClock::MonitorTick);
-    connect(&m_wait, &QTimer::timeout, this, &BarClock::WaitTick);
-    connect(&m_fade, &QTimer::timeout, this, &BarClock::FadeTick);
+    makeTimer(m_monitorTimer, "ColumnMonitor", MonitorFirstIntervalMs);
+    makeTimer(m_waitTimer, "ColumnFlashWait", FlashWaitMs);
+    makeTimer(m_fadeTimer, "ColumnFlash", FlashTickMs);
+    connect(&m_monitorTimer, &QTimer::timeout, this, &BarClock::MonitorTimerTicked);
+    connect(&m_waitTimer, &QTimer::timeout, this, &BarClock::WaitTimerTicked);
+    connect(&m_fadeTimer, &QTimer::timeout, this, &BarClock::FadeTimerTicked);
 }
 
 void BarClock::StartMonitor() {
-    m_monitor.setInterval(MonitorFirstIntervalMs);
-    m_monitor.start();
+    m_monitorTimer.setInterval(MonitorFirstIntervalMs);
+    m_monitorTimer.start();
 }
 
 void BarClock::WaitNeeded() {
-    if (!m_wait.isActive())
-        m_wait.start();
+    if (!m_waitTimer.isActive())
+        m_waitTimer.start();
 }
 
 void BarClock::FadeNeeded() {
-    if (!m_fade.isActive())
-        m_fade.start();
+    if (!m_fadeTimer.isActive())
+        m_fadeTimer.start();
 }
 
-void BarClock::MonitorTick() {
-    const int next = NextMonitorInterval(m_monitor.interval());
+void BarClock::MonitorTimerTicked() {
+    const int next = NextMonitorInterval(m_monitorTimer.interval());
     if (next == 0)
-        m_monitor.stop();
+        m_monitorTimer.stop();
     else
-        m_monitor.setInterval(next);
+        m_monitorTimer.setInterval(next);
     // A bar may close itself here; it goes only once control is back in the event loop.
     for (const auto& bar : m_display.Panel().RowBars())
         if (bar && bar->SelfCheckDue())
-            bar->MonitorTick();
+            bar->MonitorTimerTicked();
 }
 
-void BarClock::WaitTick() {
+void BarClock::WaitTimerTicked() {
     bool waiting = false;
     for (const auto& bar : m_display.Panel().RowBars())
         if (bar && bar->WaitingToFlash()) {
-            bar->SharedWaitTick(FlashWaitMs);
+            bar->SharedWaitTimerTicked(FlashWaitMs);
             waiting = waiting || bar->WaitingToFlash();
         }
     if (!waiting)
-        m_wait.stop();
+        m_waitTimer.stop();
 }
 
-void BarClock::FadeTick() {
+void BarClock::FadeTimerTicked() {
     bool fading = false;
     for (const auto& bar : m_display.Panel().RowBars())
         if (bar && bar->Fading()) {
-            bar->FlashTick();
+            bar->FlashTimerTicked();
             fading = fading || bar->Fading();
         }
     if (!fading)
-        m_fade.stop();
+        m_fadeTimer.stop();
 }
 
 } // namespace vm

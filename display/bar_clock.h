@@ -22,15 +22,15 @@ public:
     void FadeNeeded();
 
     // The ticks; tests drive them directly.
-    void MonitorTick();
-    void WaitTick();
-    void FadeTick();
+    void MonitorTimerTicked();
+    void WaitTimerTicked();
+    void FadeTimerTicked();
 
 private:
     ListDisplay& m_display;
-    QTimer m_monitor;
-    QTimer m_wait;
-    QTimer m_fade;
+    QTimer m_monitorTimer;
+    QTimer m_waitTimer;
+    QTimer m_fadeTimer;
 };
 
 } // namespace vm

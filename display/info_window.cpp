@@ -63,28 +63,28 @@ InfoWindow::InfoWindow(ListDisplay& display)
     MakeToolWindow(*this);
     setFixedSize(TwipsToPixels(InfoWidth), TwipsToPixels(InfoHeight));
 
-    m_messageLbl = new QLabel(this);
-    m_messageLbl->setObjectName(QStringLiteral("MessageLbl"));
-    m_messageLbl->setGeometry(TwipsToPixels(60), TwipsToPixels(60), TwipsToPixels(4575),
-                              TwipsToPixels(LabelHeight));
-    m_messageLbl->setFont(SansFont(9.75));
-    m_messageLbl->setTextFormat(Qt::PlainText);
-    m_messageLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_messageLbl->setWordWrap(true);
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(QStringLiteral("MessageLbl"));
+    m_messageLabel->setGeometry(TwipsToPixels(60), TwipsToPixels(60), TwipsToPixels(4575),
+                                TwipsToPixels(LabelHeight));
+    m_messageLabel->setFont(SansFont(9.75));
+    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_messageLabel->setWordWrap(true);
 
-    m_undoBut = new QPushButton(QStringLiteral("Undo"), this);
-    m_undoBut->setObjectName(QStringLiteral("UndoBut"));
-    m_undoBut->setGeometry(TwipsToPixels(UndoLeft), TwipsToPixels(UndoTop),
-                           TwipsToPixels(UndoWidth), TwipsToPixels(UndoHeight));
-    m_undoBut->setFocusPolicy(Qt::NoFocus);
-    m_undoBut->hide();
-    connect(m_undoBut, &QPushButton::clicked, this, &InfoWindow::UndoClicked);
+    m_undoButton = new QPushButton(QStringLiteral("Undo"), this);
+    m_undoButton->setObjectName(QStringLiteral("UndoBut"));
+    m_undoButton->setGeometry(TwipsToPixels(UndoLeft), TwipsToPixels(UndoTop),
+                              TwipsToPixels(UndoWidth), TwipsToPixels(UndoHeight));
+    m_undoButton->setFocusPolicy(Qt::NoFocus);
+    m_undoButton->hide();
+    connect(m_undoButton, &QPushButton::clicked, this, &InfoWindow::UndoButtonClicked);
 
     m_goAwayTimer = new QTimer(this);
     m_goAwayTimer->setObjectName(QStringLiteral("GoAwayTimer"));
     m_goAwayTimer->setInterval(GoAwayInterval);
     m_goAwayTimer->setSingleShot(true);
-    connect(m_goAwayTimer, &QTimer::timeout, this, &InfoWindow::GoAwayTick);
+    connect(m_goAwayTimer, &QTimer::timeout, this, &InfoWindow::GoAwayTimerTicked);
 
     display.ShowMessageHandler = [this](const QString& message, InfoLevel critical) {
         ShowMessage(message, critical);
@@ -120,7 +120,7 @@ void InfoWindow::ShowMessage(const QString& message, InfoLevel critical) {
     // Collected before the slide, which lets events run: a message arriving meanwhile
     // then follows this one instead of being cleared or standing before it.
     m_collected = CollectMessage(m_collected, message);
-    m_messageLbl->setText(MessageLines(m_collected));
+    m_messageLabel->setText(MessageLines(m_collected));
 
     const QPointer<InfoWindow> self(this);
     if (opening)
@@ -152,10 +152,10 @@ void InfoWindow::OfferUndo(const QString& message, InfoLevel critical) {
 }
 
 bool InfoWindow::UndoOffered() const {
-    return isVisible() && !m_undoBut->isHidden();
+    return isVisible() && !m_undoButton->isHidden();
 }
 
-void InfoWindow::UndoClicked() {
+void InfoWindow::UndoButtonClicked() {
     ShowUndo(false);
     AppState& state = m_display.State();
     const UndoResult result = UndoLastAction(state);
@@ -167,14 +167,15 @@ void InfoWindow::UndoClicked() {
 }
 
 void InfoWindow::ShowUndo(bool shown) {
-    m_undoBut->setVisible(shown);
+    m_undoButton->setVisible(shown);
     // The lowest line of a long text would stand behind the button.
-    m_messageLbl->resize(m_messageLbl->width(), TwipsToPixels(shown ? UndoTop - 60 : LabelHeight));
+    m_messageLabel->resize(m_messageLabel->width(),
+                           TwipsToPixels(shown ? UndoTop - 60 : LabelHeight));
 }
 
 void InfoWindow::Display(bool modalise) {
     m_collected.clear();
-    m_messageLbl->clear();
+    m_messageLabel->clear();
     ShowUndo(false);
 
     m_left = LeftBesideList();
@@ -238,7 +239,7 @@ void InfoWindow::SlideOff() {
     m_sliding = false;
 }
 
-void InfoWindow::GoAwayTick() {
+void InfoWindow::GoAwayTimerTicked() {
     m_goAwayTimer->stop();
     if (m_closing || !isVisible())
         return;
@@ -288,10 +289,10 @@ void InfoWindow::PlaceAt(std::int32_t top) {
 void InfoWindow::Forget() {
     m_goAwayTimer->stop();
     m_collected.clear();
-    m_messageLbl->clear();
+    m_messageLabel->clear();
     // The Undo goes with the message. A snapshot not yet sealed belongs to an action still
     // under way, whose message comes later.
-    if (!m_undoBut->isHidden()) {
+    if (!m_undoButton->isHidden()) {
         ShowUndo(false);
         // An offer that waits for the next window belongs to a newer action.
         const bool offerWaiting = std::any_of(m_pending.begin(), m_pending.end(),

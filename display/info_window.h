@@ -36,7 +36,7 @@ public:
     void OfferUndo(const QString& message, InfoLevel critical);
     bool UndoOffered() const;
     // The Undo button: restores the snapshot, rebuilds the list and says what was undone.
-    void UndoClicked();
+    void UndoButtonClicked();
 
     // The slides wait this long (in ms) between steps, letting events run; tests replace
     // the wait.
@@ -49,7 +49,7 @@ public:
     std::int32_t TopTwips() const { return m_top; }
 
     // The GoAwayTimer's tick: slides the window away and closes it.
-    void GoAwayTick();
+    void GoAwayTimerTicked();
 
     // An open window moves beside the list again after the screens or the work area changed.
     void PlaceAgain();
@@ -74,8 +74,8 @@ private:
     void ShowUndo(bool shown);
 
     ListDisplay& m_display;
-    QLabel* m_messageLbl = nullptr;
-    QPushButton* m_undoBut = nullptr;
+    QLabel* m_messageLabel = nullptr;
+    QPushButton* m_undoButton = nullptr;
     QTimer* m_goAwayTimer = nullptr;
     StepWait m_stepWait;
     QString m_collected;

@@ -38,14 +38,14 @@ void ListHandle::SetPositionTwips(std::int32_t left, std::int32_t top) {
     move(ScreenPoint(m_display.State().Screen, left, top));
 }
 
-void ListHandle::HandleMouseDown(std::int32_t x, std::int32_t y) {
+void ListHandle::HandleMousePressed(std::int32_t x, std::int32_t y) {
     m_display.HandleDragging = true;
     m_dragX = x;
     m_dragY = y;
     m_display.Panel().StopSliding();
 }
 
-void ListHandle::HandleMouseMove(std::int32_t x, std::int32_t y) {
+void ListHandle::HandleMouseMoved(std::int32_t x, std::int32_t y) {
     if (!m_display.HandleDragging)
         return;
     Settings& settings = m_display.State().Settings;
@@ -54,7 +54,7 @@ void ListHandle::HandleMouseMove(std::int32_t x, std::int32_t y) {
     m_display.Panel().PlaceList();
 }
 
-void ListHandle::HandleMouseUp() {
+void ListHandle::HandleMouseReleased() {
     AppState& state = m_display.State();
     Settings& settings = state.Settings;
     ListPanel& panel = m_display.Panel();
@@ -91,18 +91,18 @@ void ListHandle::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint at = LocalTwips(*event);
-    HandleMouseDown(at.x(), at.y());
+    HandleMousePressed(at.x(), at.y());
 }
 
 void ListHandle::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = LocalTwips(*event);
-    HandleMouseMove(at.x(), at.y());
+    HandleMouseMoved(at.x(), at.y());
 }
 
 void ListHandle::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_display.HandleDragging)
         return;
-    HandleMouseUp();
+    HandleMouseReleased();
 }
 
 void ListHandle::paintEvent(QPaintEvent* /*event*/) {

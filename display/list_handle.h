@@ -22,9 +22,9 @@ public:
     std::int32_t TopTwips() const { return m_top; }
 
     // The drag, with positions in twips inside the handle.
-    void HandleMouseDown(std::int32_t x, std::int32_t y);
-    void HandleMouseMove(std::int32_t x, std::int32_t y);
-    void HandleMouseUp();
+    void HandleMousePressed(std::int32_t x, std::int32_t y);
+    void HandleMouseMoved(std::int32_t x, std::int32_t y);
+    void HandleMouseReleased();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

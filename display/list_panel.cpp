@@ -34,17 +34,17 @@ ListPanel::ListPanel(ListDisplay& display)
         timer.setObjectName(QString::fromLatin1(name));
         timer.setInterval(interval);
     };
-    makeTimer(m_retrWaitTime, "timRetrWaitTime", 5);
-    makeTimer(m_slideIn, "SlideInTimer", SlideTickMs);
-    makeTimer(m_wait, "WaitTimer", 6000);
-    makeTimer(m_slideOut, "SlideOutTimer", SlideTickMs);
-    m_retrWaitTime.setSingleShot(true);
-    connect(&m_retrWaitTime, &QTimer::timeout, this, &ListPanel::RetrWaitTimeTick);
-    connect(&m_slideIn, &QTimer::timeout, this, &ListPanel::SlideInTick);
-    connect(&m_wait, &QTimer::timeout, this, qOverload<>(&ListPanel::WaitTimerTick));
-    connect(&m_slideOut, &QTimer::timeout, this, &ListPanel::SlideOutTick);
+    makeTimer(m_retrieveWaitTimer, "timRetrWaitTime", 5);
+    makeTimer(m_slideInTimer, "SlideInTimer", SlideTickMs);
+    makeTimer(m_waitTimer, "WaitTimer", 6000);
+    makeTimer(m_slideOutTimer, "SlideOutTimer", SlideTickMs);
+    m_retrieveWaitTimer.setSingleShot(true);
+    connect(&m_retrieveWaitTimer, &QTimer::timeout, this, &ListPanel::RetrieveWaitTimerTicked);
+    connect(&m_slideInTimer, &QTimer::timeout, this, &ListPanel::SlideInTimerTicked);
+    connect(&m_waitTimer, &QTimer::timeout, this, qOverload<>(&ListPanel::WaitTimerTicked));
+    connect(&m_slideOutTimer, &QTimer::timeout, this, &ListPanel::SlideOutTimerTicked);
     SetGeometryTwips(0, 0, PanelWidth, 15);
-    m_retrWaitTime.start();
+    m_retrieveWaitTimer.start();
 }
 
 void ListPanel::BuildList(std::int32_t lastIndex) {
@@ -211,10 +211,10 @@ void ListPanel::Movement() {
     if (state.ViewMode != ViewMode::Normal || state.Settings.SlideProjects != 1)
         return;
     if (m_left > state.Screen.FullScreenWorkWidth - m_width) {
-        m_wait.stop();
+        m_waitTimer.stop();
         // Starting a running timer again would hold it back while the mouse keeps moving.
-        if (!m_slideOut.isActive())
-            m_slideOut.start();
+        if (!m_slideOutTimer.isActive())
+            m_slideOutTimer.start();
     } else {
         StartWaitTimer();
     }
@@ -247,69 +247,69 @@ void ListPanel::StartWaitTimer() {
     const int seconds = m_display.State().Settings.SlideWaitSeconds;
     // A wait of 0 seconds switches the wait off rather than sliding at once, again and again.
     if (seconds <= 0) {
-        m_wait.stop();
+        m_waitTimer.stop();
         return;
     }
-    m_wait.setInterval(seconds * 1000);
-    m_wait.start();
+    m_waitTimer.setInterval(seconds * 1000);
+    m_waitTimer.start();
 }
 
 void ListPanel::StopSliding() {
-    m_slideIn.stop();
-    m_wait.stop();
-    m_slideOut.stop();
+    m_slideInTimer.stop();
+    m_waitTimer.stop();
+    m_slideOutTimer.stop();
 }
 
 void ListPanel::StartSlideOut() {
-    m_slideOut.start();
+    m_slideOutTimer.start();
 }
 
-void ListPanel::WaitTimerTick() {
+void ListPanel::WaitTimerTicked() {
     const QPoint mouse = WorkAreaPixels(m_display.State().Screen, QCursor::pos());
-    WaitTimerTick(MousePixels{mouse.x(), mouse.y()});
+    WaitTimerTicked(MousePixels{mouse.x(), mouse.y()});
 }
 
-void ListPanel::WaitTimerTick(std::optional<MousePixels> mouse) {
+void ListPanel::WaitTimerTicked(std::optional<MousePixels> mouse) {
     const Settings& settings = m_display.State().Settings;
     // Sliding belongs to the Normal view: elsewhere Movement would never bring it back.
     if (m_display.State().ViewMode != ViewMode::Normal) {
-        m_wait.stop();
+        m_waitTimer.stop();
         return;
     }
     if (settings.SlideProjects != 1)
         return;
     switch (DecideWait(mouse, settings.ListDocked, m_left, m_height)) {
     case WaitDecision::SlideIn:
-        m_slideIn.start();
-        m_wait.stop();
+        m_slideInTimer.start();
+        m_waitTimer.stop();
         break;
     case WaitDecision::Stop:
-        m_wait.stop();
+        m_waitTimer.stop();
         break;
     case WaitDecision::KeepWaiting:
         break;
     }
 }
 
-void ListPanel::SlideInTick() {
+void ListPanel::SlideInTimerTicked() {
     const AppState& state = m_display.State();
     if (!state.Settings.ListDocked || state.ViewMode != ViewMode::Normal) {
-        m_slideIn.stop();
+        m_slideInTimer.stop();
         return;
     }
     const std::int32_t w = state.Screen.FullScreenWorkWidth;
     const SlideStep step = SlideInStep(w, m_left);
     if (step.Done)
-        m_slideIn.stop();
+        m_slideInTimer.stop();
     SetPanelLeft(step.PanelLeft);
     if (m_display.ScrollBarVisible())
         m_display.ScrollBarWindow()->SetLeftTwips(SlidingScrollBarLeft(w, m_left, m_width));
 }
 
-void ListPanel::SlideOutTick() {
+void ListPanel::SlideOutTimerTicked() {
     const AppState& state = m_display.State();
     const std::int32_t w = state.Screen.FullScreenWorkWidth;
-    m_slideIn.stop();
+    m_slideInTimer.stop();
     const bool scrollBarVisible = m_display.ScrollBarVisible();
     const SlideStep step = SlideOutStep(w, m_left, m_width, scrollBarVisible);
     SetPanelLeft(step.PanelLeft);
@@ -317,19 +317,19 @@ void ListPanel::SlideOutTick() {
         if (scrollBarVisible)
             m_display.ScrollBarWindow()->SetLeftTwips(w - ListScrollBarWidth);
         StartWaitTimer();
-        m_slideOut.stop();
+        m_slideOutTimer.stop();
     } else if (scrollBarVisible) {
         m_display.ScrollBarWindow()->SetLeftTwips(SlidingScrollBarLeft(w, m_left, m_width));
     }
 }
 
-void ListPanel::RetrWaitTimeTick() {
-    m_retrWaitTime.stop();
+void ListPanel::RetrieveWaitTimerTicked() {
+    m_retrieveWaitTimer.stop();
     const int seconds = m_display.State().Settings.SlideWaitSeconds;
-    if (m_wait.isActive())
+    if (m_waitTimer.isActive())
         StartWaitTimer();
     else if (seconds > 0)
-        m_wait.setInterval(seconds * 1000);
+        m_waitTimer.setInterval(seconds * 1000);
 }
 
 void ListPanel::SetGeometryTwips(std::int32_t left, std::int32_t top, std::int32_t width,

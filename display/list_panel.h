@@ -57,11 +57,11 @@ public:
     void StartSlideOut();
 
     // The timers' work; tests drive it directly.
-    void WaitTimerTick();
-    void WaitTimerTick(std::optional<MousePixels> mouse);
-    void SlideInTick();
-    void SlideOutTick();
-    void RetrWaitTimeTick();
+    void WaitTimerTicked();
+    void WaitTimerTicked(std::optional<MousePixels> mouse);
+    void SlideInTimerTicked();
+    void SlideOutTimerTicked();
+    void RetrieveWaitTimerTicked();
 
     // The mouse wheel over the column or one of its bars: scrolls as over the scroll bar.
     void Wheel(int angleDelta);
@@ -84,10 +84,10 @@ private:
     bool m_barBorders = false; // the right edges of the column's bars
 
     ListDisplay& m_display;
-    QTimer m_retrWaitTime;
-    QTimer m_slideIn;
-    QTimer m_wait;
-    QTimer m_slideOut;
+    QTimer m_retrieveWaitTimer;
+    QTimer m_slideInTimer;
+    QTimer m_waitTimer;
+    QTimer m_slideOutTimer;
     std::int32_t m_left = 0;
     std::int32_t m_top = 0;
     std::int32_t m_width = PanelWidth;

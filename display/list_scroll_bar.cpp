@@ -46,12 +46,13 @@ ListScrollBar::ListScrollBar(ListDisplay& display)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 
-    m_up = MakeArrow(this, "Uplbl", UpArrowGlyph);
-    m_down = MakeArrow(this, "Downlbl", DownArrowGlyph);
+    m_upLabel = MakeArrow(this, "Uplbl", UpArrowGlyph);
+    m_downLabel = MakeArrow(this, "Downlbl", DownArrowGlyph);
     m_thumb = new QWidget(this);
     m_thumb->setObjectName(QStringLiteral("Sbar"));
     m_thumb->setAttribute(Qt::WA_OpaquePaintEvent);
-    for (QWidget* part : {static_cast<QWidget*>(m_up), m_thumb, static_cast<QWidget*>(m_down)}) {
+    for (QWidget* part :
+         {static_cast<QWidget*>(m_upLabel), m_thumb, static_cast<QWidget*>(m_downLabel)}) {
         part->installEventFilter(this);
         part->setMouseTracking(true); // every move over a part keeps the column in view
     }
@@ -59,7 +60,7 @@ ListScrollBar::ListScrollBar(ListDisplay& display)
     m_scrollTimer.setParent(this);
     m_scrollTimer.setObjectName(QStringLiteral("ScrollTimer"));
     m_scrollTimer.setInterval(ScrollTickMs);
-    connect(&m_scrollTimer, &QTimer::timeout, this, &ListScrollBar::ScrollTimerTick);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &ListScrollBar::ScrollTimerTicked);
 
     m_height = 3135;
     m_thumbTop = ThumbTrackTop;
@@ -77,7 +78,7 @@ void ListScrollBar::SetUp() {
     m_height = state.Screen.MaximisedHeight - panel.TopTwips() - MenuBarHeight;
     setGeometry(ScreenRect(m_display.State().Screen, m_left, m_top, ListScrollBarWidth, m_height));
 
-    m_k = ScrollRatio(panel.Tag(), panel.HeightTwips(), MenuBarHeight, m_height);
+    m_ratio = ScrollRatio(panel.Tag(), panel.HeightTwips(), MenuBarHeight, m_height);
     m_thumbTop = ThumbTrackTop;
     ScrollProjects(0);
     Draw();
@@ -88,8 +89,8 @@ void ListScrollBar::Draw() {
     const std::int32_t inner = m_height;
     m_thumbHeight = ThumbHeight(inner, panel.HeightTwips(), panel.Tag());
     const std::int32_t partWidth = ListScrollBarWidth - (m_rightBorderVisible ? 30 : 15);
-    m_up->setGeometry(TwipsRect(15, 0, partWidth, ArrowHeight));
-    m_down->setGeometry(TwipsRect(15, DownArrowTop(inner), partWidth, DownArrowHeightTwips()));
+    m_upLabel->setGeometry(TwipsRect(15, 0, partWidth, ArrowHeight));
+    m_downLabel->setGeometry(TwipsRect(15, DownArrowTop(inner), partWidth, DownArrowHeightTwips()));
     m_thumb->setGeometry(TwipsRect(15, m_thumbTop, partWidth, m_thumbHeight));
     update();
     m_thumb->update();
@@ -97,7 +98,7 @@ void ListScrollBar::Draw() {
 
 void ListScrollBar::Scroll() {
     if (!m_lastTopRecorded || m_thumbTop != m_lastTop)
-        ScrollProjects(ScrollOffset(m_thumbTop, m_k));
+        ScrollProjects(ScrollOffset(m_thumbTop, m_ratio));
     m_lastTop = m_thumbTop;
     m_lastTopRecorded = true;
 }
@@ -112,7 +113,7 @@ void ListScrollBar::Wheel(int angleDelta) {
     const int notches = m_wheelRest / Notch;
     m_wheelRest -= notches * Notch;
     if (notches != 0)
-        ApplyThumbTop(WheelThumbTop(m_thumbTop, m_k, -notches, BarHeight, m_thumbHeight,
+        ApplyThumbTop(WheelThumbTop(m_thumbTop, m_ratio, -notches, BarHeight, m_thumbHeight,
                                     DownArrowTopTwips()));
 }
 
@@ -182,11 +183,11 @@ void ListScrollBar::PageJump(std::int32_t y) {
     Scroll();
 }
 
-void ListScrollBar::ScrollTimerTick() {
+void ListScrollBar::ScrollTimerTicked() {
     if (m_downHeld)
-        ApplyThumbTop(ArrowDownTop(m_thumbTop, m_k, m_thumbHeight, DownArrowTopTwips()));
+        ApplyThumbTop(ArrowDownTop(m_thumbTop, m_ratio, m_thumbHeight, DownArrowTopTwips()));
     if (m_upHeld)
-        ApplyThumbTop(ArrowUpTop(m_thumbTop, m_k));
+        ApplyThumbTop(ArrowUpTop(m_thumbTop, m_ratio));
 }
 
 void ListScrollBar::UpdateScrollTimer() {
@@ -200,8 +201,8 @@ void ListScrollBar::UpdateScrollTimer() {
 }
 
 bool ListScrollBar::eventFilter(QObject* watched, QEvent* event) {
-    const bool isUp = watched == m_up;
-    const bool isDown = watched == m_down;
+    const bool isUp = watched == m_upLabel;
+    const bool isDown = watched == m_downLabel;
     const bool isThumb = watched == m_thumb;
     if (!isUp && !isDown && !isThumb)
         return QWidget::eventFilter(watched, event);

@@ -40,7 +40,7 @@ public:
     std::int32_t ThumbHeightTwips() const { return m_thumbHeight; }
     std::int32_t DownArrowTopTwips() const;
     std::int32_t DownArrowHeightTwips() const;
-    double Ratio() const { return m_k; }
+    double Ratio() const { return m_ratio; }
 
     // Puts the thumb at top, repaints and scrolls.
     void ApplyThumbTop(std::int32_t top);
@@ -53,7 +53,7 @@ public:
     void DragThumb(std::int32_t y);
     void ReleaseThumb();
     void PageJump(std::int32_t y);
-    void ScrollTimerTick();
+    void ScrollTimerTicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,15 +67,15 @@ private:
     void UpdateScrollTimer();
 
     ListDisplay& m_display;
-    QLabel* m_up = nullptr;
+    QLabel* m_upLabel = nullptr;
     QWidget* m_thumb = nullptr;
-    QLabel* m_down = nullptr;
+    QLabel* m_downLabel = nullptr;
     QTimer m_scrollTimer;
 
     std::int32_t m_left = 0;
     std::int32_t m_top = 0;
     std::int32_t m_height = 0;
-    double m_k = 1.0;
+    double m_ratio = 1.0;
     std::int32_t m_thumbTop = 0;
     std::int32_t m_thumbHeight = 0;
     bool m_rightBorderVisible = false;

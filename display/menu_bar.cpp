@@ -40,11 +40,11 @@ MenuBar::MenuBar(ListDisplay& display)
 
     // A button whose command is not connected is disabled and sends no click.
     const DisplayActions& actions = display.Actions();
-    m_newProjBut = AddButton("NewProjBut", QStringLiteral("Add Project"), 0, 1035);
-    m_newProjBut->setEnabled(static_cast<bool>(actions.AddProject));
-    m_newProjBut->setMouseTracking(true);
-    m_newProjBut->installEventFilter(this);
-    connect(m_newProjBut, &QPushButton::clicked, this,
+    m_newProjectButton = AddButton("NewProjBut", QStringLiteral("Add Project"), 0, 1035);
+    m_newProjectButton->setEnabled(static_cast<bool>(actions.AddProject));
+    m_newProjectButton->setMouseTracking(true);
+    m_newProjectButton->installEventFilter(this);
+    connect(m_newProjectButton, &QPushButton::clicked, this,
             [this] { m_display.Actions().AddProject(); });
 
     QPushButton* newSubject = AddButton("NewSubjBut", QStringLiteral("Add Subject"), 1020, 1035);
@@ -64,16 +64,17 @@ MenuBar::MenuBar(ListDisplay& display)
     exit->setToolTip(QStringLiteral("Close"));
     connect(exit, &QPushButton::clicked, this, &MenuBar::RunExitSequence);
 
-    m_dateCheck = AddTimer(this, "tmrDateCheck", 20000);
-    connect(m_dateCheck, &QTimer::timeout, this,
-            [this] { DateCheckTick(QDateTime::currentDateTime()); });
-    m_update = AddTimer(this, "Update", 10000);
-    connect(m_update, &QTimer::timeout, this, &MenuBar::UpdateTick);
-    m_projPropTimer = AddTimer(this, "ProJPropTimer", 100);
-    m_projPropTimer->setSingleShot(true);
-    connect(m_projPropTimer, &QTimer::timeout, this, &MenuBar::ProjPropTick);
-    m_dateCheck->start();
-    m_update->start();
+    m_dateCheckTimer = AddTimer(this, "tmrDateCheck", 20000);
+    connect(m_dateCheckTimer, &QTimer::timeout, this,
+            [this] { DateCheckTimerTicked(QDateTime::currentDateTime()); });
+    m_updateTimer = AddTimer(this, "Update", 10000);
+    connect(m_updateTimer, &QTimer::timeout, this, &MenuBar::UpdateTimerTicked);
+    m_projectPropertiesTimer = AddTimer(this, "ProJPropTimer", 100);
+    m_projectPropertiesTimer->setSingleShot(true);
+    connect(m_projectPropertiesTimer, &QTimer::timeout, this,
+            &MenuBar::ProjectPropertiesTimerTicked);
+    m_dateCheckTimer->start();
+    m_updateTimer->start();
 
     display.MenuBarWindow = this;
     display.PrepareShowProjProp = [this](std::int32_t projectIndex) {
@@ -90,8 +91,8 @@ MenuBar::~MenuBar() {
 
 void MenuBar::PrepareShowProjProp(std::int32_t projectIndex) {
     m_waitingProject = projectIndex;
-    if (!m_projPropTimer->isActive())
-        m_projPropTimer->start();
+    if (!m_projectPropertiesTimer->isActive())
+        m_projectPropertiesTimer->start();
 }
 
 void MenuBar::OpenMenu() {
@@ -109,9 +110,9 @@ void MenuBar::RunExitSequence() {
         return;
     m_exiting = true;
     // The synchronisation below may let events run; no timer may start another one.
-    m_dateCheck->stop();
-    m_update->stop();
-    m_projPropTimer->stop();
+    m_dateCheckTimer->stop();
+    m_updateTimer->stop();
+    m_projectPropertiesTimer->stop();
 
     AppState& state = m_display.State();
     const DisplayActions& actions = m_display.Actions();
@@ -130,14 +131,14 @@ void MenuBar::RunExitSequence() {
         QCoreApplication::quit();
 }
 
-void MenuBar::DateCheckTick(const QDateTime& now) {
+void MenuBar::DateCheckTimerTicked(const QDateTime& now) {
     if (!DayHasChanged(now, m_display.DisplayDate) || !m_display.Actions().RefreshDisplay)
         return;
     m_display.State().BringToFront = false;
     m_display.Actions().RefreshDisplay();
 }
 
-void MenuBar::UpdateTick() {
+void MenuBar::UpdateTimerTicked() {
     const UpdateTickDecision decision =
         DecideUpdateTick(m_updateCounter, m_display.State().Settings.SyncMode);
     // Counted before synchronising: a long synchronisation lets this timer tick again.
@@ -148,14 +149,14 @@ void MenuBar::UpdateTick() {
         m_display.Actions().RefreshFeedsWhenDue();
 }
 
-void MenuBar::ProjPropTick() {
-    m_projPropTimer->stop();
+void MenuBar::ProjectPropertiesTimerTicked() {
+    m_projectPropertiesTimer->stop();
     if (m_display.Actions().EditProject)
         m_display.Actions().EditProject(m_waitingProject);
 }
 
 bool MenuBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_newProjBut && event->type() == QEvent::MouseMove)
+    if (watched == m_newProjectButton && event->type() == QEvent::MouseMove)
         m_display.Movement();
     return QWidget::eventFilter(watched, event);
 }

@@ -37,9 +37,9 @@ public:
     void RunExitSequence();
 
     // The timer ticks, callable with a chosen time.
-    void DateCheckTick(const QDateTime& now);
-    void UpdateTick();
-    void ProjPropTick();
+    void DateCheckTimerTicked(const QDateTime& now);
+    void UpdateTimerTicked();
+    void ProjectPropertiesTimerTicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,10 +50,10 @@ private:
                            std::int32_t width);
 
     ListDisplay& m_display;
-    QPushButton* m_newProjBut = nullptr;
-    QTimer* m_dateCheck = nullptr;
-    QTimer* m_update = nullptr;
-    QTimer* m_projPropTimer = nullptr;
+    QPushButton* m_newProjectButton = nullptr;
+    QTimer* m_dateCheckTimer = nullptr;
+    QTimer* m_updateTimer = nullptr;
+    QTimer* m_projectPropertiesTimer = nullptr;
     QPointer<PopupMenu> m_menu;
     std::int32_t m_waitingProject = 0;
     int m_updateCounter = 0;

@@ -103,7 +103,7 @@ PopupMenu::PopupMenu(ListDisplay& display, QWidget* parent)
         entry->setAutoFillBackground(true);
         entry->setMouseTracking(true);
         entry->installEventFilter(this);
-        m_entries[static_cast<std::size_t>(place.Index)] = entry;
+        m_entryLabels[static_cast<std::size_t>(place.Index)] = entry;
     }
     for (const std::int32_t top : SeparatorTops) {
         auto* line = new QFrame(this);
@@ -115,7 +115,7 @@ PopupMenu::PopupMenu(ListDisplay& display, QWidget* parent)
 }
 
 void PopupMenu::Load() {
-    m_entries[ViewSwitchIndex]->setText(ViewSwitchCaption(m_display.State().ViewMode));
+    m_entryLabels[ViewSwitchIndex]->setText(ViewSwitchCaption(m_display.State().ViewMode));
     for (int index = 0; index < EntryCount; ++index) {
         const bool available = index == ViewSwitchIndex ? m_display.Actions().DueDateViewAvailable
                                                         : static_cast<bool>(CommandOf(index));
@@ -141,7 +141,7 @@ void PopupMenu::Reset() {
 QLabel* PopupMenu::Entry(int index) const {
     if (index < 0 || index >= EntryCount)
         return nullptr;
-    return m_entries[static_cast<std::size_t>(index)];
+    return m_entryLabels[static_cast<std::size_t>(index)];
 }
 
 void PopupMenu::HoverEntry(int index) {
@@ -237,7 +237,7 @@ std::function<void()> PopupMenu::CommandOf(int index) const {
 
 int PopupMenu::IndexOf(const QObject* entry) const {
     for (int index = 0; index < EntryCount; ++index) {
-        if (m_entries[static_cast<std::size_t>(index)] == entry)
+        if (m_entryLabels[static_cast<std::size_t>(index)] == entry)
             return index;
     }
     return -1;

@@ -49,7 +49,7 @@ private:
     void PaintEntry(int index, bool highlighted);
 
     ListDisplay& m_display;
-    std::array<QLabel*, EntryCount> m_entries{};
+    std::array<QLabel*, EntryCount> m_entryLabels{};
     bool m_autoHide = false;
 };
 

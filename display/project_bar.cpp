@@ -138,22 +138,22 @@ ProjectBar::ProjectBar(ListDisplay& display, BarTiming timing)
     m_days.Box = DaysRect();
     m_watermark.Box = WatermarkRect();
 
-    m_projMonitor.setObjectName(QStringLiteral("ProjMonitor"));
-    m_projMonitor.setParent(this);
-    m_projMonitor.setInterval(MonitorFirstIntervalMs);
-    m_flash.setObjectName(QStringLiteral("Flash"));
-    m_flash.setParent(this);
-    m_flash.setInterval(FlashTickMs);
-    m_flashWait.setObjectName(QStringLiteral("FlashWait"));
-    m_flashWait.setParent(this);
-    m_flashWait.setInterval(FlashWaitMs);
-    connect(&m_projMonitor, &QTimer::timeout, this, &ProjectBar::MonitorTick);
-    connect(&m_flash, &QTimer::timeout, this, &ProjectBar::FlashTick);
-    connect(&m_flashWait, &QTimer::timeout, this, &ProjectBar::FlashWaitTick);
+    m_monitorTimer.setObjectName(QStringLiteral("ProjMonitor"));
+    m_monitorTimer.setParent(this);
+    m_monitorTimer.setInterval(MonitorFirstIntervalMs);
+    m_flashTimer.setObjectName(QStringLiteral("Flash"));
+    m_flashTimer.setParent(this);
+    m_flashTimer.setInterval(FlashTickMs);
+    m_flashWaitTimer.setObjectName(QStringLiteral("FlashWait"));
+    m_flashWaitTimer.setParent(this);
+    m_flashWaitTimer.setInterval(FlashWaitMs);
+    connect(&m_monitorTimer, &QTimer::timeout, this, &ProjectBar::MonitorTimerTicked);
+    connect(&m_flashTimer, &QTimer::timeout, this, &ProjectBar::FlashTimerTicked);
+    connect(&m_flashWaitTimer, &QTimer::timeout, this, &ProjectBar::FlashWaitTimerTicked);
     if (m_columnClock)
         m_monitorDue = true;
     else
-        m_projMonitor.start();
+        m_monitorTimer.start();
 }
 
 BarContent BarContentOf(const AppState& state, const ProjectRecord& project) {
@@ -238,7 +238,7 @@ void ProjectBar::Display(const BarContent& content) {
     m_flashColour = 0;
     m_pauseSeconds = 0;
     const FlashPlan plan = PlanFlash(state.Settings, content.DaysToGo, content.Class);
-    m_flashWait.setInterval(plan.WaitIntervalMs);
+    m_flashWaitTimer.setInterval(plan.WaitIntervalMs);
     if (plan.Flashes) {
         m_flashColour = plan.FlashColour;
         m_pauseSeconds = plan.PauseSeconds;
@@ -282,7 +282,7 @@ void ProjectBar::MoveTo(std::int32_t left, std::int32_t top) {
     move(isWindow() ? ScreenPoint(m_display.State().Screen, left, top) : TwipsPoint(left, top));
 }
 
-void ProjectBar::FlashWaitTick() {
+void ProjectBar::FlashWaitTimerTicked() {
     if (!CountFlashPause(m_countedSeconds, m_pauseSeconds))
         return;
     m_flashStep = FlashFirstStep;
@@ -290,7 +290,7 @@ void ProjectBar::FlashWaitTick() {
     RunFlashWait(false);
 }
 
-void ProjectBar::FlashTick() {
+void ProjectBar::FlashTimerTicked() {
     SetColour(FromStoredColour(FlashStepColour(m_baseColour, m_flashColour, m_flashStep)));
     if (m_flashStep >= FlashLastStep) {
         RunFlash(false);
@@ -299,7 +299,7 @@ void ProjectBar::FlashTick() {
     ++m_flashStep;
 }
 
-void ProjectBar::MonitorTick() {
+void ProjectBar::MonitorTimerTicked() {
     const AppState& state = m_display.State();
     bool stale = true;
     if (m_projectIndex >= 0 &&
@@ -309,13 +309,13 @@ void ProjectBar::MonitorTick() {
                 state.ProjectList[static_cast<std::size_t>(m_projectIndex)].Class ==
                     ProjectClass::Delivered;
     }
-    const int next = NextMonitorInterval(m_projMonitor.interval());
+    const int next = NextMonitorInterval(m_monitorTimer.interval());
     if (next == 0) {
-        m_projMonitor.stop();
+        m_monitorTimer.stop();
         m_monitorDue = false;
     } else {
         // Idle under the column's clock, the timer then only counts the checks.
-        m_projMonitor.setInterval(next);
+        m_monitorTimer.setInterval(next);
     }
     if (stale)
         CloseBar();
@@ -325,7 +325,7 @@ void ProjectBar::CloseBar() {
     if (m_closed)
         return;
     m_closed = true;
-    m_projMonitor.stop();
+    m_monitorTimer.stop();
     m_monitorDue = false;
     RunFlash(false);
     RunFlashWait(false);
@@ -345,20 +345,20 @@ bool ProjectBar::Fading() const {
     return m_fading;
 }
 
-void ProjectBar::SharedWaitTick(int elapsedMs) {
+void ProjectBar::SharedWaitTimerTicked(int elapsedMs) {
     m_waitElapsedMs += elapsedMs;
-    if (m_waitElapsedMs < m_flashWait.interval())
+    if (m_waitElapsedMs < m_flashWaitTimer.interval())
         return;
     m_waitElapsedMs = 0;
-    FlashWaitTick();
+    FlashWaitTimerTicked();
 }
 
 void ProjectBar::RunFlash(bool run) {
     if (!m_columnClock) {
         if (run)
-            m_flash.start();
+            m_flashTimer.start();
         else
-            m_flash.stop();
+            m_flashTimer.stop();
         return;
     }
     m_fading = run;
@@ -369,9 +369,9 @@ void ProjectBar::RunFlash(bool run) {
 void ProjectBar::RunFlashWait(bool run) {
     if (!m_columnClock) {
         if (run)
-            m_flashWait.start();
+            m_flashWaitTimer.start();
         else
-            m_flashWait.stop();
+            m_flashWaitTimer.stop();
         return;
     }
     m_waiting = run;

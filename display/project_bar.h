@@ -118,16 +118,16 @@ public:
     bool AllowsClick() const { return m_allowClick; }
 
     // The timers' work; tests drive it directly.
-    void FlashWaitTick();
-    void FlashTick();
-    void MonitorTick();
+    void FlashWaitTimerTicked();
+    void FlashTimerTicked();
+    void MonitorTimerTicked();
 
     // For the column's clock: what the bar's timers would be doing.
     bool SelfCheckDue() const;
     bool WaitingToFlash() const;
     bool Fading() const;
     // elapsedMs of the flash wait have passed; a tick of FlashWait once its interval is full.
-    void SharedWaitTick(int elapsedMs);
+    void SharedWaitTimerTicked(int elapsedMs);
 
     // Stops the timers, hides the bar and deletes it once control is back in the event loop.
     void CloseBar();
@@ -156,9 +156,9 @@ private:
     void RunFlashWait(bool run);
 
     ListDisplay& m_display;
-    QTimer m_projMonitor;
-    QTimer m_flash;
-    QTimer m_flashWait;
+    QTimer m_monitorTimer;
+    QTimer m_flashTimer;
+    QTimer m_flashWaitTimer;
     QFont m_textFont;
     QFont m_watermarkFont;
     QFont m_titleFont;

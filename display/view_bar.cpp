@@ -68,29 +68,29 @@ ViewBar::ViewBar(ListDisplay& display)
     // The label has no tip of its own: the bar's shows over it.
     setToolTip(QStringLiteral("View Vellumark: click to bring the list to the front"));
 
-    m_grip = new QLabel(DownArrowGlyph, this);
-    m_grip->setObjectName(QStringLiteral("Movelbl"));
-    m_grip->setGeometry(TwipsRect(1500, 0, 240, 210));
-    m_grip->setFont(SansFont(6.75));
-    m_grip->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_grip->setCursor(Qt::SizeVerCursor);
-    SetTextColour(*m_grip, ButtonShadowColour());
-    m_grip->setToolTip(QStringLiteral("Drag to move the view bar up or down"));
-    m_grip->installEventFilter(this);
+    m_gripLabel = new QLabel(DownArrowGlyph, this);
+    m_gripLabel->setObjectName(QStringLiteral("Movelbl"));
+    m_gripLabel->setGeometry(TwipsRect(1500, 0, 240, 210));
+    m_gripLabel->setFont(SansFont(6.75));
+    m_gripLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_gripLabel->setCursor(Qt::SizeVerCursor);
+    SetTextColour(*m_gripLabel, ButtonShadowColour());
+    m_gripLabel->setToolTip(QStringLiteral("Drag to move the view bar up or down"));
+    m_gripLabel->installEventFilter(this);
 
     const auto makeTimer = [this](QTimer& timer, const char* name, int interval) {
         timer.setParent(this);
         timer.setObjectName(QString::fromLatin1(name));
         timer.setInterval(interval);
     };
-    makeTimer(m_check, "CheckTimer", ViewBarCheckMs);
-    makeTimer(m_wait, "WaitTimer", ViewBarWaitMs);
-    makeTimer(m_slideIn, "SlideInTimer", ViewBarSlideTickMs);
-    makeTimer(m_slideOut, "SlideOutTimer", ViewBarSlideTickMs);
-    connect(&m_check, &QTimer::timeout, this, &ViewBar::CheckTick);
-    connect(&m_wait, &QTimer::timeout, this, &ViewBar::WaitTick);
-    connect(&m_slideIn, &QTimer::timeout, this, &ViewBar::SlideInTick);
-    connect(&m_slideOut, &QTimer::timeout, this, &ViewBar::SlideOutTick);
+    makeTimer(m_checkTimer, "CheckTimer", ViewBarCheckMs);
+    makeTimer(m_waitTimer, "WaitTimer", ViewBarWaitMs);
+    makeTimer(m_slideInTimer, "SlideInTimer", ViewBarSlideTickMs);
+    makeTimer(m_slideOutTimer, "SlideOutTimer", ViewBarSlideTickMs);
+    connect(&m_checkTimer, &QTimer::timeout, this, &ViewBar::CheckTimerTicked);
+    connect(&m_waitTimer, &QTimer::timeout, this, &ViewBar::WaitTimerTicked);
+    connect(&m_slideInTimer, &QTimer::timeout, this, &ViewBar::SlideInTimerTicked);
+    connect(&m_slideOutTimer, &QTimer::timeout, this, &ViewBar::SlideOutTimerTicked);
 
     m_display.PlaceViewBar = [this] {
         PlaceAgain();
@@ -112,19 +112,19 @@ void ViewBar::Open() {
     Place();
     show();
     raise();
-    m_wait.stop();
-    m_slideOut.stop();
-    m_slideIn.start();
-    m_check.start();
+    m_waitTimer.stop();
+    m_slideOutTimer.stop();
+    m_slideInTimer.start();
+    m_checkTimer.start();
 }
 
 void ViewBar::Close() {
     m_open = false;
     m_moving = false;
-    m_check.stop();
-    m_wait.stop();
-    m_slideIn.stop();
-    m_slideOut.stop();
+    m_checkTimer.stop();
+    m_waitTimer.stop();
+    m_slideInTimer.stop();
+    m_slideOutTimer.stop();
     hide();
 }
 
@@ -146,7 +146,7 @@ void ViewBar::EndMove() {
     if (!m_moving)
         return;
     m_moving = false;
-    m_wait.start();
+    m_waitTimer.start();
     AppState& state = m_display.State();
     state.Settings.ViewBarTop = ViewBarTopSetting(m_top, state.Screen);
     if (const auto error = SaveSettings(state, SettingsFile::Portable)) {
@@ -157,40 +157,40 @@ void ViewBar::EndMove() {
     }
 }
 
-void ViewBar::SlideInTick() {
+void ViewBar::SlideInTimerTicked() {
     const ViewBarSlide step =
         ViewBarSlideInStep(m_left, m_display.State().Screen.FullScreenWorkWidth);
     m_left = step.Left;
     if (step.Done) {
-        m_slideIn.stop();
+        m_slideInTimer.stop();
         m_tucked = true;
     }
     Place();
 }
 
-void ViewBar::SlideOutTick() {
-    m_slideIn.stop();
+void ViewBar::SlideOutTimerTicked() {
+    m_slideInTimer.stop();
     const ViewBarSlide step =
         ViewBarSlideOutStep(m_left, m_display.State().Screen.FullScreenWorkWidth);
     m_left = step.Left;
     if (step.Done) {
-        m_slideOut.stop();
-        m_wait.start();
+        m_slideOutTimer.stop();
+        m_waitTimer.start();
     }
     Place();
 }
 
-void ViewBar::WaitTick() {
-    m_slideIn.start();
-    m_wait.stop();
+void ViewBar::WaitTimerTicked() {
+    m_slideInTimer.start();
+    m_waitTimer.stop();
 }
 
-void ViewBar::CheckTick() {
+void ViewBar::CheckTimerTicked() {
     if (m_moving)
         return;
     if (ViewBarCheck(m_left, m_display.State().Screen.FullScreenWorkWidth, m_outSeconds) &&
-        !m_slideOut.isActive())
-        m_slideIn.start();
+        !m_slideOutTimer.isActive())
+        m_slideInTimer.start();
 }
 
 void ViewBar::Touched() {
@@ -198,17 +198,17 @@ void ViewBar::Touched() {
         return;
     // Tucked no more once it has started out: further moves do not start it again.
     m_tucked = false;
-    m_slideIn.stop();
-    m_wait.stop();
-    m_slideOut.start();
+    m_slideInTimer.stop();
+    m_waitTimer.stop();
+    m_slideOutTimer.start();
     m_outSeconds = 0;
 }
 
 void ViewBar::Clicked() {
     m_tucked = false;
-    m_slideIn.start();
-    m_slideOut.stop();
-    m_wait.stop();
+    m_slideInTimer.start();
+    m_slideOutTimer.stop();
+    m_waitTimer.stop();
     RaiseListWindows();
     if (m_display.State().Settings.SlideProjects == 1)
         m_display.Movement();
@@ -217,8 +217,8 @@ void ViewBar::Clicked() {
 void ViewBar::GripPressed(std::int32_t mouseY) {
     m_moving = true;
     m_grabY = mouseY;
-    m_wait.stop();
-    m_slideIn.stop();
+    m_waitTimer.stop();
+    m_slideInTimer.stop();
 }
 
 void ViewBar::GripDragged(std::int32_t mouseY) {
@@ -230,7 +230,7 @@ void ViewBar::GripDragged(std::int32_t mouseY) {
 }
 
 bool ViewBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_grip) {
+    if (watched == m_gripLabel) {
         // Cast only once the type says it is a mouse event: the grip also gets others.
         const auto mouse = [event] {
             return static_cast<QMouseEvent*>(event);
@@ -337,7 +337,7 @@ void ViewBar::PlaceAgain() {
     // A new work area: back at the stored place, tucked into the new edge.
     const ScreenMeasures& screen = m_display.State().Screen;
     m_top = ViewBarTopFor(m_display.State().Settings.ViewBarTop, screen);
-    if (m_tucked && !m_slideIn.isActive() && !m_slideOut.isActive())
+    if (m_tucked && !m_slideInTimer.isActive() && !m_slideOutTimer.isActive())
         m_left = screen.FullScreenWorkWidth - ViewBarTuckedWidth;
     else
         m_left =

@@ -40,10 +40,10 @@ public:
     int OutSeconds() const { return m_outSeconds; }
 
     // The timers' work; tests drive it directly.
-    void SlideInTick();
-    void SlideOutTick();
-    void WaitTick();
-    void CheckTick();
+    void SlideInTimerTicked();
+    void SlideOutTimerTicked();
+    void WaitTimerTicked();
+    void CheckTimerTicked();
     // The mouse touched the bar or its caption.
     void Touched();
     // A click on the bar or its caption.
@@ -67,11 +67,11 @@ private:
 
     ListDisplay& m_display;
     QLabel* m_label = nullptr;
-    QLabel* m_grip = nullptr;
-    QTimer m_check;
-    QTimer m_wait;
-    QTimer m_slideIn;
-    QTimer m_slideOut;
+    QLabel* m_gripLabel = nullptr;
+    QTimer m_checkTimer;
+    QTimer m_waitTimer;
+    QTimer m_slideInTimer;
+    QTimer m_slideOutTimer;
     bool m_open = false;
     bool m_tucked = true;
     bool m_moving = false;

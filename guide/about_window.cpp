@@ -82,20 +82,20 @@ AboutWindow::AboutWindow(QWidget* parent, std::function<void(const QString& addr
 
     // Up to the band (2775 rather than 2715 twips wide): Liberation Sans needs 2 pixels more
     // for this line than the box had.
-    m_link = form.Label("lblLinks", QStringLiteral("Click here to visit the author's website"),
-                        {60, 2700, 2775, 255});
-    m_link->setCursor(Qt::PointingHandCursor);
-    QPalette linkPalette = m_link->palette();
+    m_linkLabel = form.Label("lblLinks", QStringLiteral("Click here to visit the author's website"),
+                             {60, 2700, 2775, 255});
+    m_linkLabel->setCursor(Qt::PointingHandCursor);
+    QPalette linkPalette = m_linkLabel->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
-    m_link->setPalette(linkPalette);
-    m_link->installEventFilter(this);
+    m_linkLabel->setPalette(linkPalette);
+    m_linkLabel->installEventFilter(this);
 
-    m_logo = new QLabel(this);
-    m_logo->setObjectName(QStringLiteral("Image1"));
-    m_logo->setToolTip(QStringLiteral("Developed by Harrowmere"));
-    m_logo->setAlignment(Qt::AlignCenter);
+    m_logoLabel = new QLabel(this);
+    m_logoLabel->setObjectName(QStringLiteral("Image1"));
+    m_logoLabel->setToolTip(QStringLiteral("Developed by Harrowmere"));
+    m_logoLabel->setAlignment(Qt::AlignCenter);
     const QRect logoPlace = TwipsRect(LogoLeft, 780, 615, 1365);
-    m_logo->setPixmap(QApplication::windowIcon().pixmap(logoPlace.width(), logoPlace.width()));
+    m_logoLabel->setPixmap(QApplication::windowIcon().pixmap(logoPlace.width(), logoPlace.width()));
 
     PrintCredits();
     m_scroll = CreditsScroll{};
@@ -104,14 +104,14 @@ AboutWindow::AboutWindow(QWidget* parent, std::function<void(const QString& addr
 
     m_scrollTimer.setObjectName(QStringLiteral("ScrollTImer"));
     m_scrollTimer.setInterval(110);
-    connect(&m_scrollTimer, &QTimer::timeout, this, [this] { Scroll(); });
+    connect(&m_scrollTimer, &QTimer::timeout, this, [this] { ScrollTimerTicked(); });
     m_scrollTimer.start();
     CentreOnScreen(*this, ScreenArea::Available);
 }
 
 void AboutWindow::MakeGradient(const QColor& realColour) {
     m_gradient = vm::MakeGradient({realColour.red(), realColour.green(), realColour.blue()});
-    m_logo->setGeometry(TwipsRect(LogoLeft - m_gradient.LogoShiftTwips, 780, 615, 1365));
+    m_logoLabel->setGeometry(TwipsRect(LogoLeft - m_gradient.LogoShiftTwips, 780, 615, 1365));
     update();
 }
 
@@ -136,7 +136,7 @@ void AboutWindow::PrintCredits() {
     PrintLines(CreditsLeft(), CreditsRight());
 }
 
-void AboutWindow::Scroll() {
+void AboutWindow::ScrollTimerTicked() {
     const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
     const CreditsDrawing drawing =
         ScrollCredits(m_scroll, CreditsStep(keys.testFlag(Qt::ShiftModifier),
@@ -159,7 +159,7 @@ void AboutWindow::paintEvent(QPaintEvent*) {
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_link && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == m_linkLabel && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_openLink) {
         m_openLink(QString::fromLatin1(WebSite));
         return true;

@@ -40,7 +40,7 @@ public:
     // Draws both credit columns into the credits drawing.
     void PrintCredits();
     // One tick of the scrolling timer.
-    void Scroll();
+    void ScrollTimerTicked();
 
     const CreditsScroll& ScrollState() const { return m_scroll; }
     CreditsView& Credits() { return *m_view; }
@@ -57,8 +57,8 @@ private:
 
     std::function<void(const QString&)> m_openLink;
     CreditsView* m_view = nullptr;
-    QLabel* m_logo = nullptr;
-    QLabel* m_link = nullptr;
+    QLabel* m_logoLabel = nullptr;
+    QLabel* m_linkLabel = nullptr;
     QTimer m_scrollTimer;
     CreditsScroll m_scroll;
     AboutGradient m_gradient;

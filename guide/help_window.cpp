@@ -72,22 +72,22 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent, FixedDialogFlags(Dialo
         label->setCursor(Qt::PointingHandCursor);
         label->setVisible(heading.Visible);
         label->installEventFilter(this);
-        m_headings[static_cast<std::size_t>(heading.Index)] = label;
+        m_headingLabels[static_cast<std::size_t>(heading.Index)] = label;
     }
 
-    m_textBox = new QPlainTextEdit(this);
-    m_textBox->setObjectName(QStringLiteral("TextBox"));
-    m_textBox->setGeometry(TwipsRect(1680, 0, 6435, 4755));
-    m_textBox->setReadOnly(true);
-    m_textBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_textBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_topicText = new QPlainTextEdit(this);
+    m_topicText->setObjectName(QStringLiteral("TextBox"));
+    m_topicText->setGeometry(TwipsRect(1680, 0, 6435, 4755));
+    m_topicText->setReadOnly(true);
+    m_topicText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_topicText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     m_closeButton = new QPushButton(QStringLiteral("Close"), this);
     m_closeButton->setObjectName(QStringLiteral("Command1"));
     m_closeButton->setGeometry(TwipsRect(60, 4320, 1515, 375));
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    HeadingsClick(0);
+    HeadingClicked(0);
     // The column ends in a curve at its lower right corner.
     const int width = m_backing->width();
     for (const CornerRow& row : RoundedCornerRows(width, m_backing->height()))
@@ -96,34 +96,34 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent, FixedDialogFlags(Dialo
     CentreOnScreen(*this, ScreenArea::Available);
 }
 
-void HelpWindow::HeadingsClick(int index) {
+void HelpWindow::HeadingClicked(int index) {
     if (index < 0 || index >= HelpTopicCount)
         return;
-    m_textBox->clear();
+    m_topicText->clear();
     const int right = m_backing->width() - 1;
     const auto drawMarks = [&](const QLabel& label, const QColor& colour) {
         const TabMarkRows rows = TabMarksFor(label.y(), label.height());
         m_backing->DrawRow(rows.Above, right, right, colour);
         m_backing->DrawRow(rows.Below, right, right, colour);
     };
-    for (QLabel* label : m_headings) {
+    for (QLabel* label : m_headingLabels) {
         SetOpaque(*label, false);
         drawMarks(*label, ButtonShadowColour());
     }
-    QLabel& selected = *m_headings[static_cast<std::size_t>(index)];
+    QLabel& selected = *m_headingLabels[static_cast<std::size_t>(index)];
     drawMarks(selected, ButtonFaceColour());
     SetOpaque(selected, true);
     m_selected = index;
 
-    m_textBox->setPlainText(QString::fromStdString(HelpTopicText(index)));
+    m_topicText->setPlainText(QString::fromStdString(HelpTopicText(index)));
     m_closeButton->setFocus();
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        for (std::size_t i = 0; i < m_headings.size(); ++i) {
-            if (watched == m_headings[i]) {
-                HeadingsClick(static_cast<int>(i));
+        for (std::size_t i = 0; i < m_headingLabels.size(); ++i) {
+            if (watched == m_headingLabels[i]) {
+                HeadingClicked(static_cast<int>(i));
                 return true;
             }
         }
@@ -146,7 +146,7 @@ HelpWindow& HelpWindows::Load() {
 
 void HelpWindows::Show(int topic, bool modal) {
     HelpWindow& window = Load();
-    window.HeadingsClick(topic);
+    window.HeadingClicked(topic);
     if (!modal) {
         window.show();
         window.raise();

@@ -37,20 +37,20 @@ public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
     // Selects topic index (0 to 6) and shows its text.
-    void HeadingsClick(int index);
+    void HeadingClicked(int index);
     int SelectedTopic() const { return m_selected; }
 
-    QLabel* Heading(int index) const { return m_headings.at(static_cast<std::size_t>(index)); }
+    QLabel* Heading(int index) const { return m_headingLabels.at(static_cast<std::size_t>(index)); }
     HelpTabColumn* Backing() const { return m_backing; }
-    QPlainTextEdit* TextBox() const { return m_textBox; }
+    QPlainTextEdit* TextBox() const { return m_topicText; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     HelpTabColumn* m_backing = nullptr;
-    std::array<QLabel*, 7> m_headings{};
-    QPlainTextEdit* m_textBox = nullptr;
+    std::array<QLabel*, 7> m_headingLabels{};
+    QPlainTextEdit* m_topicText = nullptr;
     QPushButton* m_closeButton = nullptr;
     int m_selected = -1;
 };

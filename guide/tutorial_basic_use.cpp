@@ -93,8 +93,8 @@ void TutorialPlayer::TutorialBasicUse() {
     Step(5);
     ShowTutorialText(QStringLiteral("and choose a colour for it."), keep, keep);
     if (auto* palette = Control<QWidget>(creator, "picPalette"))
-        creator->PaletteMouseUp(0.8 * palette->contentsRect().width(),
-                                0.4 * palette->contentsRect().height());
+        creator->PaletteMouseReleased(0.8 * palette->contentsRect().width(),
+                                      0.4 * palette->contentsRect().height());
     TutorialWait(1500);
 
     Step(6);
@@ -179,7 +179,7 @@ void TutorialPlayer::TutorialBasicUse() {
             selector->setFocus();
         TutorialWait(1250);
         if (selector) {
-            selector->OKButClick();
+            selector->OkButtonClicked();
             selector->close();
         }
     }

@@ -111,7 +111,7 @@ void TutorialPlayer::FinishOpenProjectDialog() {
             selector->reject();
     // Done keeps the edit only when the dialog's own checks pass; otherwise the dialog
     // stays open and the tutorial waits until the user has closed it.
-    dialog->DoneButClick();
+    dialog->DoneButtonClicked();
     while (editing->Dialog() != nullptr && editing->Dialog()->isVisible() && !ProgramEnding())
         WaitWhileEventsRun(20, [this, editing] {
             return editing->Dialog() == nullptr || editing->Dialog()->isHidden() || ProgramEnding();

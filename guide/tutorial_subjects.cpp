@@ -47,7 +47,7 @@ void TutorialPlayer::TutorialSubjects() {
         const int k = DemoSubjectIndex(state);
         if (auto* list = Control<QComboBox>(manager, "SubjCmb"); list != nullptr && k >= 0)
             list->setCurrentIndex(k);
-        manager->MonitorTick();
+        manager->ComboMonitorTimerTicked();
         manager->show();
     };
 

@@ -42,12 +42,12 @@ TutorialTextBox::TutorialTextBox(const ScreenMeasures& screen, double timeScale)
     setToolTip(QStringLiteral("Click here to stop the tutorial."));
 
     // The shadow first, so that the black caption lies over it.
-    m_backLbl = CaptionLabel(this, "backLbl", 75, QColor(224, 224, 224));
-    m_foreLbl = CaptionLabel(this, "foreLbl", 60, Qt::black);
+    m_backgroundLabel = CaptionLabel(this, "backLbl", 75, QColor(224, 224, 224));
+    m_foregroundLabel = CaptionLabel(this, "foreLbl", 60, Qt::black);
 
     m_moveTimer.setObjectName(QStringLiteral("MoveTimer"));
     m_moveTimer.setInterval(static_cast<int>(std::lround(MoveTimerInterval * timeScale)));
-    connect(&m_moveTimer, &QTimer::timeout, this, &TutorialTextBox::MoveTimerTick);
+    connect(&m_moveTimer, &QTimer::timeout, this, &TutorialTextBox::MoveTimerTicked);
 
     DrawBackground();
     PlaceAt(CentredBoxLeft(screen.FullScreenWorkWidth), CentredBoxTop(screen.MaximisedHeight));
@@ -56,12 +56,12 @@ TutorialTextBox::TutorialTextBox(const ScreenMeasures& screen, double timeScale)
 }
 
 void TutorialTextBox::SetText(const QString& text) {
-    m_foreLbl->setText(text);
-    m_backLbl->setText(text);
+    m_foregroundLabel->setText(text);
+    m_backgroundLabel->setText(text);
 }
 
 QString TutorialTextBox::Text() const {
-    return m_foreLbl->text();
+    return m_foregroundLabel->text();
 }
 
 void TutorialTextBox::MoveXY(std::int32_t x, std::int32_t y) {
@@ -84,7 +84,7 @@ void TutorialTextBox::PlaceAt(std::int32_t left, std::int32_t top) {
     move(ScreenPoint(m_screen, left, top));
 }
 
-void TutorialTextBox::MoveTimerTick() {
+void TutorialTextBox::MoveTimerTicked() {
     const GlideStep step = NextGlideStep(m_left, m_top, m_targetX, m_targetY);
     if (step.Arrived)
         m_moveTimer.stop();

@@ -34,7 +34,7 @@ public:
     bool Gliding() const { return m_moveTimer.isActive(); }
 
     // One tick of MoveTimer.
-    void MoveTimerTick();
+    void MoveTimerTicked();
 
     // True once the whole box lies above the work area's top edge, out of the user's way.
     bool AboveWorkArea() const;
@@ -51,8 +51,8 @@ private:
     void DrawBackground();
 
     const ScreenMeasures& m_screen;
-    QLabel* m_foreLbl = nullptr;
-    QLabel* m_backLbl = nullptr;
+    QLabel* m_foregroundLabel = nullptr;
+    QLabel* m_backgroundLabel = nullptr;
     QTimer m_moveTimer;
     QPixmap m_background;
     std::int32_t m_left = 0;

@@ -18,52 +18,53 @@ ProxyAuthWindow::ProxyAuthWindow(QWidget* parent)
     SetUpModalDialog(*this, QStringLiteral("frmProxyAuth"), QStringLiteral("Credentials"), 5625,
                      1800);
 
-    m_lblFirst = new QLabel(QStringLiteral("Your proxy server seems to require authentication. "
-                                           "Please enter your proxy credentials, which will be "
-                                           "stored until Vellumark is closed."),
-                            this);
-    m_lblFirst->setObjectName(QStringLiteral("lblFirst"));
-    m_lblAfter = new QLabel(QStringLiteral("The credentials that you supplied were not accepted by "
-                                           "the proxy server. Please try again."),
-                            this);
-    m_lblAfter->setObjectName(QStringLiteral("lblAfter"));
-    for (QLabel* label : {m_lblFirst, m_lblAfter}) {
+    m_firstLabel = new QLabel(QStringLiteral("Your proxy server seems to require authentication. "
+                                             "Please enter your proxy credentials, which will be "
+                                             "stored until Vellumark is closed."),
+                              this);
+    m_firstLabel->setObjectName(QStringLiteral("lblFirst"));
+    m_afterLabel =
+        new QLabel(QStringLiteral("The credentials that you supplied were not accepted by "
+                                  "the proxy server. Please try again."),
+                   this);
+    m_afterLabel->setObjectName(QStringLiteral("lblAfter"));
+    for (QLabel* label : {m_firstLabel, m_afterLabel}) {
         label->setWordWrap(true);
         PlaceInTwips(*label, 60, 60, 5535, 435);
     }
     auto* label2 = new QLabel(QStringLiteral("User Name:"), this);
     PlaceInTwips(*label2, 60, 600, 1035, 255);
-    m_txtUserName = new QLineEdit(this);
-    m_txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    PlaceInTwips(*m_txtUserName, 1020, 600, 4515, 285);
+    m_userNameEdit = new QLineEdit(this);
+    m_userNameEdit->setObjectName(QStringLiteral("txtUserName"));
+    PlaceInTwips(*m_userNameEdit, 1020, 600, 4515, 285);
     auto* label3 = new QLabel(QStringLiteral("Password:"), this);
     PlaceInTwips(*label3, 60, 960, 1035, 255);
-    m_txtPassword = new QLineEdit(this);
-    m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    m_txtPassword->setEchoMode(QLineEdit::Password);
-    PlaceInTwips(*m_txtPassword, 1020, 960, 4515, 285);
-    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setDefault(true);
-    PlaceInTwips(*m_cmdOK, 2520, 1320, 1455, 375);
-    m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    PlaceInTwips(*m_cmdCancel, 4080, 1320, 1455, 375);
+    m_passwordEdit = new QLineEdit(this);
+    m_passwordEdit->setObjectName(QStringLiteral("txtPassword"));
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    PlaceInTwips(*m_passwordEdit, 1020, 960, 4515, 285);
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("cmdOK"));
+    m_okButton->setDefault(true);
+    PlaceInTwips(*m_okButton, 2520, 1320, 1455, 375);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+    PlaceInTwips(*m_cancelButton, 4080, 1320, 1455, 375);
 
-    connect(m_cmdOK, &QPushButton::clicked, this, &ProxyAuthWindow::Accept);
-    connect(m_cmdCancel, &QPushButton::clicked, this, &ProxyAuthWindow::Cancel);
+    connect(m_okButton, &QPushButton::clicked, this, &ProxyAuthWindow::OkButtonClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProxyAuthWindow::CancelButtonClicked);
 }
 
 void ProxyAuthWindow::Prepare(bool firstTime) {
     m_result = CredentialsResult::Closed;
     m_userName.clear();
     m_password.clear();
-    m_txtUserName->clear();
-    m_txtPassword->clear();
-    m_lblFirst->setVisible(firstTime);
-    m_lblAfter->setVisible(!firstTime);
+    m_userNameEdit->clear();
+    m_passwordEdit->clear();
+    m_firstLabel->setVisible(firstTime);
+    m_afterLabel->setVisible(!firstTime);
     CentreOnScreen(*this, ScreenArea::Whole);
-    m_txtUserName->setFocus();
+    m_userNameEdit->setFocus();
 }
 
 void ProxyAuthWindow::GetCredentials(bool firstTime) {
@@ -71,15 +72,15 @@ void ProxyAuthWindow::GetCredentials(bool firstTime) {
     exec();
 }
 
-void ProxyAuthWindow::Accept() {
+void ProxyAuthWindow::OkButtonClicked() {
     m_result = CredentialsResult::OK;
-    m_userName = m_txtUserName->text();
-    m_password = m_txtPassword->text();
+    m_userName = m_userNameEdit->text();
+    m_password = m_passwordEdit->text();
     hide();
     done(QDialog::Accepted);
 }
 
-void ProxyAuthWindow::Cancel() {
+void ProxyAuthWindow::CancelButtonClicked() {
     m_result = CredentialsResult::Cancel;
     hide();
     done(QDialog::Rejected);

@@ -28,15 +28,15 @@ public:
     const QString& Password() const { return m_password; }
 
 private:
-    QLabel* m_lblFirst = nullptr;
-    QLabel* m_lblAfter = nullptr;
-    QLineEdit* m_txtUserName = nullptr;
-    QLineEdit* m_txtPassword = nullptr;
-    QPushButton* m_cmdOK = nullptr;
-    QPushButton* m_cmdCancel = nullptr;
+    QLabel* m_firstLabel = nullptr;
+    QLabel* m_afterLabel = nullptr;
+    QLineEdit* m_userNameEdit = nullptr;
+    QLineEdit* m_passwordEdit = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 
-    void Accept();
-    void Cancel();
+    void OkButtonClicked();
+    void CancelButtonClicked();
 
     CredentialsResult m_result = CredentialsResult::Closed;
     QString m_userName;

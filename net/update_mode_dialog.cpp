@@ -80,13 +80,13 @@ UpdateModeDialog::UpdateModeDialog(std::int32_t updateDays, QWidget* parent)
          2820, 435},
     };
     for (const Option& option : options) {
-        m_optUpdate[static_cast<std::size_t>(option.Index)] =
+        m_updateOptions[static_cast<std::size_t>(option.Index)] =
             form.Option(QStringLiteral("optUpdate(%1)").arg(option.Index),
                         QString::fromLatin1(option.Caption), {240, option.Top, 5520, 255});
         form.Label(option.LabelName, option.Explanation,
                    {480, option.Top + 255, 5280, option.ExplanationHeight}, TextFlow::Wrapped);
     }
-    m_optUpdate[2]->setChecked(true);
+    m_updateOptions[2]->setChecked(true);
 
     QPushButton* cmdOK = form.Button("cmdOK", QStringLiteral("OK"), {4440, 3900, 1335, 375});
     cmdOK->setDefault(true);
@@ -96,7 +96,7 @@ UpdateModeDialog::UpdateModeDialog(std::int32_t updateDays, QWidget* parent)
 
 int UpdateModeDialog::SelectedMode() const {
     for (int i = 0; i < 3; ++i)
-        if (m_optUpdate[static_cast<std::size_t>(i)]->isChecked())
+        if (m_updateOptions[static_cast<std::size_t>(i)]->isChecked())
             return i;
     return 2;
 }

@@ -28,7 +28,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
-    std::array<QRadioButton*, 3> m_optUpdate{};
+    std::array<QRadioButton*, 3> m_updateOptions{};
 };
 
 } // namespace vm

@@ -16,11 +16,11 @@ UpdateProgressWindow::UpdateProgressWindow(QWidget* parent)
     setFixedSize(TwipsToPixels(4695), TwipsToPixels(1755));
     TwipForm form(*this);
     form.UseFont(9.75);
-    m_MessageLbl = form.Label("MessageLbl", {}, {60, 60, 4575, 1695}, TextFlow::Wrapped);
+    m_messageLabel = form.Label("MessageLbl", {}, {60, 60, 4575, 1695}, TextFlow::Wrapped);
 }
 
 void UpdateProgressWindow::ShowText(const QString& text) {
-    m_MessageLbl->setText(text);
+    m_messageLabel->setText(text);
     CentreOnScreen(*this, ScreenArea::Whole);
     showNormal();
     QCoreApplication::processEvents();

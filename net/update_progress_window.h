@@ -16,7 +16,7 @@ public:
     void ShowText(const QString& text);
 
 private:
-    QLabel* m_MessageLbl = nullptr;
+    QLabel* m_messageLabel = nullptr;
 };
 
 } // namespace vm

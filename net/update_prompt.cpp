@@ -15,8 +15,9 @@ UpdatePrompt::UpdatePrompt(QWidget* parent)
                      5745, 1665);
 
     const TwipForm form(*this);
-    m_lblWelcome = form.Label("lblWelcome", QStringLiteral("An update for Vellumark is available."),
-                              {120, 60, 5505, 735}, TextFlow::Wrapped);
+    m_welcomeLabel =
+        form.Label("lblWelcome", QStringLiteral("An update for Vellumark is available."),
+                   {120, 60, 5505, 735}, TextFlow::Wrapped);
     form.Label("Label1",
                QStringLiteral("Downloading the update will take about two mintues on a "
                               "dial-up connection."),
@@ -29,20 +30,21 @@ UpdatePrompt::UpdatePrompt(QWidget* parent)
         QPushButton* button =
             form.Button(QStringLiteral("cmdUpdate(%1)").arg(i), QString::fromLatin1(captions[i]),
                         {lefts[i], 1170, 1770, 375});
-        connect(button, &QPushButton::clicked, this, [this, i] { Choose(i); });
-        m_cmdUpdate[static_cast<std::size_t>(i)] = button;
+        connect(button, &QPushButton::clicked, this, [this, i] { UpdateButtonClicked(i); });
+        m_updateButtons[static_cast<std::size_t>(i)] = button;
     }
-    m_cmdUpdate[2]->setDefault(true);
+    m_updateButtons[2]->setDefault(true);
     // Do Nothing is the cancel button: Escape and closing the window both give 0.
     connect(this, &QDialog::rejected, this, [this] { m_value = 0; });
 }
 
 void UpdatePrompt::Prepare(const QString& versionText) {
     m_value = 0;
-    m_lblWelcome->setText(QStringLiteral("A newer version of Vellumark is available, namely \r\n") +
-                          versionText + QStringLiteral("\r\nWould you like to download it?"));
+    m_welcomeLabel->setText(
+        QStringLiteral("A newer version of Vellumark is available, namely \r\n") + versionText +
+        QStringLiteral("\r\nWould you like to download it?"));
     CentreOnScreen(*this, ScreenArea::Whole);
-    m_cmdUpdate[2]->setFocus();
+    m_updateButtons[2]->setFocus();
 }
 
 void UpdatePrompt::Display(const QString& versionText) {
@@ -50,7 +52,7 @@ void UpdatePrompt::Display(const QString& versionText) {
     exec();
 }
 
-void UpdatePrompt::Choose(int index) {
+void UpdatePrompt::UpdateButtonClicked(int index) {
     m_value = index;
     hide();
     done(index == 0 ? QDialog::Rejected : QDialog::Accepted);

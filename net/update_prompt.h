@@ -24,10 +24,10 @@ public:
     int Value() const { return m_value; }
 
 private:
-    QLabel* m_lblWelcome = nullptr;
-    std::array<QPushButton*, 3> m_cmdUpdate{};
+    QLabel* m_welcomeLabel = nullptr;
+    std::array<QPushButton*, 3> m_updateButtons{};
 
-    void Choose(int index);
+    void UpdateButtonClicked(int index);
 
     int m_value = 0;
 };

@@ -34,39 +34,39 @@ VersionsWindow::VersionsWindow(std::function<void(const UpdateItem& item)> insta
     line->setFrameShadow(QFrame::Sunken);
     PlaceInTwips(*line, 2535, 3705, 9075 - 2535, 30);
 
-    m_picMenu = new VersionMenu(this);
-    PlaceInTwips(*m_picMenu, 0, 0, 2535, 4215);
-    m_picMenu->setFont(SansFont(8.25));
-    m_picMenu->MouseReleased = [this](int yTwips) {
+    m_versionMenu = new VersionMenu(this);
+    PlaceInTwips(*m_versionMenu, 0, 0, 2535, 4215);
+    m_versionMenu->setFont(SansFont(8.25));
+    m_versionMenu->MouseReleased = [this](int yTwips) {
         SelectRow(UpdateRowAt(yTwips, static_cast<int>(m_shown.size())));
     };
 
     // Titles, platforms and addresses come from the update server.
-    m_lblTitle = form.Label("lblTitle", {}, {2640, 120, 5655, 315}, TextFlow::Wrapped);
-    m_lblTitle->setWordWrap(false);
-    m_lblTitle->setFont(SansFont(12));
+    m_titleLabel = form.Label("lblTitle", {}, {2640, 120, 5655, 315}, TextFlow::Wrapped);
+    m_titleLabel->setWordWrap(false);
+    m_titleLabel->setFont(SansFont(12));
     const QColor grey(0x80, 0x80, 0x80);
-    m_lblPlatform = form.Label("lblPlatform", {}, {7860, 60, 1155, 255}, TextFlow::Wrapped);
-    m_lblVersion = form.Label("lblVersion", {}, {7980, 300, 1035, 255}, TextFlow::Wrapped);
-    for (QLabel* label : {m_lblPlatform, m_lblVersion}) {
+    m_platformLabel = form.Label("lblPlatform", {}, {7860, 60, 1155, 255}, TextFlow::Wrapped);
+    m_versionLabel = form.Label("lblVersion", {}, {7980, 300, 1035, 255}, TextFlow::Wrapped);
+    for (QLabel* label : {m_platformLabel, m_versionLabel}) {
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, grey);
         label->setPalette(palette);
     }
-    m_txtText = new QPlainTextEdit(this);
-    m_txtText->setObjectName(QStringLiteral("txtText"));
-    m_txtText->setReadOnly(true);
-    m_txtText->setFrameShape(QFrame::NoFrame);
-    m_txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    PlaceInTwips(*m_txtText, 2640, 540, 6420, 3180);
-    m_lblURL = form.Label("lblURL", {}, {2580, 3960, 4935, 195}, TextFlow::Wrapped);
-    m_lblURL->setWordWrap(false);
-    m_lblURL->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    m_lblURL->setFont(SansFont(6.75));
-    m_cmdDownload = form.Button("cmdDownload", {}, {7620, 3780, 1395, 375});
-    m_cmdDownload->hide();
-    connect(m_cmdDownload, &QPushButton::clicked, this, &VersionsWindow::Download);
+    m_notesText = new QPlainTextEdit(this);
+    m_notesText->setObjectName(QStringLiteral("txtText"));
+    m_notesText->setReadOnly(true);
+    m_notesText->setFrameShape(QFrame::NoFrame);
+    m_notesText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    PlaceInTwips(*m_notesText, 2640, 540, 6420, 3180);
+    m_urlLabel = form.Label("lblURL", {}, {2580, 3960, 4935, 195}, TextFlow::Wrapped);
+    m_urlLabel->setWordWrap(false);
+    m_urlLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_urlLabel->setFont(SansFont(6.75));
+    m_downloadButton = form.Button("cmdDownload", {}, {7620, 3780, 1395, 375});
+    m_downloadButton->hide();
+    connect(m_downloadButton, &QPushButton::clicked, this, &VersionsWindow::DownloadButtonClicked);
 }
 
 void VersionsWindow::Display(std::vector<UpdateItem> items, int bestItem, bool includePreRelease) {
@@ -82,30 +82,30 @@ void VersionsWindow::Display(std::vector<UpdateItem> items, int bestItem, bool i
 void VersionsWindow::SelectRow(int row) {
     if (m_shown.empty()) {
         m_selectedRow = -1;
-        m_lblTitle->setText(QStringLiteral("No versions are available"));
-        m_txtText->setPlainText({});
-        m_lblPlatform->clear();
-        m_lblVersion->clear();
-        m_lblURL->clear();
-        m_cmdDownload->hide();
+        m_titleLabel->setText(QStringLiteral("No versions are available"));
+        m_notesText->setPlainText({});
+        m_platformLabel->clear();
+        m_versionLabel->clear();
+        m_urlLabel->clear();
+        m_downloadButton->hide();
         Redraw();
         return;
     }
     m_selectedRow = std::clamp(row, 0, static_cast<int>(m_shown.size()) - 1);
     const UpdateItem& item =
         m_items[static_cast<std::size_t>(m_shown[static_cast<std::size_t>(m_selectedRow)])];
-    m_lblTitle->setText(QString::fromStdString(item.Title));
+    m_titleLabel->setText(QString::fromStdString(item.Title));
     // A plain-text box shows CR LF as two breaks; the lines are the same.
-    m_txtText->setPlainText(
+    m_notesText->setPlainText(
         QString::fromStdString(item.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    m_lblPlatform->setText(QString::fromStdString(item.Platform));
-    m_lblVersion->setText(QString::fromStdString(VersionLabel(item)));
+    m_platformLabel->setText(QString::fromStdString(item.Platform));
+    m_versionLabel->setText(QString::fromStdString(VersionLabel(item)));
     const bool download = HasDownloadAddress(item);
-    m_lblURL->setText(download ? QStringLiteral("Downloading from: ") +
-                                     QString::fromStdString(item.DownloadURL)
-                               : QString());
-    m_cmdDownload->setText(QString::fromStdString(DownloadButtonCaption(item)));
-    m_cmdDownload->setVisible(download);
+    m_urlLabel->setText(download ? QStringLiteral("Downloading from: ") +
+                                       QString::fromStdString(item.DownloadURL)
+                                 : QString());
+    m_downloadButton->setText(QString::fromStdString(DownloadButtonCaption(item)));
+    m_downloadButton->setVisible(download);
     Redraw();
 }
 
@@ -118,10 +118,10 @@ void VersionsWindow::Redraw() {
     titles.reserve(m_shown.size());
     for (int index : m_shown)
         titles.push_back(QString::fromStdString(m_items[static_cast<std::size_t>(index)].Title));
-    m_picMenu->SetRows(std::move(titles), m_selectedRow);
+    m_versionMenu->SetRows(std::move(titles), m_selectedRow);
 }
 
-void VersionsWindow::Download() {
+void VersionsWindow::DownloadButtonClicked() {
     const int index = SelectedItem();
     if (index < 0)
         return;

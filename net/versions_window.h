@@ -34,16 +34,16 @@ public:
     const std::vector<int>& ShownItems() const { return m_shown; }
 
 private:
-    VersionMenu* m_picMenu = nullptr;
-    QLabel* m_lblTitle = nullptr;
-    QLabel* m_lblPlatform = nullptr;
-    QLabel* m_lblVersion = nullptr;
-    QPlainTextEdit* m_txtText = nullptr;
-    QLabel* m_lblURL = nullptr;
-    QPushButton* m_cmdDownload = nullptr;
+    VersionMenu* m_versionMenu = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_platformLabel = nullptr;
+    QLabel* m_versionLabel = nullptr;
+    QPlainTextEdit* m_notesText = nullptr;
+    QLabel* m_urlLabel = nullptr;
+    QPushButton* m_downloadButton = nullptr;
 
     void Redraw();
-    void Download();
+    void DownloadButtonClicked();
 
     std::function<void(const UpdateItem& item)> m_install;
     std::function<void(const QString& url)> m_openLink;

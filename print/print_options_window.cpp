@@ -140,23 +140,23 @@ PrintOptionsWindow::PrintOptionsWindow(AppState& state, std::vector<QString> pri
     BuildListPanel();
     BuildCalendarPanel();
 
-    m_infoLbl = new QLabel(this);
-    m_infoLbl->setObjectName(QStringLiteral("InfoLbl"));
-    m_infoLbl->setGeometry(TwipsRect(1740, 90, 4575, 255));
-    m_printerBox = new QComboBox(this);
-    m_printerBox->setObjectName(QStringLiteral("PrinterBox"));
-    m_printerBox->setGeometry(TwipsRect(2520, 60, 3735, 315));
-    m_printerBox->hide();
+    m_infoLabel = new QLabel(this);
+    m_infoLabel->setObjectName(QStringLiteral("InfoLbl"));
+    m_infoLabel->setGeometry(TwipsRect(1740, 90, 4575, 255));
+    m_printerCombo = new QComboBox(this);
+    m_printerCombo->setObjectName(QStringLiteral("PrinterBox"));
+    m_printerCombo->setGeometry(TwipsRect(2520, 60, 3735, 315));
+    m_printerCombo->hide();
 
-    m_printBut = new QPushButton(QStringLiteral("Print"), this);
-    m_printBut->setObjectName(QStringLiteral("PrintBut"));
-    m_printBut->setGeometry(TwipsRect(3600, 2340, 1275, 375));
-    m_printBut->setDefault(true);
-    connect(m_printBut, &QPushButton::clicked, this, &PrintOptionsWindow::PrintClicked);
-    m_cancelBut = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelBut->setObjectName(QStringLiteral("CancelBut"));
-    m_cancelBut->setGeometry(TwipsRect(4980, 2340, 1275, 375));
-    connect(m_cancelBut, &QPushButton::clicked, this, &QDialog::reject);
+    m_printButton = new QPushButton(QStringLiteral("Print"), this);
+    m_printButton->setObjectName(QStringLiteral("PrintBut"));
+    m_printButton->setGeometry(TwipsRect(3600, 2340, 1275, 375));
+    m_printButton->setDefault(true);
+    connect(m_printButton, &QPushButton::clicked, this, &PrintOptionsWindow::PrintButtonClicked);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelBut"));
+    m_cancelButton->setGeometry(TwipsRect(4980, 2340, 1275, 375));
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     LoadPrinters();
     SelectCategory(0);
@@ -174,24 +174,24 @@ void PrintOptionsWindow::BuildListPanel() {
         box->setChecked(checked);
         return box;
     };
-    m_releChk = check("ReleChk", "Include Days to Go", 120, 240, true);
-    m_notesChk = check("NotesChk", "Include Notes", 2340, 240, false);
-    m_weightChk = check("WeightChk", "Include Weighting", 120, 600, true);
-    m_colChk = check("ColChk", "Use Subject Colours", 2340, 600, true);
+    m_relevanceCheck = check("ReleChk", "Include Days to Go", 120, 240, true);
+    m_notesCheck = check("NotesChk", "Include Notes", 2340, 240, false);
+    m_weightCheck = check("WeightChk", "Include Weighting", 120, 600, true);
+    m_colourCheck = check("ColChk", "Use Subject Colours", 2340, 600, true);
 
-    m_darknessF = new QGroupBox(QStringLiteral("Colours"), panel);
-    m_darknessF->setObjectName(QStringLiteral("DarknessF"));
-    m_darknessF->setGeometry(TwipsRect(60, 960, 4515, 795));
+    m_darknessGroup = new QGroupBox(QStringLiteral("Colours"), panel);
+    m_darknessGroup->setObjectName(QStringLiteral("DarknessF"));
+    m_darknessGroup->setGeometry(TwipsRect(60, 960, 4515, 795));
     const char* captions[] = {"Normal", "Darkish", "Dark"};
     const int lefts[] = {120, 1680, 3300};
     const int widths[] = {1095, 1095, 855};
-    for (std::size_t i = 0; i < m_colOpt.size(); ++i) {
-        m_colOpt[i] = new QRadioButton(QString::fromLatin1(captions[i]), m_darknessF);
-        m_colOpt[i]->setObjectName(QStringLiteral("ColOpt%1").arg(i));
-        m_colOpt[i]->setGeometry(TwipsRect(lefts[i], 300, widths[i], 255));
+    for (std::size_t i = 0; i < m_colourOptions.size(); ++i) {
+        m_colourOptions[i] = new QRadioButton(QString::fromLatin1(captions[i]), m_darknessGroup);
+        m_colourOptions[i]->setObjectName(QStringLiteral("ColOpt%1").arg(i));
+        m_colourOptions[i]->setGeometry(TwipsRect(lefts[i], 300, widths[i], 255));
     }
-    connect(m_colChk, &QCheckBox::clicked, this, [this](bool checked) {
-        for (QRadioButton* option : m_colOpt)
+    connect(m_colourCheck, &QCheckBox::clicked, this, [this](bool checked) {
+        for (QRadioButton* option : m_colourOptions)
             option->setEnabled(checked);
     });
 }
@@ -200,52 +200,55 @@ void PrintOptionsWindow::BuildCalendarPanel() {
     QFrame* panel = m_panels[1];
     auto* label = new QLabel(QStringLiteral("Months to show per page:"), panel);
     label->setGeometry(TwipsRect(120, 120, 1935, 255));
-    m_monthsPage = new QComboBox(panel);
-    m_monthsPage->setObjectName(QStringLiteral("cmbMonthsPage"));
-    m_monthsPage->setGeometry(TwipsRect(2040, 60, 795, 315));
+    m_monthsPerPageCombo = new QComboBox(panel);
+    m_monthsPerPageCombo->setObjectName(QStringLiteral("cmbMonthsPage"));
+    m_monthsPerPageCombo->setGeometry(TwipsRect(2040, 60, 795, 315));
     for (const MonthsPerPageChoice choice : MonthsPerPageChoices)
-        m_monthsPage->addItem(QString::number(MonthCountOf(choice)));
-    m_includeEmpties = new QCheckBox(QStringLiteral("Include empty months between others"), panel);
-    m_includeEmpties->setObjectName(QStringLiteral("chkIncludeEmpties"));
+        m_monthsPerPageCombo->addItem(QString::number(MonthCountOf(choice)));
+    m_includeEmptiesCheck =
+        new QCheckBox(QStringLiteral("Include empty months between others"), panel);
+    m_includeEmptiesCheck->setObjectName(QStringLiteral("chkIncludeEmpties"));
     // 3135 rather than 3015 twips: the check mark of this style takes more room than the
     // classic one, and the caption would be cut.
-    m_includeEmpties->setGeometry(TwipsRect(120, 480, 3135, 255));
-    m_includeEmpties->setToolTip(
+    m_includeEmptiesCheck->setGeometry(TwipsRect(120, 480, 3135, 255));
+    m_includeEmptiesCheck->setToolTip(
         QStringLiteral("Print months which have no visible projects in them that are between "
                        "onther months which do contain projects"));
-    m_pagesLbl = new QLabel(panel);
-    m_pagesLbl->setObjectName(QStringLiteral("lblPages"));
-    m_pagesLbl->setGeometry(TwipsRect(120, 1560, 3135, 255));
+    m_pagesLabel = new QLabel(panel);
+    m_pagesLabel->setObjectName(QStringLiteral("lblPages"));
+    m_pagesLabel->setGeometry(TwipsRect(120, 1560, 3135, 255));
     // Also a choice by keyboard or by the stored setting updates the estimate.
-    connect(m_monthsPage, &QComboBox::currentIndexChanged, this,
+    connect(m_monthsPerPageCombo, &QComboBox::currentIndexChanged, this,
             &PrintOptionsWindow::UpdatePageEstimate);
-    connect(m_includeEmpties, &QCheckBox::clicked, this, &PrintOptionsWindow::UpdatePageEstimate);
+    connect(m_includeEmptiesCheck, &QCheckBox::clicked, this,
+            &PrintOptionsWindow::UpdatePageEstimate);
 }
 
 void PrintOptionsWindow::LoadPrinters() {
-    m_printBut->setEnabled(true);
+    m_printButton->setEnabled(true);
     if (m_printers.empty()) {
-        m_infoLbl->setText(
+        m_infoLabel->setText(
             QStringLiteral("No printers were found, making it inherently difficult to print."));
-        m_printBut->setEnabled(false);
+        m_printButton->setEnabled(false);
         return;
     }
     if (m_printers.size() == 1) {
-        m_infoLbl->setText(QStringLiteral("Printing to ") + m_printers.front() +
-                           QStringLiteral("."));
+        m_infoLabel->setText(QStringLiteral("Printing to ") + m_printers.front() +
+                             QStringLiteral("."));
     } else {
-        m_infoLbl->setText(QStringLiteral("Printing to "));
+        m_infoLabel->setText(QStringLiteral("Printing to "));
         for (const QString& name : m_printers)
-            m_printerBox->addItem(name);
-        m_printerBox->setCurrentIndex(0);
-        m_printerBox->show();
+            m_printerCombo->addItem(name);
+        m_printerCombo->setCurrentIndex(0);
+        m_printerCombo->show();
     }
-    m_monthsPage->setCurrentIndex(
+    m_monthsPerPageCombo->setCurrentIndex(
         static_cast<int>(std::find(MonthsPerPageChoices.begin(), MonthsPerPageChoices.end(),
                                    m_state.Settings.MonthsPerPage) -
                          MonthsPerPageChoices.begin()));
     UpdatePageEstimate();
-    m_colOpt[static_cast<std::size_t>(SuggestDarkness(m_state.SubjectList))]->setChecked(true);
+    m_colourOptions[static_cast<std::size_t>(SuggestDarkness(m_state.SubjectList))]->setChecked(
+        true);
 }
 
 void PrintOptionsWindow::Display(int /*printMode*/) {
@@ -272,15 +275,15 @@ void PrintOptionsWindow::SelectCategory(int index) {
 }
 
 void PrintOptionsWindow::UpdatePageEstimate() {
-    const auto months =
-        static_cast<std::int32_t>(MonthsToPrint(m_state, m_includeEmpties->isChecked()).size());
+    const auto months = static_cast<std::int32_t>(
+        MonthsToPrint(m_state, m_includeEmptiesCheck->isChecked()).size());
     m_state.Settings.MonthsPerPage = ChosenMonthsPerPage();
     const std::int32_t perPage = MonthCountOf(m_state.Settings.MonthsPerPage);
-    m_pagesLbl->setText(QString::fromStdString(PageEstimateText(PagesNeeded(months, perPage))));
+    m_pagesLabel->setText(QString::fromStdString(PageEstimateText(PagesNeeded(months, perPage))));
 }
 
 MonthsPerPageChoice PrintOptionsWindow::ChosenMonthsPerPage() const {
-    const int index = std::clamp(m_monthsPage->currentIndex(), 0,
+    const int index = std::clamp(m_monthsPerPageCombo->currentIndex(), 0,
                                  static_cast<int>(MonthsPerPageChoices.size()) - 1);
     return MonthsPerPageChoices[static_cast<std::size_t>(index)];
 }
@@ -290,27 +293,27 @@ PrintRequest PrintOptionsWindow::CurrentRequest() const {
     if (m_printers.size() == 1)
         request.Printer = m_printers.front();
     else if (m_printers.size() > 1)
-        request.Printer = m_printerBox->currentText();
+        request.Printer = m_printerCombo->currentText();
     request.PrintoutKind =
         m_selected == 0 ? PrintRequest::Kind::List : PrintRequest::Kind::Calendar;
     std::int32_t darkness = 0;
-    for (std::size_t i = 0; i < m_colOpt.size(); ++i) {
-        if (m_colOpt[i]->isChecked()) {
+    for (std::size_t i = 0; i < m_colourOptions.size(); ++i) {
+        if (m_colourOptions[i]->isChecked()) {
             darkness = static_cast<std::int32_t>(i);
             break;
         }
     }
-    request.List.UseColours = m_colChk->isChecked();
-    request.List.IncludeNotes = m_notesChk->isChecked();
+    request.List.UseColours = m_colourCheck->isChecked();
+    request.List.IncludeNotes = m_notesCheck->isChecked();
     request.List.Darkness = static_cast<Darkness>(darkness);
-    request.List.IncludeDaysToGo = m_releChk->isChecked();
-    request.List.IncludeWeighting = m_weightChk->isChecked();
+    request.List.IncludeDaysToGo = m_relevanceCheck->isChecked();
+    request.List.IncludeWeighting = m_weightCheck->isChecked();
     request.MonthsOnEachPage = MonthCountOf(ChosenMonthsPerPage());
-    request.IncludeEmpties = m_includeEmpties->isChecked();
+    request.IncludeEmpties = m_includeEmptiesCheck->isChecked();
     return request;
 }
 
-void PrintOptionsWindow::PrintClicked() {
+void PrintOptionsWindow::PrintButtonClicked() {
     const PrintRequest request = CurrentRequest();
     // The window goes first, so that a printout's questions and messages stand alone.
     hide();

@@ -42,7 +42,7 @@ private:
     void BuildListPanel();
     void BuildCalendarPanel();
     void LoadPrinters();
-    void PrintClicked();
+    void PrintButtonClicked();
     MonthsPerPageChoice ChosenMonthsPerPage() const;
 
     AppState& m_state;
@@ -52,19 +52,19 @@ private:
 
     std::array<PrintCategoryTile*, 2> m_tiles{};
     std::array<QFrame*, 2> m_panels{};
-    QLabel* m_infoLbl = nullptr;
-    QComboBox* m_printerBox = nullptr;
-    QPushButton* m_printBut = nullptr;
-    QPushButton* m_cancelBut = nullptr;
-    QCheckBox* m_releChk = nullptr;
-    QCheckBox* m_notesChk = nullptr;
-    QCheckBox* m_weightChk = nullptr;
-    QCheckBox* m_colChk = nullptr;
-    QGroupBox* m_darknessF = nullptr;
-    std::array<QRadioButton*, 3> m_colOpt{};
-    QComboBox* m_monthsPage = nullptr;
-    QCheckBox* m_includeEmpties = nullptr;
-    QLabel* m_pagesLbl = nullptr;
+    QLabel* m_infoLabel = nullptr;
+    QComboBox* m_printerCombo = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QCheckBox* m_relevanceCheck = nullptr;
+    QCheckBox* m_notesCheck = nullptr;
+    QCheckBox* m_weightCheck = nullptr;
+    QCheckBox* m_colourCheck = nullptr;
+    QGroupBox* m_darknessGroup = nullptr;
+    std::array<QRadioButton*, 3> m_colourOptions{};
+    QComboBox* m_monthsPerPageCombo = nullptr;
+    QCheckBox* m_includeEmptiesCheck = nullptr;
+    QLabel* m_pagesLabel = nullptr;
 };
 
 } // namespace vm

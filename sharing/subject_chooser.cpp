@@ -30,54 +30,55 @@ SubjectChooser::SubjectChooser(const std::vector<SubjectRecord>& subjects, QWidg
     label->setObjectName(QStringLiteral("Label1"));
     label->setGeometry(TwipsRect(60, 60, 3975, 255));
 
-    m_subjList = new QComboBox(this);
-    m_subjList->setObjectName(QStringLiteral("SubjList"));
-    m_subjList->setGeometry(TwipsRect(60, 360, 3975, 315));
+    m_subjectCombo = new QComboBox(this);
+    m_subjectCombo->setObjectName(QStringLiteral("SubjList"));
+    m_subjectCombo->setGeometry(TwipsRect(60, 360, 3975, 315));
     for (const SubjectRecord& subject : m_subjects)
-        m_subjList->addItem(QString::fromStdString(subject.Name));
-    m_subjList->setCurrentIndex(-1);
+        m_subjectCombo->addItem(QString::fromStdString(subject.Name));
+    m_subjectCombo->setCurrentIndex(-1);
 
-    m_chNameChk = new QCheckBox(QStringLiteral("Change name of subject to"), this);
-    m_chNameChk->setObjectName(QStringLiteral("ChNameChk"));
+    m_changeNameCheck = new QCheckBox(QStringLiteral("Change name of subject to"), this);
+    m_changeNameCheck->setObjectName(QStringLiteral("ChNameChk"));
     // 45 twips wider than laid out, up to the name box, for the caption in Liberation Sans.
-    m_chNameChk->setGeometry(TwipsRect(60, 720, 2280, 255));
+    m_changeNameCheck->setGeometry(TwipsRect(60, 720, 2280, 255));
 
-    m_chNameTxt = new QLineEdit(this);
-    m_chNameTxt->setObjectName(QStringLiteral("ChNameTxt"));
-    m_chNameTxt->setGeometry(TwipsRect(2340, 690, 1680, 285));
+    m_newNameEdit = new QLineEdit(this);
+    m_newNameEdit->setObjectName(QStringLiteral("ChNameTxt"));
+    m_newNameEdit->setGeometry(TwipsRect(2340, 690, 1680, 285));
 
-    m_selectBut = new QPushButton(QStringLiteral("Select"), this);
-    m_selectBut->setObjectName(QStringLiteral("SelectBut"));
-    m_selectBut->setGeometry(TwipsRect(60, 1080, 3975, 315));
-    m_selectBut->setDefault(true);
-    m_selectBut->setEnabled(false);
+    m_selectButton = new QPushButton(QStringLiteral("Select"), this);
+    m_selectButton->setObjectName(QStringLiteral("SelectBut"));
+    m_selectButton->setGeometry(TwipsRect(60, 1080, 3975, 315));
+    m_selectButton->setDefault(true);
+    m_selectButton->setEnabled(false);
 
-    connect(m_subjList, &QComboBox::currentIndexChanged, this, &SubjectChooser::SelectionChanged);
-    connect(m_chNameTxt, &QLineEdit::textChanged, this, &SubjectChooser::NameEdited);
-    connect(m_selectBut, &QPushButton::clicked, this, &SubjectChooser::SelectClicked);
+    connect(m_subjectCombo, &QComboBox::currentIndexChanged, this,
+            &SubjectChooser::SubjectComboChanged);
+    connect(m_newNameEdit, &QLineEdit::textChanged, this, &SubjectChooser::NewNameEditChanged);
+    connect(m_selectButton, &QPushButton::clicked, this, &SubjectChooser::SelectButtonClicked);
 
     CentreOnScreen(*this, ScreenArea::Whole);
 }
 
 QString SubjectChooser::ExportName() const {
-    if (!m_chNameChk->isChecked() && m_choice != -1)
+    if (!m_changeNameCheck->isChecked() && m_choice != -1)
         return QString::fromStdString(m_subjects[static_cast<std::size_t>(m_choice)].Name);
-    if (!m_chNameTxt->text().isEmpty())
-        return m_chNameTxt->text();
+    if (!m_newNameEdit->text().isEmpty())
+        return m_newNameEdit->text();
     return QStringLiteral(" ");
 }
 
-void SubjectChooser::SelectionChanged(int index) {
+void SubjectChooser::SubjectComboChanged(int index) {
     if (index >= 0)
-        m_selectBut->setEnabled(true);
+        m_selectButton->setEnabled(true);
 }
 
-void SubjectChooser::NameEdited(const QString& text) {
-    m_chNameChk->setChecked(!text.isEmpty());
+void SubjectChooser::NewNameEditChanged(const QString& text) {
+    m_changeNameCheck->setChecked(!text.isEmpty());
 }
 
-void SubjectChooser::SelectClicked() {
-    const int index = m_subjList->currentIndex();
+void SubjectChooser::SelectButtonClicked() {
+    const int index = m_subjectCombo->currentIndex();
     if (index < 0)
         return;
     m_choice = index;

@@ -30,16 +30,16 @@ public:
     QString ExportName() const;
 
 private:
-    void SelectionChanged(int index);
-    void NameEdited(const QString& text);
-    void SelectClicked();
+    void SubjectComboChanged(int index);
+    void NewNameEditChanged(const QString& text);
+    void SelectButtonClicked();
 
     std::vector<SubjectRecord> m_subjects;
     std::int32_t m_choice = -1;
-    QComboBox* m_subjList = nullptr;
-    QCheckBox* m_chNameChk = nullptr;
-    QLineEdit* m_chNameTxt = nullptr;
-    QPushButton* m_selectBut = nullptr;
+    QComboBox* m_subjectCombo = nullptr;
+    QCheckBox* m_changeNameCheck = nullptr;
+    QLineEdit* m_newNameEdit = nullptr;
+    QPushButton* m_selectButton = nullptr;
 };
 
 struct ExportChoice {

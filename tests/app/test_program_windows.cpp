@@ -156,7 +156,7 @@ TEST_F(ProgramWindowsTest, TheMenusAboutEntryOpensTheAboutWindow) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     for (int tick = 0; tick < 30; ++tick)
-        first->Scroll();
+        first->ScrollTimerTicked();
     actions.ShowAbout();
     EXPECT_EQ(windows.About(), first);
     EXPECT_EQ(first->ScrollState().ScrollPos, -87);
@@ -298,7 +298,7 @@ TEST_F(ProgramWindowsTest, TheMidnightCheckRebuildsTheViewByDueDates) {
     ASSERT_FALSE(before.isNull());
     EXPECT_TRUE(before->isWindow());
 
-    windows.Menus().DateCheckTick(QDateTime::currentDateTime().addDays(1));
+    windows.Menus().DateCheckTimerTicked(QDateTime::currentDateTime().addDays(1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(before.isNull());
     ProjectBar* after = windows.Display().BarOf(0);
@@ -498,7 +498,7 @@ TEST_F(ProgramWindowsTest, CalendarAndHistoryOpenFromTheMenu) {
     EXPECT_TRUE(windows.Calendar()->isVisible());
     const std::int32_t today = windows.Calendar()->showMonth;
     EXPECT_EQ(today, TodayDayNumber());
-    windows.Calendar()->NextMonthClick();
+    windows.Calendar()->NextMonthClicked();
     windows.Calendar()->hide();
     actions.ShowCalendar();
     EXPECT_EQ(windows.Calendar()->showMonth, AddOneMonth(today));

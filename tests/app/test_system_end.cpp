@@ -171,7 +171,7 @@ TEST_F(SystemEndTest, AnOpenProjectDialogComesBackAtTheNextStart) {
             test::FindControl<QPlainTextEdit>(*dialog, QStringLiteral("NotesTxt"))->toPlainText();
         projectClass =
             test::FindControl<QComboBox>(*dialog, QStringLiteral("ClassCmb"))->currentIndex();
-        dialog->DoneButClick();
+        dialog->DoneButtonClicked();
         if (dialog->isVisible())
             dialog->hide(); // refused: nothing is stored, and the test goes on
     });

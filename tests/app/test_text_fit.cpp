@@ -119,7 +119,7 @@ TEST_F(TextFitTest, ViewBar) {
     ASSERT_TRUE(windows.TopBar().IsOpen()); // ShowViewBar is 1 in a new store
     windows.TopBar().Touched();
     for (int i = 0; i < 100 && windows.TopBar().width() < 113; ++i)
-        windows.TopBar().SlideOutTick();
+        windows.TopBar().SlideOutTimerTicked();
     ExpectAllFit(windows.TopBar());
 }
 
@@ -134,7 +134,7 @@ TEST_F(TextFitTest, EditingDialogs) {
 
     DateSelector date;
     date.selDate = date.showMonth = 80000;
-    date.LoadedTimerTick();
+    date.LoadedTimerTicked();
     ExpectAllFit(date);
 
     SubjectCreator creator(windows.EditingWindows());
@@ -157,7 +157,7 @@ TEST_F(TextFitTest, CalendarAndHistory) {
     ASSERT_EQ(Main(program), StartupResult::Running);
     // September: the longest month name.
     CalendarWindow calendar(program.State, [] { return DayNumber(2026, 9, 30); });
-    calendar.LoadedTimerTick();
+    calendar.LoadedTimerTicked();
     ExpectAllFit(calendar);
 
     store.Write("Completed.txt", "7,\"Field trip write-up\",\"Biology\"," +
@@ -205,7 +205,7 @@ TEST_F(TextFitTest, UpdateAndCredentialWindows) {
 TEST_F(TextFitTest, HelpWindowAndTheGameInTheProjectDialog) {
     HelpWindow help;
     for (int topic = 0; topic < 7; ++topic) {
-        help.HeadingsClick(topic);
+        help.HeadingClicked(topic);
         ExpectAllFit(help);
     }
 

@@ -64,7 +64,7 @@ protected:
               const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates)) {
         m_window = std::make_unique<CalendarWindow>(
             state, [today] { return today; }, nullptr, locale);
-        m_window->LoadedTimerTick();
+        m_window->LoadedTimerTicked();
     }
     CalendarWindow& Window() { return *m_window; }
 
@@ -230,7 +230,7 @@ TEST_F(CalendarWindowTest, TodaysCellAloneIsFramedAndBold) {
     EXPECT_GT(bold, numberInk());
 
     Open(DayNumber(2008, 4, 14)); // another month: no frame in March
-    Window().PrevMonthClick();
+    Window().PreviousMonthClicked();
     EXPECT_EQ(MonthLabel(), QStringLiteral("March 2008"));
     for (int day = 1; day <= 31; ++day)
         EXPECT_NE(At(day, 500, 0) == text && At(day, 0, 500) == text, true) << day;
@@ -270,7 +270,7 @@ TEST_F(CalendarWindowTest, ARecurringProjectShowsOnEveryDateItFallsOn) {
         EXPECT_EQ(At(day, 900, 500) == Rgb32(Navy), quiz) << day;
         EXPECT_EQ(At(day, 900, 500) == Rgb32(Yellow), day == 29) << day; // 31 Jan, 29 Feb, 29 Mar
     }
-    Window().NextMonthClick(); // April: 1, 8, 15, 22, 29 and the 29th
+    Window().NextMonthClicked(); // April: 1, 8, 15, 22, 29 and the 29th
     const auto april = [](int day) {
         return MonthDays(DayNumber(2008, 4, 1))[static_cast<std::size_t>(day - 1)];
     };

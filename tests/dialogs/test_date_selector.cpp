@@ -21,7 +21,7 @@ protected:
     void Start(std::int32_t day) {
         m_selector.selDate = day;
         m_selector.showMonth = day;
-        m_selector.LoadedTimerTick();
+        m_selector.LoadedTimerTicked();
     }
     QRgb Pixel(int x, int y) const { return m_selector.Picture().pixel(x, y); }
     // A pixel inside cell (row, column), dx and dy pixels from its top left corner.
@@ -70,7 +70,7 @@ TEST_F(DateSelectorTest, TodaysCellIsFramedInEveryViewOfItsMonth) {
         return GridDay{};
     }();
     Start(*NextMonthTarget(today)); // today's month shown without today selected
-    m_selector.PrevMonthClick();
+    m_selector.PreviousMonthClicked();
     const QRgb text = WindowTextColour().rgb();
     EXPECT_EQ(CellPixel(todayCell.Row, todayCell.Column, 0, 5), text);  // left edge
     EXPECT_EQ(CellPixel(todayCell.Row, todayCell.Column, 5, 0), text);  // top edge
@@ -79,7 +79,7 @@ TEST_F(DateSelectorTest, TodaysCellIsFramedInEveryViewOfItsMonth) {
         EXPECT_EQ(CellPixel(todayCell.Row, todayCell.Column, 5, 34), text);
     }
 
-    m_selector.NextMonthClick();
+    m_selector.NextMonthClicked();
     EXPECT_NE(CellPixel(todayCell.Row, todayCell.Column, 0, 5), text);
 
     Start(today); // selected and today: the frame surrounds the selection
@@ -89,15 +89,15 @@ TEST_F(DateSelectorTest, TodaysCellIsFramedInEveryViewOfItsMonth) {
 
 TEST_F(DateSelectorTest, ClicksSelectDaysAndKeepTheSelectionOnEmptyCells) {
     Start(DayNumber(2008, 3, 14));
-    m_selector.DateAreaMouseUp(1100, 1000); // row 1, column 2: Tuesday 4 March
+    m_selector.DateAreaMouseReleased(1100, 1000); // row 1, column 2: Tuesday 4 March
     EXPECT_EQ(m_selector.selDate, DayNumber(2008, 3, 4));
     EXPECT_EQ(CellPixel(1, 2, 2, 2), HighlightColour().rgb());
     EXPECT_EQ(CellPixel(2, 5, 2, 2), WindowColour().rgb());
 
-    m_selector.DateAreaMouseUp(600, 500); // empty cell before the first
+    m_selector.DateAreaMouseReleased(600, 500); // empty cell before the first
     EXPECT_EQ(m_selector.selDate, DayNumber(2008, 3, 4));
 
-    m_selector.DateAreaMouseUp(3575, 1000); // the strip right of the grid: no date
+    m_selector.DateAreaMouseReleased(3575, 1000); // the strip right of the grid: no date
     EXPECT_EQ(m_selector.selDate, 0);
 }
 
@@ -121,9 +121,9 @@ TEST_F(DateSelectorTest, CancelAndTheTitleBarCloseRestoreTheStartingDate) {
     for (const bool byClose : {false, true}) {
         Start(start);
         m_selector.show();
-        m_selector.DateAreaMouseUp(1100, 1000);
-        m_selector.NextMonthClick();
-        m_selector.DateAreaMouseUp(1100, 1000);
+        m_selector.DateAreaMouseReleased(1100, 1000);
+        m_selector.NextMonthClicked();
+        m_selector.DateAreaMouseReleased(1100, 1000);
         ASSERT_NE(m_selector.selDate, start);
         if (byClose)
             m_selector.close();
@@ -137,7 +137,7 @@ TEST_F(DateSelectorTest, CancelAndTheTitleBarCloseRestoreTheStartingDate) {
 TEST_F(DateSelectorTest, OKKeepsTheChosenDay) {
     Start(DayNumber(2008, 3, 14));
     m_selector.show();
-    m_selector.DateAreaMouseUp(1100, 1000);
+    m_selector.DateAreaMouseReleased(1100, 1000);
     m_selector.findChild<QPushButton*>(QStringLiteral("OKBut"))->click();
     EXPECT_EQ(m_selector.selDate, DayNumber(2008, 3, 4));
     EXPECT_FALSE(m_selector.isVisible());
@@ -165,14 +165,14 @@ TEST_F(DateSelectorTest, MonthButtonsMoveTheViewButNotTheSelection) {
 
 TEST_F(DateSelectorTest, MonthButtonsStopAtTheLimits) {
     Start(DayNumber(1900, 1, 15));
-    m_selector.PrevMonthClick();
+    m_selector.PreviousMonthClicked();
     EXPECT_EQ(m_selector.showMonth, DayNumber(1899, 12, 15));
     EXPECT_EQ(MonthLabel(), QStringLiteral("December 1899"));
-    m_selector.PrevMonthClick();
+    m_selector.PreviousMonthClicked();
     EXPECT_EQ(m_selector.showMonth, DayNumber(1899, 12, 15));
 
     Start(DayNumber(2100, 1, 20));
-    m_selector.NextMonthClick();
+    m_selector.NextMonthClicked();
     EXPECT_EQ(m_selector.showMonth, DayNumber(2100, 1, 20));
     EXPECT_EQ(MonthLabel(), QStringLiteral("January 2100"));
 }
@@ -185,9 +185,9 @@ TEST(DateSelectorModalTest, SelectRunsModallyAndGivesTheChosenDay) {
             ADD_FAILURE() << "no modal date selector";
             return;
         }
-        selector->LoadedTimerTick();
-        selector->DateAreaMouseUp(1100, 1000);
-        selector->OKButClick();
+        selector->LoadedTimerTicked();
+        selector->DateAreaMouseReleased(1100, 1000);
+        selector->OkButtonClicked();
         selector->hide(); // never leave the modal loop running
     });
     chosen = DateSelector::Select(nullptr, DayNumber(2008, 3, 14));

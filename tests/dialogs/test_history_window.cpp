@@ -85,14 +85,14 @@ TEST_F(HistoryWindowTest, RestoreWithoutASelectionSaysSoAndAClickHidesIt) {
     EXPECT_EQ(reloads, 0);
 
     list->setCurrentRow(0);
-    window.ListClicked();
+    window.ProjectListClicked();
     EXPECT_TRUE(noSubject->isHidden());
 }
 
 TEST_F(HistoryWindowTest, RestoreSelectedPutsTheProjectBackAndReloads) {
     ASSERT_TRUE(window.Display());
     list->setCurrentRow(1); // Lab report
-    window.RestoreClicked();
+    window.RestoreButtonClicked();
     EXPECT_EQ(reloads, 1);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Lines(), (QStringList{QStringLiteral("Essay for Biology on 09/01/2008 (?)"),
@@ -110,7 +110,7 @@ TEST_F(HistoryWindowTest, AFailedRestoreIsShownAndChangesNothing) {
     list->setCurrentRow(0);
     {
         test::FileSizeLimit limit(8); // not even the list's first line fits
-        window.RestoreClicked();
+        window.RestoreButtonClicked();
     }
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_EQ(errors[0].Number, EFBIG);
@@ -146,7 +146,7 @@ TEST_F(HistoryWindowTest, ADeleteThatFailsIsReported) {
     std::filesystem::remove(store.Folder() / "Completed.txt");
     std::filesystem::create_directory(store.Folder() / "Completed.txt"); // cannot be replaced
     prompts.QueueAnswer(true);
-    window.DeleteHistoryClicked();
+    window.DeleteHistoryButtonClicked();
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].Number, 0);
 }

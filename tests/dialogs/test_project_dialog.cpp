@@ -102,14 +102,14 @@ TEST_F(ProjectDialogTest, NewProjectOpensBlankAndNeedsADate) {
     EXPECT_TRUE(Button("CancelBut")->isVisible());
     EXPECT_EQ(Control<QToolButton>("DateBut")->toolTip(), QStringLiteral("Date Selector"));
 
-    Dialog().ClassCmbTimerTick();
+    Dialog().ClassComboTimerTicked();
     EXPECT_FALSE(Button("DoneBut")->isEnabled());
     Button("DoneBut")->click(); // disabled: nothing happens
     EXPECT_TRUE(Dialog().isVisible());
     EXPECT_FALSE(Dialog().DoneClicked());
 
     Edit("DueTxt")->setText(QStringLiteral("2/2/2008"));
-    Dialog().ClassCmbTimerTick();
+    Dialog().ClassComboTimerTicked();
     EXPECT_TRUE(Button("DoneBut")->isEnabled());
     Button("DoneBut")->click();
     EXPECT_TRUE(Dialog().DoneClicked());
@@ -425,7 +425,7 @@ TEST_F(ProjectDialogTest, WeightingOf40000KeepsDoneDisabledAndFlashesOnceLeft) {
     auto* weight = Edit("WeightTxt");
     weight->setText(QStringLiteral("40000"));
     weight->setFocus();
-    Dialog().ClassCmbTimerTick();
+    Dialog().ClassComboTimerTicked();
     EXPECT_FALSE(Button("DoneBut")->isEnabled());
     EXPECT_EQ(Dialog().FlashPhase(), 0); // not while it is being typed in
     EXPECT_EQ(weight->palette().color(QPalette::Base), WindowColour());
@@ -435,7 +435,7 @@ TEST_F(ProjectDialogTest, WeightingOf40000KeepsDoneDisabledAndFlashesOnceLeft) {
     for (int tick = 1; tick <= 29; ++tick) {
         const RgbValue expected =
             FlashColour({window.red(), window.green(), window.blue()}, Dialog().FlashPhase());
-        Dialog().ClassCmbTimerTick();
+        Dialog().ClassComboTimerTicked();
         EXPECT_EQ(weight->palette().color(QPalette::Base),
                   QColor(expected.Red, expected.Green, expected.Blue))
             << tick;
@@ -448,7 +448,7 @@ TEST_F(ProjectDialogTest, WeightingOf40000KeepsDoneDisabledAndFlashesOnceLeft) {
 
     // Done pressed before the timer has seen the bad weighting does not end the dialog.
     weight->setText(QStringLiteral("40"));
-    Dialog().ClassCmbTimerTick();
+    Dialog().ClassComboTimerTicked();
     EXPECT_EQ(Dialog().FlashPhase(), 0);
     EXPECT_TRUE(Button("DoneBut")->isEnabled());
     weight->setText(QStringLiteral("1e999"));
@@ -457,7 +457,7 @@ TEST_F(ProjectDialogTest, WeightingOf40000KeepsDoneDisabledAndFlashesOnceLeft) {
     EXPECT_FALSE(Button("DoneBut")->isEnabled());
 
     weight->setText(QStringLiteral("40"));
-    Dialog().ClassCmbTimerTick(); // enables Done again
+    Dialog().ClassComboTimerTicked(); // enables Done again
     Button("DoneBut")->click();
     EXPECT_TRUE(m_editing.FinishEditProject());
     EXPECT_EQ(State().ProjectList[0].Weighting, 40);
@@ -482,8 +482,8 @@ TEST_F(ProjectDialogTest, BadDateFlashesUnlessEmptyOrBeingTyped) {
     for (const auto& c : cases) {
         due->setText(QString::fromUtf8(c.Text));
         Edit(c.Focus)->setFocus();
-        Dialog().ClassCmbTimerTick(); // phase 0 shows the window colour, so tick twice
-        Dialog().ClassCmbTimerTick();
+        Dialog().ClassComboTimerTicked(); // phase 0 shows the window colour, so tick twice
+        Dialog().ClassComboTimerTicked();
         EXPECT_EQ(due->palette().color(QPalette::Base) != WindowColour(), c.Flashes)
             << c.Text << " with focus in " << c.Focus;
         EXPECT_EQ(Button("DoneBut")->isEnabled(), std::string(c.Text) == "02/02/2008") << c.Text;
@@ -498,7 +498,7 @@ TEST_F(ProjectDialogTest, WithoutFocusTheNameBoxGetsIt) {
     Combo("ClassCmb")->setFocus();
     Dialog().focusWidget()->clearFocus();
     ASSERT_EQ(Dialog().focusWidget(), nullptr);
-    Dialog().ClassCmbTimerTick();
+    Dialog().ClassComboTimerTicked();
     EXPECT_EQ(Dialog().focusWidget(), Edit("PNameTxt"));
 }
 
@@ -519,7 +519,7 @@ TEST_F(ProjectDialogTest, ClassStripShowsTheClassMark) {
                           {ProjectClass::Delivered, std::nullopt}};
     for (const auto& c : cases) {
         Combo("ClassCmb")->setCurrentIndex(static_cast<int>(c.Class));
-        Dialog().ClassCmbTimerTick();
+        Dialog().ClassComboTimerTicked();
         EXPECT_EQ(strip->autoFillBackground(), c.Colour.has_value()) << static_cast<int>(c.Class);
         if (c.Colour) {
             EXPECT_EQ(strip->palette().color(QPalette::Window), *c.Colour)
@@ -587,12 +587,12 @@ TEST_F(ProjectDialogTest, DateButtonRunsTheRealSelector) {
                 ADD_FAILURE() << "no date selector";
                 return;
             }
-            selector->LoadedTimerTick();
-            selector->DateAreaMouseUp(1100, 1000); // 4 March 2008
+            selector->LoadedTimerTicked();
+            selector->DateAreaMouseReleased(1100, 1000); // 4 March 2008
             if (cancel)
-                selector->CancelButClick();
+                selector->CancelButtonClicked();
             else
-                selector->OKButClick();
+                selector->OkButtonClicked();
             selector->hide(); // never leave the modal loop running
         });
         Control<QToolButton>("DateBut")->click();
@@ -836,7 +836,7 @@ TEST_F(ProjectDialogTest, DatesTypedLikeAStudentAreTaken) {
         const std::int32_t expected = today + c.DaysAhead;
         Edit("DueTxt")->setText(QString::fromUtf8(c.Typed));
         Edit("DueTxt")->setFocus();
-        Dialog().ClassCmbTimerTick();
+        Dialog().ClassComboTimerTicked();
         EXPECT_TRUE(Button("DoneBut")->isEnabled()) << c.Typed;
         EXPECT_EQ(Dialog().ReasonText(),
                   QLocale().toString(DateOfDay(expected), QLocale::LongFormat))
@@ -893,7 +893,7 @@ TEST_F(ProjectDialogTest, ARefusedDateOrWeightingSaysWhyBesideTheBox) {
         Edit("DueTxt")->setText(QString::fromUtf8(c.Due));
         Edit("WeightTxt")->setText(QString::fromUtf8(c.Weight));
         Edit("DueTxt")->setFocus(); // also while it is being typed in
-        Dialog().ClassCmbTimerTick();
+        Dialog().ClassComboTimerTicked();
         EXPECT_FALSE(Button("DoneBut")->isEnabled()) << c.Due;
         EXPECT_EQ(Dialog().ReasonText(), QString::fromUtf8(c.Reason)) << c.Due;
         EXPECT_TRUE(reason->isVisible());
@@ -902,13 +902,13 @@ TEST_F(ProjectDialogTest, ARefusedDateOrWeightingSaysWhyBesideTheBox) {
 
     Edit("DueTxt")->setText(QStringLiteral("02/02/2008"));
     Edit("WeightTxt")->setText(QStringLiteral("100%"));
-    Dialog().ClassCmbTimerTick();
+    Dialog().ClassComboTimerTicked();
     EXPECT_TRUE(Button("DoneBut")->isEnabled());
     EXPECT_EQ(Dialog().ReasonText(), QStringLiteral("Saturday, 2 February 2008"));
     EXPECT_EQ(reason->palette().color(QPalette::WindowText), WindowTextColour());
 
     Edit("DueTxt")->clear();
-    Dialog().ClassCmbTimerTick();
+    Dialog().ClassComboTimerTicked();
     EXPECT_EQ(Dialog().ReasonText(), QStringLiteral("Type a date such as 20/12, Fri or +3"));
 
     Edit("DueTxt")->setText(QStringLiteral("02/02/2008"));
@@ -916,7 +916,7 @@ TEST_F(ProjectDialogTest, ARefusedDateOrWeightingSaysWhyBesideTheBox) {
     Button("DoneBut")->click(); // before the timer saw it
     EXPECT_TRUE(Dialog().isVisible());
     Edit("WeightTxt")->setText(QStringLiteral("100"));
-    Dialog().ClassCmbTimerTick();
+    Dialog().ClassComboTimerTicked();
     Button("DoneBut")->click();
     EXPECT_TRUE(m_editing.FinishEditProject());
     EXPECT_EQ(State().ProjectList[0].Weighting, 100);
@@ -968,7 +968,7 @@ TEST_F(ProjectDialogTest, ATypedSubjectThatDoesNotExistIsQuestioned) {
         dialog.findChild<QComboBox*>(QStringLiteral("SubjectCmb"))
             ->setEditText(QString::fromUtf8(c.Typed));
         dialog.findChild<QLineEdit*>(QStringLiteral("DueTxt"))->setText(QStringLiteral("2/2/2008"));
-        dialog.DoneButClick();
+        dialog.DoneButtonClicked();
         EXPECT_FALSE(dialog.isVisible()) << c.Typed;
         editing.FinishAddProject();
         EXPECT_EQ(prompts.Questions(), c.Questions) << c.Typed;

@@ -92,14 +92,14 @@ TEST_F(SubjectManagerTest, OpensWithTheFirstSubjectSelected) {
 TEST_F(SubjectManagerTest, MonitorFollowsTheSelectionWithoutStoringAnything) {
     ASSERT_TRUE(m_manager.Open());
     Combo().setCurrentIndex(1);
-    m_manager.MonitorTick();
+    m_manager.ComboMonitorTimerTicked();
     EXPECT_EQ(Preview(), Rgb(200, 0, 0));
     EXPECT_FALSE(Visible().isChecked());
     EXPECT_TRUE(m_store.State().SubjectList[1].Hidden);
 
     m_store.State().SubjectList[1].Hidden = false;
     m_store.State().SubjectList[1].Colour = Rgb(9, 9, 9);
-    m_manager.MonitorTick();
+    m_manager.ComboMonitorTimerTicked();
     EXPECT_TRUE(Visible().isChecked());
     EXPECT_EQ(Preview(), Rgb(9, 9, 9));
 }
@@ -119,11 +119,11 @@ TEST_F(SubjectManagerTest, HidingAndShowingShowsInTheListWhenTheManagerCloses) {
     Visible().click(); // and show again
     EXPECT_FALSE(m_store.State().SubjectList[0].Hidden);
     Combo().setCurrentIndex(1);
-    m_manager.MonitorTick();
+    m_manager.ComboMonitorTimerTicked();
     Visible().click(); // Maths: show
     EXPECT_FALSE(m_store.State().SubjectList[1].Hidden);
     Combo().setCurrentIndex(2);
-    m_manager.MonitorTick();
+    m_manager.ComboMonitorTimerTicked();
     Visible().click(); // Music: hide
     EXPECT_TRUE(m_store.State().SubjectList[2].Hidden);
     EXPECT_EQ(m_store.Refreshes, 0);
@@ -151,7 +151,7 @@ TEST_F(SubjectManagerTest, ModalShowingEndsWhenClosed) {
 TEST_F(SubjectManagerTest, VisibilityOfAVanishedEntryIsReported) {
     ASSERT_TRUE(m_manager.Open());
     Combo().setCurrentIndex(2);
-    m_manager.MonitorTick();
+    m_manager.ComboMonitorTimerTicked();
     m_store.State().SubjectList.resize(2); // the store was reloaded under the manager
     Visible().click();
     ASSERT_EQ(m_store.InfoMessages.size(), 1u);
@@ -159,7 +159,7 @@ TEST_F(SubjectManagerTest, VisibilityOfAVanishedEntryIsReported) {
               QStringLiteral("Could not set the subject's visibility. (9)"));
     EXPECT_EQ(m_store.InfoMessages[0].second, 0);
 
-    m_manager.MonitorTick(); // a vanished entry reads as visible and black
+    m_manager.ComboMonitorTimerTicked(); // a vanished entry reads as visible and black
     EXPECT_TRUE(Visible().isChecked());
     EXPECT_EQ(Preview(), 0);
     Button("EditBut").click(); // must not open anything

@@ -39,9 +39,9 @@ TEST_F(BarClockTest, TheSharedClockFlashesAColumnBarLikeItsOwnTimers) {
     EXPECT_TRUE(ClockTimer("ColumnFlashWait")->isActive());
     EXPECT_FALSE(ClockTimer("ColumnFlash")->isActive());
 
-    Display().Clock().WaitTick();
+    Display().Clock().WaitTimerTicked();
     EXPECT_FALSE(flashing->Fading());
-    Display().Clock().WaitTick();
+    Display().Clock().WaitTimerTicked();
     ASSERT_TRUE(flashing->Fading());
     EXPECT_TRUE(ClockTimer("ColumnFlash")->isActive());
     EXPECT_FALSE(ClockTimer("ColumnFlashWait")->isActive()); // no other bar waits
@@ -50,7 +50,7 @@ TEST_F(BarClockTest, TheSharedClockFlashesAColumnBarLikeItsOwnTimers) {
     const QColor alert(s.AlertRed, s.AlertGreen, s.AlertBlue);
     for (int tick = 1; tick <= 41; ++tick) {
         ASSERT_TRUE(flashing->Fading()) << tick;
-        Display().Clock().FadeTick();
+        Display().Clock().FadeTimerTicked();
         if (tick == 21) {
             EXPECT_EQ(flashing->CurrentColour(), alert);
         }
@@ -59,7 +59,7 @@ TEST_F(BarClockTest, TheSharedClockFlashesAColumnBarLikeItsOwnTimers) {
     EXPECT_EQ(quiet->CurrentColour(), FromStoredColour(Yellow));
     EXPECT_FALSE(flashing->Fading());
     EXPECT_TRUE(flashing->WaitingToFlash());
-    Display().Clock().FadeTick();
+    Display().Clock().FadeTimerTicked();
     EXPECT_FALSE(ClockTimer("ColumnFlash")->isActive());
     EXPECT_TRUE(ClockTimer("ColumnFlashWait")->isActive());
 }
@@ -72,10 +72,10 @@ TEST_F(BarClockTest, ACompletedProjectCountsTenSharedSecondsPerWaitTick) {
     Build();
     ProjectBar* bar = Display().BarOf(0);
     for (int second = 1; second <= 9; ++second) {
-        Display().Clock().WaitTick();
+        Display().Clock().WaitTimerTicked();
         EXPECT_FALSE(bar->Fading()) << second;
     }
-    Display().Clock().WaitTick();
+    Display().Clock().WaitTimerTicked();
     EXPECT_TRUE(bar->Fading());
 }
 
@@ -86,16 +86,16 @@ TEST_F(BarClockTest, TheSharedSelfCheckClosesStaleBarsAndStopsAfterTenChecks) {
     ASSERT_TRUE(monitor->isActive());
     EXPECT_EQ(monitor->interval(), 5000);
     State().ProjectList[1].Class = ProjectClass::Delivered;
-    Display().Clock().MonitorTick();
+    Display().Clock().MonitorTimerTicked();
     FlushDeletes();
     EXPECT_EQ(LiveBars().size(), 2U);
     EXPECT_EQ(Display().BarOf(1), nullptr);
     EXPECT_EQ(monitor->interval(), 10000);
     for (int check = 2; check <= 9; ++check)
-        Display().Clock().MonitorTick();
+        Display().Clock().MonitorTimerTicked();
     EXPECT_TRUE(monitor->isActive());
     EXPECT_TRUE(Display().BarOf(0)->SelfCheckDue());
-    Display().Clock().MonitorTick();
+    Display().Clock().MonitorTimerTicked();
     EXPECT_FALSE(monitor->isActive());
     EXPECT_FALSE(Display().BarOf(0)->SelfCheckDue());
 

@@ -84,7 +84,7 @@ TEST_F(InfoWindowTest, CollectsMessagesOnePerLineAndGoesAwayAfterTheLast) {
     EXPECT_TRUE(GoAwayTimer()->isActive());
     EXPECT_EQ(GoAwayTimer()->interval(), 5000);
 
-    m_info->GoAwayTick();
+    m_info->GoAwayTimerTicked();
     EXPECT_FALSE(m_info->isVisible());
     EXPECT_FALSE(GoAwayTimer()->isActive());
 
@@ -116,13 +116,13 @@ TEST_F(InfoWindowTest, OtherCriticalValuesOpenItOnTopUntilItCloses) {
     m_info->ShowMessage(QStringLiteral("On top"), InfoLevel::Topmost);
     EXPECT_TRUE(m_info->IsTopmost());
     EXPECT_TRUE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    m_info->GoAwayTick();
+    m_info->GoAwayTimerTicked();
     EXPECT_FALSE(m_info->IsTopmost());
     EXPECT_FALSE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     m_info->ShowMessage(QStringLiteral("Ordinary"), InfoLevel::Normal);
     EXPECT_FALSE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    m_info->GoAwayTick();
+    m_info->GoAwayTimerTicked();
     m_info->ShowMessage(QStringLiteral("On top again"), InfoLevel::Topmost);
     EXPECT_TRUE(m_info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
@@ -148,7 +148,7 @@ TEST_F(InfoWindowTest, OpensLeftOfADockedListAndRightOfAListAtTheLeft) {
         m_info->ShowMessage(QStringLiteral("Placed"), InfoLevel::Normal);
         EXPECT_EQ(m_info->x(), c.Expected / 15) << c.Name;
         EXPECT_EQ(m_info->y(), 0) << c.Name;
-        m_info->GoAwayTick();
+        m_info->GoAwayTimerTicked();
     }
     m_display->MenuBarWindow = nullptr;
 }
@@ -176,7 +176,7 @@ TEST_F(InfoWindowTest, InTheViewByDueDatesOpensLeftOfAllTheBars) {
     ASSERT_EQ(leftmost, (W - 3 * BarWidth) / 15);
     m_info->ShowMessage(QStringLiteral("Placed"), InfoLevel::Normal);
     EXPECT_LE(m_info->x() + m_info->width(), leftmost);
-    m_info->GoAwayTick();
+    m_info->GoAwayTimerTicked();
     m_display->MenuBarWindow = nullptr;
 }
 
@@ -195,7 +195,7 @@ TEST_F(InfoWindowTest, AnOpenWindowFollowsTheListWhenTheWorkAreaChanges) {
     EXPECT_EQ(m_info->CollectedText(), QStringLiteral("Running from E:\r\n"));
 
     // A closed window stays closed.
-    m_info->GoAwayTick();
+    m_info->GoAwayTimerTicked();
     m_display->PlaceAgain();
     EXPECT_FALSE(m_info->isVisible());
 }
@@ -210,7 +210,7 @@ TEST_F(InfoWindowTest, SlidesInFromAboveAndOutAgain) {
 
     m_waits.clear();
     m_topsAtWait.clear();
-    m_info->GoAwayTick();
+    m_info->GoAwayTimerTicked();
     const std::vector<std::int32_t> slideOff = SlideOffTops(0, 1755);
     EXPECT_EQ(m_topsAtWait, slideOff);
     EXPECT_EQ(m_waits, std::vector<int>(slideOff.size(), 50));
@@ -223,7 +223,7 @@ TEST_F(InfoWindowTest, WithoutAnimationOpensAndClosesAtOnceAtTheTop) {
     EXPECT_TRUE(m_info->isVisible());
     EXPECT_EQ(m_info->y(), 0);
     EXPECT_EQ(m_info->TopTwips(), 0);
-    m_info->GoAwayTick();
+    m_info->GoAwayTimerTicked();
     EXPECT_FALSE(m_info->isVisible());
     EXPECT_TRUE(m_waits.empty());
 }
@@ -242,7 +242,7 @@ TEST_F(InfoWindowTest, AMessageArrivingWhileSlidingOutOpensTheNextWindow) {
     m_duringWait = [this] {
         m_info->ShowMessage(QStringLiteral("Late"), InfoLevel::Normal);
     };
-    m_info->GoAwayTick();
+    m_info->GoAwayTimerTicked();
     EXPECT_TRUE(m_info->isVisible());
     EXPECT_EQ(m_info->CollectedText(), QStringLiteral("Late\r\n"));
     EXPECT_EQ(m_info->TopTwips(), 0);
@@ -310,7 +310,7 @@ TEST_F(UndoOfferTest, TheUndoGoesWithTheMessage) {
     m_info->ShowMessage(QStringLiteral("Another message"), InfoLevel::Normal);
     EXPECT_TRUE(m_info->UndoOffered()) << "while the message shows";
 
-    m_info->GoAwayTick();
+    m_info->GoAwayTimerTicked();
     EXPECT_FALSE(m_info->UndoOffered());
     EXPECT_FALSE(State().Undo) << "nothing is left to undo later";
 
@@ -342,7 +342,7 @@ TEST_F(UndoOfferTest, AnOfferArrivingWhileTheWindowSlidesAwayOpensTheNextWithIt)
         EXPECT_FALSE(SaveSubjects(State()));
         m_display->OfferUndo(QStringLiteral("Deleted the subject History."), InfoLevel::Normal);
     };
-    m_info->GoAwayTick();
+    m_info->GoAwayTimerTicked();
     EXPECT_TRUE(m_info->isVisible());
     EXPECT_EQ(Shown(), QStringLiteral("Deleted the subject History."));
     ASSERT_TRUE(m_info->UndoOffered());

@@ -257,7 +257,7 @@ TEST_F(ListPanelTest, ADeliveredProjectsRowStaysEmptyWhenScrolledBackIntoSight) 
     Build();
     ASSERT_TRUE(Display().ScrollBarVisible());
     State().ProjectList[1].Class = ProjectClass::Delivered;
-    Display().Clock().MonitorTick();
+    Display().Clock().MonitorTimerTicked();
     FlushDeletes();
     ASSERT_EQ(Display().BarOf(1), nullptr);
     ListScrollBar& scrollBar = *Display().ScrollBarWindow();
@@ -326,16 +326,16 @@ TEST_F(ListPanelTest, DockedColumnSlidesAwayAfterTheWaitAndComesBack) {
     EXPECT_EQ(Timer("WaitTimer")->interval(), 6000);
 
     // The mouse over the column: keep waiting.
-    Panel().WaitTimerTick(MousePixels{W / 15 - 100, 40});
+    Panel().WaitTimerTicked(MousePixels{W / 15 - 100, 40});
     EXPECT_TRUE(Timer("WaitTimer")->isActive());
     EXPECT_FALSE(Timer("SlideInTimer")->isActive());
 
-    Panel().WaitTimerTick(MousePixels{100, 40});
+    Panel().WaitTimerTicked(MousePixels{100, 40});
     EXPECT_FALSE(Timer("WaitTimer")->isActive());
     ASSERT_TRUE(Timer("SlideInTimer")->isActive());
     int ticks = 0;
     while (Timer("SlideInTimer")->isActive() && ticks < 100) {
-        Panel().SlideInTick();
+        Panel().SlideInTimerTicked();
         ++ticks;
     }
     EXPECT_EQ(Panel().LeftTwips(), W - 15);
@@ -346,7 +346,7 @@ TEST_F(ListPanelTest, DockedColumnSlidesAwayAfterTheWaitAndComesBack) {
     ASSERT_TRUE(Timer("SlideOutTimer")->isActive());
     ticks = 0;
     while (Timer("SlideOutTimer")->isActive() && ticks < 100) {
-        Panel().SlideOutTick();
+        Panel().SlideOutTimerTicked();
         ++ticks;
     }
     EXPECT_EQ(Panel().LeftTwips(), W - 4140);
@@ -359,12 +359,12 @@ TEST_F(ListPanelTest, ScrollBarSlidesWithTheColumn) {
     AddProjects(10);
     Build();
     for (int i = 0; i < 100; ++i)
-        Panel().SlideInTick();
+        Panel().SlideInTimerTicked();
     EXPECT_EQ(Panel().LeftTwips(), W - 15);
     EXPECT_GE(Display().ScrollBarWindow()->LeftTwips(), W - 15);
     Display().Movement();
     for (int i = 0; i < 100; ++i)
-        Panel().SlideOutTick();
+        Panel().SlideOutTimerTicked();
     EXPECT_EQ(Panel().LeftTwips(), W - 4140 - 270);
     EXPECT_EQ(Display().ScrollBarWindow()->LeftTwips(), W - 270);
 }
@@ -383,7 +383,7 @@ TEST_F(ListPanelTest, NothingSlidesInTheDueDateViewOrWhenFree) {
     State().Settings.ListDocked = false;
     const std::int32_t left = Panel().LeftTwips();
     Timer("SlideInTimer")->start();
-    Panel().SlideInTick();
+    Panel().SlideInTimerTicked();
     EXPECT_EQ(Panel().LeftTwips(), left);
     EXPECT_FALSE(Timer("SlideInTimer")->isActive());
 }
@@ -396,11 +396,11 @@ TEST_F(ListPanelTest, OutsideTheNormalViewTheColumnNeverSlidesAway) {
     const std::int32_t left = Panel().LeftTwips();
     State().ViewMode = ViewMode::DueDates; // Movement would never bring it back from there
 
-    Panel().WaitTimerTick(MousePixels{100, 40});
+    Panel().WaitTimerTicked(MousePixels{100, 40});
     EXPECT_FALSE(Timer("SlideInTimer")->isActive());
     EXPECT_FALSE(Timer("WaitTimer")->isActive());
     Timer("SlideInTimer")->start();
-    Panel().SlideInTick();
+    Panel().SlideInTimerTicked();
     EXPECT_FALSE(Timer("SlideInTimer")->isActive());
     EXPECT_EQ(Panel().LeftTwips(), left);
 }
@@ -421,7 +421,7 @@ TEST_F(ListPanelTest, WaitIntervalFollowsTheSetting) {
     AddProjects(3);
     Build();
     State().Settings.SlideWaitSeconds = 10;
-    Panel().RetrWaitTimeTick();
+    Panel().RetrieveWaitTimerTicked();
     EXPECT_TRUE(Timer("WaitTimer")->isActive());
     EXPECT_EQ(Timer("WaitTimer")->interval(), 10000);
     EXPECT_FALSE(Timer("timRetrWaitTime")->isActive());

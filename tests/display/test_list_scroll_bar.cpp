@@ -46,7 +46,7 @@ protected:
         std::int32_t last = -1;
         for (int tick = 0; tick < 1000 && Bar().ThumbTop() != last; ++tick) {
             last = Bar().ThumbTop();
-            Bar().ScrollTimerTick();
+            Bar().ScrollTimerTicked();
             ASSERT_GE(Bar().ThumbTop(), ThumbTrackTop);
             ASSERT_LE(Bar().ThumbTop(), ArrowLimit());
         }
@@ -88,7 +88,7 @@ TEST_F(ListScrollBarTest, HeldArrowsScrollToTheEndsOfTheTrackAndNoFurther) {
 
 TEST_F(ListScrollBarTest, OneArrowTickMovesTheListAbout150Twips) {
     Send(Part("Downlbl"), QEvent::MouseButtonPress, {5, 5});
-    Bar().ScrollTimerTick();
+    Bar().ScrollTimerTicked();
     EXPECT_NEAR(Display().BarOf(0)->TopTwips(), -150, 2);
 }
 
@@ -118,7 +118,7 @@ TEST_F(ListScrollBarTest, ScrollingHandsTheBarsOfRowsLeavingTheSightToRowsComing
     bool flashingSeen = false;
     Send(Part("Downlbl"), QEvent::MouseButtonPress, {5, 5});
     for (int tick = 0; tick < 1000 && Bar().ThumbTop() < ArrowLimit(); ++tick) {
-        Bar().ScrollTimerTick();
+        Bar().ScrollTimerTicked();
         ASSERT_LE(ExpectBarsOnTheRowsInSight(), 8U) << tick;
         EXPECT_LE(Display().Panel().findChildren<ProjectBar*>().size(), 10) << tick;
         for (ProjectBar* bar : LiveBars()) {
@@ -194,7 +194,7 @@ TEST_F(ListScrollBarTest, MouseOverAnyPartKeepsTheColumnFromLeaving) {
     QTimer* slideOut = panel.findChild<QTimer*>(QStringLiteral("SlideOutTimer"));
     for (const char* part : {"ScrollBar", "Uplbl", "Sbar", "Downlbl"}) {
         for (int i = 0; i < 100; ++i)
-            panel.SlideInTick();
+            panel.SlideInTimerTicked();
         slideOut->stop();
         QWidget* target = part == std::string("ScrollBar") ? &Bar() : Part(part);
         Send(target, QEvent::MouseMove, {3, 3});

@@ -77,7 +77,7 @@ TEST_F(MenuBarTest, RegistersWithTheDisplay) {
     EXPECT_EQ(m_display->MenuBarWindow, &bar);
     ASSERT_TRUE(m_display->PrepareShowProjProp);
     m_display->PrepareShowProjProp(4);
-    bar.ProjPropTick();
+    bar.ProjectPropertiesTimerTicked();
     EXPECT_EQ(m_log, (std::vector<std::string>{"edit 4"}));
     m_bar.reset();
     EXPECT_EQ(m_display->MenuBarWindow, nullptr);
@@ -114,7 +114,7 @@ TEST_F(MenuBarTest, TwoQuickBarClicksOpenOneDialogForTheLaterProject) {
     bar.PrepareShowProjProp(5);
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(m_log.empty());
-    bar.ProjPropTick();
+    bar.ProjectPropertiesTimerTicked();
     EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(m_log, (std::vector<std::string>{"edit 5"}));
 }
@@ -129,11 +129,11 @@ TEST_F(MenuBarTest, MidnightCheckRefreshesWithoutTakingTheFocus) {
     State().BringToFront = true;
     m_display->DisplayDate = QDateTime(QDate(2024, 3, 10), QTime(23, 59, 30));
 
-    bar.DateCheckTick(QDateTime(QDate(2024, 3, 10), QTime(23, 59, 50)));
+    bar.DateCheckTimerTicked(QDateTime(QDate(2024, 3, 10), QTime(23, 59, 50)));
     EXPECT_TRUE(m_log.empty());
     EXPECT_TRUE(State().BringToFront);
 
-    bar.DateCheckTick(QDateTime(QDate(2024, 3, 11), QTime(0, 0, 10)));
+    bar.DateCheckTimerTicked(QDateTime(QDate(2024, 3, 11), QTime(0, 0, 10)));
     EXPECT_EQ(m_log, (std::vector<std::string>{"refresh"}));
     EXPECT_FALSE(broughtToFront);
 }
@@ -148,13 +148,13 @@ TEST_F(MenuBarTest, UpdateSynchronisesOnTheFirstAndEveryNinthTickInModeTwo) {
     MenuBar& bar = Make();
     State().Settings.SyncMode = SyncMode::Every90Seconds;
     for (tick = 1; tick <= 19; ++tick)
-        bar.UpdateTick();
+        bar.UpdateTimerTicked();
     EXPECT_EQ(syncedAt, (std::vector<int>{1, 10, 19}));
 
     syncedAt.clear();
     State().Settings.SyncMode = SyncMode::StartAndExit;
     for (tick = 1; tick <= 19; ++tick)
-        bar.UpdateTick();
+        bar.UpdateTimerTicked();
     EXPECT_TRUE(syncedAt.empty());
 }
 
@@ -164,11 +164,11 @@ TEST_F(MenuBarTest, ATickDuringALongSynchronisationDoesNotStartAnother) {
     m_actions.SynchroniseBackup = [&](SyncDirection) {
         ++syncs;
         if (syncs < 3) // the synchronisation lets timers run
-            bar->UpdateTick();
+            bar->UpdateTimerTicked();
     };
     bar = &Make();
     State().Settings.SyncMode = SyncMode::Every90Seconds;
-    bar->UpdateTick();
+    bar->UpdateTimerTicked();
     EXPECT_EQ(syncs, 1);
 }
 

@@ -278,10 +278,10 @@ TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
     State().Settings.TimeFormat = TimeFormat::Days;
     ProjectBar* bar = MakeBar(0, ProjectClass::Urgent, Navy, 35); // flashes, pause 1
     bar->SetRightBorderVisible(false);
-    bar->FlashWaitTick();
-    bar->FlashWaitTick();
+    bar->FlashWaitTimerTicked();
+    bar->FlashWaitTimerTicked();
     for (int tick = 0; tick < 10; ++tick)
-        bar->FlashTick();
+        bar->FlashTimerTicked();
     ASSERT_NE(bar->CurrentColour(), FromStoredColour(Navy));
 
     bar->Display({.Title = QStringLiteral("Poster"),
@@ -349,9 +349,9 @@ TEST_F(ProjectBarTest, OneFlashFadesToTheAlertColourAndBackIn41Ticks) {
         MakeBar(0, ProjectClass::Urgent, Navy); // pause 1: the second tick starts the fade
     QTimer* flash = Timer(bar, "Flash");
     QTimer* wait = Timer(bar, "FlashWait");
-    bar->FlashWaitTick();
+    bar->FlashWaitTimerTicked();
     EXPECT_FALSE(flash->isActive());
-    bar->FlashWaitTick();
+    bar->FlashWaitTimerTicked();
     ASSERT_TRUE(flash->isActive());
     EXPECT_FALSE(wait->isActive());
 
@@ -359,7 +359,7 @@ TEST_F(ProjectBarTest, OneFlashFadesToTheAlertColourAndBackIn41Ticks) {
     const QColor alert(s.AlertRed, s.AlertGreen, s.AlertBlue);
     for (int tick = 1; tick <= 41; ++tick) {
         ASSERT_TRUE(flash->isActive()) << tick;
-        bar->FlashTick();
+        bar->FlashTimerTicked();
         if (tick == 21) {
             EXPECT_EQ(bar->CurrentColour(), alert);
         }
@@ -397,7 +397,7 @@ TEST_F(ProjectBarTest, SelfCheckClosesABarThatIsNoLongerItsProjects) {
             State().ProjectList.resize(1);
             break;
         }
-        bar->MonitorTick();
+        bar->MonitorTimerTicked();
         FlushDeletes();
         EXPECT_EQ(bar.isNull(), change != Change::None) << static_cast<int>(change);
         delete other;
@@ -408,12 +408,12 @@ TEST_F(ProjectBarTest, SelfCheckSlowsDownAndStopsAfterTenChecks) {
     ProjectBar* bar = MakeBar(30, ProjectClass::Normal, Yellow);
     QTimer* monitor = Timer(bar, "ProjMonitor");
     EXPECT_EQ(monitor->interval(), 5000);
-    bar->MonitorTick();
+    bar->MonitorTimerTicked();
     EXPECT_EQ(monitor->interval(), 10000);
     for (int check = 2; check <= 9; ++check)
-        bar->MonitorTick();
+        bar->MonitorTimerTicked();
     EXPECT_TRUE(monitor->isActive());
-    bar->MonitorTick();
+    bar->MonitorTimerTicked();
     EXPECT_FALSE(monitor->isActive());
     EXPECT_FALSE(bar->isHidden());
 }
@@ -469,7 +469,7 @@ TEST_F(ProjectBarTest, MouseOverABarBringsAHiddenColumnBack) {
     Build();
     ListPanel& panel = Display().Panel();
     for (int i = 0; i < 100; ++i)
-        panel.SlideInTick();
+        panel.SlideInTimerTicked();
     ASSERT_EQ(panel.LeftTwips(), W - 15);
     Send(LiveBars().front(), QEvent::MouseMove, ProjectBar::TitleRect().center());
     EXPECT_TRUE(panel.findChild<QTimer*>(QStringLiteral("SlideOutTimer"))->isActive());

@@ -26,9 +26,9 @@ protected:
     void RunSlide(const char* name) {
         for (int i = 0; i < 200 && Timer(name)->isActive(); ++i) {
             if (QString::fromLatin1(name) == QStringLiteral("SlideInTimer"))
-                bar.SlideInTick();
+                bar.SlideInTimerTicked();
             else
-                bar.SlideOutTick();
+                bar.SlideOutTimerTicked();
         }
         ASSERT_FALSE(Timer(name)->isActive()) << name;
     }
@@ -64,7 +64,7 @@ TEST_F(ViewBarTest, TouchSlidesOutThenWaitsAndTucksIn) {
     EXPECT_TRUE(Timer("SlideOutTimer")->isActive());
     int width = bar.width();
     for (int i = 0; i < 200 && Timer("SlideOutTimer")->isActive(); ++i) {
-        bar.SlideOutTick();
+        bar.SlideOutTimerTicked();
         EXPECT_GE(bar.width(), width);
         width = bar.width();
         EXPECT_EQ(bar.geometry().right() + 1, RightEdge());
@@ -73,7 +73,7 @@ TEST_F(ViewBarTest, TouchSlidesOutThenWaitsAndTucksIn) {
     EXPECT_TRUE(Timer("WaitTimer")->isActive());
     EXPECT_EQ(Timer("WaitTimer")->interval(), 2500);
 
-    bar.WaitTick();
+    bar.WaitTimerTicked();
     EXPECT_FALSE(Timer("WaitTimer")->isActive());
     RunSlide("SlideInTimer");
     EXPECT_EQ(bar.width(), 6);
@@ -103,9 +103,9 @@ TEST_F(ViewBarTest, TheTuckedBarShowsAGripWithATip) {
 TEST_F(ViewBarTest, ABarLeftStandingOutTucksInByTheCheck) {
     bar.Open(); // out, sliding in; the mouse leaves it standing
     Timer("SlideInTimer")->stop();
-    bar.CheckTick();
+    bar.CheckTimerTicked();
     EXPECT_FALSE(Timer("SlideInTimer")->isActive());
-    bar.CheckTick();
+    bar.CheckTimerTicked();
     EXPECT_TRUE(Timer("SlideInTimer")->isActive());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ViewBarTest, ClickBringsBackASlidAwayColumnAndTucksIn) {
     ASSERT_TRUE(State().Settings.ListDocked);
     // The column has slid into the edge.
     while (Display().Panel().LeftTwips() < W - 15)
-        Display().Panel().SlideInTick();
+        Display().Panel().SlideInTimerTicked();
     bar.Open();
     RunSlide("SlideInTimer");
     bar.Touched();

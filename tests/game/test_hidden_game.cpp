@@ -235,7 +235,7 @@ TEST_F(HiddenGameTest, RealKeysSteerTheGreenBase) {
             EXPECT_GT(field->Game()->Bases[0].Y, start);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier);
             QApplication::sendEvent(field, &release);
-            dialog.DoneButClick();
+            dialog.DoneButtonClicked();
         }
     };
     PlayHiddenGame(dialog, std::move(services));

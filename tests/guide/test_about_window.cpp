@@ -61,16 +61,16 @@ TEST(AboutWindow, ScrollsOneRowATickAndShowsTheJokeOnTheEleventhPass) {
     EXPECT_GT(InkedPixels(credits), 200);
 
     for (int tick = 0; tick < 25; ++tick)
-        about.Scroll();
+        about.ScrollTimerTicked();
     EXPECT_EQ(about.ScrollState().ScrollPos, -92);
     for (int tick = 25; tick < 3000; ++tick)
-        about.Scroll();
+        about.ScrollTimerTicked();
     EXPECT_EQ(about.ScrollState().PassCount, 11);
     EXPECT_EQ(about.ScrollState().ScrollPos, -117);
     EXPECT_NE(about.Credits().Source(), credits); // the joke
     EXPECT_GT(InkedPixels(about.Credits().Source()), 100);
     for (int tick = 0; tick < 300; ++tick)
-        about.Scroll();
+        about.ScrollTimerTicked();
     EXPECT_EQ(about.ScrollState().PassCount, 12);
     EXPECT_EQ(about.Credits().Source(), credits); // the credits again
 }

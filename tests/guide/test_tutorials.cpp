@@ -259,7 +259,7 @@ TEST(Tutorials, AnOpenProjectDialogIsFinishedFirst) {
                     return;
                 test::FindControl<QLineEdit>(*editing.Dialog(), QStringLiteral("WeightTxt"))
                     ->setText(QStringLiteral("30"));
-                editing.Dialog()->DoneButClick();
+                editing.Dialog()->DoneButtonClicked();
             });
         }
         std::string savedAtFirstStep;
@@ -421,11 +421,11 @@ TEST(Tutorials, TheTextBoxGlidesToItsTargetAndKeepsAnAxisWhenAsked) {
     box.MoveXY(KeepPosition, 6000);
     EXPECT_EQ(box.TargetX(), CentredBoxLeft(screen.FullScreenWorkWidth)); // where it loaded
     EXPECT_TRUE(box.Gliding());
-    box.MoveTimerTick();
+    box.MoveTimerTicked();
     EXPECT_EQ(box.TopTwips(), -2578); // -4110 + 1516.5 + 15, halves to even
     box.MoveXY(1000, KeepPosition);
     for (int tick = 0; tick < 100 && box.Gliding(); ++tick)
-        box.MoveTimerTick();
+        box.MoveTimerTicked();
     EXPECT_FALSE(box.Gliding());
     EXPECT_LT(std::abs(box.LeftTwips() - 1000), 30);
     EXPECT_LT(std::abs(box.TopTwips() - 6000), 30);
