@@ -170,9 +170,13 @@ HistoryWindow& ProgramWindows::History() {
 }
 
 void ProgramWindows::ShowCalendarFeeds(Program& program) {
-    if (!m_calendarFeeds)
-        m_calendarFeeds = std::make_unique<CalendarFeedsWindow>(
-            FeedListServices(program.State, *program.Prompts), &m_menuBar);
+    if (!m_calendarFeeds) {
+        FeedsContext feeds = FeedListServices(program.State, *program.Prompts);
+        feeds.RefreshAll = [this] {
+            m_feeds->RefreshNow();
+        };
+        m_calendarFeeds = std::make_unique<CalendarFeedsWindow>(std::move(feeds), &m_menuBar);
+    }
     m_calendarFeeds->Display();
 }
 
@@ -285,6 +289,12 @@ void ProgramWindows::ShowOptions(Program& program) {
         };
         options.FilesAssociated = [] {
             return FilesAssociated();
+        };
+        options.ReminderSettingsOf = [this] {
+            return m_reminders->Book().Settings;
+        };
+        options.ApplyReminderSettings = [this](const ReminderSettings& settings) {
+            return m_reminders->UseSettings(settings);
         };
         options.OpenViewBar = [this] {
             m_viewBar.Open();

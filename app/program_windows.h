@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/reminder_clock.h"
 #include "app/program_feeds.h"
+#include "app/reminder_clock.h"
 #include "dialogs/calendar_feeds_window.h"
 #include "dialogs/calendar_window.h"
 #include "dialogs/editing_context.h"

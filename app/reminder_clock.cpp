@@ -167,9 +167,9 @@ void ReminderClock::TakeAction(const ReminderKey& key, NotificationAction action
             return;
         ProjectRecord& project = m_services.State.ProjectList[static_cast<std::size_t>(index)];
         // Delivered stays delivered: completing it again would bring it back to the list.
-        if (project.Class == ClassDelivered || project.Class == ClassRemoved)
+        if (project.Class == ProjectClass::Delivered || project.Class == ProjectClass::Removed)
             return;
-        project.Class = ClassComplete;
+        project.Class = ProjectClass::Complete;
         if (m_services.RefreshDisplay)
             m_services.RefreshDisplay();
         if (const auto error = SaveProjects(m_services.State); error && m_services.ShowError)

@@ -11,8 +11,8 @@
 namespace vm {
 
 // A feed larger than this is refused unread: a school's feed of a year's deadlines is well
-// under a megabyte.
-inline constexpr std::size_t CalendarSizeLimit = 8 * 1024 * 1024;
+// under a megabyte. The same as a feed may download, so what is fetched is read.
+inline constexpr std::size_t CalendarSizeLimit = 20 * 1024 * 1024;
 // Series that no project recurrence can carry come as their occurrences in this many days
 // from today.
 inline constexpr std::int32_t ExpandedSeriesDays = 120;

@@ -61,29 +61,30 @@ CalendarFeedsWindow::CalendarFeedsWindow(FeedsContext context, QWidget* parent)
 
     const TwipForm form(*this);
     form.Label("AddressLbl", QStringLiteral("Address:"), {60, 2580, 900, 285});
-    m_addressTxt = form.Box("AddressTxt", {960, 2550, 6840, 315});
+    m_addressEdit = form.Box("AddressTxt", {960, 2550, 6840, 315});
     form.Label("SubjectLbl", QStringLiteral("Subject:"), {60, 3000, 900, 285});
-    m_subjectCmb = new QComboBox(this);
-    m_subjectCmb->setObjectName(QStringLiteral("SubjectCmb"));
-    m_subjectCmb->setGeometry(TwipsRect(960, 2970, 3300, 315));
-    m_addBut = form.Button("AddBut", QStringLiteral("Add"), {4380, 2955, 1275, 375});
-    m_noFeed = form.Label("NoFeed", QStringLiteral("No feed is selected"), {60, 3660, 2355, 195});
-    m_noFeed->hide();
-    m_removeBut = form.Button("RemoveBut", QStringLiteral("Remove"), {2640, 3600, 1575, 375});
-    m_refreshBut =
+    m_subjectCombo = new QComboBox(this);
+    m_subjectCombo->setObjectName(QStringLiteral("SubjectCmb"));
+    m_subjectCombo->setGeometry(TwipsRect(960, 2970, 3300, 315));
+    m_addButton = form.Button("AddBut", QStringLiteral("Add"), {4380, 2955, 1275, 375});
+    m_noFeedLabel =
+        form.Label("NoFeed", QStringLiteral("No feed is selected"), {60, 3660, 2355, 195});
+    m_noFeedLabel->hide();
+    m_removeButton = form.Button("RemoveBut", QStringLiteral("Remove"), {2640, 3600, 1575, 375});
+    m_refreshButton =
         form.Button("RefreshBut", QStringLiteral("Refresh Now"), {4320, 3600, 1695, 375});
-    m_doneBut = form.Button("DoneBut", QStringLiteral("Done"), {6120, 3600, 1680, 375});
-    m_doneBut->setDefault(true);
+    m_doneButton = form.Button("DoneBut", QStringLiteral("Done"), {6120, 3600, 1680, 375});
+    m_doneButton->setDefault(true);
 
-    m_addBut->setEnabled(static_cast<bool>(m_context.AddFeed));
-    m_removeBut->setEnabled(static_cast<bool>(m_context.RemoveFeed));
-    m_refreshBut->setEnabled(static_cast<bool>(m_context.RefreshAll));
+    m_addButton->setEnabled(static_cast<bool>(m_context.AddFeed));
+    m_removeButton->setEnabled(static_cast<bool>(m_context.RemoveFeed));
+    m_refreshButton->setEnabled(static_cast<bool>(m_context.RefreshAll));
 
-    connect(m_addBut, &QPushButton::clicked, this, &CalendarFeedsWindow::AddClicked);
-    connect(m_removeBut, &QPushButton::clicked, this, &CalendarFeedsWindow::RemoveClicked);
-    connect(m_refreshBut, &QPushButton::clicked, this, &CalendarFeedsWindow::RefreshClicked);
-    connect(m_doneBut, &QPushButton::clicked, this, &QWidget::hide);
-    connect(m_feedList, &QTreeWidget::itemSelectionChanged, m_noFeed, &QWidget::hide);
+    connect(m_addButton, &QPushButton::clicked, this, &CalendarFeedsWindow::AddClicked);
+    connect(m_removeButton, &QPushButton::clicked, this, &CalendarFeedsWindow::RemoveClicked);
+    connect(m_refreshButton, &QPushButton::clicked, this, &CalendarFeedsWindow::RefreshClicked);
+    connect(m_doneButton, &QPushButton::clicked, this, &QWidget::hide);
+    connect(m_feedList, &QTreeWidget::itemSelectionChanged, m_noFeedLabel, &QWidget::hide);
 
     CentreOnScreen(*this, ScreenArea::Available);
 }
@@ -121,21 +122,21 @@ void CalendarFeedsWindow::FillList() {
 }
 
 void CalendarFeedsWindow::FillSubjects() {
-    const QString chosen = m_subjectCmb->currentText();
-    m_subjectCmb->clear();
-    m_subjectCmb->addItem(PerCourseCaption());
+    const QString chosen = m_subjectCombo->currentText();
+    m_subjectCombo->clear();
+    m_subjectCombo->addItem(PerCourseCaption());
     if (m_context.SubjectNames) {
         for (const std::string& name : m_context.SubjectNames())
-            m_subjectCmb->addItem(FromUtf8(name));
+            m_subjectCombo->addItem(FromUtf8(name));
     }
-    const int again = m_subjectCmb->findText(chosen, Qt::MatchExactly);
-    m_subjectCmb->setCurrentIndex(again >= 0 ? again : 0);
+    const int again = m_subjectCombo->findText(chosen, Qt::MatchExactly);
+    m_subjectCombo->setCurrentIndex(again >= 0 ? again : 0);
 }
 
 void CalendarFeedsWindow::AddClicked() {
     if (!m_context.AddFeed)
         return;
-    const FeedAddressCheck check = CheckFeedAddress(m_addressTxt->text().toStdString());
+    const FeedAddressCheck check = CheckFeedAddress(m_addressEdit->text().toStdString());
     if (!check.Problem.empty()) {
         m_context.Prompts->ShowMessage(FromUtf8(check.Problem), FeedsTitle,
                                        MessageIcon::Exclamation);
@@ -152,23 +153,23 @@ void CalendarFeedsWindow::AddClicked() {
     }
     FeedSettings feed;
     feed.Address = check.Address;
-    feed.PerCourse = m_subjectCmb->currentIndex() <= 0;
+    feed.PerCourse = m_subjectCombo->currentIndex() <= 0;
     if (!feed.PerCourse)
-        feed.Subject = m_subjectCmb->currentText().toStdString();
+        feed.Subject = m_subjectCombo->currentText().toStdString();
     if (const auto failed = m_context.AddFeed(feed)) {
         m_context.Prompts->ShowMessage(FromUtf8(*failed), QStringLiteral("Error"),
                                        MessageIcon::Stop);
         FillList();
         return;
     }
-    m_addressTxt->clear();
+    m_addressEdit->clear();
     FillList();
 }
 
 void CalendarFeedsWindow::RemoveClicked() {
     QTreeWidgetItem* item = m_feedList->currentItem();
     if (!m_context.RemoveFeed || item == nullptr || !item->isSelected()) {
-        m_noFeed->show();
+        m_noFeedLabel->show();
         return;
     }
     const QString address = item->text(AddressColumn);

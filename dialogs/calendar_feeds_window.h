@@ -42,13 +42,13 @@ private:
     FeedsContext m_context;
     std::vector<FeedSettings> m_feeds;
     QTreeWidget* m_feedList = nullptr;
-    QLineEdit* m_addressTxt = nullptr;
-    QComboBox* m_subjectCmb = nullptr;
-    QPushButton* m_addBut = nullptr;
-    QPushButton* m_removeBut = nullptr;
-    QPushButton* m_refreshBut = nullptr;
-    QPushButton* m_doneBut = nullptr;
-    QLabel* m_noFeed = nullptr;
+    QLineEdit* m_addressEdit = nullptr;
+    QComboBox* m_subjectCombo = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_removeButton = nullptr;
+    QPushButton* m_refreshButton = nullptr;
+    QPushButton* m_doneButton = nullptr;
+    QLabel* m_noFeedLabel = nullptr;
 };
 
 // The list's "Last refresh" column: "Never" before the first, else the local date and time.

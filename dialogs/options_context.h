@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/files/file_error.h"
+#include "core/reminders/reminder_rules.h"
 #include "core/update/update_settings.h"
 #include "dialogs/options_drives.h"
 
@@ -48,6 +50,11 @@ struct OptionsContext {
     // The view bar, opened and closed at once by its check box.
     std::function<void()> OpenViewBar;
     std::function<void()> CloseViewBar;
+
+    // The reminders' settings as the program holds them, and their use: saved, and the
+    // reminder timer armed for them (a failure to save comes back).
+    std::function<ReminderSettings()> ReminderSettingsOf;
+    std::function<std::optional<FileError>(const ReminderSettings&)> ApplyReminderSettings;
 
     // The start-up entry.
     std::function<bool()> StartupEntryExists;

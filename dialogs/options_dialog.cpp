@@ -14,6 +14,7 @@
 #include "dialogs/options_context.h"
 #include "dialogs/options_general_page.h"
 #include "dialogs/options_view_page.h"
+#include "dialogs/reminder_options_page.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
@@ -90,6 +91,8 @@ OptionsDialog::OptionsDialog(OptionsContext& context, QWidget* parent)
     AddPage(m_viewPage, QStringLiteral("View"), QStyle::SP_DesktopIcon);
     m_generalPage = new OptionsGeneralPage(context, this);
     AddPage(m_generalPage, QStringLiteral("General"), QStyle::SP_ComputerIcon);
+    m_reminderPage = new ReminderOptionsPage(this);
+    AddPage(m_reminderPage, QStringLiteral("Reminders"), QStyle::SP_MessageBoxInformation);
 
     m_okButton = form.Button("OKBut", QStringLiteral("OK"), {3660, 7620, 1275, 375});
     m_okButton->setAutoDefault(true);
@@ -142,6 +145,8 @@ void OptionsDialog::Fill() {
     m_barsTouched = false;
     m_generalPage->Fill(fields, state.Settings.BackupDrive);
     m_viewPage->Fill(fields);
+    if (m_context.ReminderSettingsOf)
+        m_reminderPage->Fill(m_context.ReminderSettingsOf());
     ShowPage(m_rememberedPage);
 }
 
@@ -171,6 +176,17 @@ void OptionsDialog::ReportError(const FileError& error) {
 
 void OptionsDialog::ApplyOptions() {
     AppState& state = m_context.State;
+    // A time of day that cannot be read keeps the dialog open on its page.
+    if (const auto problem = m_reminderPage->TimeProblem()) {
+        ShowPage(RemindersPage);
+        m_context.Prompts.ShowMessage(*problem, QStringLiteral("Options"),
+                                      MessageIcon::Exclamation);
+        return;
+    }
+    if (m_context.ApplyReminderSettings) {
+        if (const auto error = m_context.ApplyReminderSettings(m_reminderPage->Read()))
+            ReportError(*error);
+    }
     m_oked = true;
     m_generalPage->DriveTimerTicked();
     const OptionsFields fields = ReadFields();

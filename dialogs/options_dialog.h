@@ -15,6 +15,7 @@ struct OptionsContext;
 class OptionsCategoryTile;
 class OptionsGeneralPage;
 class OptionsViewPage;
+class ReminderOptionsPage;
 
 // "Options": the preferences, one page at a time, chosen by the category tiles on the left.
 // The program keeps one and shows it without waiting; OK stores everything and writes the
@@ -23,7 +24,7 @@ class OptionsDialog final : public QDialog {
     Q_OBJECT
 public:
     // The pages in the order of their tiles.
-    enum Page { ViewPage = 0, GeneralPage = 1 };
+    enum Page { ViewPage = 0, GeneralPage = 1, RemindersPage = 2 };
 
     explicit OptionsDialog(OptionsContext& context, QWidget* parent = nullptr);
     ~OptionsDialog() override;
@@ -63,6 +64,7 @@ private:
     std::vector<QWidget*> m_pages;
     OptionsViewPage* m_viewPage = nullptr;
     OptionsGeneralPage* m_generalPage = nullptr;
+    ReminderOptionsPage* m_reminderPage = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 

@@ -238,13 +238,13 @@ void ProjectDialog::Fill(const ProjectRecord& project, const std::vector<Subject
     m_subjectCombo->setEditText(QString::fromStdString(project.Subject));
     m_weightEdit->setText(QString::fromStdString(WeightingBoxText(project.Weighting)));
     m_classCombo->setCurrentIndex(project.Class >= ProjectClass::Normal &&
-                                        project.Class <= ProjectClass::Delivered
-                                    ? static_cast<int>(project.Class)
-                                    : -1);
+                                          project.Class <= ProjectClass::Delivered
+                                      ? static_cast<int>(project.Class)
+                                      : -1);
     m_recurrenceCombo->setCurrentIndex(project.Recurrence >= RecurrenceKind::Never &&
-                                        project.Recurrence <= RecurrenceKind::Annually
-                                    ? static_cast<int>(project.Recurrence)
-                                    : -1);
+                                               project.Recurrence <= RecurrenceKind::Annually
+                                           ? static_cast<int>(project.Recurrence)
+                                           : -1);
     m_notesText->setPlainText(QString::fromStdString(NotesForBox(project.Notes)));
 }
 

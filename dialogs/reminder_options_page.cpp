@@ -27,40 +27,40 @@ ReminderOptionsPage::ReminderOptionsPage(QWidget* parent) : QWidget(parent) {
         top += RowHeight;
         return box;
     };
-    m_oneWeekBefore = check("OneWeekBeforeCheck", "One week before");
-    m_threeDaysBefore = check("ThreeDaysBeforeCheck", "Three days before");
-    m_oneDayBefore = check("OneDayBeforeCheck", "One day before");
-    m_onTheDay = check("OnTheDayCheck", "On the day");
+    m_oneWeekBeforeCheck = check("OneWeekBeforeCheck", "One week before");
+    m_threeDaysBeforeCheck = check("ThreeDaysBeforeCheck", "Three days before");
+    m_oneDayBeforeCheck = check("OneDayBeforeCheck", "One day before");
+    m_onTheDayCheck = check("OnTheDayCheck", "On the day");
     top += 120;
     form.Label("ReminderTimeLabel", QStringLiteral("Time of day:"), {Left, top, 1200, RowHeight});
-    m_time = form.Box("ReminderTimeBox", {Left + 1320, top, 900, RowHeight});
-    m_time->setPlaceholderText(QStringLiteral("08:00"));
+    m_timeEdit = form.Box("ReminderTimeBox", {Left + 1320, top, 900, RowHeight});
+    m_timeEdit->setPlaceholderText(QStringLiteral("08:00"));
     Fill(ReminderSettings{});
 }
 
 void ReminderOptionsPage::Fill(const ReminderSettings& settings) {
-    m_onTheDay->setChecked(settings.OnTheDay);
-    m_oneDayBefore->setChecked(settings.OneDayBefore);
-    m_threeDaysBefore->setChecked(settings.ThreeDaysBefore);
-    m_oneWeekBefore->setChecked(settings.OneWeekBefore);
+    m_onTheDayCheck->setChecked(settings.OnTheDay);
+    m_oneDayBeforeCheck->setChecked(settings.OneDayBefore);
+    m_threeDaysBeforeCheck->setChecked(settings.ThreeDaysBefore);
+    m_oneWeekBeforeCheck->setChecked(settings.OneWeekBefore);
     m_filledMinute = settings.MinuteOfDay;
-    m_time->setText(QStringLiteral("%1:%2")
-                        .arg(settings.MinuteOfDay / 60 % 24, 2, 10, QLatin1Char('0'))
-                        .arg(settings.MinuteOfDay % 60, 2, 10, QLatin1Char('0')));
+    m_timeEdit->setText(QStringLiteral("%1:%2")
+                            .arg(settings.MinuteOfDay / 60 % 24, 2, 10, QLatin1Char('0'))
+                            .arg(settings.MinuteOfDay % 60, 2, 10, QLatin1Char('0')));
 }
 
 ReminderSettings ReminderOptionsPage::Read() const {
     ReminderSettings settings;
-    settings.OnTheDay = m_onTheDay->isChecked();
-    settings.OneDayBefore = m_oneDayBefore->isChecked();
-    settings.ThreeDaysBefore = m_threeDaysBefore->isChecked();
-    settings.OneWeekBefore = m_oneWeekBefore->isChecked();
-    settings.MinuteOfDay = ParseTypedTime(m_time->text()).value_or(m_filledMinute);
+    settings.OnTheDay = m_onTheDayCheck->isChecked();
+    settings.OneDayBefore = m_oneDayBeforeCheck->isChecked();
+    settings.ThreeDaysBefore = m_threeDaysBeforeCheck->isChecked();
+    settings.OneWeekBefore = m_oneWeekBeforeCheck->isChecked();
+    settings.MinuteOfDay = ParseTypedTime(m_timeEdit->text()).value_or(m_filledMinute);
     return settings;
 }
 
 std::optional<QString> ReminderOptionsPage::TimeProblem() const {
-    if (ParseTypedTime(m_time->text()))
+    if (ParseTypedTime(m_timeEdit->text()))
         return std::nullopt;
     return QStringLiteral("Please type the time of day for reminders as hours and minutes "
                           "from 00:00 to 23:59, such as 08:00.");

@@ -29,11 +29,11 @@ public:
     static std::optional<std::int32_t> ParseTypedTime(const QString& text);
 
 private:
-    QCheckBox* m_onTheDay = nullptr;
-    QCheckBox* m_oneDayBefore = nullptr;
-    QCheckBox* m_threeDaysBefore = nullptr;
-    QCheckBox* m_oneWeekBefore = nullptr;
-    QLineEdit* m_time = nullptr;
+    QCheckBox* m_onTheDayCheck = nullptr;
+    QCheckBox* m_oneDayBeforeCheck = nullptr;
+    QCheckBox* m_threeDaysBeforeCheck = nullptr;
+    QCheckBox* m_oneWeekBeforeCheck = nullptr;
+    QLineEdit* m_timeEdit = nullptr;
     std::int32_t m_filledMinute = ReminderSettings{}.MinuteOfDay;
 };
 

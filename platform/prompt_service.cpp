@@ -70,8 +70,7 @@ bool PromptService::AskYesNo(const QString& text, const QString& title, MessageI
     return Ask({PromptRequest::Kind::YesNo, text, title, icon}).Choice == Answer::Yes;
 }
 
-Answer PromptService::AskYesNoCancel(const QString& text, const QString& title,
-                                     MessageIcon icon) {
+Answer PromptService::AskYesNoCancel(const QString& text, const QString& title, MessageIcon icon) {
     return Ask({PromptRequest::Kind::YesNoCancel, text, title, icon}).Choice;
 }
 
@@ -130,8 +129,8 @@ PromptReply QtPromptService::Ask(const PromptRequest& request) {
         return {RunCentred(*box) == QMessageBox::Yes ? Answer::Yes : Answer::No};
     }
     case Kind::YesNoCancel:
-        return {RunYesNoCancel(*MakeMessageBox(request.Text, request.Title, true, request.Icon,
-                                               Parent()))};
+        return {RunYesNoCancel(
+            *MakeMessageBox(request.Text, request.Title, true, request.Icon, Parent()))};
     case Kind::OpenFile:
         return {Answer::No, Chosen(QFileDialog::getOpenFileName(Parent(), request.Text,
                                                                 request.Folder, request.Filter))};

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "core/text/field_reader.h"
 #include "core/files/text_file.h"
+#include "core/text/field_reader.h"
 
 namespace vm {
 

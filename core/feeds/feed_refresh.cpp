@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/store/store_state.h"
 #include "core/store/data_files.h"
+#include "core/store/store_state.h"
 #include "core/text/ascii_text.h"
 #include "core/text/stored_text.h"
 

@@ -9,8 +9,10 @@
 namespace vm {
 
 ReminderBook LoadReminderBook(const std::filesystem::path& dataFolder) {
-    return ReminderBook{LoadReminderSettings(dataFolder), LoadShownRecord(dataFolder),
-                        LoadSwitchedOff(dataFolder), LoadLastCheck(dataFolder)};
+    ReminderBook book{LoadReminderSettings(dataFolder), LoadShownRecord(dataFolder),
+                      LoadSwitchedOff(dataFolder), LoadLastCheck(dataFolder), std::nullopt};
+    book.SavedCheck = book.LastCheck;
+    return book;
 }
 
 RecordedCheck CheckAndRecord(ReminderBook& book, const std::vector<ProjectRecord>& projects,
@@ -23,8 +25,14 @@ RecordedCheck CheckAndRecord(ReminderBook& book, const std::vector<ProjectRecord
     book.LastCheck = now;
     if (book.Record != before)
         recorded.SaveError = SaveShownRecord(dataFolder, book.Record);
-    if (auto failed = SaveLastCheck(dataFolder, now); failed && !recorded.SaveError)
-        recorded.SaveError = failed;
+    const bool sameHour = book.SavedCheck && book.SavedCheck->Day == now.Day &&
+                          book.SavedCheck->Minute / 60 == now.Minute / 60;
+    if (book.Record != before || !sameHour) {
+        if (auto failed = SaveLastCheck(dataFolder, now); failed && !recorded.SaveError)
+            recorded.SaveError = failed;
+        else if (!failed)
+            book.SavedCheck = now;
+    }
     return recorded;
 }
 

@@ -19,6 +19,9 @@ struct ReminderBook {
     ShownRecord Record;
     std::set<std::int32_t> SwitchedOff;
     std::optional<LocalMoment> LastCheck;
+    // The last check as the data folder holds it: written again only in another hour, or
+    // with a changed record, so that the checks after each edit write nothing.
+    std::optional<LocalMoment> SavedCheck;
 };
 
 ReminderBook LoadReminderBook(const std::filesystem::path& dataFolder);
@@ -29,7 +32,9 @@ struct RecordedCheck {
 };
 
 // Checks at now, records what was decided in the book and saves the record (when it
-// changed) and the moment of this check.
+// changed) and the moment of this check (when the record changed or the hour did). A last
+// check up to an hour old on disk only moves reminders that came meanwhile, and were
+// recorded, from "settled" to "shown": none is repeated or lost.
 RecordedCheck CheckAndRecord(ReminderBook& book, const std::vector<ProjectRecord>& projects,
                              LocalMoment now, const std::filesystem::path& dataFolder);
 

@@ -1,9 +1,9 @@
 #include "core/reminders/reminder_files.h"
 
+#include "core/files/text_file.h"
 #include "core/store/data_folder.h"
 #include "core/text/field_reader.h"
 #include "core/text/stored_text.h"
-#include "core/files/text_file.h"
 
 #include <cstdio>
 #include <vector>

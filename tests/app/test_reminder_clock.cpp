@@ -130,14 +130,15 @@ TEST_F(ReminderClockTest, ActionsOpenCompleteAndPutOffTheProject) {
     EXPECT_EQ(snoozed.at(essay).Again, (LocalMoment{Monday + 1, m_now.Minute}));
 
     clock->TakeAction(essay, NotificationAction::MarkComplete);
-    EXPECT_EQ(projects[1].Class, ClassComplete);
+    EXPECT_EQ(projects[1].Class, ProjectClass::Complete);
     EXPECT_EQ(m_refreshes, 1);
     StoreState stored;
     stored.DataFolder = m_store.Folder();
     LoadProjects(stored);
     ASSERT_EQ(stored.ProjectList.size(), 2u);
     for (const ProjectRecord& project : stored.ProjectList)
-        EXPECT_EQ(project.Class, project.ID == 3 ? ClassComplete : ClassNormal) << project.ID;
+        EXPECT_EQ(project.Class, project.ID == 3 ? ProjectClass::Complete : ProjectClass::Normal)
+            << project.ID;
 
     // A project that is gone takes no action.
     clock->TakeAction({99, Monday, ReminderLead::OnTheDay}, NotificationAction::MarkComplete);

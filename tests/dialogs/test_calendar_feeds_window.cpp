@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "tests/support/scripted_prompts.h"
 #include "tests/support/find_control.h"
+#include "tests/support/scripted_prompts.h"
 
 namespace vm {
 namespace {

@@ -23,7 +23,7 @@ struct PlacementCase {
 TEST(MenuPlacement, StaysOnTheScreen) {
     const std::vector<PlacementCase> cases = {
         {"fits below the bar", 1000, 5000, 4685, 1000, 5000},
-        {"exactly fits both edges", 16500, 11580, 11265, 16500, 11580},
+        {"exactly fits both edges", 16500, 10980, 10665, 16500, 10980},
         {"near the bottom opens above the bar", 3480, 14880, 14565, 3480, 14565 - 4020},
         {"at the right edge is flush with it", 18540, 315, 0, 19200 - 2700, 315},
         {"bottom right corner", 18540, 14880, 14565, 19200 - 2700, 14565 - 4020},

@@ -88,6 +88,8 @@ public:
         LoadDataStore(program, false);
         program.State.Settings.SlideProjects = 1;
         RefreshDisplay(program);
+        // The reminders check from the event loop once the store is loaded.
+        QCoreApplication::processEvents();
         filesBefore = FilesOf(store.Folder());
         projectsBefore = ProjectsOf(program.State);
         subjectsBefore = SubjectsOf(program.State);

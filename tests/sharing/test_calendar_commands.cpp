@@ -15,8 +15,8 @@
 #include "core/desktop/drive_table.h"
 #include "core/feeds/feed_files.h"
 #include "core/store/data_files.h"
-#include "tests/support/scripted_prompts.h"
 #include "sharing/transfer_export.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/shown_message.h"
 #include "tests/support/temp_store.h"
 
@@ -28,7 +28,7 @@ using test::ReadBytes;
 using test::WriteBytes;
 
 ProjectRecord Project(std::int32_t id, std::string title, std::string subject, std::int32_t due,
-                      ProjectClass projectClass = ClassNormal) {
+                      ProjectClass projectClass = ProjectClass::Normal) {
     ProjectRecord p;
     p.ID = id;
     p.Title = std::move(title);
@@ -69,8 +69,8 @@ protected:
         state.SubjectList = {{"Biology", 65280, false}, {"Maths", 255, false}};
         state.ProjectList = {Project(1, "Essay, part 2", "Maths", m_today + 10),
                              Project(2, "Lab", "Biology", m_today + 11),
-                             Project(3, "Exam", "Maths", m_today + 30, ClassUrgent),
-                             Project(4, "Quiz", "Maths", m_today + 5, ClassDelivered)};
+                             Project(3, "Exam", "Maths", m_today + 30, ProjectClass::Urgent),
+                             Project(4, "Quiz", "Maths", m_today + 5, ProjectClass::Delivered)};
         state.NextProjectID = 5;
         EXPECT_FALSE(SaveSubjects(state));
         EXPECT_FALSE(SaveProjects(state));
@@ -180,7 +180,7 @@ TEST_F(CalendarCommandsTest, KhalImportsTheExportAndListsEachProjectOnItsDueDate
         GTEST_SKIP() << "khal is not installed";
     m_store.State().ProjectList.push_back(
         Project(5, "Weekly quiz", "Biology", DayNumber(2030, 3, 4)));
-    m_store.State().ProjectList.back().Recurrence = RecurWeekly;
+    m_store.State().ProjectList.back().Recurrence = RecurrenceKind::Weekly;
     const fs::path file = m_store.Root() / "deadlines.ics";
     Export(0, QString::fromStdString(file.string()));
     ASSERT_TRUE(fs::exists(file));

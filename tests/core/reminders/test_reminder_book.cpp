@@ -37,6 +37,29 @@ TEST(ReminderBook, AReminderIsShownOnceWhateverRestartsFollow) {
     EXPECT_EQ(LoadReminderBook(store.Folder()).LastCheck, (LocalMoment{D, 7 * 60}));
 }
 
+// The checks after each edit write nothing while nothing was decided within the hour; the
+// next hour's check, or a reminder shown, moves the last check on disk.
+TEST(ReminderBook, ChecksWithinAnHourWriteTheLastCheckOnce) {
+    test::TempStore store;
+    ProjectRecord essay;
+    essay.ID = 4;
+    essay.Title = "Essay";
+    essay.DueDate = D + 20;
+    const std::vector<ProjectRecord> projects = {essay};
+    const auto onDisk = [&] {
+        return LoadReminderBook(store.Folder()).LastCheck;
+    };
+
+    ReminderBook book = LoadReminderBook(store.Folder());
+    ASSERT_FALSE(CheckAndRecord(book, projects, {D, 9 * 60 + 5}, store.Folder()).SaveError);
+    EXPECT_EQ(onDisk(), (LocalMoment{D, 9 * 60 + 5}));
+    CheckAndRecord(book, projects, {D, 9 * 60 + 40}, store.Folder());
+    EXPECT_EQ(onDisk(), (LocalMoment{D, 9 * 60 + 5}));
+    EXPECT_EQ(book.LastCheck, (LocalMoment{D, 9 * 60 + 40}));
+    CheckAndRecord(book, projects, {D, 10 * 60 + 1}, store.Folder());
+    EXPECT_EQ(onDisk(), (LocalMoment{D, 10 * 60 + 1}));
+}
+
 TEST(ReminderBook, TheTimerWaitsUntilTheNextButNeverLongerThanAnHour) {
     const LocalMoment now{D, 23 * 60 + 50};
     EXPECT_EQ(MinutesToWait(now, LocalMoment{D + 1, 0}), 10);
