@@ -43,7 +43,7 @@ std::string LocalTimeText(std::int64_t seconds) {
     return text;
 }
 
-std::string OneLine(std::string text) {
+std::string OneFeedLine(std::string text) {
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
     return text;
@@ -51,11 +51,12 @@ std::string OneLine(std::string text) {
 
 int ListFeeds(const StoreState& state, std::ostream& out) {
     for (const FeedSettings& feed : ReadFeedList(state.DataFolder))
-        out << OneLine(feed.Address) << '\t'
-            << (feed.PerCourse ? std::string("(one subject per course)") : OneLine(feed.Subject))
+        out << OneFeedLine(feed.Address) << '\t'
+            << (feed.PerCourse ? std::string("(one subject per course)")
+                               : OneFeedLine(feed.Subject))
             << '\t' << LocalTimeText(feed.LastRefresh) << '\t'
             << (feed.LastResult.empty() ? std::string("not refreshed yet")
-                                        : OneLine(feed.LastResult))
+                                        : OneFeedLine(feed.LastResult))
             << '\n';
     return 0;
 }

@@ -26,10 +26,6 @@ const QString FeedsTitle = QStringLiteral("Calendar Feeds");
 
 enum Column { AddressColumn, SubjectColumn, RefreshColumn, ResultColumn };
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 QString CalendarFeedsWindow::PerCourseCaption() {
@@ -110,10 +106,11 @@ void CalendarFeedsWindow::FillList() {
     m_feedList->clear();
     for (const FeedSettings& feed : m_feeds) {
         auto* item = new QTreeWidgetItem(m_feedList);
-        item->setText(AddressColumn, FromUtf8(feed.Address));
-        item->setText(SubjectColumn, feed.PerCourse ? PerCourseCaption() : FromUtf8(feed.Subject));
+        item->setText(AddressColumn, QString::fromStdString(feed.Address));
+        item->setText(SubjectColumn,
+                      feed.PerCourse ? PerCourseCaption() : QString::fromStdString(feed.Subject));
         item->setText(RefreshColumn, LastRefreshText(feed.LastRefresh));
-        item->setText(ResultColumn, FromUtf8(feed.LastResult));
+        item->setText(ResultColumn, QString::fromStdString(feed.LastResult));
         item->setToolTip(AddressColumn, item->text(AddressColumn));
         item->setToolTip(ResultColumn, item->text(ResultColumn));
         if (!selected.isEmpty() && item->text(AddressColumn) == selected)
@@ -127,7 +124,7 @@ void CalendarFeedsWindow::FillSubjects() {
     m_subjectCombo->addItem(PerCourseCaption());
     if (m_context.SubjectNames) {
         for (const std::string& name : m_context.SubjectNames())
-            m_subjectCombo->addItem(FromUtf8(name));
+            m_subjectCombo->addItem(QString::fromStdString(name));
     }
     const int again = m_subjectCombo->findText(chosen, Qt::MatchExactly);
     m_subjectCombo->setCurrentIndex(again >= 0 ? again : 0);
@@ -138,7 +135,7 @@ void CalendarFeedsWindow::AddClicked() {
         return;
     const FeedAddressCheck check = CheckFeedAddress(m_addressEdit->text().toStdString());
     if (!check.Problem.empty()) {
-        m_context.Prompts->ShowMessage(FromUtf8(check.Problem), FeedsTitle,
+        m_context.Prompts->ShowMessage(QString::fromStdString(check.Problem), FeedsTitle,
                                        MessageIcon::Exclamation);
         return;
     }
@@ -157,7 +154,7 @@ void CalendarFeedsWindow::AddClicked() {
     if (!feed.PerCourse)
         feed.Subject = m_subjectCombo->currentText().toStdString();
     if (const auto failed = m_context.AddFeed(feed)) {
-        m_context.Prompts->ShowMessage(FromUtf8(*failed), QStringLiteral("Error"),
+        m_context.Prompts->ShowMessage(QString::fromStdString(*failed), QStringLiteral("Error"),
                                        MessageIcon::Stop);
         FillList();
         return;
@@ -179,7 +176,7 @@ void CalendarFeedsWindow::RemoveClicked() {
             QStringLiteral("Remove Feed?"), MessageIcon::Question))
         return;
     if (const auto failed = m_context.RemoveFeed(address.toStdString()))
-        m_context.Prompts->ShowMessage(FromUtf8(*failed), QStringLiteral("Error"),
+        m_context.Prompts->ShowMessage(QString::fromStdString(*failed), QStringLiteral("Error"),
                                        MessageIcon::Stop);
     FillList();
 }

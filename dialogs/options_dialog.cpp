@@ -70,10 +70,6 @@ constexpr std::int32_t TileHeight = 1005;
 constexpr std::int32_t TileStep = 1020;
 constexpr TwipRect PagePlace = {1680, 60, 4695, 7500};
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 } // namespace
 
 OptionsDialog::OptionsDialog(OptionsContext& context, QWidget* parent)
@@ -170,8 +166,8 @@ void OptionsDialog::ReportError(const FileError& error) {
     if (m_context.ShowErrorMessage)
         m_context.ShowErrorMessage(error);
     else
-        m_context.Prompts.ShowMessage(FromUtf8(ErrorDetails(error)), QStringLiteral("Error"),
-                                      MessageIcon::Stop);
+        m_context.Prompts.ShowMessage(QString::fromStdString(ErrorDetails(error)),
+                                      QStringLiteral("Error"), MessageIcon::Stop);
 }
 
 void OptionsDialog::ApplyOptions() {

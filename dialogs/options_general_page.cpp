@@ -24,14 +24,6 @@ namespace vm {
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-std::string ToUtf8(const QString& text) {
-    return text.toStdString();
-}
-
 // A drive's name and folder come from the system and can be of any length: shortened in
 // the middle to fit, the whole text in the tooltip.
 QString Fitted(const QWidget& widget, const QString& text, int room) {
@@ -44,14 +36,6 @@ int DriveListRoom(QComboBox& list) {
     return list.style()
         ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list)
         .width();
-}
-
-// A push button that Enter does not press: Enter is OK's, anywhere in the dialog.
-QPushButton* PlainButton(const TwipForm& form, QAnyStringView name, const QString& text,
-                         TwipRect place) {
-    QPushButton* button = form.Button(name, text, place);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -105,7 +89,7 @@ void OptionsGeneralPage::BuildAssociationGroup() {
                {120, 255, 3135, 690})
         ->setWordWrap(true);
     m_associateButton =
-        PlainButton(form, "cmdAssociate", QStringLiteral("Associate"), {3375, 360, 1200, 375});
+        form.PlainButton("cmdAssociate", QStringLiteral("Associate"), {3375, 360, 1200, 375});
     connect(m_associateButton, &QPushButton::clicked, this,
             &OptionsGeneralPage::AssociateButtonClicked);
     form.Label({}, QStringLiteral("Vellumark must be on a non-removable drive to do this."),
@@ -141,9 +125,9 @@ void OptionsGeneralPage::BuildUpdatesGroup() {
         m_mustSaveUpdate = true;
     });
     m_checkNowButton =
-        PlainButton(form, "UpdateNowBut", QStringLiteral("Check Now"), {120, 1395, 1500, 360});
+        form.PlainButton("UpdateNowBut", QStringLiteral("Check Now"), {120, 1395, 1500, 360});
     m_viewVersionsButton =
-        PlainButton(form, "cmdViewNow", QStringLiteral("View Versions"), {1740, 1395, 1500, 360});
+        form.PlainButton("cmdViewNow", QStringLiteral("View Versions"), {1740, 1395, 1500, 360});
     connect(m_checkNowButton, &QPushButton::clicked, this, [this] {
         if (m_context.CheckNow)
             m_context.CheckNow();
@@ -192,15 +176,15 @@ void OptionsGeneralPage::Fill(const OptionsFields& fields, char backupDrive) {
     m_startupCheck->setEnabled(static_cast<bool>(m_context.CreateStartupEntry) &&
                                static_cast<bool>(m_context.RemoveStartupEntry));
     m_updateModeCombo->setCurrentIndex(std::clamp(fields.UpdateMode, 0, 2));
-    m_updateDaysEdit->setText(FromUtf8(fields.UpdateDays));
-    m_updateAddressEdit->setText(FromUtf8(fields.UpdateURL));
+    m_updateDaysEdit->setText(QString::fromStdString(fields.UpdateDays));
+    m_updateAddressEdit->setText(QString::fromStdString(fields.UpdateURL));
     m_filledAddress = fields.UpdateURL;
     m_preReleaseCheck->setChecked(fields.IncludePreRelease);
     m_checkNowButton->setEnabled(static_cast<bool>(m_context.CheckNow));
     m_viewVersionsButton->setEnabled(static_cast<bool>(m_context.ViewVersions));
     // The address first: its change ticks the proxy box, which then takes the setting.
-    m_proxyEdit->setText(FromUtf8(fields.ProxyHost));
-    m_proxyPortEdit->setText(FromUtf8(fields.ProxyPort));
+    m_proxyEdit->setText(QString::fromStdString(fields.ProxyHost));
+    m_proxyPortEdit->setText(QString::fromStdString(fields.ProxyPort));
     m_useProxyCheck->setChecked(fields.UseProxy);
     m_newDownloadSystemCheck->setChecked(fields.UseNewDownloadSystem);
     EnableProxyControls(fields.UseNewDownloadSystem);
@@ -214,14 +198,14 @@ void OptionsGeneralPage::Read(OptionsFields& fields) const {
     fields.BackupDrive = m_chosenDrive;
     fields.StartAtLogIn = m_startupCheck->isChecked();
     fields.UpdateMode = m_updateModeCombo->currentIndex();
-    fields.UpdateDays = ToUtf8(m_updateDaysEdit->text());
-    fields.UpdateURL = ToUtf8(m_updateAddressEdit->text());
+    fields.UpdateDays = m_updateDaysEdit->text().toStdString();
+    fields.UpdateURL = m_updateAddressEdit->text().toStdString();
     fields.IncludePreRelease = m_preReleaseCheck->isChecked();
     fields.MustSaveUpdate = m_mustSaveUpdate;
     fields.UseNewDownloadSystem = m_newDownloadSystemCheck->isChecked();
     fields.UseProxy = m_useProxyCheck->isChecked();
-    fields.ProxyHost = ToUtf8(m_proxyEdit->text());
-    fields.ProxyPort = ToUtf8(m_proxyPortEdit->text());
+    fields.ProxyHost = m_proxyEdit->text().toStdString();
+    fields.ProxyPort = m_proxyPortEdit->text().toStdString();
 }
 
 void OptionsGeneralPage::StartWatchingDrives() {
@@ -243,9 +227,10 @@ void OptionsGeneralPage::ListDrives(char preferred) {
             chosen = m_driveCombo->count();
         // The letter is the program's own name for the drive; the user reads the entry.
         m_driveCombo->addItem(
-            Fitted(*m_driveCombo, FromUtf8(entry.Text), DriveListRoom(*m_driveCombo)),
+            Fitted(*m_driveCombo, QString::fromStdString(entry.Text), DriveListRoom(*m_driveCombo)),
             QChar::fromLatin1(entry.Letter));
-        m_driveCombo->setItemData(m_driveCombo->count() - 1, FromUtf8(entry.Text), Qt::ToolTipRole);
+        m_driveCombo->setItemData(m_driveCombo->count() - 1, QString::fromStdString(entry.Text),
+                                  Qt::ToolTipRole);
     }
     m_driveCombo->setCurrentIndex(chosen);
     m_listedDrives = m_context.Drives.Drives();
@@ -253,7 +238,8 @@ void OptionsGeneralPage::ListDrives(char preferred) {
 }
 
 void OptionsGeneralPage::ShowCurrentDrive() {
-    const QString text = FromUtf8(CurrentBackupDriveText(m_context.Drives, m_currentDrive));
+    const QString text =
+        QString::fromStdString(CurrentBackupDriveText(m_context.Drives, m_currentDrive));
     m_currentDriveLabel->setText(
         Fitted(*m_currentDriveLabel, text, m_currentDriveLabel->contentsRect().width()));
     m_currentDriveLabel->setToolTip(text);
@@ -303,12 +289,12 @@ void OptionsGeneralPage::BoxFocusLost(QLineEdit* box) {
     // Hiding the dialog takes the focus from its box too; Cancel has restored the address.
     if (m_closing)
         return;
-    const std::string text = ToUtf8(box->text());
+    const std::string text = box->text().toStdString();
     if (box == m_updateDaysEdit) {
-        box->setText(FromUtf8(UpdateDaysText(text)));
+        box->setText(QString::fromStdString(UpdateDaysText(text)));
     } else if (box == m_updateAddressEdit) {
         const std::string url = UpdateURLText(text);
-        box->setText(FromUtf8(url));
+        box->setText(QString::fromStdString(url));
         Update().UpdateURL = url;
     }
 }

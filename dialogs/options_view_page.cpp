@@ -27,22 +27,6 @@ namespace {
 // The view list holds the two views in ViewMode's order, then the last view.
 constexpr int LastViewItem = 2;
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-std::string ToUtf8(const QString& text) {
-    return text.toStdString();
-}
-
-// A push button that Enter does not press: Enter is OK's, anywhere in the dialog.
-QPushButton* PlainButton(const TwipForm& form, QAnyStringView name, const QString& text,
-                         TwipRect place) {
-    QPushButton* button = form.Button(name, text, place);
-    button->setAutoDefault(false);
-    return button;
-}
-
 FilledShape* ColourPanel(QWidget& parent, const QString& name, TwipRect place) {
     auto* panel = new FilledShape(&parent);
     panel->setObjectName(name);
@@ -85,13 +69,13 @@ void OptionsViewPage::BuildProjectsGroup() {
     form.Label({}, QStringLiteral("Alert Colour:"), {360, 1350, 1320, 225});
     m_alertColourPanel = ColourPanel(*group, QStringLiteral("AlertCol"), {1740, 1320, 1200, 285});
     m_changeAlertButton =
-        PlainButton(form, "ChangeAlert", QStringLiteral("Change"), {3060, 1290, 1000, 345});
+        form.PlainButton("ChangeAlert", QStringLiteral("Change"), {3060, 1290, 1000, 345});
     connect(m_changeAlertButton, &QPushButton::clicked, this,
             &OptionsViewPage::ChangeAlertButtonClicked);
     form.Label({}, QStringLiteral("Complete Colour:"), {360, 1740, 1320, 225});
     m_completeColourPanel = ColourPanel(*group, QStringLiteral("CompCol"), {1740, 1710, 1200, 285});
     m_changeCompleteButton =
-        PlainButton(form, "ChangeComp", QStringLiteral("Change"), {3060, 1680, 1000, 345});
+        form.PlainButton("ChangeComp", QStringLiteral("Change"), {3060, 1680, 1000, 345});
     connect(m_changeCompleteButton, &QPushButton::clicked, this,
             &OptionsViewPage::ChangeCompleteButtonClicked);
 
@@ -152,14 +136,14 @@ void OptionsViewPage::Fill(const OptionsFields& fields) {
     m_barsTouched = false;
     m_closing = false;
     m_flashProjectsCheck->setChecked(fields.FlashProjects);
-    m_dueDaysEdit->setText(FromUtf8(fields.DueDays));
-    m_flashBaseEdit->setText(FromUtf8(fields.FlashBaseSeconds));
-    m_flashDaysEdit->setText(FromUtf8(fields.FlashPerDaySeconds));
+    m_dueDaysEdit->setText(QString::fromStdString(fields.DueDays));
+    m_flashBaseEdit->setText(QString::fromStdString(fields.FlashBaseSeconds));
+    m_flashDaysEdit->setText(QString::fromStdString(fields.FlashPerDaySeconds));
     EnableFlashControls(fields.FlashProjects);
     m_slideProjectsCheck->setChecked(fields.SlideProjects);
-    m_slideWaitEdit->setText(FromUtf8(fields.SlideWaitSeconds));
+    m_slideWaitEdit->setText(QString::fromStdString(fields.SlideWaitSeconds));
     m_timeFormatOptions[static_cast<std::size_t>(fields.TimeFormat)]->setChecked(true);
-    m_weeksEdit->setText(FromUtf8(fields.WeeksThreshold));
+    m_weeksEdit->setText(QString::fromStdString(fields.WeeksThreshold));
     m_infoWindowCheck->setChecked(fields.InfoWindowOn);
     m_infoWindowOn = fields.InfoWindowOn;
     m_onlyImportantCheck->setChecked(fields.OnlyImportantMessages);
@@ -175,15 +159,15 @@ void OptionsViewPage::Fill(const OptionsFields& fields) {
 
 void OptionsViewPage::Read(OptionsFields& fields) const {
     fields.FlashProjects = m_flashProjectsCheck->isChecked();
-    fields.DueDays = ToUtf8(m_dueDaysEdit->text());
-    fields.FlashBaseSeconds = ToUtf8(m_flashBaseEdit->text());
-    fields.FlashPerDaySeconds = ToUtf8(m_flashDaysEdit->text());
+    fields.DueDays = m_dueDaysEdit->text().toStdString();
+    fields.FlashBaseSeconds = m_flashBaseEdit->text().toStdString();
+    fields.FlashPerDaySeconds = m_flashDaysEdit->text().toStdString();
     fields.SlideProjects = m_slideProjectsCheck->isChecked();
-    fields.SlideWaitSeconds = ToUtf8(m_slideWaitEdit->text());
+    fields.SlideWaitSeconds = m_slideWaitEdit->text().toStdString();
     for (std::size_t i = 0; i < m_timeFormatOptions.size(); ++i)
         if (m_timeFormatOptions[i]->isChecked())
             fields.TimeFormat = static_cast<TimeFormat>(i);
-    fields.WeeksThreshold = ToUtf8(m_weeksEdit->text());
+    fields.WeeksThreshold = m_weeksEdit->text().toStdString();
     fields.InfoWindowOn = m_infoWindowOn;
     fields.OnlyImportantMessages = m_onlyImportantCheck->isChecked();
     fields.InfoOnTop = m_infoOnTopCheck->isChecked();
@@ -282,12 +266,12 @@ bool OptionsViewPage::eventFilter(QObject* watched, QEvent* event) {
 void OptionsViewPage::BoxFocusLost(QLineEdit* box) {
     if (m_closing)
         return;
-    const std::string text = ToUtf8(box->text());
+    const std::string text = box->text().toStdString();
     if (box == m_dueDaysEdit) {
-        box->setText(FromUtf8(DueDaysText(text)));
+        box->setText(QString::fromStdString(DueDaysText(text)));
         m_barsTouched = true;
     } else if (box == m_slideWaitEdit) {
-        box->setText(FromUtf8(SlideWaitText(text)));
+        box->setText(QString::fromStdString(SlideWaitText(text)));
     }
 }
 

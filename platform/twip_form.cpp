@@ -51,6 +51,12 @@ QPushButton* TwipForm::Button(QAnyStringView name, const QString& text, TwipRect
     return Captioned<QPushButton>(name, text, place);
 }
 
+QPushButton* TwipForm::PlainButton(QAnyStringView name, const QString& text, TwipRect place) const {
+    QPushButton* button = Button(name, text, place);
+    button->setAutoDefault(false);
+    return button;
+}
+
 QCheckBox* TwipForm::Check(QAnyStringView name, const QString& text, TwipRect place) const {
     return Captioned<QCheckBox>(name, text, place);
 }

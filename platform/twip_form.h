@@ -49,6 +49,8 @@ public:
     QLabel* Label(QAnyStringView name, const QString& text, TwipRect place,
                   TextFlow flow = TextFlow::OneLine) const;
     QPushButton* Button(QAnyStringView name, const QString& text, TwipRect place) const;
+    // A button that Enter does not press, in a dialog whose Enter belongs to its OK.
+    QPushButton* PlainButton(QAnyStringView name, const QString& text, TwipRect place) const;
     QCheckBox* Check(QAnyStringView name, const QString& text, TwipRect place) const;
     QRadioButton* Option(QAnyStringView name, const QString& text, TwipRect place) const;
     QLineEdit* Box(QAnyStringView name, TwipRect place) const;

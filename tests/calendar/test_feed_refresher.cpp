@@ -17,7 +17,7 @@
 namespace vm {
 namespace {
 
-const std::int32_t Today = DayNumber(2027, 3, 1);
+const std::int32_t RefresherToday = DayNumber(2027, 3, 1);
 constexpr std::int64_t Now = 1804000000;
 const std::string Broken = "https://lms.example.edu/broken.ics";
 const std::string Good = "https://lms.example.edu/good.ics";
@@ -48,7 +48,7 @@ protected:
     }
 
     std::vector<FeedRefreshReport> Refresh(std::int64_t now = Now) {
-        return m_refresher.RefreshAll(m_store.State(), now, Today);
+        return m_refresher.RefreshAll(m_store.State(), now, RefresherToday);
     }
 
     FeedSettings Feed(const std::string& address) const {
@@ -197,7 +197,7 @@ TEST(FeedRefresherClock, IsDueAtStartAndThenEverySixHours) {
     FeedRefresher refresher([](const FeedFetchRequest&) { return FeedFetchResult{}; }, {});
     EXPECT_TRUE(refresher.RefreshDue(Now));
     test::TempStore store;
-    refresher.RefreshAll(store.State(), Now, Today);
+    refresher.RefreshAll(store.State(), Now, RefresherToday);
     EXPECT_FALSE(refresher.RefreshDue(Now));
     EXPECT_FALSE(refresher.RefreshDue(Now + FeedRefreshIntervalSeconds - 1));
     EXPECT_TRUE(refresher.RefreshDue(Now + FeedRefreshIntervalSeconds));

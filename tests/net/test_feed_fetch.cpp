@@ -15,7 +15,8 @@ using test::TestServer;
 
 const std::string Feed = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n";
 
-std::string Answer(const std::string& status, const std::string& headers, const std::string& body) {
+std::string ServerAnswer(const std::string& status, const std::string& headers,
+                         const std::string& body) {
     return "HTTP/1.1 " + status + "\r\n" + headers +
            "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
            body;
@@ -32,9 +33,9 @@ TEST(FetchFeed, AskedBackWithItsTagAnUnchangedFeedIsNotSentAgain) {
         if (HasHeader(request, "If-None-Match: \"v1\""))
             c.Send("HTTP/1.1 304 Not Modified\r\nETag: \"v1\"\r\nConnection: close\r\n\r\n");
         else
-            c.Send(Answer("200 OK",
-                          "ETag: \"v1\"\r\nLast-Modified: Mon, 01 Mar 2027 08:00:00 GMT\r\n",
-                          Feed));
+            c.Send(ServerAnswer("200 OK",
+                                "ETag: \"v1\"\r\nLast-Modified: Mon, 01 Mar 2027 08:00:00 GMT\r\n",
+                                Feed));
     });
     const ProxySettings direct;
     const FeedFetchResult first = FetchFeed({server.Url("/feed.ics"), "", ""}, direct, {});
@@ -58,7 +59,7 @@ TEST(FetchFeed, AskedBackWithItsTagAnUnchangedFeedIsNotSentAgain) {
 TEST(FetchFeed, GoesThroughTheProxyOfTheSettings) {
     // The stand-in proxy answers for the feed's server, which does not exist.
     TestServer proxy(
-        [](ServerConnection& c, const std::string&) { c.Send(Answer("200 OK", "", Feed)); });
+        [](ServerConnection& c, const std::string&) { c.Send(ServerAnswer("200 OK", "", Feed)); });
     ProxySettings settings;
     settings.UseProxy = true;
     settings.ProxyHost = "127.0.0.1";
@@ -82,9 +83,9 @@ TEST(FetchFeed, FailuresSayWhy) {
         std::string Reason;
     };
     const Case cases[] = {
-        {"missing", Answer("404 Not Found", "", "gone"), "the server answered 404 Not Found"},
-        {"refused", Answer("403 Forbidden", "", ""), "the server answered 403 Forbidden"},
-        {"announced too large", Answer("200 OK", "", std::string(Limit + 1, 'x')),
+        {"missing", ServerAnswer("404 Not Found", "", "gone"), "the server answered 404 Not Found"},
+        {"refused", ServerAnswer("403 Forbidden", "", ""), "the server answered 403 Forbidden"},
+        {"announced too large", ServerAnswer("200 OK", "", std::string(Limit + 1, 'x')),
          "the feed is over 4096 bytes"},
         {"chunked too large",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +

@@ -16,6 +16,7 @@
 #include "core/feeds/feed_files.h"
 #include "core/store/data_files.h"
 #include "sharing/transfer_export.h"
+#include "tests/sharing/sharing_test_records.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/shown_message.h"
 #include "tests/support/temp_store.h"
@@ -26,18 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
-
-ProjectRecord Project(std::int32_t id, std::string title, std::string subject, std::int32_t due,
-                      ProjectClass projectClass = ProjectClass::Normal) {
-    ProjectRecord p;
-    p.ID = id;
-    p.Title = std::move(title);
-    p.Subject = std::move(subject);
-    p.DueDate = due;
-    p.Class = projectClass;
-    p.Weighting = -1;
-    return p;
-}
 
 std::string IcsDate(std::int32_t day) {
     const CivilDate date = DateOfDayNumber(day);
@@ -67,10 +56,11 @@ protected:
         AppState& state = m_store.State();
         state.Settings.InfoOnTop = 1;
         state.SubjectList = {{"Biology", 65280, false}, {"Maths", 255, false}};
-        state.ProjectList = {Project(1, "Essay, part 2", "Maths", m_today + 10),
-                             Project(2, "Lab", "Biology", m_today + 11),
-                             Project(3, "Exam", "Maths", m_today + 30, ProjectClass::Urgent),
-                             Project(4, "Quiz", "Maths", m_today + 5, ProjectClass::Delivered)};
+        state.ProjectList = {
+            test::SharedProject(1, "Essay, part 2", "Maths", m_today + 10),
+            test::SharedProject(2, "Lab", "Biology", m_today + 11),
+            test::SharedProject(3, "Exam", "Maths", m_today + 30, ProjectClass::Urgent),
+            test::SharedProject(4, "Quiz", "Maths", m_today + 5, ProjectClass::Delivered)};
         state.NextProjectID = 5;
         EXPECT_FALSE(SaveSubjects(state));
         EXPECT_FALSE(SaveProjects(state));
@@ -179,7 +169,7 @@ TEST_F(CalendarCommandsTest, KhalImportsTheExportAndListsEachProjectOnItsDueDate
     if (QStandardPaths::findExecutable(QStringLiteral("khal")).isEmpty())
         GTEST_SKIP() << "khal is not installed";
     m_store.State().ProjectList.push_back(
-        Project(5, "Weekly quiz", "Biology", DayNumber(2030, 3, 4)));
+        test::SharedProject(5, "Weekly quiz", "Biology", DayNumber(2030, 3, 4)));
     m_store.State().ProjectList.back().Recurrence = RecurrenceKind::Weekly;
     const fs::path file = m_store.Root() / "deadlines.ics";
     Export(0, QString::fromStdString(file.string()));

@@ -22,6 +22,7 @@
 #include "core/store/transfer_file.h"
 #include "core/store/undo_snapshot.h"
 #include "sharing/subject_chooser.h"
+#include "tests/sharing/sharing_test_records.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/shown_message.h"
 #include "tests/support/temp_store.h"
@@ -61,18 +62,6 @@ private:
     ScriptedPromptService m_script;
 };
 
-ProjectRecord Project(std::int32_t id, std::string title, std::string subject, std::int32_t due,
-                      ProjectClass projectClass = ProjectClass::Normal) {
-    ProjectRecord p;
-    p.ID = id;
-    p.Title = std::move(title);
-    p.Subject = std::move(subject);
-    p.DueDate = due;
-    p.Class = projectClass;
-    p.Weighting = -1;
-    return p;
-}
-
 QString Q(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
@@ -89,10 +78,11 @@ protected:
         AppState& state = m_store.State();
         state.Settings.InfoOnTop = 1;
         state.SubjectList = {{"Biology", 65280, false}, {"Maths", 255, false}};
-        state.ProjectList = {Project(1, "Essay", "Maths", 45000),
-                             Project(2, "Lab", "Biology", 45001),
-                             Project(3, "Exam", "Maths", 45010, ProjectClass::Urgent),
-                             Project(4, "Quiz", "Maths", 44990, ProjectClass::Delivered)};
+        state.ProjectList = {
+            test::SharedProject(1, "Essay", "Maths", 45000),
+            test::SharedProject(2, "Lab", "Biology", 45001),
+            test::SharedProject(3, "Exam", "Maths", 45010, ProjectClass::Urgent),
+            test::SharedProject(4, "Quiz", "Maths", 44990, ProjectClass::Delivered)};
         state.NextProjectID = 5;
         EXPECT_FALSE(SaveSubjects(state));
         EXPECT_FALSE(SaveProjects(state));

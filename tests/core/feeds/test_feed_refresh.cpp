@@ -12,7 +12,7 @@
 namespace vm {
 namespace {
 
-const std::int32_t Today = DayNumber(2027, 3, 1);
+const std::int32_t FeedToday = DayNumber(2027, 3, 1);
 const std::string Address = "https://school.example/feed.ics";
 const std::vector<std::int32_t> Palette{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
                                         Rgb(9, 9, 9)};
@@ -38,7 +38,7 @@ struct Store {
         Feed.Subject = "School";
     }
 
-    FeedChanges Refresh(const std::vector<FeedEntry>& entries, std::int32_t today = Today) {
+    FeedChanges Refresh(const std::vector<FeedEntry>& entries, std::int32_t today = FeedToday) {
         FeedChanges changes = PlanFeedRefresh(
             {Feed, entries, State.ProjectList, State.SubjectList, Links, today, Palette});
         FeedChanges copy = changes;
@@ -58,15 +58,16 @@ struct Store {
 
 TEST(FeedRefreshTest, FirstRefreshTakesDeadlinesFromTodayOnAndNoCancelledOnes) {
     Store store;
-    FeedEntry cancelled = Entry("c", "Cancelled", Today + 2);
+    FeedEntry cancelled = Entry("c", "Cancelled", FeedToday + 2);
     cancelled.Cancelled = true;
-    FeedEntry linked = Entry("u", "Essay", Today + 1);
+    FeedEntry linked = Entry("u", "Essay", FeedToday + 1);
     linked.Description = "Line one\nLine \"two\"";
     linked.Url = "https://school.example/a/1";
-    const FeedChanges changes = store.Refresh(
-        {Entry("past", "Past", Today - 1), Entry("today", "Today", Today), linked, cancelled});
+    const FeedChanges changes =
+        store.Refresh({Entry("past", "Past", FeedToday - 1), Entry("today", "FeedToday", FeedToday),
+                       linked, cancelled});
     ASSERT_EQ(store.State.ProjectList.size(), 2U);
-    EXPECT_EQ(store.State.ProjectList[0].Title, "Today");
+    EXPECT_EQ(store.State.ProjectList[0].Title, "FeedToday");
     EXPECT_EQ(store.Project("Essay").Notes, "Line one|Line 'two'|https://school.example/a/1");
     EXPECT_EQ(store.Project("Essay").Subject, "School");
     EXPECT_NE(store.State.ProjectList[0].ID, store.State.ProjectList[1].ID);
@@ -74,7 +75,8 @@ TEST(FeedRefreshTest, FirstRefreshTakesDeadlinesFromTodayOnAndNoCancelledOnes) {
     EXPECT_EQ(store.Links[1].ProjectID, store.Project("Essay").ID);
 
     // Later refreshes take a new deadline whatever its day.
-    store.Refresh({Entry("past", "Past", Today - 1), Entry("today", "Today", Today), linked});
+    store.Refresh(
+        {Entry("past", "Past", FeedToday - 1), Entry("today", "FeedToday", FeedToday), linked});
     EXPECT_EQ(store.State.ProjectList.size(), 3U);
 }
 
@@ -82,9 +84,10 @@ TEST(FeedRefreshTest, OneSubjectPerCourseWithDistinctColours) {
     Store store;
     store.Feed.PerCourse = true;
     store.State.SubjectList.push_back({"history", Rgb(255, 0, 0)});
-    store.Refresh({Entry("1", "Lab", Today, {"CHEM201"}), Entry("2", "Essay 2 [HIST101]", Today),
-                   Entry("3", "Reading [History]", Today), Entry("4", "Talk", Today),
-                   Entry("5", "Sheet", Today, {"CHEM201", "Other"})});
+    store.Refresh({Entry("1", "Lab", FeedToday, {"CHEM201"}),
+                   Entry("2", "Essay 2 [HIST101]", FeedToday),
+                   Entry("3", "Reading [History]", FeedToday), Entry("4", "Talk", FeedToday),
+                   Entry("5", "Sheet", FeedToday, {"CHEM201", "Other"})});
     EXPECT_EQ(store.Project("Lab").Subject, "CHEM201");
     EXPECT_EQ(store.Project("Sheet").Subject, "CHEM201");
     EXPECT_EQ(store.Project("Essay 2").Title, "Essay 2");
@@ -109,31 +112,31 @@ TEST(FeedRefreshTest, RefreshUpdatesOnlyWhatTheStudentLeftAlone) {
         const char* Notes;
     };
     const Case cases[] = {
-        {"untouched", [](ProjectRecord&) {}, "Essay (final)", Today + 9, "New text"},
-        {"title renamed", [](ProjectRecord& p) { p.Title = "My essay"; }, "My essay", Today + 9,
+        {"untouched", [](ProjectRecord&) {}, "Essay (final)", FeedToday + 9, "New text"},
+        {"title renamed", [](ProjectRecord& p) { p.Title = "My essay"; }, "My essay", FeedToday + 9,
          "New text"},
-        {"due date moved", [](ProjectRecord& p) { p.DueDate = Today + 2; }, "Essay (final)",
-         Today + 2, "New text"},
-        {"notes written", [](ProjectRecord& p) { p.Notes += "|mine"; }, "Essay (final)", Today + 9,
-         "Old text|mine"},
+        {"due date moved", [](ProjectRecord& p) { p.DueDate = FeedToday + 2; }, "Essay (final)",
+         FeedToday + 2, "New text"},
+        {"notes written", [](ProjectRecord& p) { p.Notes += "|mine"; }, "Essay (final)",
+         FeedToday + 9, "Old text|mine"},
         {"weighting and class set",
          [](ProjectRecord& p) {
              p.Weighting = 40;
              p.Class = ProjectClass::Complete;
          },
-         "Essay (final)", Today + 9, "New text"},
+         "Essay (final)", FeedToday + 9, "New text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Store store;
-        FeedEntry entry = Entry("u", "Essay", Today + 5);
+        FeedEntry entry = Entry("u", "Essay", FeedToday + 5);
         entry.Description = "Old text";
         store.Refresh({entry});
         c.StudentChange(store.State.ProjectList.at(0));
         const ProjectRecord before = store.State.ProjectList[0];
 
         entry.Summary = "Essay (final)";
-        entry.DueDay = Today + 9;
+        entry.DueDay = FeedToday + 9;
         entry.Description = "New text";
         store.Refresh({entry});
         ASSERT_EQ(store.State.ProjectList.size(), 1U);
@@ -149,34 +152,34 @@ TEST(FeedRefreshTest, RefreshUpdatesOnlyWhatTheStudentLeftAlone) {
 
 TEST(FeedRefreshTest, AnEventGoneFromTheFeedIsMarkedOnceAndKept) {
     Store store;
-    store.Refresh({Entry("a", "Stays", Today + 1), Entry("b", "Goes", Today + 2)});
-    FeedChanges changes = store.Refresh({Entry("a", "Stays", Today + 1)});
+    store.Refresh({Entry("a", "Stays", FeedToday + 1), Entry("b", "Goes", FeedToday + 2)});
+    FeedChanges changes = store.Refresh({Entry("a", "Stays", FeedToday + 1)});
     ASSERT_EQ(store.State.ProjectList.size(), 2U);
     EXPECT_EQ(changes.GoneTitles, std::vector<std::string>{"Goes"});
     EXPECT_EQ(store.Project("Goes").Notes, std::string(GoneFromFeedNote));
 
-    changes = store.Refresh({Entry("a", "Stays", Today + 1)});
+    changes = store.Refresh({Entry("a", "Stays", FeedToday + 1)});
     EXPECT_TRUE(changes.GoneTitles.empty());
     EXPECT_EQ(store.Project("Goes").Notes, std::string(GoneFromFeedNote));
 
     // Back in the feed: the mark goes again.
-    store.Refresh({Entry("a", "Stays", Today + 1), Entry("b", "Goes", Today + 2)});
+    store.Refresh({Entry("a", "Stays", FeedToday + 1), Entry("b", "Goes", FeedToday + 2)});
     EXPECT_EQ(store.Project("Goes").Notes, "");
     EXPECT_EQ(store.State.ProjectList.size(), 2U);
 
     // A cancelled event counts as gone.
-    FeedEntry cancelled = Entry("a", "Stays", Today + 1);
+    FeedEntry cancelled = Entry("a", "Stays", FeedToday + 1);
     cancelled.Cancelled = true;
-    changes = store.Refresh({cancelled, Entry("b", "Goes", Today + 2)});
+    changes = store.Refresh({cancelled, Entry("b", "Goes", FeedToday + 2)});
     EXPECT_EQ(changes.GoneTitles, std::vector<std::string>{"Stays"});
     EXPECT_EQ(store.State.ProjectList.size(), 2U);
 }
 
 TEST(FeedRefreshTest, AProjectTheStudentDeletedIsNotBroughtBack) {
     Store store;
-    store.Refresh({Entry("a", "Essay", Today + 1)});
+    store.Refresh({Entry("a", "Essay", FeedToday + 1)});
     store.State.ProjectList.clear();
-    const FeedChanges changes = store.Refresh({Entry("a", "Essay", Today + 3)});
+    const FeedChanges changes = store.Refresh({Entry("a", "Essay", FeedToday + 3)});
     EXPECT_TRUE(store.State.ProjectList.empty());
     EXPECT_TRUE(changes.NewProjects.empty());
     EXPECT_EQ(store.Links.size(), 1U);
@@ -184,23 +187,23 @@ TEST(FeedRefreshTest, AProjectTheStudentDeletedIsNotBroughtBack) {
 
 TEST(FeedRefreshTest, OccurrencesAreProjectsOfTheirOwnAndSeriesKeepTheirRecurrence) {
     Store store;
-    FeedEntry weekly = Entry("w", "Quiz", Today + 3);
+    FeedEntry weekly = Entry("w", "Quiz", FeedToday + 3);
     weekly.Recurrence = RecurrenceKind::Weekly;
-    FeedEntry first = Entry("s", "Set", Today + 1);
+    FeedEntry first = Entry("s", "Set", FeedToday + 1);
     first.RecurrenceId = "20270302T090000";
     FeedEntry second = first;
     second.RecurrenceId = "20270309T090000";
-    second.DueDay = Today + 8;
+    second.DueDay = FeedToday + 8;
     store.Refresh({weekly, first, second});
     ASSERT_EQ(store.State.ProjectList.size(), 3U);
     EXPECT_EQ(store.Project("Quiz").Recurrence, RecurrenceKind::Weekly);
-    EXPECT_EQ(store.State.ProjectList[2].DueDate, Today + 8);
+    EXPECT_EQ(store.State.ProjectList[2].DueDate, FeedToday + 8);
 }
 
 TEST(FeedRefreshTest, OtherFeedsLinksAreLeftAlone) {
     Store store;
-    store.Links.push_back({"https://other.example/f.ics", "a", "", 77, "T", Today, "", false});
-    store.Refresh({Entry("a", "Essay", Today)});
+    store.Links.push_back({"https://other.example/f.ics", "a", "", 77, "T", FeedToday, "", false});
+    store.Refresh({Entry("a", "Essay", FeedToday)});
     ASSERT_EQ(store.Links.size(), 2U);
     EXPECT_EQ(store.Links[0].ProjectID, 77);
     EXPECT_EQ(store.State.ProjectList.size(), 1U);
@@ -220,7 +223,7 @@ TEST(FeedRefreshTest, CourseOfEntry) {
         {"Essay 2 [HIST101]", {"", "CHEM"}, "CHEM"},
     };
     for (const auto& c : cases) {
-        FeedEntry entry = Entry("u", c.Summary, Today, c.Categories);
+        FeedEntry entry = Entry("u", c.Summary, FeedToday, c.Categories);
         EXPECT_EQ(CourseOfEntry(entry), c.Course) << c.Summary;
     }
 }

@@ -10,7 +10,7 @@ namespace vm {
 namespace {
 
 // Monday 14 December 2026.
-const std::int32_t D = DayNumber(2026, 12, 14);
+const std::int32_t RulesDay = DayNumber(2026, 12, 14);
 
 LocalMoment At(std::int32_t day, int hours, int minutes = 0) {
     return LocalMoment{day, hours * 60 + minutes};
@@ -27,13 +27,13 @@ ProjectRecord Project(std::int32_t id, const char* title, std::int32_t due,
 }
 
 const std::vector<ProjectRecord> Projects = {
-    Project(1, "Essay", D + 1),
-    Project(2, "Lab", D + 3, ProjectClass::Important),
-    Project(3, "Done", D + 1, ProjectClass::Complete),
-    Project(4, "Handed", D, ProjectClass::Delivered),
-    Project(5, "Quiet", D + 1),
-    Project(6, "Late", D - 1, ProjectClass::Urgent),
-    Project(7, "Gone", D, ProjectClass::Removed),
+    Project(1, "Essay", RulesDay + 1),
+    Project(2, "Lab", RulesDay + 3, ProjectClass::Important),
+    Project(3, "Done", RulesDay + 1, ProjectClass::Complete),
+    Project(4, "Handed", RulesDay, ProjectClass::Delivered),
+    Project(5, "Quiet", RulesDay + 1),
+    Project(6, "Late", RulesDay - 1, ProjectClass::Urgent),
+    Project(7, "Gone", RulesDay, ProjectClass::Removed),
 };
 const std::set<std::int32_t> SwitchedOff = {5};
 
@@ -105,141 +105,143 @@ const ReminderCase ReminderCases[] = {
     {"BeforeTheTimeNothingComes",
      {},
      {},
-     At(D, 7),
-     At(D, 7, 30),
+     At(RulesDay, 7),
+     At(RulesDay, 7, 30),
      "",
      "",
      "Late@1 Late@0",
-     At(D, 8)},
+     At(RulesDay, 8)},
     {"OnTimeEachComesAlone",
      {},
      {},
-     At(D, 7, 59),
-     At(D, 8),
+     At(RulesDay, 7, 59),
+     At(RulesDay, 8),
      "Essay@1 Late@-1",
      "",
      "Late@1 Late@0",
-     At(D + 1, 8)},
+     At(RulesDay + 1, 8)},
     {"ShownOnesDoNotComeAgain",
      {},
      MondayShown,
-     At(D, 7, 59),
-     At(D, 8, 5),
+     At(RulesDay, 7, 59),
+     At(RulesDay, 8, 5),
      "",
      "",
      "Late@1 Late@0",
-     At(D + 1, 8)},
+     At(RulesDay + 1, 8)},
     {"ClockMovedBackRepeatsNothing",
      {},
      MondayShown,
-     At(D, 9),
-     At(D, 7),
+     At(RulesDay, 9),
+     At(RulesDay, 7),
      "",
      "",
      "Late@1 Late@0",
-     At(D + 1, 8)},
+     At(RulesDay + 1, 8)},
     {"ClockMovedForwardShowsWhatItPassedAsOne",
      {},
      MondayShown,
-     At(D, 9),
-     At(D + 2, 9),
+     At(RulesDay, 9),
+     At(RulesDay + 2, 9),
      "",
      "Essay@-1 Lab@1",
      "Essay@0 Late@1 Late@0",
-     At(D + 3, 8)},
+     At(RulesDay + 3, 8)},
     {"ClockMovedForwardTwoDaysFromBefore",
      {},
      {},
-     At(D, 7, 59),
-     At(D + 2, 9),
+     At(RulesDay, 7, 59),
+     At(RulesDay + 2, 9),
      "",
      "Late@-1 Essay@-1 Lab@1",
      "Essay@1 Essay@0 Late@1 Late@0",
-     At(D + 3, 8)},
+     At(RulesDay + 3, 8)},
     {"AWeekendAsleepWithOneMissedShowsIt",
      {},
      {},
-     At(D - 3, 18),
-     At(D, 7, 30),
+     At(RulesDay - 3, 18),
+     At(RulesDay, 7, 30),
      "Late@0",
      "",
      "Late@1",
-     At(D, 8)},
+     At(RulesDay, 8)},
     {"AWeekendAsleepWithSeveralMissedShowsOneSummary",
      {},
      {},
-     At(D - 3, 18),
-     At(D, 9),
+     At(RulesDay - 3, 18),
+     At(RulesDay, 9),
      "",
      "Essay@1 Late@-1",
      "Late@1 Late@0",
-     At(D + 1, 8)},
+     At(RulesDay + 1, 8)},
     {"TheFirstCheckShowsTodaysButSettlesOlderOnes",
      {},
      {},
      std::nullopt,
-     At(D, 9),
+     At(RulesDay, 9),
      "",
      "Essay@1 Late@-1",
      "Late@1 Late@0",
-     At(D + 1, 8)},
+     At(RulesDay + 1, 8)},
     {"AReminderWhoseTimePassedBeforeTheLastCheckIsSettled",
      {},
      {},
-     At(D, 8, 30),
-     At(D, 9),
+     At(RulesDay, 8, 30),
+     At(RulesDay, 9),
      "",
      "",
      "Essay@1 Late@1 Late@0 Late@-1",
-     At(D + 1, 8)},
+     At(RulesDay + 1, 8)},
     {"OnlyChosenLeadsCome",
      Only({Day0}),
      {},
-     At(D, 7, 59),
-     At(D, 8),
+     At(RulesDay, 7, 59),
+     At(RulesDay, 8),
      "Late@-1",
      "",
      "Late@0",
-     At(D + 1, 8)},
+     At(RulesDay + 1, 8)},
     {"AWeekAndThreeDaysBefore", Only({ReminderLead::OneWeekBefore, ReminderLead::ThreeDaysBefore}),
-     MondayShown, At(D - 1, 12), At(D, 8), "Lab@3", "", "Essay@7 Essay@3 Lab@7 Late@7 Late@3",
-     At(D + 2, 8)},
+     MondayShown, At(RulesDay - 1, 12), At(RulesDay, 8), "Lab@3", "",
+     "Essay@7 Essay@3 Lab@7 Late@7 Late@3", At(RulesDay + 2, 8)},
     {"TheTimeOfDayIsTheChosenOne",
      Only({Day0, Day1}, 18 * 60),
      {},
-     At(D, 7, 59),
-     At(D, 8),
+     At(RulesDay, 7, 59),
+     At(RulesDay, 8),
      "",
      "",
      "Late@1 Late@0",
-     At(D, 18)},
+     At(RulesDay, 18)},
     {"ASnoozedReminderComesAgainOnce",
      {},
-     ShownRecord{{Key(1, Day1), Key(6, Over)}, {{Key(1, Day1), Snooze{At(D + 1, 7), false}}}},
-     At(D + 1, 6, 59),
-     At(D + 1, 7),
+     ShownRecord{{Key(1, Day1), Key(6, Over)},
+                 {{Key(1, Day1), Snooze{At(RulesDay + 1, 7), false}}}},
+     At(RulesDay + 1, 6, 59),
+     At(RulesDay + 1, 7),
      "Essay@1+again",
      "",
      "Late@1 Late@0",
-     At(D + 1, 8)},
+     At(RulesDay + 1, 8)},
     {"ADoneSnoozeStaysQuiet",
      {},
-     ShownRecord{{Key(1, Day1), Key(6, Over)}, {{Key(1, Day1), Snooze{At(D + 1, 7), true}}}},
-     At(D + 1, 6, 59),
-     At(D + 1, 7),
+     ShownRecord{{Key(1, Day1), Key(6, Over)}, {{Key(1, Day1), Snooze{At(RulesDay + 1, 7), true}}}},
+     At(RulesDay + 1, 6, 59),
+     At(RulesDay + 1, 7),
      "",
      "",
      "Late@1 Late@0",
-     At(D + 1, 8)},
+     At(RulesDay + 1, 8)},
     {"AFreshReminderSaysWhatTheSnoozeWould",
      {},
-     ShownRecord{{Key(1, Day1), Key(6, Over)}, {{Key(1, Day1), Snooze{At(D + 1, 8), false}}}},
-     At(D + 1, 7, 59),
-     At(D + 1, 8),
+     ShownRecord{{Key(1, Day1), Key(6, Over)},
+                 {{Key(1, Day1), Snooze{At(RulesDay + 1, 8), false}}}},
+     At(RulesDay + 1, 7, 59),
+     At(RulesDay + 1, 8),
      "Essay@0",
      "",
      "Late@1 Late@0",
-     At(D + 2, 8)},
+     At(RulesDay + 2, 8)},
 };
 
 class ReminderRulesTable : public ::testing::TestWithParam<ReminderCase> {};
@@ -272,66 +274,81 @@ INSTANTIATE_TEST_SUITE_P(ReminderCases, ReminderRulesTable, ::testing::ValuesIn(
 TEST(ReminderRules, ManyOnTimeAtOnceComeAsOneSummary) {
     std::vector<ProjectRecord> projects;
     for (int id = 1; id <= 4; ++id)
-        projects.push_back(Project(id, "Quiz", D + 1));
-    const ReminderCheck check = CheckReminders({projects, {}, {}, {}, At(D, 7, 59), At(D, 8)});
+        projects.push_back(Project(id, "Quiz", RulesDay + 1));
+    const ReminderCheck check =
+        CheckReminders({projects, {}, {}, {}, At(RulesDay, 7, 59), At(RulesDay, 8)});
     EXPECT_TRUE(check.Singles.empty());
     EXPECT_EQ(check.Summary.size(), 4U);
 
     projects.pop_back();
-    EXPECT_EQ(CheckReminders({projects, {}, {}, {}, At(D, 7, 59), At(D, 8)}).Singles.size(), 3U);
+    EXPECT_EQ(
+        CheckReminders({projects, {}, {}, {}, At(RulesDay, 7, 59), At(RulesDay, 8)}).Singles.size(),
+        3U);
 }
 
 TEST(ReminderRules, AMovedDueDateRemindsAnew) {
-    std::vector<ProjectRecord> projects = {Project(1, "Essay", D + 1)};
+    std::vector<ProjectRecord> projects = {Project(1, "Essay", RulesDay + 1)};
     ShownRecord record;
-    RecordCheck(record, CheckReminders({projects, {}, {}, record, At(D, 7, 59), At(D, 8)}));
+    RecordCheck(record,
+                CheckReminders({projects, {}, {}, record, At(RulesDay, 7, 59), At(RulesDay, 8)}));
     ASSERT_EQ(record.Shown.size(), 1U);
-    projects[0].DueDate = D + 2;
-    const ReminderCheck check = CheckReminders({projects, {}, {}, record, At(D, 8), At(D + 1, 8)});
+    projects[0].DueDate = RulesDay + 2;
+    const ReminderCheck check =
+        CheckReminders({projects, {}, {}, record, At(RulesDay, 8), At(RulesDay + 1, 8)});
     ASSERT_EQ(check.Singles.size(), 1U);
-    EXPECT_EQ(check.Singles[0].Key, (ReminderKey{1, D + 2, Day1}));
+    EXPECT_EQ(check.Singles[0].Key, (ReminderKey{1, RulesDay + 2, Day1}));
 }
 
 TEST(ReminderRules, ASnoozeAsksAgainADayLaterAndThenNoMore) {
-    const std::vector<ProjectRecord> projects = {Project(1, "Essay", D + 3)};
+    const std::vector<ProjectRecord> projects = {Project(1, "Essay", RulesDay + 3)};
     const ReminderSettings settings = Only({ReminderLead::ThreeDaysBefore});
     ShownRecord record;
-    RecordCheck(record, CheckReminders({projects, settings, {}, record, At(D, 7), At(D, 8)}));
-    SnoozeReminder(record, ReminderKey{1, D + 3, ReminderLead::ThreeDaysBefore}, At(D, 8, 2));
+    RecordCheck(record,
+                CheckReminders({projects, settings, {}, record, At(RulesDay, 7), At(RulesDay, 8)}));
+    SnoozeReminder(record, ReminderKey{1, RulesDay + 3, ReminderLead::ThreeDaysBefore},
+                   At(RulesDay, 8, 2));
 
-    ReminderCheck check = CheckReminders({projects, settings, {}, record, At(D, 8, 2), At(D, 9)});
+    ReminderCheck check =
+        CheckReminders({projects, settings, {}, record, At(RulesDay, 8, 2), At(RulesDay, 9)});
     EXPECT_TRUE(check.Singles.empty());
-    EXPECT_EQ(check.Next, At(D + 1, 8, 2));
+    EXPECT_EQ(check.Next, At(RulesDay + 1, 8, 2));
 
-    check = CheckReminders({projects, settings, {}, record, At(D, 9), At(D + 1, 8, 2)});
+    check =
+        CheckReminders({projects, settings, {}, record, At(RulesDay, 9), At(RulesDay + 1, 8, 2)});
     ASSERT_EQ(Names(check.Singles), "Essay@3+again");
     RecordCheck(record, check);
-    check = CheckReminders({projects, settings, {}, record, At(D + 1, 8, 2), At(D + 1, 9)});
+    check = CheckReminders(
+        {projects, settings, {}, record, At(RulesDay + 1, 8, 2), At(RulesDay + 1, 9)});
     EXPECT_TRUE(check.Singles.empty());
-    EXPECT_EQ(check.Next, At(D + 4, 8)); // overdue, the day after
+    EXPECT_EQ(check.Next, At(RulesDay + 4, 8)); // overdue, the day after
 }
 
 TEST(ReminderRules, MergeIsAUnionAndTheLaterSnoozeWins) {
-    const ReminderKey a{1, D, Day0};
-    const ReminderKey b{2, D, Day1};
-    const ReminderKey c{3, D, Over};
-    const ShownRecord left{{a, b}, {{a, Snooze{At(D, 9), true}}, {b, Snooze{At(D, 9), false}}}};
-    const ShownRecord right{{b, c},
-                            {{a, Snooze{At(D + 1, 9), false}}, {b, Snooze{At(D, 9), true}}}};
+    const ReminderKey a{1, RulesDay, Day0};
+    const ReminderKey b{2, RulesDay, Day1};
+    const ReminderKey c{3, RulesDay, Over};
+    const ShownRecord left{
+        {a, b}, {{a, Snooze{At(RulesDay, 9), true}}, {b, Snooze{At(RulesDay, 9), false}}}};
+    const ShownRecord right{
+        {b, c}, {{a, Snooze{At(RulesDay + 1, 9), false}}, {b, Snooze{At(RulesDay, 9), true}}}};
     const ShownRecord merged = MergeShownRecords(left, right);
     EXPECT_EQ(merged.Shown, (std::set<ReminderKey>{a, b, c}));
-    EXPECT_EQ(merged.Snoozed.at(a), (Snooze{At(D + 1, 9), false}));
-    EXPECT_EQ(merged.Snoozed.at(b), (Snooze{At(D, 9), true}));
+    EXPECT_EQ(merged.Snoozed.at(a), (Snooze{At(RulesDay + 1, 9), false}));
+    EXPECT_EQ(merged.Snoozed.at(b), (Snooze{At(RulesDay, 9), true}));
     EXPECT_EQ(MergeShownRecords(right, left), merged);
 }
 
 TEST(ReminderRules, PruningDropsOnlyProjectsLongGone) {
-    const std::vector<ProjectRecord> projects = {Project(1, "Essay", D - 100)};
+    const std::vector<ProjectRecord> projects = {Project(1, "Essay", RulesDay - 100)};
     ShownRecord record;
-    record.Shown = {{1, D - 100, Day0}, {1, D - 200, Day0}, {2, D - 61, Day0}, {2, D - 59, Day0}};
-    record.Snoozed = {{{2, D - 61, Day0}, Snooze{At(D - 61, 8), true}}};
-    PruneShownRecord(record, projects, D, 60);
-    EXPECT_EQ(record.Shown, (std::set<ReminderKey>{{1, D - 100, Day0}, {2, D - 59, Day0}}));
+    record.Shown = {{1, RulesDay - 100, Day0},
+                    {1, RulesDay - 200, Day0},
+                    {2, RulesDay - 61, Day0},
+                    {2, RulesDay - 59, Day0}};
+    record.Snoozed = {{{2, RulesDay - 61, Day0}, Snooze{At(RulesDay - 61, 8), true}}};
+    PruneShownRecord(record, projects, RulesDay, 60);
+    EXPECT_EQ(record.Shown,
+              (std::set<ReminderKey>{{1, RulesDay - 100, Day0}, {2, RulesDay - 59, Day0}}));
     EXPECT_TRUE(record.Snoozed.empty());
 }
 
