@@ -139,9 +139,10 @@ ReminderCheck CheckReminders(const ReminderInputs& in) {
         if (snooze.Done)
             continue;
         const auto project =
-            std::find_if(in.Projects.begin(), in.Projects.end(), [&](const ProjectRecord& p) {
-                return p.ID == key.ProjectID && p.DueDate == key.DueDate;
-            });
+            std::find_if(in.Projects.begin(), in.Projects.end(),
+                         [id = key.ProjectID, due = key.DueDate](const ProjectRecord& p) {
+                             return p.ID == id && p.DueDate == due;
+                         });
         if (project == in.Projects.end() || !MayRemind(*project, in.SwitchedOff))
             continue;
         if (snooze.Again > now) {
