@@ -4,7 +4,8 @@
 # call. Two projects due tomorrow whose reminder time has just passed are notified, each
 # once, with the actions and hints; "Mark Complete" clicked on a notification stores that
 # project as Complete; a restart notifies nothing again; without a bus the information
-# window shows the reminder instead.
+# window shows the reminder instead; after three days asleep (the clock moved on with
+# faketime) the missed reminders come as one summary.
 #   reminders.sh <vellumark binary>
 set -eu
 program=$1
@@ -93,4 +94,27 @@ wait_for 10 'grep -q "^information Quiz is due tomorrow" "$work/app.log"' ||
     fail "the information window did not show the reminder"
 grep -q "^information Essay" "$work/app.log" && fail "the completed essay reminded"
 [ "$(notify_count)" = 2 ] || fail "a notification went past the missing bus"
+stop_program
+
+# Three days asleep: the program starts at noon three days on (libfaketime's clock), the
+# bus is back, reminders come at 11:00. The quiz's day and the day after it passed unseen,
+# and two projects became due tomorrow an hour ago: one summary says so, never a
+# notification each.
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+printf 'OnTheDay=1\r\nOneDayBefore=1\r\nThreeDaysBefore=0\r\nOneWeekBefore=0\r\nTime=11:00\r\n' \
+    >"$store/Reminder Settings.txt"
+printf ' 6 \r\n1,"Essay & <b>notes</b>","Red",%d,3,35,""\r\n3,"Quiz","Blue",%d,0,-1,""\r\n4,"Poster","Green",%d,0,-1,""\r\n5,"Talk","Blue",%d,0,-1,""\r\n' \
+    $((today + 1)) $((today + 1)) $((today + 4)) $((today + 4)) >"$store/Projects.txt"
+VELLUMARK_DRIVES="E=$work/stick:removable" \
+    faketime -f "@$(date -d '+3 days' +%F) 12:00:00" "$program" dir:E >"$work/asleep.log" 2>&1 &
+app_pid=$!
+wait_for 15 '[ "$(notify_count)" -ge 3 ]' ||
+    fail "nothing was notified after the weekend: $(cat "$work/asleep.log")"
+# A flood would follow the first call at once.
+wait_for 3 '[ "$(notify_count)" -gt 3 ]' &&
+    fail "the missed reminders came one by one: $(cat "$work/calls.txt")"
+call=$(awk '/^[0-9.]+ / { keep = / Notify / } keep' "$work/calls.txt" | tail -n 20)
+for part in '"3 assignments need attention"' 'Poster' 'Talk' 'Quiz'; do
+    case $call in *"$part"*) ;; *) fail "the summary lacks $part: $call" ;; esac
+done
 stop_program
