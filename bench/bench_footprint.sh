@@ -83,6 +83,9 @@ make_store() {
         }
     }' >"$store/Projects.txt"
     : >"$store/Completed.txt"
+    # Every reminder lead on; the one timer waits for the next of them.
+    printf 'OnTheDay=1\r\nOneDayBefore=1\r\nThreeDaysBefore=1\r\nOneWeekBefore=1\r\nTime=08:00\r\n' \
+        >"$store/Reminder Settings.txt"
     # Checked today and never automatically: no update question at the second start.
     printf '"https://updates.vellumark.org/updates/vm_update",0,%d,0,30\r\n' "$today" \
         >"$store/Update.ini"
@@ -227,7 +230,10 @@ row "Idle, 50 bars none flashing" "$idle_app % of a core, $wakeups wake-ups/s" \
 start_program "$work/s1000"
 sleep 2
 rss1000=$(rss_mib "$app_pid")
+idle
 stop
+row "Idle, 1,000 projects, reminders on" "$idle_app % of a core, $wakeups wake-ups/s" \
+    "at most 1 wake-up/s"
 row "Resident memory, 50 / 1,000 projects" "$rss50 / $rss1000 MiB" "under 30 / 40 MiB"
 
 make_store "$work/s10000" 10000 0
