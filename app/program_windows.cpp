@@ -302,6 +302,15 @@ void ProgramWindows::ShowOptions(Program& program) {
         options.CloseViewBar = [this] {
             m_viewBar.Close();
         };
+        options.ListFeeds = [&program] {
+            return ReadFeedList(program.State.DataFolder);
+        };
+        options.ShowCalendarFeeds = [this, &program] {
+            ShowCalendarFeeds(program);
+        };
+        options.ExportCalendar = [this] {
+            ExportCalendarFile(Sharing());
+        };
         options.StartupEntryExists = [] {
             return StartupShortcutExists();
         };

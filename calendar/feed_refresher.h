@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/feeds/feed_download.h"
+#include "core/feeds/feed_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,6 @@ struct StoreState;
 
 // Feeds are refreshed when the program starts and then this often.
 inline constexpr std::int64_t FeedRefreshIntervalSeconds = 6 * 3600;
-// The result a feed list shows for a refresh that worked.
-inline constexpr std::string_view FeedRefreshedResult = "OK";
 
 // What refreshing one feed did, for the information window and the command line.
 struct FeedRefreshReport {

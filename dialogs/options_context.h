@@ -3,8 +3,10 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/app_state.h"
+#include "core/feeds/feed_files.h"
 #include "core/files/file_error.h"
 #include "core/reminders/reminder_rules.h"
 #include "core/update/update_settings.h"
@@ -55,6 +57,11 @@ struct OptionsContext {
     // reminder timer armed for them (a failure to save comes back).
     std::function<ReminderSettings()> ReminderSettingsOf;
     std::function<std::optional<FileError>(const ReminderSettings&)> ApplyReminderSettings;
+
+    // The calendar feeds as they stand, their window and the calendar export.
+    std::function<std::vector<FeedSettings>()> ListFeeds;
+    std::function<void()> ShowCalendarFeeds;
+    std::function<void()> ExportCalendar;
 
     // The start-up entry.
     std::function<bool()> StartupEntryExists;

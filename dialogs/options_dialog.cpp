@@ -11,6 +11,7 @@
 
 #include "core/store/backup_store_record.h"
 #include "core/store/settings_file.h"
+#include "dialogs/feed_options_page.h"
 #include "dialogs/options_context.h"
 #include "dialogs/options_general_page.h"
 #include "dialogs/options_view_page.h"
@@ -89,6 +90,9 @@ OptionsDialog::OptionsDialog(OptionsContext& context, QWidget* parent)
     AddPage(m_generalPage, QStringLiteral("General"), QStyle::SP_ComputerIcon);
     m_reminderPage = new ReminderOptionsPage(this);
     AddPage(m_reminderPage, QStringLiteral("Reminders"), QStyle::SP_MessageBoxInformation);
+    m_feedPage = new FeedOptionsPage(
+        {context.ListFeeds, context.ShowCalendarFeeds, context.ExportCalendar}, this);
+    AddPage(m_feedPage, QStringLiteral("Calendar Feeds"), QStyle::SP_FileDialogDetailedView);
 
     m_okButton = form.Button("OKBut", QStringLiteral("OK"), {3660, 7620, 1275, 375});
     m_okButton->setAutoDefault(true);
@@ -143,6 +147,7 @@ void OptionsDialog::Fill() {
     m_viewPage->Fill(fields);
     if (m_context.ReminderSettingsOf)
         m_reminderPage->Fill(m_context.ReminderSettingsOf());
+    m_feedPage->Fill();
     ShowPage(m_rememberedPage);
 }
 

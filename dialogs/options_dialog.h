@@ -12,6 +12,7 @@ class QPushButton;
 namespace vm {
 
 struct OptionsContext;
+class FeedOptionsPage;
 class OptionsCategoryTile;
 class OptionsGeneralPage;
 class OptionsViewPage;
@@ -24,7 +25,7 @@ class OptionsDialog final : public QDialog {
     Q_OBJECT
 public:
     // The pages in the order of their tiles.
-    enum Page { ViewPage = 0, GeneralPage = 1, RemindersPage = 2 };
+    enum Page { ViewPage = 0, GeneralPage = 1, RemindersPage = 2, FeedsPage = 3 };
 
     explicit OptionsDialog(OptionsContext& context, QWidget* parent = nullptr);
     ~OptionsDialog() override;
@@ -65,6 +66,7 @@ private:
     OptionsViewPage* m_viewPage = nullptr;
     OptionsGeneralPage* m_generalPage = nullptr;
     ReminderOptionsPage* m_reminderPage = nullptr;
+    FeedOptionsPage* m_feedPage = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 

@@ -2,6 +2,8 @@
 # Takes the README's pictures: runs the program under Xvfb with openbox on a sample store
 # and saves each window that a student meets as a PNG in the given folder.
 #   tools/guide_screenshots.sh <vellumark binary> <output folder>
+# The reminder's picture needs dunst (apt install dunst), a notification service that draws
+# on a plain X display; without it that picture is left out.
 # geometry_of_id prints four numbers that "set --" takes apart on purpose.
 # shellcheck disable=SC2046
 set -eu
@@ -31,7 +33,7 @@ printf '"Biology",5287756\r\n"History",3368652\r\n"Maths",13395507\r\n"Chemistry
 printf ' 7 \r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n%s\r\n' \
     "1,\"Photosynthesis lab report\",\"Biology\",$((today + 2)),2,20,\"\"" \
     "2,\"Essay: the Corn Laws\",\"History\",$((today + 9)),1,35,\"\"" \
-    "3,\"Problem sheet 4\",\"Maths\",$((today + 4)),0,-1,\"\"" \
+    "3,\"Problem sheet 4\",\"Maths\",$((today + 1)),0,-1,\"\"" \
     "4,\"Titration write-up\",\"Chemistry\",$((today + 16)),0,15,\"\"" \
     "5,\"Revision quiz\",\"Maths\",$((today)),3,-2,\"\"" \
     "6,\"Source analysis\",\"History\",$((today + 23)),0,10,\"\"" >"$store/Projects.txt"
@@ -41,6 +43,47 @@ printf '%s\r\n%s\r\n%s\r\n' \
     "103,\"Book review: Hard Times\",\"History\",$((today - 5)),4,25,\"\"" >"$store/Completed.txt"
 : >"$store/Recuring projects.txt"
 printf '"https://updates.vellumark.org/updates/vm_update",0,0,0,30\r\n' >"$store/Update.ini"
+# The day-before reminder of the problem sheet falls due as the program starts.
+printf 'OnTheDay=1\r\nOneDayBefore=1\r\nThreeDaysBefore=0\r\nOneWeekBefore=0\r\nTime=%s\r\n' \
+    "$(date -d '1 minute ago' +%H:%M)" >"$store/Reminder Settings.txt"
+printf '"https://moodle.example.edu/calendar/export.php?token=example","",1,%d,"OK","",""\r\n' \
+    "$(date +%s)" >"$store/Calendar Feeds.txt"
+
+# A session bus of our own with dunst, which shows notifications in the bottom right corner
+# with the program's icon.
+notifications=""
+if command -v dunst >/dev/null 2>&1; then
+    dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/bus.address" \
+        2>/dev/null &
+    more_pids="$more_pids $!"
+    wait_for 10 '[ -s "$work/bus.address" ]' || fail "dbus-daemon did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+    icons=$(realpath "$(dirname "$0")/../packaging/icons/hicolor/48x48/apps")
+    cat >"$work/dunstrc" <<EOF_DUNST
+[global]
+    origin = bottom-right
+    offset = 24x24
+    width = 380
+    font = DejaVu Sans 10
+    frame_width = 1
+    frame_color = "#8a8a8a"
+    corner_radius = 6
+    padding = 10
+    horizontal_padding = 12
+    icon_path = $icons
+    max_icon_size = 48
+    show_indicators = false
+    format = "<b>%s</b>\\n%b"
+[urgency_normal]
+    background = "#fdfdfd"
+    foreground = "#202020"
+    timeout = 0
+EOF_DUNST
+    dunst -config "$work/dunstrc" >"$work/dunst.log" 2>&1 &
+    more_pids="$more_pids $!"
+    notifications=yes
+fi
 
 cd "$HOME"
 "$program" >"$work/app.log" 2>&1 &
@@ -75,6 +118,12 @@ left=$((mx - 8))
 import -window root -define png:exclude-chunks=date,time -crop "$((1280 - left))x$((my + mh - top + 8))+$left+$top" \
     "$out/column.png"
 echo "saved $out/column.png"
+
+if [ -n "$notifications" ]; then
+    notification=$(mapped_id Dunst)
+    shoot "$notification" reminder.png
+    dunstctl close-all
+fi
 
 # Escape, as the user would press it, in the window that has the focus.
 close_window() {
@@ -134,7 +183,7 @@ shoot "$menu" menu.png
 xdotool key Escape
 sleep 0.5
 
-open_menu_entry 2805 # Help...
+open_menu_entry 3405 # Help...
 shoot_and_close "Help" help-window.png close_by_frame
 
 open_menu_entry 15 # Calendar...
@@ -144,13 +193,22 @@ open_menu_entry 915 # History...
 shoot_and_close "History" history.png close_by_frame
 
 open_menu_entry 1215 # Options...
-shoot_and_close "Options" options.png close_window
+options=$(mapped_id "Options")
+shoot "$options" options.png
+# The fourth tile: Calendar Feeds.
+set -- $(geometry_of_id "$options")
+xdotool mousemove $(($1 + 50)) $(($2 + (60 + 3 * 1020) / 15 + 30)) click 1
+shoot "$options" options-calendar-feeds.png
+close_window "$options" "Options"
+
+open_menu_entry 2460 # Calendar Feeds...
+shoot_and_close "Calendar Feeds" calendar-feeds.png close_window
 
 open_menu_entry 1515 # Print...
 shoot_and_close "Print Options" print-options.png close_window
 
 # Last, as it keeps running: the Basic Use tutorial, a few steps in.
-open_menu_entry 3105 # Tutorials...
+open_menu_entry 3705 # Tutorials...
 chooser=$(mapped_id "Tutorials")
 shoot "$chooser" tutorials.png
 set -- $(geometry_of_id "$chooser")

@@ -16,12 +16,15 @@ inline constexpr std::string_view FeedListFileName = "Calendar Feeds.txt";
 // Which project each feed event became, synced with the backup drive beside the lists.
 inline constexpr std::string_view FeedLinksFileName = "Calendar Links.txt";
 
+// The result a feed list shows for a refresh that worked.
+inline constexpr std::string_view FeedRefreshedResult = "OK";
+
 struct FeedSettings {
     std::string Address;
     std::string Subject;          // the subject of every project, unless PerCourse
     bool PerCourse = false;       // one subject per course
     std::int64_t LastRefresh = 0; // Unix seconds; 0 before the first refresh
-    std::string LastResult;       // shown in the feed list: "OK", or what failed
+    std::string LastResult;       // shown in the feed list: FeedRefreshedResult, or what failed
     std::string ETag;
     std::string LastModified;
 

@@ -24,6 +24,7 @@
 #include "core/store/settings_file.h"
 #include "core/update/update_settings.h"
 #include "dialogs/colour_picker.h"
+#include "dialogs/feed_options_page.h"
 #include "dialogs/options_context.h"
 #include "dialogs/options_general_page.h"
 #include "dialogs/subject_widgets.h"
@@ -97,6 +98,15 @@ protected:
         context.StartListWait = [this] {
             calls.push_back("StartListWait");
         };
+        context.ListFeeds = [this] {
+            return feeds;
+        };
+        context.ShowCalendarFeeds = [this] {
+            calls.push_back("ShowCalendarFeeds");
+        };
+        context.ExportCalendar = [this] {
+            calls.push_back("ExportCalendar");
+        };
         context.ReturnList = [this] {
             calls.push_back("ReturnList");
         };
@@ -150,6 +160,7 @@ protected:
     OptionsContext context{store.State(), prompts, drives};
     UpdateSettings update;
     bool startupEntry = false;
+    std::vector<FeedSettings> feeds;
     int refreshes = 0;
     std::vector<std::string> calls;
     std::unique_ptr<OptionsDialog> dialog;
@@ -410,6 +421,14 @@ TEST_F(OptionsFixture, ControlsOfCommandsThatAreNotConnectedAreDisabled) {
         {"cmdAssociate",
          [](OptionsContext&) {
          }}, // the association is not connected here
+        {"FeedsButton",
+         [](OptionsContext& c) {
+             c.ShowCalendarFeeds = {};
+         }},
+        {"ExportCalendarButton",
+         [](OptionsContext& c) {
+             c.ExportCalendar = {};
+         }},
     };
     for (const Case& c : cases) {
         OptionsContext copy = context;
@@ -633,6 +652,50 @@ TEST_F(OptionsFixture, EachTileShowsItsOwnPageAlone) {
         ++tiles;
     }
     EXPECT_GE(tiles, 2);
+}
+
+FeedSettings FeedAt(const char* address, std::int64_t lastRefresh, const char* result) {
+    FeedSettings feed;
+    feed.Address = address;
+    feed.LastRefresh = lastRefresh;
+    feed.LastResult = result;
+    return feed;
+}
+
+TEST_F(OptionsFixture, TheFeedsPageSaysHowTheFeedsStandAndOpensTheirWindow) {
+    feeds = {FeedAt("https://school.example/feed.ics", 1, "OK")};
+    Open();
+    dialog->ShowPage(OptionsDialog::FeedsPage);
+    EXPECT_EQ(Control<QLabel>("FeedStatusLabel")->text(), QStringLiteral("1 feed, refreshed."));
+    Click("FeedsButton");
+    Click("ExportCalendarButton");
+    EXPECT_EQ(calls, (std::vector<std::string>{"ShowCalendarFeeds", "ExportCalendar"}));
+
+    // The next opening reads the list again.
+    dialog->close();
+    feeds.clear();
+    Open();
+    EXPECT_EQ(Control<QLabel>("FeedStatusLabel")->text(), QStringLiteral("No calendar feeds yet."));
+}
+
+TEST(FeedOptionsPage, TheStatusNamesEachFeedThatFailed) {
+    const FeedSettings fine = FeedAt("https://a.example/1.ics", 5, "OK");
+    const FeedSettings failed = FeedAt("https://b.example/private/8f3a/2.ics?token=secret", 5,
+                                       "The server answered 404 Not Found.");
+    const FeedSettings waiting = FeedAt("https://c.example/3.ics", 0, "");
+    struct Case {
+        std::vector<FeedSettings> Feeds;
+        const char* Expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, "No calendar feeds yet."},
+        {{fine, fine}, "2 feeds, all refreshed."},
+        {{fine, waiting}, "2 feeds, 1 not refreshed yet."},
+        {{fine, failed},
+         "2 feeds. The last refresh failed for b.example: The server answered 404 Not Found."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FeedOptionsPage::StatusText(c.Feeds).toStdString(), c.Expected);
 }
 
 TEST(ColourMaker, BarsStandForTheirChannelUpsideDown) {
