@@ -38,9 +38,7 @@ FeedOptionsPage::FeedOptionsPage(Commands commands, QWidget* parent)
     m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_feedsButton = inside.PlainButton("FeedsButton", QStringLiteral("Calendar Feeds..."),
                                        {120, 1875, 2100, 375});
-    connect(m_feedsButton, &QPushButton::clicked, this, [this] {
-        m_commands.ShowCalendarFeeds();
-    });
+    connect(m_feedsButton, &QPushButton::clicked, this, [this] { m_commands.ShowCalendarFeeds(); });
     m_feedsButton->setEnabled(static_cast<bool>(m_commands.ShowCalendarFeeds));
 
     QGroupBox* exportGroup =
@@ -54,15 +52,12 @@ FeedOptionsPage::FeedOptionsPage(Commands commands, QWidget* parent)
         ->setWordWrap(true);
     m_exportButton = exportForm.PlainButton(
         "ExportCalendarButton", QStringLiteral("Export Calendar File..."), {120, 1080, 2100, 375});
-    connect(m_exportButton, &QPushButton::clicked, this, [this] {
-        m_commands.ExportCalendar();
-    });
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { m_commands.ExportCalendar(); });
     m_exportButton->setEnabled(static_cast<bool>(m_commands.ExportCalendar));
 }
 
 void FeedOptionsPage::Fill() {
-    m_statusLabel->setText(m_commands.ListFeeds ? StatusText(m_commands.ListFeeds())
-                                                : QString());
+    m_statusLabel->setText(m_commands.ListFeeds ? StatusText(m_commands.ListFeeds()) : QString());
 }
 
 QString FeedOptionsPage::StatusText(const std::vector<FeedSettings>& feeds) {
@@ -77,15 +72,16 @@ QString FeedOptionsPage::StatusText(const std::vector<FeedSettings>& feeds) {
             failed << FeedName(feed.Address) + QStringLiteral(": ") +
                           QString::fromStdString(feed.LastResult);
     }
-    QString text = feeds.size() == 1 ? QStringLiteral("1 feed")
-                                     : QStringLiteral("%1 feeds").arg(feeds.size());
+    QString text =
+        feeds.size() == 1 ? QStringLiteral("1 feed") : QStringLiteral("%1 feeds").arg(feeds.size());
     if (failed.isEmpty() && waiting == 0)
         return text + (feeds.size() == 1 ? QStringLiteral(", refreshed.")
                                          : QStringLiteral(", all refreshed."));
     if (waiting > 0)
         text += QStringLiteral(", %1 not refreshed yet").arg(waiting);
     if (!failed.isEmpty())
-        text += QStringLiteral(". The last refresh failed for ") + failed.join(QStringLiteral("; "));
+        text +=
+            QStringLiteral(". The last refresh failed for ") + failed.join(QStringLiteral("; "));
     // A failure's reason is a sentence of its own and may end the text with its own stop.
     const bool stopped = text.endsWith(u'.') || text.endsWith(u'?') || text.endsWith(u')');
     return stopped ? text : text + QStringLiteral(".");

@@ -70,17 +70,54 @@ std::optional<std::int64_t> ParseWhole(const Field& field) {
     return value;
 }
 
+// Takes a line's fields one after the other, each as what it must be; a field that is not
+// remembers the line as unreadable, and the record made from it is dropped.
+class FieldCursor {
+public:
+    explicit FieldCursor(const std::vector<Field>& fields) : m_fields(fields) {}
+
+    std::string Text() { return Take(Unquoted(Next())).value_or(std::string()); }
+    std::int64_t Whole() { return Take(ParseWhole(Next())).value_or(0); }
+    std::int32_t Integer() { return Take(ParseInteger(Next())).value_or(0); }
+    bool Flag() { return Integer() != 0; }
+
+    // Every field read as what it must be, and none left over.
+    bool Read() const { return m_read && m_next == m_fields.size(); }
+
+private:
+    const Field& Next() {
+        static const Field missing;
+        if (m_next >= m_fields.size()) {
+            m_read = false;
+            return missing;
+        }
+        return m_fields[m_next++];
+    }
+    template <typename T> std::optional<T> Take(std::optional<T> value) {
+        m_read = m_read && value.has_value();
+        return value;
+    }
+
+    const std::vector<Field>& m_fields;
+    std::size_t m_next = 0;
+    bool m_read = true;
+};
+
+// Records of one kind, a line each: a line that cannot be read is left out.
 template <typename Record, typename Parse>
-std::vector<Record> ParseLines(std::string_view text, std::size_t fieldCount, Parse parse) {
+std::vector<Record> ParseLines(std::string_view text, Parse parse) {
     std::vector<Record> records;
     LineReader lines(text);
     std::string_view line;
     while (lines.Next(line)) {
         const auto fields = SplitFields(line);
-        if (!fields || fields->size() != fieldCount)
+        if (!fields)
             continue;
-        if (auto record = parse(*fields))
-            records.push_back(std::move(*record));
+        FieldCursor cursor(*fields);
+        // Braced initialisers run from left to right: the fields are read in file order.
+        Record record = parse(cursor);
+        if (cursor.Read())
+            records.push_back(std::move(record));
     }
     return records;
 }
@@ -115,39 +152,20 @@ std::string FeedLinksText(const std::vector<FeedLink>& links) {
 }
 
 std::vector<FeedSettings> ParseFeedList(std::string_view text) {
-    return ParseLines<FeedSettings>(
-        text, 7, [](const std::vector<Field>& f) -> std::optional<FeedSettings> {
-            const auto address = Unquoted(f[0]);
-            const auto subject = Unquoted(f[1]);
-            const auto perCourse = ParseInteger(f[2]);
-            const auto refreshed = ParseWhole(f[3]);
-            const auto result = Unquoted(f[4]);
-            const auto etag = Unquoted(f[5]);
-            const auto modified = Unquoted(f[6]);
-            if (!address || address->empty() || !subject || !perCourse || !refreshed || !result ||
-                !etag || !modified)
-                return std::nullopt;
-            return FeedSettings{*address, *subject, *perCourse != 0, *refreshed,
-                                *result,  *etag,    *modified};
-        });
+    std::vector<FeedSettings> feeds = ParseLines<FeedSettings>(text, [](FieldCursor& f) {
+        return FeedSettings{f.Text(), f.Text(), f.Flag(), f.Whole(), f.Text(), f.Text(), f.Text()};
+    });
+    std::erase_if(feeds, [](const FeedSettings& feed) { return feed.Address.empty(); });
+    return feeds;
 }
 
 std::vector<FeedLink> ParseFeedLinks(std::string_view text) {
-    return ParseLines<FeedLink>(
-        text, 8, [](const std::vector<Field>& f) -> std::optional<FeedLink> {
-            const auto feed = Unquoted(f[0]);
-            const auto uid = Unquoted(f[1]);
-            const auto recurrenceId = Unquoted(f[2]);
-            const auto id = ParseInteger(f[3]);
-            const auto title = Unquoted(f[4]);
-            const auto due = ParseInteger(f[5]);
-            const auto notes = Unquoted(f[6]);
-            const auto gone = ParseInteger(f[7]);
-            if (!feed || !uid || uid->empty() || !recurrenceId || !id || !title || !due || !notes ||
-                !gone)
-                return std::nullopt;
-            return FeedLink{*feed, *uid, *recurrenceId, *id, *title, *due, *notes, *gone != 0};
-        });
+    std::vector<FeedLink> links = ParseLines<FeedLink>(text, [](FieldCursor& f) {
+        return FeedLink{f.Text(), f.Text(),    f.Text(), f.Integer(),
+                        f.Text(), f.Integer(), f.Text(), f.Flag()};
+    });
+    std::erase_if(links, [](const FeedLink& link) { return link.Uid.empty(); });
+    return links;
 }
 
 std::vector<FeedSettings> ReadFeedList(const fs::path& dataFolder) {

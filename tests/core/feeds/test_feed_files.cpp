@@ -41,6 +41,18 @@ TEST(FeedFilesTest, MissingFilesAndDamagedLinesReadAsLess) {
     for (const char* line : damaged) {
         EXPECT_EQ(ParseFeedLinks(std::string(line) + good).size(), 1U) << line;
     }
+
+    const std::string goodFeed =
+        FeedListText({{"https://a.example/f.ics", "", true, 0, "", "", ""}});
+    const char* damagedFeeds[] = {
+        "\"\",\"\",1,0,\"\",\"\",\"\"\r\n",                   // no address
+        "https://a.example,\"\",1,0,\"\",\"\",\"\"\r\n",      // an address unquoted
+        "\"https://a.example\",\"\",1,-5,\"\",\"\",\"\"\r\n", // a refresh before 1970
+        "\"https://a.example\",\"\",1,0,\"\",\"\"\r\n",       // a field short
+    };
+    for (const char* line : damagedFeeds) {
+        EXPECT_EQ(ParseFeedList(std::string(line) + goodFeed).size(), 1U) << line;
+    }
 }
 
 } // namespace
