@@ -22,27 +22,12 @@ const QString SwitchLabel = QStringLiteral("Reminder switches");
 
 bool MergeShownRecordFiles(SharingContext& context, const StoreSide& local,
                            const StoreSide& backup) {
-    const fs::path localFile = FindFileNoCase(local.Folder, RemindersShownFileName);
-    const fs::path backupFile = FindFileNoCase(backup.Folder, RemindersShownFileName);
-    const auto localText = ReadSideText(context, localFile, local, ShownLabel);
-    const auto backupText = ReadSideText(context, backupFile, backup, ShownLabel);
-    if (!localText || !backupText)
-        return false;
-    if (localText->empty() && backupText->empty())
-        return true;
-    const std::string merged = ShownRecordText(
-        MergeShownRecords(ParseShownRecord(*localText), ParseShownRecord(*backupText)));
-    bool done = true;
-    for (const auto& [file, side, text] :
-         {std::tuple{localFile, local, *localText}, std::tuple{backupFile, backup, *backupText}}) {
-        if (text == merged)
-            continue;
-        if (auto failed = WriteSideText(context, file, side, merged)) {
-            ReportSyncFailure(context, CouldNotBringText(ShownLabel, side), *failed);
-            done = false;
-        }
-    }
-    return done;
+    const auto merge = [](const std::string& here, const std::string& there) {
+        if (here.empty() && there.empty())
+            return std::string();
+        return ShownRecordText(MergeShownRecords(ParseShownRecord(here), ParseShownRecord(there)));
+    };
+    return MergeFileOnBothSides(context, local, backup, RemindersShownFileName, ShownLabel, merge);
 }
 
 bool SyncSwitches(SharingContext& context, const StoreSide& local, const StoreSide& backup,

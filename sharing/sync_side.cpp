@@ -153,4 +153,27 @@ bool CopyToOtherSide(SharingContext& context, const fs::path& source, const Stor
     return true;
 }
 
+bool MergeFileOnBothSides(SharingContext& context, const StoreSide& local, const StoreSide& backup,
+                          std::string_view fileName, const QString& label, const TextMerge& merge,
+                          const TextsAgree& alreadyMerged) {
+    const std::filesystem::path localFile = FindFileNoCase(local.Folder, fileName);
+    const std::filesystem::path backupFile = FindFileNoCase(backup.Folder, fileName);
+    const auto localText = ReadSideText(context, localFile, local, label);
+    const auto backupText = ReadSideText(context, backupFile, backup, label);
+    if (!localText || !backupText)
+        return false;
+    const std::string merged = merge(*localText, *backupText);
+    bool done = true;
+    for (const auto& [file, side, text] :
+         {std::tuple{localFile, local, *localText}, std::tuple{backupFile, backup, *backupText}}) {
+        if (alreadyMerged ? alreadyMerged(text, merged) : text == merged)
+            continue;
+        if (auto failed = WriteSideText(context, file, side, merged)) {
+            ReportSyncFailure(context, CouldNotBringText(label, side), *failed);
+            done = false;
+        }
+    }
+    return done;
+}
+
 } // namespace vm

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,5 +70,15 @@ std::optional<FileError> WriteSideText(SharingContext& context, const std::files
 bool CopyToOtherSide(SharingContext& context, const std::filesystem::path& source,
                      const StoreSide& from, const std::filesystem::path& target,
                      const StoreSide& to, const QString& label);
+
+// A file that each store keeps as the union of what both hold (merged, never replaced): both
+// sides end with merge(local text, backup text), a missing file read as empty. A side already
+// holding it (alreadyMerged(side's text, merged); bytes compared when none is given) is left
+// alone. False when a side could not be read or written; the user has been told.
+using TextMerge = std::function<std::string(const std::string& local, const std::string& backup)>;
+using TextsAgree = std::function<bool(const std::string& side, const std::string& merged)>;
+bool MergeFileOnBothSides(SharingContext& context, const StoreSide& local, const StoreSide& backup,
+                          std::string_view fileName, const QString& label, const TextMerge& merge,
+                          const TextsAgree& alreadyMerged = {});
 
 } // namespace vm

@@ -436,6 +436,8 @@ TEST_F(BackupSyncTest, DriveThatVanishesBetweenTwoFilesLeavesTheRestAlone) {
     PutStoresInStep();
     Put(Local("Projects.txt"), BackupProjects, Base + 3600);
     fs::last_write_time(Backup("Portable Settings"), FileTimeOfUnixSeconds(Base + 3600));
+    WriteBytes(Local(FeedLinksFileName), FeedLinksText({{"https://school.example/f.ics", "uid", "",
+                                                         1, "Essay", 5, "", false}}));
     m_onMessage = [this](const QString& text) {
         if (text.startsWith(QStringLiteral("Copied Projects")))
             fs::remove_all(m_backup.Root() / "Harrowmere");
