@@ -1,0 +1,121 @@
+#!/bin/sh
+# Runs the real program under Xvfb and openbox with a panel along the top and uses it with
+# the keyboard alone once the pointer rests on the column: Alt+M opens the menu, the arrows
+# go from the menu to the bar's "Add Project", Enter opens the project dialog with the focus,
+# Tab reaches the date selector's button, the arrows and Enter choose a day, and Done saves
+# the project with that date. Then the menu's first entry opens the calendar, whose months
+# move with PageDown and PageUp, and Escape closes it.
+#   keyboard_only.sh <vellumark binary> <strut_panel binary> [folder for pictures]
+# geometry_of prints four numbers that "set --" takes apart on purpose.
+# shellcheck disable=SC2046
+set -eu
+program=$1
+strut_panel=$2
+pictures=${3:-}
+
+. "$(dirname "$0")/x_session.sh"
+
+export LC_ALL=en_GB.UTF-8 LANG=en_GB.UTF-8
+width=1366
+height=768
+start_xvfb "${width}x${height}x24"
+start_openbox
+want="0, 30, $width, $((height - 30))"
+for _ in 1 2 3; do
+    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null && wait "$panel_pid" 2>/dev/null || true
+    "$strut_panel" top 30 >"$work/panel.log" 2>&1 &
+    panel_pid=$!
+    wait_for 5 'xprop -root _NET_WORKAREA | grep -q "= $want,"' && break
+done
+xprop -root _NET_WORKAREA | grep -q "= $want," || fail "the panel did not reserve its strip"
+make_store
+start_program_on_stick
+
+# picture <name> <window id>: keeps a picture of the window when pictures are wanted.
+picture() {
+    [ -n "$pictures" ] || return 0
+    import -window "$2" -define png:exclude-chunks=date,time "$pictures/$1.png" 2>/dev/null &&
+        echo "saved $pictures/$1.png"
+}
+
+# active_is <title>: the window of this title has the keyboard's focus.
+active_is() {
+    active=$(xdotool getactivewindow 2>/dev/null) || return 1
+    [ "$active" = "$(window_id "$1")" ]
+}
+
+# The pointer rests on the menu bar; from here on only keys.
+set -- $(settled_place_of "Vellumark Menu Bar")
+xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2))
+sleep 0.5
+
+xdotool key alt+m
+wait_for 5 'geometry_of Menu >/dev/null' || fail "Alt+M over the column opened no menu"
+sleep 0.3
+picture menu "$(window_id Menu)"
+# Escape closes it; the menu key opens it again.
+xdotool key Escape
+wait_for 5 '! geometry_of Menu >/dev/null' || fail "Escape did not close the menu"
+xdotool key Menu
+wait_for 5 'geometry_of Menu >/dev/null' || fail "the menu key opened no menu"
+
+# Left from the menu: Manage Subjects, Add Subject, Add Project on the bar.
+xdotool key Left Left Left
+wait_for 5 '! geometry_of Menu >/dev/null' || fail "Left did not leave the menu"
+picture bar "$(window_id "Vellumark Menu Bar")"
+xdotool key Return
+wait_for 10 'geometry_of Project >/dev/null' || fail "Enter on Add Project opened no dialog"
+wait_for 5 'active_is Project' || fail "the project dialog did not take the focus"
+
+xdotool type --delay 20 "Essay by keys"
+xdotool key Tab
+xdotool type --delay 20 "Green"
+# The due date's box, then the date selector's button.
+xdotool key Tab Tab
+xdotool key Return
+wait_for 10 'geometry_of "Date Selection" >/dev/null' || fail "Enter on the date button opened no selector"
+wait_for 5 'active_is "Date Selection"' || fail "the date selector did not take the focus"
+# Today, then nine days on: two days right and one week down.
+xdotool key Home Right Right Down
+sleep 0.3
+picture date_selector "$(window_id "Date Selection")"
+xdotool key Return
+wait_for 5 '! geometry_of "Date Selection" >/dev/null' || fail "Enter did not choose the day"
+wait_for 5 'active_is Project' || fail "the project dialog did not get the focus back"
+# From the date button to the weighting's box, where Enter presses Done.
+xdotool key Tab
+xdotool type --delay 20 "15"
+xdotool key Return
+wait_for 10 '! geometry_of Project >/dev/null' || fail "Enter did not press Done"
+wait_for 5 'grep -q "Essay by keys" "$store/Projects.txt"' || fail "the project was not saved"
+line=$(grep '"Essay by keys"' "$store/Projects.txt")
+echo "saved: $line"
+due=$(echo "$line" | awk -F, '{print $4}')
+subject=$(echo "$line" | awk -F, '{print $3}')
+weighting=$(echo "$line" | awk -F, '{print $6}')
+[ "$due" -eq $((today + 9)) ] || fail "the project is due on day $due, not $((today + 9))"
+[ "$subject" = '"Green"' ] || fail "the project's subject is $subject"
+[ "$weighting" = 15 ] || fail "the project's weighting is $weighting"
+
+# The calendar: the menu's first entry.
+set -- $(settled_place_of "Vellumark Menu Bar")
+xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2))
+sleep 0.3
+xdotool key alt+m
+wait_for 5 'geometry_of Menu >/dev/null' || fail "Alt+M opened no menu the second time"
+xdotool key Return
+wait_for 10 'geometry_of Calendar >/dev/null' || fail "Enter on the first entry opened no calendar"
+wait_for 5 'active_is Calendar' || fail "the calendar did not take the focus"
+calendar=$(window_id Calendar)
+sleep 0.5
+shot() { import -window "$calendar" rgb:- 2>/dev/null | md5sum; }
+first=$(shot)
+picture calendar "$calendar"
+xdotool key Next
+wait_for 5 '[ "$(shot)" != "$first" ]' || fail "PageDown did not move the calendar's month"
+xdotool key Prior
+wait_for 5 '[ "$(shot)" = "$first" ]' || fail "PageUp did not bring the month back"
+xdotool key Escape
+wait_for 5 '! geometry_of Calendar >/dev/null' || fail "Escape did not close the calendar"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+echo "PASS"
