@@ -61,10 +61,9 @@ unsigned ModifierMask(Qt::KeyboardModifiers modifiers) {
 // Caps Lock and Num Lock change nothing about the key, but a grab names every modifier.
 constexpr unsigned LockMasks[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
 
-// A grab that another client holds fails with BadAccess; it must not end the program.
-int grabError = 0;
-int NoteGrabError(Display* /*display*/, XErrorEvent* error) {
-    grabError = error->error_code;
+// A grab that another client holds fails with BadAccess; the key stays that client's, and
+// the error must not end the program.
+int IgnoreGrabError(Display* /*display*/, XErrorEvent* /*error*/) {
     return 0;
 }
 
@@ -118,8 +117,7 @@ void HoverKeys::TakeKeys() {
         return;
     const Window root = DefaultRootWindow(display);
     XSync(display, False);
-    grabError = 0;
-    auto* previous = XSetErrorHandler(NoteGrabError);
+    auto* previous = XSetErrorHandler(IgnoreGrabError);
     for (const QKeyCombination& key : m_keys) {
         const KeySym symbol = KeySymOf(key.key());
         const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);

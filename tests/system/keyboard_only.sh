@@ -4,7 +4,8 @@
 # go from the menu to the bar's "Add Project", Enter opens the project dialog with the focus,
 # Tab reaches the date selector's button, the arrows and Enter choose a day, and Done saves
 # the project with that date. Then the menu's first entry opens the calendar, whose months
-# move with PageDown and PageUp, and Escape closes it.
+# move with PageDown and PageUp, and Escape closes it. Between the two, a subject is made with
+# a colour chosen on the palette by the arrows.
 #   keyboard_only.sh <vellumark binary> <strut_panel binary> [folder for pictures]
 # geometry_of prints four numbers that "set --" takes apart on purpose.
 # shellcheck disable=SC2046
@@ -31,11 +32,13 @@ xprop -root _NET_WORKAREA | grep -q "= $want," || fail "the panel did not reserv
 make_store
 start_program_on_stick
 
-# picture <name> <window id>: keeps a picture of the window when pictures are wanted.
+# picture <name> <title>: keeps a picture of the window when pictures are wanted.
 picture() {
     [ -n "$pictures" ] || return 0
-    import -window "$2" -define png:exclude-chunks=date,time "$pictures/$1.png" 2>/dev/null &&
-        echo "saved $pictures/$1.png"
+    id=$(mapped_id "$2")
+    import -window "$id" -define png:exclude-chunks=date,time "$pictures/$1.png" 2>/dev/null ||
+        fail "no picture of \"$2\""
+    echo "saved $pictures/$1.png"
 }
 
 # active_is <title>: the window of this title has the keyboard's focus.
@@ -44,6 +47,13 @@ active_is() {
     [ "$active" = "$(window_id "$1")" ]
 }
 
+# Away from the column the keys are not the program's.
+xdotool mousemove $((width / 3)) $((height / 2))
+sleep 0.5
+xdotool key alt+m
+sleep 1
+geometry_of Menu >/dev/null && fail "Alt+M away from the column opened the menu"
+
 # The pointer rests on the menu bar; from here on only keys.
 set -- $(settled_place_of "Vellumark Menu Bar")
 xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2))
@@ -51,8 +61,9 @@ sleep 0.5
 
 xdotool key alt+m
 wait_for 5 'geometry_of Menu >/dev/null' || fail "Alt+M over the column opened no menu"
-sleep 0.3
-picture menu "$(window_id Menu)"
+# The menu takes the focus, so that it closes as any menu does when the focus goes.
+wait_for 5 'active_is Menu' || fail "the menu did not take the focus"
+picture menu Menu
 # Escape closes it; the menu key opens it again.
 xdotool key Escape
 wait_for 5 '! geometry_of Menu >/dev/null' || fail "Escape did not close the menu"
@@ -62,7 +73,7 @@ wait_for 5 'geometry_of Menu >/dev/null' || fail "the menu key opened no menu"
 # Left from the menu: Manage Subjects, Add Subject, Add Project on the bar.
 xdotool key Left Left Left
 wait_for 5 '! geometry_of Menu >/dev/null' || fail "Left did not leave the menu"
-picture bar "$(window_id "Vellumark Menu Bar")"
+picture bar "Vellumark Menu Bar"
 xdotool key Return
 wait_for 10 'geometry_of Project >/dev/null' || fail "Enter on Add Project opened no dialog"
 wait_for 5 'active_is Project' || fail "the project dialog did not take the focus"
@@ -72,13 +83,15 @@ xdotool key Tab
 xdotool type --delay 20 "Green"
 # The due date's box, then the date selector's button.
 xdotool key Tab Tab
+sleep 0.3
+picture project_date_button Project
 xdotool key Return
 wait_for 10 'geometry_of "Date Selection" >/dev/null' || fail "Enter on the date button opened no selector"
 wait_for 5 'active_is "Date Selection"' || fail "the date selector did not take the focus"
 # Today, then nine days on: two days right and one week down.
 xdotool key Home Right Right Down
 sleep 0.3
-picture date_selector "$(window_id "Date Selection")"
+picture date_selector "Date Selection"
 xdotool key Return
 wait_for 5 '! geometry_of "Date Selection" >/dev/null' || fail "Enter did not choose the day"
 wait_for 5 'active_is Project' || fail "the project dialog did not get the focus back"
@@ -97,6 +110,27 @@ weighting=$(echo "$line" | awk -F, '{print $6}')
 [ "$subject" = '"Green"' ] || fail "the project's subject is $subject"
 [ "$weighting" = 15 ] || fail "the project's weighting is $weighting"
 
+# A subject with a colour from the palette: Add Subject is two to the left of the menu's
+# arrow; the palette is the third stop after the name (the two page labels come first).
+set -- $(settled_place_of "Vellumark Menu Bar")
+xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2))
+sleep 0.3
+xdotool key alt+m
+wait_for 5 'geometry_of Menu >/dev/null' || fail "Alt+M opened no menu for Add Subject"
+xdotool key Left Left Return
+wait_for 10 'geometry_of "Create Subject" >/dev/null' || fail "Enter on Add Subject opened no dialog"
+wait_for 5 'active_is "Create Subject"' || fail "the subject dialog did not take the focus"
+xdotool type --delay 20 "Physics"
+xdotool key Tab Tab Tab Right Right Down Return
+sleep 0.3
+picture subject_palette "Create Subject"
+# Past Cancel to Done (the sliders' page is hidden).
+xdotool key Tab Tab Return
+wait_for 10 '! geometry_of "Create Subject" >/dev/null' || fail "Enter did not press Done"
+# The square in the third column and second row: C07300, stored as 0x0073C0.
+grep -q '^"Physics",29632' "$store/Subjects.txt" ||
+    fail "the subject was not saved with the palette's colour: $(grep Physics "$store/Subjects.txt")"
+
 # The calendar: the menu's first entry.
 set -- $(settled_place_of "Vellumark Menu Bar")
 xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2))
@@ -110,7 +144,7 @@ calendar=$(window_id Calendar)
 sleep 0.5
 shot() { import -window "$calendar" rgb:- 2>/dev/null | md5sum; }
 first=$(shot)
-picture calendar "$calendar"
+picture calendar Calendar
 xdotool key Next
 wait_for 5 '[ "$(shot)" != "$first" ]' || fail "PageDown did not move the calendar's month"
 xdotool key Prior
