@@ -13,6 +13,7 @@
 #include "display/list_display.h"
 #include "display/menu_rules.h"
 #include "display/popup_menu.h"
+#include "display/project_bar.h"
 #include "platform/fonts.h"
 #include "platform/hover_keys.h"
 #include "platform/prompt_service.h"
@@ -144,11 +145,80 @@ void MenuBar::HighlightButtonByKeyboard(int button) {
         grabMouse();
 }
 
+std::int32_t MenuBar::MarkedProject() const {
+    if (m_markedBar == nullptr)
+        return -1;
+    return m_display.State().DisplayOrder[static_cast<std::size_t>(m_markedPlace)];
+}
+
+ProjectBar* MenuBar::ShownBarAt(std::int32_t place) const {
+    const AppState& state = m_display.State();
+    if (place < 0 || place >= state.DisplayCount ||
+        static_cast<std::size_t>(place) >= state.DisplayOrder.size())
+        return nullptr;
+    ProjectBar* bar = m_display.BarOf(state.DisplayOrder[static_cast<std::size_t>(place)]);
+    if (bar == nullptr || !bar->isVisible() || !bar->AllowsClick())
+        return nullptr;
+    return bar;
+}
+
+bool MenuBar::MarkBar(std::int32_t place) {
+    ProjectBar* bar = place >= 0 ? ShownBarAt(place) : nullptr;
+    if (place >= 0 && bar == nullptr)
+        return false;
+    if (m_markedBar != nullptr)
+        m_markedBar->SetKeyboardMark(false);
+    m_markedBar = bar;
+    m_markedPlace = bar != nullptr ? place : -1;
+    if (bar != nullptr)
+        bar->SetKeyboardMark(true);
+    // The buttons show the keys only while no bar does.
+    if (m_highlightedButton >= 0)
+        PaintButton(m_highlightedButton, bar == nullptr);
+    return true;
+}
+
 bool MenuBar::KeyPressed(int key, Qt::KeyboardModifiers /*modifiers*/) {
     if (m_highlightedButton < 0)
         return false;
+    if (m_markedBar != nullptr) {
+        switch (key) {
+        case Qt::Key_Up:
+            // The highest bar stops the mark; bars out of sight are passed over.
+            for (std::int32_t place = m_markedPlace - 1; place >= 0 && !MarkBar(place); --place) {
+            }
+            return true;
+        case Qt::Key_Down: {
+            std::int32_t place = m_markedPlace + 1;
+            while (place < m_display.State().DisplayCount && !MarkBar(place))
+                ++place;
+            if (place >= m_display.State().DisplayCount)
+                MarkBar(-1); // back to the buttons
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: {
+            const std::int32_t project = MarkedProject();
+            LetKeyboardGo();
+            if (m_display.PrepareShowProjProp)
+                m_display.PrepareShowProjProp(project);
+            return true;
+        }
+        case Qt::Key_Escape:
+            LetKeyboardGo();
+            return true;
+        default:
+            return true;
+        }
+    }
     const int count = static_cast<int>(m_buttons.size());
     switch (key) {
+    case Qt::Key_Up:
+        for (std::int32_t place = m_display.State().DisplayCount - 1; place >= 0 && !MarkBar(place);
+             --place) {
+        }
+        return true;
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const int step = key == Qt::Key_Left ? -1 : 1;
@@ -193,6 +263,7 @@ void MenuBar::keyPressEvent(QKeyEvent* event) {
 }
 
 void MenuBar::LetKeyboardGo() {
+    MarkBar(-1);
     if (m_highlightedButton >= 0)
         PaintButton(m_highlightedButton, false);
     m_highlightedButton = -1;

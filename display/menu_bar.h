@@ -14,6 +14,7 @@ namespace vm {
 class HoverKeys;
 class ListDisplay;
 class PopupMenu;
+class ProjectBar;
 
 // The strip under the column of bars: add a project or a subject, manage subjects, open the
 // menu, close the program. It also carries the program's background timers: the midnight
@@ -41,10 +42,14 @@ public:
     // the keys and highlights one button (index in left-to-right order: Add Project, Add
     // Subject, Manage Subjects, the menu's arrow, Close). Left and Right move, Enter and Space
     // press the button (on the arrow, and with Down, the menu opens again), Escape lets the
-    // keys go.
+    // keys go. Up goes on to the project bars above, from the lowest: Up and Down move from
+    // bar to bar (Down from the lowest back to the buttons), Enter and Space open the
+    // project, as a click on the bar does.
     void HighlightButtonByKeyboard(int button);
     // The highlighted button, -1 while the bar does not have the keys.
     int HighlightedButton() const { return m_highlightedButton; }
+    // The project whose bar the keys have reached, -1 for none.
+    std::int32_t MarkedProject() const;
     bool KeyPressed(int key, Qt::KeyboardModifiers modifiers);
     static constexpr int MenuButton = 3;
     PopupMenu* Menu() const { return m_menu; }
@@ -67,6 +72,10 @@ protected:
 private:
     void LetKeyboardGo();
     void PaintButton(int button, bool highlighted);
+    // Moves the keys' mark to the shown bar at this place of the display order (or off the
+    // bars for -1); false when there is no such bar.
+    bool MarkBar(std::int32_t place);
+    ProjectBar* ShownBarAt(std::int32_t place) const;
 
     QPushButton* AddButton(const char* name, const QString& caption, std::int32_t left,
                            std::int32_t width);
@@ -75,6 +84,8 @@ private:
     QPushButton* m_newProjectButton = nullptr;
     std::array<QPushButton*, 5> m_buttons{};
     int m_highlightedButton = -1;
+    std::int32_t m_markedPlace = -1; // in the display order
+    QPointer<ProjectBar> m_markedBar;
     QTimer* m_dateCheckTimer = nullptr;
     QTimer* m_updateTimer = nullptr;
     QTimer* m_projectPropertiesTimer = nullptr;

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "column_fixture.h"
 #include "display/list_display.h"
 #include "display/menu_rules.h"
 #include "display/popup_menu.h"
+#include "display/project_bar.h"
 #include "platform/system_colours.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
@@ -543,6 +545,50 @@ TEST_F(MenuKeysTest, LeftAndRightGoFromTheMenuToTheBarsButtons) {
             menu.CloseMenu();
         QTest::keyClick(m_bar.get(), Qt::Key_Escape);
     }
+}
+
+class MenuBarOverBarsTest : public test::ColumnTest {};
+
+TEST_F(MenuBarOverBarsTest, UpGoesFromTheButtonsToTheBarsAndEnterOpensTheProject) {
+    AddProjects(3);
+    Build();
+    std::vector<std::int32_t> edited;
+    Display().Actions().EditProject = [&](std::int32_t index) {
+        edited.push_back(index);
+    };
+    vm::MenuBar bar(Display());
+    const auto marked = [&] {
+        std::vector<std::int32_t> projects;
+        for (ProjectBar* shown : LiveBars()) {
+            if (shown->KeyboardMark())
+                projects.push_back(shown->ProjectIndex());
+        }
+        return projects;
+    };
+    bar.HighlightButtonByKeyboard(0);
+    QTest::keyClick(&bar, Qt::Key_Up); // the lowest bar, just above the menu bar
+    EXPECT_EQ(bar.MarkedProject(), 2);
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{2}));
+    QTest::keyClick(&bar, Qt::Key_Up);
+    QTest::keyClick(&bar, Qt::Key_Up);
+    QTest::keyClick(&bar, Qt::Key_Up); // the highest stops the mark
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{0}));
+    QTest::keyClick(&bar, Qt::Key_Down);
+    EXPECT_EQ(bar.MarkedProject(), 1);
+    QTest::keyClick(&bar, Qt::Key_Down);
+    QTest::keyClick(&bar, Qt::Key_Down); // past the lowest: back to the buttons
+    EXPECT_EQ(bar.MarkedProject(), -1);
+    EXPECT_TRUE(marked().empty());
+    EXPECT_EQ(bar.HighlightedButton(), 0);
+
+    QTest::keyClick(&bar, Qt::Key_Up);
+    QTest::keyClick(&bar, Qt::Key_Up);
+    QTest::keyClick(&bar, Qt::Key_Return);
+    EXPECT_EQ(bar.HighlightedButton(), -1);
+    EXPECT_TRUE(marked().empty());
+    EXPECT_NE(QWidget::keyboardGrabber(), &bar);
+    bar.ProjectPropertiesTimerTicked();
+    EXPECT_EQ(edited, (std::vector<std::int32_t>{1}));
 }
 
 } // namespace

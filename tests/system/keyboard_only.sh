@@ -3,9 +3,10 @@
 # the keyboard alone once the pointer rests on the column: Alt+M opens the menu, the arrows
 # go from the menu to the bar's "Add Project", Enter opens the project dialog with the focus,
 # Tab reaches the date selector's button, the arrows and Enter choose a day, and Done saves
-# the project with that date. Then the menu's first entry opens the calendar, whose months
-# move with PageDown and PageUp, and Escape closes it. Between the two, a subject is made with
-# a colour chosen on the palette by the arrows.
+# the project with that date. A subject is made with a colour chosen on the palette by the
+# arrows, and a project reached by Up from the bar's buttons is delivered. Then the menu's
+# first entry opens the calendar, whose months move with PageDown and PageUp, and Escape
+# closes it.
 #   keyboard_only.sh <vellumark binary> <strut_panel binary> [folder for pictures]
 # geometry_of prints four numbers that "set --" takes apart on purpose.
 # shellcheck disable=SC2046
@@ -130,6 +131,25 @@ wait_for 10 '! geometry_of "Create Subject" >/dev/null' || fail "Enter did not p
 # The square in the third column and second row: C07300, stored as 0x0073C0.
 grep -q '^"Physics",29632' "$store/Subjects.txt" ||
     fail "the subject was not saved with the palette's colour: $(grep Physics "$store/Subjects.txt")"
+
+# Delivering a project: Left from the menu reaches the bar's buttons, Up the lowest project
+# bar (Reading, due last), Enter opens it; its class becomes Delivered.
+set -- $(settled_place_of "Vellumark Menu Bar")
+xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2))
+sleep 0.3
+xdotool key alt+m
+wait_for 5 'geometry_of Menu >/dev/null' || fail "Alt+M opened no menu for a project"
+xdotool key Left Up
+sleep 0.3
+picture marked_bar "Vellumark List"
+xdotool key Return
+wait_for 10 'geometry_of Project >/dev/null' || fail "Enter on a project bar opened no dialog"
+wait_for 5 'active_is Project' || fail "the project's dialog did not take the focus"
+# From the name past the subject, the due date, its button and the weighting to the class.
+xdotool key Tab Tab Tab Tab Tab End Return
+wait_for 10 '! geometry_of Project >/dev/null' || fail "Enter did not close the project's dialog"
+wait_for 5 'grep -q "Reading" "$store/Completed.txt"' || fail "Reading was not delivered"
+grep -q '"Reading"' "$store/Projects.txt" && fail "Reading is still among the projects"
 
 # The calendar: the menu's first entry.
 set -- $(settled_place_of "Vellumark Menu Bar")
