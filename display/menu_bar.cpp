@@ -146,9 +146,8 @@ void MenuBar::HighlightButtonByKeyboard(int button) {
 }
 
 std::int32_t MenuBar::MarkedProject() const {
-    if (m_markedBar == nullptr)
-        return -1;
-    return m_display.State().DisplayOrder[static_cast<std::size_t>(m_markedPlace)];
+    // The bar's own project, as its click gives: the list may have been built anew since.
+    return m_markedBar != nullptr ? m_markedBar->ProjectIndex() : -1;
 }
 
 ProjectBar* MenuBar::ShownBarAt(std::int32_t place) const {
