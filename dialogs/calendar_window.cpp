@@ -8,6 +8,7 @@
 #include "core/dates/day_number.h"
 #include "core/list/day_entries.h"
 #include "dialogs/calendar_layout.h"
+#include "dialogs/day_key_rules.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
@@ -51,7 +52,13 @@ CalendarWindow::CalendarWindow(const AppState& state, TodaySource today, QWidget
             &CalendarWindow::PreviousMonthClicked);
     connect(m_nextMonthButton, &QPushButton::clicked, this, &CalendarWindow::NextMonthClicked);
 
+    m_dateArea->TakeKeys([this](int key, Qt::KeyboardModifiers modifiers) {
+        return DateAreaKeyPressed(key, modifiers);
+    });
+    m_dateArea->setFocus();
+
     showMonth = m_today();
+    m_focusedDay = showMonth;
     m_loadedTimer.setObjectName(QStringLiteral("LoadedTimer"));
     m_loadedTimer.setSingleShot(true);
     m_loadedTimer.setInterval(10);
@@ -80,12 +87,29 @@ void CalendarWindow::NextMonthClicked() {
     }
 }
 
+bool CalendarWindow::DateAreaKeyPressed(int key, Qt::KeyboardModifiers modifiers) {
+    const std::optional<DayMove> move = DayMoveOfKey(key, modifiers.testFlag(Qt::ControlModifier));
+    if (!move)
+        return false;
+    m_focusedDay = MoveDay(FocusedDay(), *move, m_today());
+    showMonth = m_focusedDay;
+    DrawMonth(showMonth);
+    return true;
+}
+
+std::int32_t CalendarWindow::FocusedDay() const {
+    return SameMonth(m_focusedDay, showMonth) ? m_focusedDay : showMonth;
+}
+
 void CalendarWindow::DrawMonth(std::int32_t theMonth) {
     m_monthLabel->setText(QString::fromStdString(MonthTitle(theMonth)));
     const std::int32_t today = m_today();
+    const std::int32_t focused = SameMonth(m_focusedDay, theMonth) ? m_focusedDay : theMonth;
     DrawMonthGrid(*m_dateArea, CalendarLayout(m_firstWeekday), theMonth, today,
                   [&](const GridDay& day, std::int32_t left, std::int32_t top) {
                       DrawDay(day, left, top, today);
+                      if (day.Date == focused)
+                          m_dateArea->SetFocusCell(left, top, CalendarCellSize, WindowTextColour());
                   });
 }
 

@@ -39,6 +39,12 @@ public:
     void LoadedTimerTicked();
     void PreviousMonthClicked();
     void NextMonthClicked();
+    // Arrows, PageUp, PageDown, Ctrl+Left, Ctrl+Right and Home move the focused day, and the
+    // month on show follows it. True when the key was used.
+    bool DateAreaKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+    // The framed day while the grid has the focus: the last day the keys went to while its
+    // month is on show, else the day of showMonth.
+    std::int32_t FocusedDay() const;
 
 private:
     void DrawDay(const GridDay& day, std::int32_t left, std::int32_t top, std::int32_t today);
@@ -52,6 +58,7 @@ private:
     QPushButton* m_nextMonthButton = nullptr;
     DateArea* m_dateArea = nullptr;
     QTimer m_loadedTimer;
+    std::int32_t m_focusedDay = 0;
 };
 
 } // namespace vm

@@ -1,5 +1,6 @@
 #include "dialogs/channel_bars.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <algorithm>
@@ -46,6 +47,10 @@ ChannelBars::ChannelBars(QWidget& page, FilledShape& mixed, const ChannelBarLayo
         m_bars[i]->setPageStep(25);
         m_bars[i]->setSingleStep(1);
         connect(m_bars[i], &QScrollBar::valueChanged, this, [this, k] { BarMoved(k); });
+        // Reachable by Tab, moved by the arrows and PageUp/PageDown; the style draws no focus
+        // on a scroll bar, so the strip behind it shows it.
+        m_bars[i]->setFocusPolicy(Qt::StrongFocus);
+        m_bars[i]->installEventFilter(this);
 
         m_labels[i] = new QLabel(&page);
         m_labels[i]->setObjectName(LabelNames[i]);
@@ -63,6 +68,17 @@ void ChannelBars::SetChannels(const ColourParts& parts) {
     // A bar already at its place reports no move, yet its strip and label must follow.
     for (int k = 0; k < 3; ++k)
         BarMoved(k);
+}
+
+bool ChannelBars::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (watched == m_bars[k])
+                m_strips[k]->SetFocusFrame(type == QEvent::FocusIn);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 ColourParts ChannelBars::Channels() const {

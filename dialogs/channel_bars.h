@@ -37,6 +37,9 @@ public:
     void SetChannels(const ColourParts& parts);
     ColourParts Channels() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BarMoved(int channel);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -82,9 +83,29 @@ void DateArea::DrawText(std::int32_t x, std::int32_t y, const QString& text, con
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
 }
 
+void DateArea::SetFocusCell(std::int32_t x, std::int32_t y, std::int32_t size,
+                            const QColor& colour) {
+    m_focusCell =
+        QRect(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(size), TwipsToPixels(size));
+    m_focusColour = colour;
+    update();
+}
+
+void DateArea::TakeKeys(std::function<bool(int key, Qt::KeyboardModifiers modifiers)> pressed) {
+    m_keyPressed = std::move(pressed);
+    setFocusPolicy(m_keyPressed ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 void DateArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, m_picture);
+    if (hasFocus() && m_focusCell) {
+        // A dashed frame two pixels wide, inside the cell so the day's own marks stay seen.
+        QPen pen(m_focusColour, 2, Qt::DashLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_focusCell->adjusted(3, 3, -3, -3));
+    }
 }
 
 void DateArea::mouseReleaseEvent(QMouseEvent* event) {
@@ -95,6 +116,24 @@ void DateArea::mouseReleaseEvent(QMouseEvent* event) {
 void DateArea::mouseDoubleClickEvent(QMouseEvent* event) {
     if (DoubleClicked)
         DoubleClicked(ToTwips(event->position().x()), ToTwips(event->position().y()));
+}
+
+void DateArea::keyPressEvent(QKeyEvent* event) {
+    if (m_keyPressed && m_keyPressed(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DateArea::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void DateArea::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace vm

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/dates/day_number.h"
+#include "dialogs/day_key_rules.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
@@ -60,6 +61,11 @@ DateSelector::DateSelector(QWidget* parent)
     m_dateArea->DoubleClicked = [this](std::int32_t x, std::int32_t y) {
         DateAreaDoubleClicked(x, y);
     };
+    m_dateArea->TakeKeys([this](int key, Qt::KeyboardModifiers modifiers) {
+        return DateAreaKeyPressed(key, modifiers);
+    });
+    // The day grid has the focus first: the arrows work at once, Enter chooses.
+    m_dateArea->setFocus();
 
     m_loadedTimer.setObjectName(QStringLiteral("LoadedTimer"));
     m_loadedTimer.setSingleShot(true);
@@ -90,6 +96,7 @@ void DateSelector::DrawMonth(std::int32_t theMonth, std::int32_t selected) {
     const QFont font = m_dateArea->font();
     const QFontMetrics metrics(font);
     const std::int32_t oneHeight = PixelsToTwips(metrics.height());
+    const std::int32_t focused = SameMonth(selected, theMonth) ? selected : theMonth;
     DrawMonthGrid(
         *m_dateArea, DateSelectorLayout(), theMonth, m_today(),
         [&](const GridDay& day, std::int32_t x0, std::int32_t y0) {
@@ -104,7 +111,28 @@ void DateSelector::DrawMonth(std::int32_t theMonth, std::int32_t selected) {
                 y0 + CentredInCell(oneHeight), number, textColour, font);
             m_grid[static_cast<std::size_t>(day.Row)][static_cast<std::size_t>(day.Column)] =
                 day.DayOfMonth;
+            if (day.Date == focused)
+                m_dateArea->SetFocusCell(x0, y0, GridCellSize, textColour);
         });
+}
+
+std::int32_t DateSelector::FocusedDay() const {
+    return SameMonth(selDate, showMonth) ? selDate : showMonth;
+}
+
+bool DateSelector::DateAreaKeyPressed(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        selDate = FocusedDay();
+        OkButtonClicked();
+        return true;
+    }
+    const std::optional<DayMove> move = DayMoveOfKey(key, modifiers.testFlag(Qt::ControlModifier));
+    if (!move)
+        return false;
+    selDate = MoveDay(FocusedDay(), *move, m_today());
+    showMonth = selDate;
+    DrawMonth(showMonth, selDate);
+    return true;
 }
 
 std::int32_t DateSelector::ParseClick(std::int32_t mX, std::int32_t mY) const {

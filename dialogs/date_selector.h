@@ -39,6 +39,9 @@ public:
     std::int32_t ParseClick(std::int32_t mX, std::int32_t mY) const;
     const DayGrid& Grid() const { return m_grid; }
     const QImage& Picture() const { return m_dateArea->Picture(); }
+    // The day the keys start from: selDate while its month is on show, else the day of
+    // showMonth.
+    std::int32_t FocusedDay() const;
 
     // The controls' work; tests call it directly.
     void LoadedTimerTicked();
@@ -46,6 +49,9 @@ public:
     void NextMonthClicked();
     void DateAreaMouseReleased(std::int32_t mX, std::int32_t mY);
     void DateAreaDoubleClicked(std::int32_t mX, std::int32_t mY);
+    // Arrows, PageUp, PageDown, Ctrl+Left, Ctrl+Right and Home move the selected day (the
+    // month on show follows it); Enter chooses the focused day. True when the key was used.
+    bool DateAreaKeyPressed(int key, Qt::KeyboardModifiers modifiers);
     void OkButtonClicked();
     void CancelButtonClicked();
 

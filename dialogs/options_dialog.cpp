@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <cstdint>
 #include <functional>
@@ -26,7 +28,7 @@
 namespace vm {
 
 // A category tile on the dialog's left: a picture over a caption; a click anywhere on it
-// shows its page.
+// shows its page, and so do Space and Enter while it has the focus, shown by a dotted frame.
 class OptionsCategoryTile final : public QWidget {
 public:
     OptionsCategoryTile(int index, const QString& caption, QStyle::StandardPixmap icon,
@@ -34,6 +36,7 @@ public:
         : QWidget(parent) {
         setObjectName(QStringLiteral("CatFrame") + QString::number(index));
         setAutoFillBackground(true);
+        setFocusPolicy(Qt::StrongFocus);
         const TwipForm form(*this);
         QLabel* image =
             form.Label(QStringLiteral("CatImg") + QString::number(index), {}, {0, 90, 1605, 540});
@@ -57,6 +60,30 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
             Clicked)
             Clicked();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && Clicked) {
+            Clicked();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QWidget::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
     }
 };
 

@@ -78,6 +78,7 @@ SubjectDialog::SubjectDialog(const QString& objectName, const QString& caption, 
     m_paletteBox->setObjectName(QStringLiteral("picPalette"));
     m_paletteBox->setGeometry(TwipsRect(0, 0, 1770, 1695));
     connect(m_paletteBox, &PaletteBox::MouseReleased, this, &SubjectDialog::PaletteMouseReleased);
+    connect(m_paletteBox, &PaletteBox::SquareChosen, this, &SubjectDialog::PaletteSquareChosen);
 
     auto* customPage = new QWidget(m_colourGroup);
     customPage->setObjectName(QStringLiteral("paletteFrame1"));
@@ -138,9 +139,12 @@ void SubjectDialog::SetSliderColour(std::int32_t colour) {
 void SubjectDialog::PaletteMouseReleased(double x, double y) {
     const auto square = PaletteSquareAt(x, y, m_paletteBox->contentsRect().width(),
                                         m_paletteBox->contentsRect().height());
-    if (!square)
-        return;
-    const std::int32_t colour = PaletteColour(square->Column, square->Row);
+    if (square)
+        PaletteSquareChosen(*square);
+}
+
+void SubjectDialog::PaletteSquareChosen(PaletteSquare square) {
+    const std::int32_t colour = PaletteColour(square.Column, square.Row);
     SetSliderColour(colour);
     DrawPalette(colour);
 }

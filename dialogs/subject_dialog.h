@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/subject_palette.h"
+
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +36,9 @@ public:
     void SetSliderColour(std::int32_t colour);
     // A mouse-up on the palette at (x, y) pixels.
     void PaletteMouseReleased(double x, double y);
+    // A square chosen on the palette, by the mouse or by Enter: its colour becomes the
+    // subject's.
+    void PaletteSquareChosen(PaletteSquare square);
 
 protected:
     SubjectDialog(const QString& objectName, const QString& caption, bool withCancel,

@@ -89,6 +89,23 @@ std::optional<PaletteSquare> PaletteSquareAt(double x, double y, int innerWidth,
     return PaletteSquare{RoundEven(x) / PaletteSquarePixels, RoundEven(y) / PaletteSquarePixels};
 }
 
+PaletteSquare MovePaletteSquare(PaletteSquare from, int dx, int dy) {
+    return {std::clamp(from.Column + dx, 0, PaletteColumns - 1),
+            std::clamp(from.Row + dy, 0, PaletteRows - 1)};
+}
+
+PaletteSquare FirstFocusedSquare(std::optional<std::int32_t> framedColour) {
+    if (framedColour) {
+        for (int row = 0; row < PaletteRows; ++row) {
+            for (int column = 0; column < PaletteColumns; ++column) {
+                if (PaletteColour(column, row) == *framedColour)
+                    return {column, row};
+            }
+        }
+    }
+    return {};
+}
+
 std::int32_t ColourFromSliders(std::int32_t red, std::int32_t green, std::int32_t blue) {
     return Rgb(SliderToComponent(red), SliderToComponent(green), SliderToComponent(blue));
 }

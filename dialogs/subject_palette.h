@@ -39,6 +39,13 @@ struct PaletteSquare {
 // nothing for a point outside the box.
 std::optional<PaletteSquare> PaletteSquareAt(double x, double y, int innerWidth, int innerHeight);
 
+// The square the arrows go to from one square, dx columns and dy rows on; the palette's
+// edges stop it.
+PaletteSquare MovePaletteSquare(PaletteSquare from, int dx, int dy);
+// The square that has the keyboard's focus first: the first square of the framed colour, or
+// the top left one.
+PaletteSquare FirstFocusedSquare(std::optional<std::int32_t> framedColour);
+
 // A slider position and the component value it stands for (the top means 255).
 constexpr std::int32_t SliderToComponent(std::int32_t position) {
     return SliderMaximum - position;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "dialogs/subject_palette.h"
+
 namespace vm {
 
 // A filled shape without a border, in a stored (0x00BBGGRR) colour.
@@ -15,15 +17,20 @@ public:
 
     void SetColour(std::int32_t colour);
     std::int32_t Colour() const { return m_colour; }
+    // A dashed frame that shows the control standing on the shape has the focus.
+    void SetFocusFrame(bool shown);
+    bool FocusFrame() const { return m_focusFrame; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::int32_t m_colour;
+    bool m_focusFrame = false;
 };
 
-// The 7 x 7 palette; the chosen colour's squares are framed.
+// The 7 x 7 palette; the chosen colour's squares are framed. It takes the focus: the arrows
+// move a focus mark from square to square, Enter and Space choose the marked square.
 class PaletteBox final : public QWidget {
     Q_OBJECT
 public:
@@ -32,16 +39,23 @@ public:
     // Frames every square of this colour; true when at least one has it.
     bool DrawPalette(std::int32_t selColour);
     std::optional<std::int32_t> FramedColour() const { return m_framed; }
+    // The square the focus mark is on (drawn only while the box has the focus).
+    PaletteSquare FocusedSquare() const { return m_focused; }
 
 Q_SIGNALS:
     void MouseReleased(double x, double y); // pixels inside the box
+    void SquareChosen(PaletteSquare square);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::optional<std::int32_t> m_framed;
+    PaletteSquare m_focused;
 };
 
 // The page selector strip behind the " Palette" and " Custom" labels.
@@ -54,7 +68,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A label that reports a click.
+// A label that reports a click, and Space or Enter while it has the focus, which it shows
+// with a dashed frame.
 class ClickLabel final : public QLabel {
     Q_OBJECT
 public:
@@ -65,6 +80,8 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace vm

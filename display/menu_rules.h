@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QChar>
 #include <QDateTime>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <functional>
 
 #include "core/app_state.h"
 #include "core/store/settings.h"
@@ -27,6 +30,30 @@ TwipPoint MenuPlacement(std::int32_t mX, std::int32_t mY, std::int32_t altY,
 
 // Caption of the view-switch entry: what choosing it switches to.
 QString ViewSwitchCaption(ViewMode viewMode);
+
+// The menu's entries Buttl(0) to Buttl(12).
+inline constexpr int MenuEntryCount = 13;
+inline constexpr int ViewSwitchEntry = 4;
+
+// The caption of an entry (the view switch's for the view shown now); empty for no entry.
+QString MenuEntryCaption(int index, ViewMode viewMode);
+
+// The entries from top to bottom.
+const std::array<int, MenuEntryCount>& MenuEntryOrder();
+
+// The access key of an entry: a letter of its caption (of both captions of the view switch),
+// no two entries alike in either case.
+QChar MenuAccessKey(int index);
+// Where the entry's access key stands in its caption, to be underlined: its first
+// occurrence, case counting; -1 when it is not there.
+int AccessKeyPosition(int index, const QString& caption);
+// The entry whose access key was typed, in either case; -1 for none.
+int EntryOfAccessKey(QChar typed);
+
+// The entry the arrows go to from current (-1: none highlighted yet) in the top-to-bottom
+// order, step 1 down and -1 up, passing over entries that are not available and wrapping
+// round at the ends; -1 when none is available.
+int NextMenuEntry(int current, int step, const std::function<bool(int index)>& available);
 
 // The Update timer's tick: the counter runs 0 to 8, and when synchronising on the timer the
 // backup is synchronised whenever the counter stands at 0.

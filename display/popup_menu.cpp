@@ -1,9 +1,14 @@
 #include "display/popup_menu.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 
@@ -19,7 +24,7 @@ namespace vm {
 
 namespace {
 
-constexpr int ViewSwitchIndex = 4;
+constexpr int ViewSwitchIndex = ViewSwitchEntry;
 constexpr std::int32_t EntryWidth = 2790;
 constexpr std::int32_t EntryHeight = 315;
 
@@ -47,36 +52,34 @@ constexpr std::array<EntryPlace, PopupMenu::EntryCount> EntryPlaces = {{
 
 constexpr std::array<std::int32_t, 2> SeparatorTops = {1830, 3075};
 
-QString FixedCaption(int index) {
-    switch (index) {
-    case 0:
-        return QStringLiteral(" About...");
-    case 1:
-        return QStringLiteral(" Options...");
-    case 2:
-        return QStringLiteral(" History...");
-    case 3:
-        return QStringLiteral(" Check Backup Drive Now");
-    case 5:
-        return QStringLiteral(" Help...");
-    case 6:
-        return QStringLiteral(" Print...");
-    case 7:
-        return QStringLiteral(" Import Projects...");
-    case 8:
-        return QStringLiteral(" Export Projects...");
-    case 9:
-        return QStringLiteral(" Calendar...");
-    case 10:
-        return QStringLiteral(" Tutorials...");
-    case 11:
-        return QStringLiteral(" Calendar Feeds...");
-    case 12:
-        return QStringLiteral(" Export Calendar File...");
-    default:
-        return {};
+// A menu entry: its caption with the access key underlined, painted over the label's own
+// drawing so the caption stays plain text.
+class MenuEntryLabel final : public QLabel {
+public:
+    MenuEntryLabel(int index, QWidget* parent) : QLabel(parent), m_index(index) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        const QString caption = text();
+        const int position = AccessKeyPosition(m_index, caption);
+        if (position < 0)
+            return;
+        const QFontMetrics metrics(font());
+        const QRect area = contentsRect();
+        const int left = area.left() + metrics.horizontalAdvance(caption.left(position));
+        const int width = metrics.horizontalAdvance(caption.at(position));
+        const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
+        const int y = baseline + std::max(1, metrics.underlinePos());
+        QPainter painter(this);
+        painter.fillRect(QRect(left, y, width, std::max(1, metrics.lineWidth())),
+                         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                         QPalette::WindowText));
     }
-}
+
+private:
+    int m_index;
+};
 
 } // namespace
 
@@ -85,8 +88,10 @@ PopupMenu::PopupMenu(ListDisplay& display, QWidget* parent)
       m_display(display) {
     setObjectName(QStringLiteral("MenuF"));
     setWindowTitle(QStringLiteral("Menu"));
-    // The menu is opened by a click and closes when the focus leaves it, so it takes the focus.
+    // The menu is opened by a click or a key and closes when the focus leaves it, so it takes
+    // the focus; its keys come to the menu itself, as its entries take none.
     MakeToolWindow(*this, ToolFocus::WhenActivated);
+    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(TwipsToPixels(MenuWidth), TwipsToPixels(MenuHeight));
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -94,7 +99,8 @@ PopupMenu::PopupMenu(ListDisplay& display, QWidget* parent)
     setPalette(background);
 
     for (const EntryPlace& place : EntryPlaces) {
-        auto* entry = new QLabel(FixedCaption(place.Index), this);
+        auto* entry = new MenuEntryLabel(place.Index, this);
+        entry->setText(MenuEntryCaption(place.Index, m_display.State().ViewMode));
         entry->setObjectName(QStringLiteral("Buttl%1").arg(place.Index));
         entry->setGeometry(TwipsRect(0, place.Top, EntryWidth, EntryHeight));
         entry->setTextFormat(Qt::PlainText);
@@ -131,11 +137,76 @@ void PopupMenu::Display(std::int32_t mX, std::int32_t mY, std::int32_t altY, boo
     show();
     raise();
     activateWindow();
+    setFocus();
+}
+
+void PopupMenu::TakeKeyboard() {
+    if (m_highlighted < 0)
+        HoverEntry(NextMenuEntry(-1, 1, [this](int index) { return Entry(index)->isEnabled(); }));
+    if (isVisible() && !isActiveWindow() && !m_keyboardTaken) {
+        grabKeyboard();
+        m_keyboardTaken = true;
+    }
+}
+
+bool PopupMenu::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
+    const auto available = [this](int index) {
+        return Entry(index)->isEnabled();
+    };
+    switch (key) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const bool down = key == Qt::Key_Down || key == Qt::Key_Home;
+        const int from = key == Qt::Key_Home || key == Qt::Key_End ? -1 : m_highlighted;
+        const int next = NextMenuEntry(from, down ? 1 : -1, available);
+        if (next >= 0)
+            HoverEntry(next);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_highlighted >= 0)
+            ChooseEntry(m_highlighted);
+        return true;
+    case Qt::Key_Escape:
+        CloseMenu();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (LeaveSideways) {
+            const std::function<void(int step)> leave = LeaveSideways;
+            CloseMenu();
+            leave(key == Qt::Key_Left ? -1 : 1);
+        }
+        return true;
+    default:
+        break;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z &&
+        !modifiers.testAnyFlags(Qt::ControlModifier | Qt::MetaModifier)) {
+        const int index = EntryOfAccessKey(QChar(u'A' + (key - Qt::Key_A)));
+        if (index >= 0 && available(index)) {
+            HoverEntry(index);
+            ChooseEntry(index);
+        }
+        return true;
+    }
+    return false;
+}
+
+void PopupMenu::CloseMenu() {
+    hide();
+    Reset();
+    close();
 }
 
 void PopupMenu::Reset() {
     for (int index = 0; index < EntryCount; ++index)
         PaintEntry(index, false);
+    m_highlighted = -1;
 }
 
 QLabel* PopupMenu::Entry(int index) const {
@@ -150,6 +221,7 @@ void PopupMenu::HoverEntry(int index) {
         return;
     for (int other = 0; other < EntryCount; ++other)
         PaintEntry(other, other == index);
+    m_highlighted = index;
 }
 
 void PopupMenu::ChooseEntry(int index) {
@@ -191,12 +263,30 @@ bool PopupMenu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool PopupMenu::event(QEvent* event) {
-    if (event->type() == QEvent::WindowDeactivate && m_autoHide) {
-        hide();
-        Reset();
-        close();
+    if (event->type() == QEvent::WindowActivate && m_keyboardTaken) {
+        // Active, the menu has the keys through the focus; other programs get theirs back
+        // should it lose it.
+        releaseKeyboard();
+        m_keyboardTaken = false;
     }
+    if (event->type() == QEvent::WindowDeactivate && m_autoHide)
+        CloseMenu();
     return QWidget::event(event);
+}
+
+void PopupMenu::keyPressEvent(QKeyEvent* event) {
+    if (KeyPressed(event->key(), event->modifiers()))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void PopupMenu::hideEvent(QHideEvent* event) {
+    if (m_keyboardTaken) {
+        releaseKeyboard();
+        m_keyboardTaken = false;
+    }
+    QWidget::hideEvent(event);
 }
 
 std::function<void()> PopupMenu::CommandOf(int index) const {

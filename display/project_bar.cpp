@@ -439,6 +439,18 @@ void ProjectBar::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(LeftBorderRect(), Qt::black);
     if (m_rightBorderVisible)
         painter.fillRect(RightBorderRect(), Qt::black);
+    if (m_keyboardMark) {
+        painter.setPen(QPen(m_textColour, 2, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(3, 2, -3, -2));
+    }
+}
+
+void ProjectBar::SetKeyboardMark(bool shown) {
+    if (shown == m_keyboardMark)
+        return;
+    m_keyboardMark = shown;
+    update();
 }
 
 void ProjectBar::mousePressEvent(QMouseEvent* event) {

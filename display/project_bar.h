@@ -116,6 +116,9 @@ public:
     QColor CurrentColour() const { return m_currentColour; }
     int FlashPause() const { return m_pauseSeconds; }
     bool AllowsClick() const { return m_allowClick; }
+    // A dashed frame in the text colour: the bar the keys have reached from the menu bar.
+    void SetKeyboardMark(bool shown);
+    bool KeyboardMark() const { return m_keyboardMark; }
 
     // The timers' work; tests drive it directly.
     void FlashWaitTimerTicked();
@@ -182,6 +185,7 @@ private:
     QColor m_currentColour;
     ProjectClass m_classValue = ProjectClass::Normal;
     bool m_allowClick = false;
+    bool m_keyboardMark = false;
     std::int32_t m_flashColour = 0;
     int m_flashStep = 0;
     int m_pauseSeconds = 0;

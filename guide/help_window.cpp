@@ -1,6 +1,7 @@
 #include "guide/help_window.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -70,6 +71,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent, FixedDialogFlags(Dialo
         label->setObjectName(QStringLiteral("Headings%1").arg(heading.Index));
         label->setGeometry(TwipsRect(0, heading.Top, ColumnWidth, HeadingHeight));
         label->setCursor(Qt::PointingHandCursor);
+        // Tab reaches each heading; Space or Enter shows its topic, and a frame the focus.
+        label->setFocusPolicy(Qt::StrongFocus);
         label->setVisible(heading.Visible);
         label->installEventFilter(this);
         m_headingLabels[static_cast<std::size_t>(heading.Index)] = label;
@@ -120,12 +123,31 @@ void HelpWindow::HeadingClicked(int index) {
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (std::size_t i = 0; i < m_headingLabels.size(); ++i) {
-            if (watched == m_headingLabels[i]) {
+    for (std::size_t i = 0; i < m_headingLabels.size(); ++i) {
+        QLabel* heading = m_headingLabels[i];
+        if (watched != heading)
+            continue;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            HeadingClicked(static_cast<int>(i));
+            return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
                 HeadingClicked(static_cast<int>(i));
+                // Chosen by key, the heading keeps the focus: the next one is a Tab away.
+                heading->setFocus();
                 return true;
             }
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            heading->setFrameShape(event->type() == QEvent::FocusIn ? QFrame::Box
+                                                                    : QFrame::NoFrame);
+            break;
+        default:
+            break;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/app_state.h"
 #include "core/dates/day_number.h"
@@ -363,6 +365,71 @@ TEST_F(CalendarWindowTest, MonthButtonsAndTheirLimits) {
         EXPECT_EQ(Window().showMonth, c.Expected) << c.Name;
         EXPECT_EQ(MonthLabel(), QString::fromLatin1(c.Label)) << c.Name;
     }
+}
+
+TEST_F(CalendarWindowTest, KeysMoveTheFocusedDayAndTheMonthFollows) {
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Keys;
+        std::int32_t Focused;
+        const char* Month;
+    };
+    const Case cases[] = {
+        {"right", {{Qt::Key_Right, {}}}, DayNumber(2008, 3, 15), "March 2008"},
+        {"up over the month's start",
+         {{Qt::Key_Up, {}}, {Qt::Key_Up, {}}},
+         DayNumber(2008, 2, 29),
+         "February 2008"},
+        {"page down", {{Qt::Key_PageDown, {}}}, DayNumber(2008, 4, 14), "April 2008"},
+        {"ctrl+left",
+         {{Qt::Key_Left, Qt::ControlModifier}},
+         DayNumber(2008, 2, 14),
+         "February 2008"},
+        {"away and home again",
+         {{Qt::Key_PageUp, {}}, {Qt::Key_PageUp, {}}, {Qt::Key_Home, {}}},
+         DayNumber(2008, 3, 14),
+         "March 2008"},
+    };
+    for (const Case& c : cases) {
+        Open(DayNumber(2008, 3, 14));
+        auto* area = Window().findChild<QWidget*>(QStringLiteral("DateArea"));
+        ASSERT_NE(area, nullptr);
+        for (const auto& [key, modifiers] : c.Keys)
+            QTest::keyClick(area, key, modifiers);
+        EXPECT_EQ(Window().FocusedDay(), c.Focused) << c.Name;
+        EXPECT_EQ(MonthLabel(), QString::fromLatin1(c.Month)) << c.Name;
+    }
+
+    // The month buttons take the focused day along to the same day of the month.
+    Open(DayNumber(2008, 3, 14));
+    Window().NextMonthClicked();
+    EXPECT_EQ(Window().FocusedDay(), DayNumber(2008, 4, 14));
+}
+
+TEST_F(CalendarWindowTest, TheDayGridHasTheFocusAndFramesTheFocusedDay) {
+    Open(DayNumber(2008, 3, 14));
+    Window().show();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    auto* area = Window().findChild<QWidget*>(QStringLiteral("DateArea"));
+    EXPECT_EQ(QApplication::focusWidget(), area);
+    QTest::keyClick(area, Qt::Key_Right); // Saturday 15, an empty cell on the weekend shade
+    const GridDay cell = Cell(15);
+    const int left = TwipsToPixels(cell.Column * CalendarCellSize);
+    const int top = TwipsToPixels(450 + cell.Row * CalendarCellSize);
+    const auto framePixels = [&] {
+        const QImage shown = area->grab().toImage();
+        int count = 0;
+        for (int x = left + 30; x < left + 60; ++x) { // right of the day number
+            if (shown.pixel(x, top + 3) == WindowTextColour().rgb())
+                ++count;
+        }
+        return count;
+    };
+    EXPECT_GT(framePixels(), 10);
+    QTest::keyClick(area, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), area);
+    EXPECT_EQ(framePixels(), 0);
 }
 
 } // namespace

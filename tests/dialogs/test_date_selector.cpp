@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/dates/day_number.h"
+#include "dialogs/day_key_rules.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
 
@@ -175,6 +176,88 @@ TEST_F(DateSelectorTest, MonthButtonsStopAtTheLimits) {
     m_selector.NextMonthClicked();
     EXPECT_EQ(m_selector.showMonth, DayNumber(2100, 1, 20));
     EXPECT_EQ(MonthLabel(), QStringLiteral("January 2100"));
+}
+
+TEST_F(DateSelectorTest, KeysOnTheDayGridMoveTheSelectionAndTheMonthFollows) {
+    struct Step {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+    };
+    struct Case {
+        const char* Name;
+        bool NextMonthFirst; // ">>" pressed before the keys
+        std::vector<Step> Keys;
+        std::int32_t Selected;
+    };
+    const std::int32_t today = DayNumber(2026, 12, 20);
+    const Case cases[] = {
+        {"right", false, {{Qt::Key_Right, {}}}, DayNumber(2008, 3, 15)},
+        {"down twice", false, {{Qt::Key_Down, {}}, {Qt::Key_Down, {}}}, DayNumber(2008, 3, 28)},
+        {"up into February", false, {{Qt::Key_Up, {}}, {Qt::Key_Up, {}}}, DayNumber(2008, 2, 29)},
+        {"page down", false, {{Qt::Key_PageDown, {}}}, DayNumber(2008, 4, 14)},
+        {"page up", false, {{Qt::Key_PageUp, {}}}, DayNumber(2008, 2, 14)},
+        {"ctrl+left", false, {{Qt::Key_Left, Qt::ControlModifier}}, DayNumber(2008, 2, 14)},
+        {"ctrl+right twice",
+         false,
+         {{Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_Right, Qt::ControlModifier}},
+         DayNumber(2008, 5, 14)},
+        {"home", false, {{Qt::Key_Home, {}}}, today},
+        {"after >>, from the month on show", true, {{Qt::Key_Left, {}}}, DayNumber(2008, 4, 13)},
+    };
+    m_selector.SetToday([today] { return today; });
+    auto* area = m_selector.findChild<QWidget*>(QStringLiteral("DateArea"));
+    ASSERT_NE(area, nullptr);
+    for (const Case& c : cases) {
+        Start(DayNumber(2008, 3, 14));
+        if (c.NextMonthFirst)
+            m_selector.NextMonthClicked();
+        for (const Step& step : c.Keys)
+            QTest::keyClick(area, step.Key, step.Modifiers);
+        EXPECT_EQ(m_selector.selDate, c.Selected) << c.Name;
+        EXPECT_TRUE(SameMonth(m_selector.showMonth, c.Selected)) << c.Name;
+        EXPECT_EQ(MonthLabel(), QString::fromStdString(MonthTitle(c.Selected))) << c.Name;
+    }
+}
+
+TEST_F(DateSelectorTest, TheDayGridHasTheFocusShowsItAndEnterChoosesTheFocusedDay) {
+    Start(DayNumber(2008, 3, 14));
+    m_selector.show();
+    m_selector.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_selector));
+    auto* area = m_selector.findChild<QWidget*>(QStringLiteral("DateArea"));
+    EXPECT_EQ(QApplication::focusWidget(), area);
+
+    // The focus frame: dashes inside the selected cell (row 2, column 5), in the highlight's
+    // text colour; the picture itself keeps no frame.
+    const QImage shown = area->grab().toImage();
+    const int left = TwipsToPixels(5 * GridCellSize);
+    const int top = TwipsToPixels(GridHeaderHeight + 2 * GridCellSize);
+    int framePixels = 0;
+    for (int x = left + 3; x < left + 31; ++x) {
+        if (shown.pixel(x, top + 3) == HighlightTextColour().rgb())
+            ++framePixels;
+    }
+    EXPECT_GT(framePixels, 5);
+    EXPECT_EQ(Pixel(left + 10, top + 3), HighlightColour().rgb());
+
+    // Tab leaves the grid and comes back to it.
+    auto* ok = m_selector.findChild<QPushButton*>(QStringLiteral("OKBut"));
+    QTest::keyClick(area, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), area);
+    const QImage unfocusedView = [&] {
+        QTest::keyClick(area, Qt::Key_Tab);
+        return area->grab().toImage();
+    }();
+    EXPECT_EQ(unfocusedView.pixel(left + 10, top + 3), HighlightColour().rgb());
+
+    m_selector.NextMonthClicked();
+    QTest::keyClick(area, Qt::Key_Right);
+    QTest::keyClick(area, Qt::Key_Return);
+    EXPECT_EQ(m_selector.selDate, DayNumber(2008, 4, 15));
+    EXPECT_FALSE(m_selector.isVisible());
+    EXPECT_EQ(m_selector.result(), QDialog::Accepted);
 }
 
 TEST(DateSelectorModalTest, SelectRunsModallyAndGivesTheChosenDay) {

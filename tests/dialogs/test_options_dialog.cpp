@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -623,6 +624,33 @@ TEST_F(OptionsFixture, TheNextOpeningShowsThePageLeftByCancel) {
     dialog->close(); // the window's close box
     Open();
     EXPECT_EQ(dialog->ShownPage(), OptionsDialog::ViewPage);
+}
+
+TEST_F(OptionsFixture, TheTilesTakeTheFocusShowItAndOpenTheirPageWithSpaceOrEnter) {
+    Open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto* general = Control<QWidget>("CatFrame1");
+    const auto dots = [general] {
+        const QImage shown = general->grab().toImage();
+        int count = 0;
+        for (int x = 2; x < shown.width() - 3; ++x) {
+            if (shown.pixel(x, 2) == general->palette().color(QPalette::WindowText).rgb())
+                ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(dots(), 0);
+    general->setFocus();
+    EXPECT_GT(dots(), 10);
+    QTest::keyClick(general, Qt::Key_Space);
+    EXPECT_EQ(dialog->ShownPage(), OptionsDialog::GeneralPage);
+    auto* reminders = Control<QWidget>("CatFrame2");
+    reminders->setFocus();
+    EXPECT_EQ(dots(), 0);
+    QTest::keyClick(reminders, Qt::Key_Return);
+    EXPECT_EQ(dialog->ShownPage(), OptionsDialog::RemindersPage);
+    Click("CancelBut");
 }
 
 // Whatever the number of pages: each tile shows its own page and hides the others, and

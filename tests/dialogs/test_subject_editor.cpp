@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -369,6 +370,81 @@ TEST(SubjectCreator, EnterPressesTheFocusedButton) {
         ShowSubjectCreator(store.Context());
         EXPECT_EQ(store.SubjectNames(), onCancel ? Names{} : Names{"Maths"}) << onCancel;
     }
+}
+
+TEST(SubjectCreator, ThePaletteByKeys) {
+    struct Case {
+        const char* Name;
+        std::vector<Qt::Key> Keys;
+        PaletteSquare Focused;
+        std::int32_t Chosen;
+    };
+    const std::int32_t grey = Rgb(128, 128, 128);
+    const Case cases[] = {
+        {"arrows alone choose nothing", {Qt::Key_Right, Qt::Key_Down}, {1, 1}, grey},
+        {"enter chooses the marked square",
+         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+         {3, 2},
+         Rgb(0x59, 0xE5, 0x00)},
+        {"space chooses too", {Qt::Key_Down, Qt::Key_Space}, {0, 1}, Rgb(0xC0, 0x00, 0xC0)},
+        {"the edges stop the mark",
+         {Qt::Key_Left, Qt::Key_Up, Qt::Key_Return},
+         {0, 0},
+         Rgb(0x9B, 0x00, 0x9B)},
+    };
+    for (const Case& c : cases) {
+        SubjectStore store;
+        SubjectCreator creator(store.Context());
+        auto* palette = Child<PaletteBox>(creator, "picPalette");
+        for (const Qt::Key key : c.Keys)
+            QTest::keyClick(palette, key);
+        EXPECT_EQ(palette->FocusedSquare(), c.Focused) << c.Name;
+        EXPECT_EQ(creator.ChosenColour(), c.Chosen) << c.Name;
+        if (c.Chosen != grey) {
+            EXPECT_EQ(palette->FramedColour(), c.Chosen) << c.Name;
+        }
+    }
+}
+
+TEST(SubjectCreator, EveryColourControlShowsItsFocus) {
+    SubjectStore store;
+    SubjectCreator creator(store.Context());
+    creator.show();
+    creator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&creator));
+
+    // The palette's mark: a dashed frame, black on the top left square (9B009B is light: its
+    // channels add up to 310).
+    auto* palette = Child<PaletteBox>(creator, "picPalette");
+    const auto markOnFirstSquare = [&] {
+        const QImage shown = palette->grab().toImage();
+        int black = 0;
+        for (int x = 1; x < PaletteSquarePixels - 1; ++x) {
+            if (shown.pixel(x, 2) == qRgb(0, 0, 0))
+                ++black;
+        }
+        return black;
+    };
+    EXPECT_EQ(markOnFirstSquare(), 0);
+    palette->setFocus();
+    EXPECT_GT(markOnFirstSquare(), 3);
+
+    // The page labels take the focus and Space; the sliders' strips show theirs.
+    auto* custom = Child<QLabel>(creator, "lblPalette1");
+    custom->setFocus();
+    EXPECT_EQ(markOnFirstSquare(), 0);
+    QTest::keyClick(custom, Qt::Key_Space);
+    EXPECT_EQ(creator.ShownPage(), SubjectDialog::CustomPage);
+    auto* red = Child<QScrollBar>(creator, "redb");
+    red->setFocus();
+    EXPECT_TRUE(Child<FilledShape>(creator, "Shape1")->FocusFrame());
+    EXPECT_FALSE(Child<FilledShape>(creator, "Shape2")->FocusFrame());
+    QTest::keyClick(red, Qt::Key_Up);
+    EXPECT_EQ(LabelText(creator, "redl"), QStringLiteral("129"));
+    Child<QScrollBar>(creator, "greenb")->setFocus();
+    EXPECT_FALSE(Child<FilledShape>(creator, "Shape1")->FocusFrame());
+    EXPECT_TRUE(Child<FilledShape>(creator, "Shape2")->FocusFrame());
+    creator.reject();
 }
 
 } // namespace

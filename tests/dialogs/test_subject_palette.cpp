@@ -125,5 +125,28 @@ TEST(SubjectPalette, BackingCurveRunsFromTheLeftEdgeToTheRight) {
     EXPECT_TRUE(BackingCurve(1).empty());
 }
 
+TEST(SubjectPalette, ArrowsMoveTheMarkAndTheEdgesStopIt) {
+    struct Case {
+        PaletteSquare From;
+        int Dx, Dy;
+        PaletteSquare To;
+    };
+    const Case cases[] = {
+        {{3, 3}, 1, 0, {4, 3}},  {{3, 3}, -1, 0, {2, 3}}, {{3, 3}, 0, 1, {3, 4}},
+        {{3, 3}, 0, -1, {3, 2}}, {{0, 0}, -1, 0, {0, 0}}, {{0, 0}, 0, -1, {0, 0}},
+        {{6, 6}, 1, 0, {6, 6}},  {{6, 6}, 0, 1, {6, 6}},  {{6, 0}, 1, 1, {6, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MovePaletteSquare(c.From, c.Dx, c.Dy), c.To)
+            << c.From.Column << "," << c.From.Row << " by " << c.Dx << "," << c.Dy;
+    }
+}
+
+TEST(SubjectPalette, TheMarkStartsOnTheFramedColour) {
+    EXPECT_EQ(FirstFocusedSquare(PaletteColour(4, 5)), (PaletteSquare{4, 5}));
+    EXPECT_EQ(FirstFocusedSquare(Rgb(128, 128, 128)), (PaletteSquare{0, 0}));
+    EXPECT_EQ(FirstFocusedSquare(std::nullopt), (PaletteSquare{0, 0}));
+}
+
 } // namespace
 } // namespace vm

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "column_fixture.h"
 #include "display/list_display.h"
+#include "display/menu_rules.h"
 #include "display/popup_menu.h"
+#include "display/project_bar.h"
 #include "platform/system_colours.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
@@ -368,6 +371,224 @@ TEST_F(MenuTest, LosingTheFocusClosesOnlyAnAutoHidingMenu) {
     menu.Display(0, 0, 0, false);
     QCoreApplication::sendEvent(&menu, &deactivate);
     EXPECT_TRUE(menu.isVisible());
+}
+
+class MenuKeysTest : public MenuTest {
+protected:
+    MenuKeysTest() {
+        m_actions.ShowCalendar = [this] {
+            m_log.push_back("calendar");
+        };
+        m_actions.SynchroniseBackup = [this](SyncDirection direction) {
+            m_log.push_back("sync " + DirectionName(direction));
+        };
+        m_actions.ShowOptions = [this] {
+            m_log.push_back("options");
+        };
+        m_actions.ShowAbout = [this] {
+            m_log.push_back("about");
+        };
+        m_actions.ShowHelp = [this] {
+            m_log.push_back("help");
+        };
+    }
+
+    PopupMenu& OpenByKeyboard() {
+        Make().OpenMenuByKeyboard();
+        return *m_bar->Menu();
+    }
+};
+
+TEST_F(MenuKeysTest, KeysMoveTheHighlightChooseAndClose) {
+    // Available, top to bottom: Calendar (9), Check Backup Drive Now (3), Options (1), About
+    // (0), Help (5).
+    struct Case {
+        const char* Name;
+        std::vector<Qt::Key> Keys;
+        int Highlighted;              // after the keys, -1 for none
+        bool Open;                    // the menu still open
+        std::vector<std::string> Ran; // the commands run
+    };
+    const Case cases[] = {
+        {"opened by key: the first entry", {}, 9, true, {}},
+        {"down passes over the unavailable", {Qt::Key_Down, Qt::Key_Down}, 1, true, {}},
+        {"up from the top wraps round", {Qt::Key_Up}, 5, true, {}},
+        {"end and home", {Qt::Key_End, Qt::Key_Up, Qt::Key_Home}, 9, true, {}},
+        {"enter chooses", {Qt::Key_Down, Qt::Key_Return}, -1, false, {"sync Norm"}},
+        {"space chooses", {Qt::Key_Up, Qt::Key_Space}, -1, false, {"help"}},
+        {"escape closes", {Qt::Key_Down, Qt::Key_Escape}, -1, false, {}},
+        {"an access key chooses its entry", {Qt::Key_A}, -1, false, {"about"}},
+        {"the access key of the calendar", {Qt::Key_Down, Qt::Key_C}, -1, false, {"calendar"}},
+        {"an unavailable entry's key does nothing", {Qt::Key_Y}, 9, true, {}},
+        {"a letter of no entry does nothing", {Qt::Key_Q}, 9, true, {}},
+    };
+    for (const Case& c : cases) {
+        m_log.clear();
+        PopupMenu& menu = OpenByKeyboard();
+        ASSERT_TRUE(menu.isVisible()) << c.Name;
+        for (const Qt::Key key : c.Keys)
+            QTest::keyClick(&menu, key);
+        EXPECT_EQ(menu.HighlightedEntry(), c.Highlighted) << c.Name;
+        EXPECT_EQ(menu.isVisible(), c.Open) << c.Name;
+        EXPECT_EQ(m_log, c.Ran) << c.Name;
+        if (c.Highlighted >= 0) {
+            for (int index = 0; index < PopupMenu::EntryCount; ++index) {
+                EXPECT_EQ(menu.Entry(index)->palette().color(QPalette::Active, QPalette::Window),
+                          index == c.Highlighted ? HighlightColour() : ButtonFaceColour())
+                    << c.Name << " " << index;
+            }
+        }
+    }
+}
+
+TEST_F(MenuKeysTest, AltWithAnAccessKeyChoosesAndAMouseOpeningHighlightsNothing) {
+    PopupMenu& menu = OpenMenu();
+    EXPECT_EQ(menu.HighlightedEntry(), -1);
+    QTest::keyClick(&menu, Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"help"}));
+    m_bar->OpenMenu();
+    QTest::keyClick(&menu, Qt::Key_O, Qt::ControlModifier); // not an access key with Ctrl
+    EXPECT_TRUE(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_Return); // nothing highlighted: nothing chosen
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"help"}));
+}
+
+TEST_F(MenuKeysTest, EachEntryUnderlinesItsAccessKey) {
+    PopupMenu& menu = OpenMenu();
+    for (const int index : {9, 1, 2, 12}) {
+        QLabel* entry = menu.Entry(index);
+        // The same caption drawn by a plain label: the two differ only under the access key.
+        QLabel plain(entry->text());
+        plain.setFont(entry->font());
+        plain.setPalette(entry->palette());
+        plain.setAlignment(entry->alignment());
+        plain.setAutoFillBackground(true);
+        plain.setEnabled(entry->isEnabled());
+        plain.resize(entry->size());
+        const QImage underlined = entry->grab().toImage();
+        const QImage bare = plain.grab().toImage();
+        ASSERT_EQ(underlined.size(), bare.size());
+        const QFontMetrics metrics(entry->font());
+        const int position = AccessKeyPosition(index, entry->text());
+        const int left = metrics.horizontalAdvance(entry->text().left(position));
+        const int right = left + metrics.horizontalAdvance(entry->text().at(position));
+        int changed = 0;
+        for (int y = 0; y < bare.height(); ++y) {
+            for (int x = 0; x < bare.width(); ++x) {
+                if (underlined.pixel(x, y) == bare.pixel(x, y))
+                    continue;
+                ++changed;
+                EXPECT_TRUE(x >= left && x < right) << index << " at " << x << "," << y;
+            }
+        }
+        EXPECT_GE(changed, right - left) << index;
+    }
+}
+
+TEST_F(MenuKeysTest, LeftAndRightGoFromTheMenuToTheBarsButtons) {
+    m_actions.AddProject = [this] {
+        m_log.push_back("add project");
+    };
+    m_actions.ManageSubjects = [this] {
+        m_log.push_back("manage");
+    };
+    // Add Subject has no command: its button is disabled and passed over.
+    struct Case {
+        const char* Name;
+        std::vector<Qt::Key> Keys; // after the menu was opened by a key
+        int Highlighted;
+        bool MenuOpen;
+        std::vector<std::string> Ran;
+    };
+    const Case cases[] = {
+        {"left: the button left of the arrow", {Qt::Key_Left}, 2, false, {}},
+        {"right: Close", {Qt::Key_Right}, 4, false, {}},
+        {"on over the disabled button", {Qt::Key_Left, Qt::Key_Left}, 0, false, {}},
+        {"round from the first to the last",
+         {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left},
+         4,
+         false,
+         {}},
+        {"enter presses Add Project",
+         {Qt::Key_Left, Qt::Key_Left, Qt::Key_Return},
+         -1,
+         false,
+         {"add project"}},
+        {"space presses Manage Subjects", {Qt::Key_Left, Qt::Key_Space}, -1, false, {"manage"}},
+        {"down on the arrow opens the menu again",
+         {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down},
+         -1,
+         true,
+         {}},
+        {"escape lets the keys go", {Qt::Key_Left, Qt::Key_Escape}, -1, false, {}},
+    };
+    for (const Case& c : cases) {
+        m_log.clear();
+        PopupMenu& menu = OpenByKeyboard();
+        for (const Qt::Key key : c.Keys) {
+            QWidget* target = menu.isVisible() ? static_cast<QWidget*>(&menu) : m_bar.get();
+            QTest::keyClick(target, key);
+        }
+        EXPECT_EQ(m_bar->HighlightedButton(), c.Highlighted) << c.Name;
+        EXPECT_EQ(menu.isVisible(), c.MenuOpen) << c.Name;
+        EXPECT_EQ(m_log, c.Ran) << c.Name;
+        const bool held = c.Highlighted >= 0;
+        EXPECT_EQ(QWidget::keyboardGrabber() == m_bar.get(), held) << c.Name;
+        if (held) {
+            EXPECT_EQ(Button("ManageSubjBut")->palette().color(QPalette::Button),
+                      c.Highlighted == 2 ? HighlightColour()
+                                         : m_bar->palette().color(QPalette::Button))
+                << c.Name;
+        }
+        if (menu.isVisible())
+            menu.CloseMenu();
+        QTest::keyClick(m_bar.get(), Qt::Key_Escape);
+    }
+}
+
+class MenuBarOverBarsTest : public test::ColumnTest {};
+
+TEST_F(MenuBarOverBarsTest, UpGoesFromTheButtonsToTheBarsAndEnterOpensTheProject) {
+    AddProjects(3);
+    Build();
+    std::vector<std::int32_t> edited;
+    Display().Actions().EditProject = [&](std::int32_t index) {
+        edited.push_back(index);
+    };
+    vm::MenuBar bar(Display());
+    const auto marked = [&] {
+        std::vector<std::int32_t> projects;
+        for (ProjectBar* shown : LiveBars()) {
+            if (shown->KeyboardMark())
+                projects.push_back(shown->ProjectIndex());
+        }
+        return projects;
+    };
+    bar.HighlightButtonByKeyboard(0);
+    QTest::keyClick(&bar, Qt::Key_Up); // the lowest bar, just above the menu bar
+    EXPECT_EQ(bar.MarkedProject(), 2);
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{2}));
+    QTest::keyClick(&bar, Qt::Key_Up);
+    QTest::keyClick(&bar, Qt::Key_Up);
+    QTest::keyClick(&bar, Qt::Key_Up); // the highest stops the mark
+    EXPECT_EQ(marked(), (std::vector<std::int32_t>{0}));
+    QTest::keyClick(&bar, Qt::Key_Down);
+    EXPECT_EQ(bar.MarkedProject(), 1);
+    QTest::keyClick(&bar, Qt::Key_Down);
+    QTest::keyClick(&bar, Qt::Key_Down); // past the lowest: back to the buttons
+    EXPECT_EQ(bar.MarkedProject(), -1);
+    EXPECT_TRUE(marked().empty());
+    EXPECT_EQ(bar.HighlightedButton(), 0);
+
+    QTest::keyClick(&bar, Qt::Key_Up);
+    QTest::keyClick(&bar, Qt::Key_Up);
+    QTest::keyClick(&bar, Qt::Key_Return);
+    EXPECT_EQ(bar.HighlightedButton(), -1);
+    EXPECT_TRUE(marked().empty());
+    EXPECT_NE(QWidget::keyboardGrabber(), &bar);
+    bar.ProjectPropertiesTimerTicked();
+    EXPECT_EQ(edited, (std::vector<std::int32_t>{1}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace vm {
@@ -100,6 +101,72 @@ TEST(LastViewAtExit, StoresTheViewOnlyWhenStartingInTheLastView) {
             << (c.DefaultView ? static_cast<int>(*c.DefaultView) : 2) << " "
             << static_cast<int>(c.ViewMode);
     }
+}
+
+TEST(MenuAccessKeys, EachEntryHasALetterOfItsCaptionAndNoTwoShareOne) {
+    std::set<char16_t> seen;
+    for (int index = 0; index < MenuEntryCount; ++index) {
+        const QChar key = MenuAccessKey(index);
+        ASSERT_TRUE(key.isLetter()) << index;
+        EXPECT_TRUE(seen.insert(key.toCaseFolded().unicode()).second) << index;
+        for (const ViewMode view : {ViewMode::Normal, ViewMode::DueDates}) {
+            const QString caption = MenuEntryCaption(index, view);
+            const int position = AccessKeyPosition(index, caption);
+            ASSERT_GE(position, 0) << caption.toStdString();
+            EXPECT_EQ(caption.at(position), key) << caption.toStdString();
+        }
+        EXPECT_EQ(EntryOfAccessKey(key.toLower()), index);
+        EXPECT_EQ(EntryOfAccessKey(key.toUpper()), index);
+    }
+    EXPECT_EQ(EntryOfAccessKey(QChar(u'q')), -1);
+    EXPECT_EQ(MenuAccessKey(MenuEntryCount), QChar());
+}
+
+TEST(MenuAccessKeys, TheUnderlinedLetters) {
+    struct Case {
+        int Index;
+        ViewMode View;
+        const char* Underlined; // the caption from its access key on
+    };
+    const Case cases[] = {
+        {9, ViewMode::Normal, "Calendar..."},
+        {11, ViewMode::Normal, "Feeds..."},
+        {12, ViewMode::Normal, "xport Calendar File..."},
+        {2, ViewMode::Normal, "y..."},
+        {3, ViewMode::Normal, "Backup Drive Now"},
+        {4, ViewMode::Normal, "Display by Due Dates"},
+        {4, ViewMode::DueDates, "Display Normally"},
+    };
+    for (const Case& c : cases) {
+        const QString caption = MenuEntryCaption(c.Index, c.View);
+        EXPECT_EQ(caption.mid(AccessKeyPosition(c.Index, caption)),
+                  QString::fromLatin1(c.Underlined))
+            << c.Index;
+    }
+}
+
+TEST(MenuKeys, ArrowsGoOverUnavailableEntriesAndWrapRound) {
+    // Top to bottom: 9 3 4 2 1 6 8 7 11 12 0 5 10.
+    const std::set<int> available = {9, 3, 1, 0, 5};
+    const auto isAvailable = [&](int index) {
+        return available.count(index) > 0;
+    };
+    struct Case {
+        int From;
+        int Step;
+        int To;
+    };
+    const Case cases[] = {
+        {-1, 1, 9},                        // first from none
+        {-1, -1, 5},                       // last from none
+        {9, 1, 3},   {3, 1, 1},            // 4 and 2 are passed over
+        {1, 1, 0},   {0, 1, 5}, {5, 1, 9}, // wraps round to the top
+        {9, -1, 5},                        // and to the bottom
+        {1, -1, 3},  {4, 1, 1}, // from an unavailable entry: the next available one below it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NextMenuEntry(c.From, c.Step, isAvailable), c.To) << c.From << " " << c.Step;
+    EXPECT_EQ(NextMenuEntry(9, 1, [](int) { return false; }), -1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "guide/help_geometry.h"
@@ -154,6 +155,26 @@ TEST_F(HelpWindowTest, AClickOnAHeadingReplacesTheTextAndMovesTheTab) {
         EXPECT_EQ(m_window.TextBox()->toPlainText().toStdString(), HelpTopicText(topic)) << topic;
         ExpectOnlySelected(topic);
     }
+}
+
+TEST_F(HelpWindowTest, HeadingsTakeTheFocusShowItAndOpenTheirTopicByKey) {
+    m_window.show();
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    QLabel* heading = m_window.Heading(2);
+    EXPECT_EQ(heading->frameShape(), QFrame::NoFrame);
+    heading->setFocus();
+    EXPECT_EQ(heading->frameShape(), QFrame::Box);
+    QTest::keyClick(heading, Qt::Key_Return);
+    EXPECT_EQ(m_window.SelectedTopic(), 2);
+    EXPECT_EQ(m_window.TextBox()->toPlainText().toStdString(), HelpTopicText(2));
+    ExpectOnlySelected(2);
+    EXPECT_TRUE(heading->hasFocus());
+    QTest::keyClick(heading, Qt::Key_Tab);
+    EXPECT_EQ(heading->frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(m_window.Heading(3)->hasFocus());
+    QTest::keyClick(m_window.Heading(3), Qt::Key_Space);
+    EXPECT_EQ(m_window.SelectedTopic(), 3);
 }
 
 TEST_F(HelpWindowTest, TheColumnEndsInACurveAtItsLowerRightCorner) {
