@@ -230,7 +230,8 @@ private:
                 }
                 continue;
             }
-            seen.Uid = seen.Read.Uid;
+            // A UID is required; without one the resource's name stands for it.
+            seen.Uid = !seen.Read.Uid.empty() ? seen.Read.Uid : LastSegment(task.Href);
             if (link == nullptr)
                 if (const auto* found = FindIn(linkByUid, seen.Uid))
                     link = *found;
@@ -247,22 +248,8 @@ private:
                 seen.What = SeenTask::Kind::Cancelled;
         }
 
-        // New tasks take IDs that neither side nor the base uses.
-        std::unordered_set<std::int32_t> taken = used;
-        for (const auto& project : m_here.Lists.Projects)
-            taken.insert(project.ID);
-        if (m_state.Base)
-            for (const auto& project : m_state.Base->Projects)
-                taken.insert(project.ID);
-        taken.insert(linkedIDs.begin(), linkedIDs.end());
-        m_thereNext = m_here.Lists.NextProjectID;
-        for (SeenTask& seen : m_seen) {
-            if (seen.ID >= 0 || seen.What != SeenTask::Kind::Open)
-                continue;
-            seen.ID = TakeFreeProjectID(m_thereNext, taken);
-            taken.insert(seen.ID);
-            m_newIDs = true;
-        }
+        m_used = std::move(used);
+        m_linkedIDs = std::move(linkedIDs);
     }
 
     std::string SubjectFor(std::string_view category) {
@@ -300,26 +287,27 @@ private:
         m_thereLists.Subjects = base != nullptr ? base->Subjects : m_here.Lists.Subjects;
         if (base != nullptr)
             m_thereLists.Delivered = base->Delivered;
+        for (SeenTask& seen : m_seen) {
+            if (!seen.Parsed || seen.What == SeenTask::Kind::Unreadable)
+                continue;
+            ProjectRecord project = seen.Read.Project;
+            project.ID = seen.ID;
+            project.Subject = SubjectFor(project.Subject);
+            if (!seen.Read.HasDate) {
+                // The date it was given when first seen stays until a student changes it.
+                const ProjectRecord* known = seen.ID >= 0 ? BaseOf(seen.ID) : nullptr;
+                if (known == nullptr && seen.ID >= 0)
+                    known = HereOf(seen.ID);
+                project.DueDate = known != nullptr ? known->DueDate : m_today + DaysForUndatedTask;
+            }
+            seen.Project = std::move(project);
+        }
+        MatchByContents();
+        AllocateIDs();
         m_thereLists.NextProjectID =
             m_newIDs || base == nullptr ? m_thereNext : base->NextProjectID;
-        for (SeenTask& seen : m_seen) {
-            if (seen.What == SeenTask::Kind::Unreadable)
-                continue;
-            if (seen.Parsed) {
-                ProjectRecord project = seen.Read.Project;
-                project.ID = seen.ID;
-                project.Subject = SubjectFor(project.Subject);
-                if (!seen.Read.HasDate) {
-                    // The date it was given when first seen stays until a student changes it.
-                    const ProjectRecord* known = BaseOf(seen.ID);
-                    if (known == nullptr)
-                        known = HereOf(seen.ID);
-                    project.DueDate =
-                        known != nullptr ? known->DueDate : m_today + DaysForUndatedTask;
-                }
-                seen.Project = std::move(project);
-            }
-            if (seen.ID < 0)
+        for (const SeenTask& seen : m_seen) {
+            if (seen.ID < 0 || seen.What == SeenTask::Kind::Unreadable)
                 continue;
             if (seen.What == SeenTask::Kind::Open) {
                 m_thereLists.Projects.push_back(seen.Project);
@@ -328,6 +316,70 @@ private:
                 delivered.Class = ProjectClass::Delivered;
                 m_thereLists.Delivered.push_back(ProjectLine(delivered));
             }
+        }
+    }
+
+    // What identifies a project's contents, without its ID (and without its date for a task
+    // that has none).
+    static std::string ContentsKey(ProjectRecord project, bool withDate) {
+        project.ID = 0;
+        if (!withDate)
+            project.DueDate = 0;
+        return ProjectLine(project) + "," +
+               std::to_string(static_cast<std::int32_t>(project.Recurrence));
+    }
+
+    // A task of another client that no link names but this store holds as a project (the
+    // state was lost) is that project: never a second copy.
+    void MatchByContents() {
+        std::unordered_map<std::string, std::vector<std::int32_t>> dated, undated;
+        bool any = false;
+        for (const SeenTask& seen : m_seen)
+            any = any || (seen.ID < 0 && seen.What == SeenTask::Kind::Open);
+        if (!any)
+            return;
+        for (auto it = m_here.Lists.Projects.rbegin(); it != m_here.Lists.Projects.rend(); ++it) {
+            if (m_used.contains(it->ID) || m_linkedIDs.contains(it->ID))
+                continue;
+            dated[ContentsKey(*it, true)].push_back(it->ID);
+            undated[ContentsKey(*it, false)].push_back(it->ID);
+        }
+        for (SeenTask& seen : m_seen) {
+            if (seen.ID >= 0 || seen.What != SeenTask::Kind::Open)
+                continue;
+            auto& candidates = seen.Read.HasDate ? dated : undated;
+            const auto found = candidates.find(ContentsKey(seen.Project, seen.Read.HasDate));
+            while (found != candidates.end() && !found->second.empty()) {
+                const std::int32_t id = found->second.back();
+                found->second.pop_back();
+                if (!m_used.insert(id).second)
+                    continue;
+                seen.ID = id;
+                seen.Project.ID = id;
+                if (!seen.Read.HasDate)
+                    seen.Project.DueDate = HereOf(id)->DueDate;
+                break;
+            }
+        }
+    }
+
+    // New tasks take IDs that neither side nor the base uses.
+    void AllocateIDs() {
+        std::unordered_set<std::int32_t> taken = m_used;
+        for (const auto& project : m_here.Lists.Projects)
+            taken.insert(project.ID);
+        if (m_state.Base)
+            for (const auto& project : m_state.Base->Projects)
+                taken.insert(project.ID);
+        taken.insert(m_linkedIDs.begin(), m_linkedIDs.end());
+        m_thereNext = m_here.Lists.NextProjectID;
+        for (SeenTask& seen : m_seen) {
+            if (seen.ID >= 0 || seen.What != SeenTask::Kind::Open)
+                continue;
+            seen.ID = TakeFreeProjectID(m_thereNext, taken);
+            seen.Project.ID = seen.ID;
+            taken.insert(seen.ID);
+            m_newIDs = true;
         }
     }
 
@@ -497,6 +549,8 @@ private:
     std::unordered_map<std::int32_t, const ProjectRecord*> m_baseIndex;
     std::unordered_map<std::int32_t, const ProjectRecord*> m_hereIndex;
     std::vector<SeenTask> m_seen;
+    std::unordered_set<std::int32_t> m_used;      // projects a task already is
+    std::unordered_set<std::int32_t> m_linkedIDs; // projects the state links to a task
     std::int32_t m_thereNext = 1;
     bool m_newIDs = false;
     StoreLists m_thereLists;

@@ -104,7 +104,9 @@ ServerSyncPlan PlanServerSync(const ServerSyncState& state, const ParsedStore& h
 // merge take the server's additions for deletions here.
 
 // After the server accepted a write: records the task as now on the server (newETag empty
-// when the server gave none: the task is then fetched again next time).
+// when the server gave none: the task is then fetched again next time). A Create is recorded
+// under the href the server lists it by: pass a copy of the write with Href resolved to that
+// path ("/dav/calendars/ann/tasks/<uid>.ics"), as the server's listing will name it.
 void RecordWrite(ServerSyncState& next, const ServerWrite& write, std::string newETag);
 
 // The state's files in folder (e.g. <data folder>/Calendar Server/); a missing folder is
