@@ -26,8 +26,9 @@ constexpr std::int32_t DaysForUndatedTask = 7;
 struct SeenTask {
     const ServerTask* Task = nullptr;
     std::string Uid;
-    std::int32_t ID = -1; // the project it is; -1: none
-    bool Linked = false;  // by the state's links
+    std::int32_t ID = -1;    // the project it is; -1: none
+    bool Linked = false;     // by the state's links
+    bool Unwritable = false; // agreed on, but its text cannot be read: not written over
     enum class Kind { Open, Completed, Cancelled, Unreadable } What = Kind::Open;
     TaskRead Read;
     bool Parsed = false;
@@ -225,6 +226,7 @@ private:
                     seen.Linked = true;
                     seen.Project = *agreed;
                     seen.Parsed = false;
+                    seen.Unwritable = true;
                 } else {
                     seen.What = SeenTask::Kind::Unreadable;
                 }
@@ -480,7 +482,11 @@ private:
                 m_pending.insert(project.ID); // its change waits until the task can be read
                 break;
             case SeenTask::Kind::Open:
-                if (!SameStoredProject(project, seen->Project))
+                if (SameStoredProject(project, seen->Project))
+                    break;
+                if (seen->Unwritable)
+                    m_pending.insert(project.ID);
+                else
                     Update(*seen, project);
                 break;
             case SeenTask::Kind::Completed:
@@ -500,6 +506,10 @@ private:
         for (const SeenTask& seen : m_seen) {
             if (seen.ID < 0 || seen.What != SeenTask::Kind::Open || open.contains(seen.ID))
                 continue;
+            if (seen.Unwritable) {
+                m_pending.insert(seen.ID);
+                continue;
+            }
             if (const auto* line = FindIn(deliveredLine, seen.ID)) {
                 ProjectRecord delivered = *ParseProjectLine(*line);
                 delivered.Recurrence = seen.Project.Recurrence;
@@ -526,6 +536,10 @@ private:
         next.ListAddress = m_state.ListAddress;
         next.SyncToken = m_state.SyncToken;
         next.Tasks = m_there;
+        // A text that could not be read is fetched and read again next time.
+        for (std::size_t i = 0; i < m_seen.size(); ++i)
+            if (m_seen[i].Unwritable || m_seen[i].What == SeenTask::Kind::Unreadable)
+                next.Tasks[i].ETag.clear();
         for (const SeenTask& seen : m_seen)
             if (seen.ID >= 0)
                 next.Links.push_back({seen.ID, seen.Uid, seen.Task->Href});

@@ -224,6 +224,20 @@ TEST(ServerSyncPlan, MergesBothSides) {
                    "\r\nCATEGORIES:history\r\n", "\r\nDUE;VALUE=DATE:20270310\r\n"})
                  EXPECT_TRUE(Contains(task->Text, kept)) << kept << "\n" << task->Text;
          }},
+        {"a task that can no longer be read: its project stays, nothing written over it",
+         [](TaskListWorld& w) { w.AddHere("Essay"); },
+         [](TaskListWorld& w) {
+             w.Server[0].Text = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:Cut";
+             w.Server[0].ETag = "\"garbled\"";
+             w.Here("Essay")->Title = "Essay, retitled";
+         },
+         [](TaskListWorld& w, const ServerSyncPlan& plan) {
+             EXPECT_TRUE(plan.Writes.empty());
+             EXPECT_NE(w.Here("Essay, retitled"), nullptr);
+             EXPECT_EQ(w.Server[0].Text, "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:Cut");
+             ASSERT_TRUE(w.State.Base.has_value());
+             EXPECT_EQ(w.State.Base->Projects.at(0).Title, "Essay");
+         }},
         {"a first synchronisation after the state was lost doubles nothing",
          [](TaskListWorld& w) {
              w.AddHere("Essay");
