@@ -325,7 +325,7 @@ TEST(TaskMapping, EditsKeepEverythingVellumarkDoesNotKnow) {
         {"due date",
          [](ProjectRecord& p) { p.DueDate = DayNumber(2027, 3, 20); },
          {"DUE"},
-         {"DUE;VALUE=DATE:20270320"}},
+         {"DUE;TZID=Europe/Berlin:20270320T120000"}},
         {"subject",
          [](ProjectRecord& p) { p.Subject = "Physics, lab"; },
          {"CATEGORIES"},
@@ -345,7 +345,7 @@ TEST(TaskMapping, EditsKeepEverythingVellumarkDoesNotKnow) {
         {"recurrence",
          [](ProjectRecord& p) { p.Recurrence = RecurrenceKind::Monthly; },
          {"RRULE", "DTSTART"},
-         {"RRULE:FREQ=MONTHLY", "DTSTART;VALUE=DATE:20270315"}},
+         {"RRULE:FREQ=MONTHLY", "DTSTART;TZID=Europe/Berlin:20270315T120000"}},
         {"delivered",
          [](ProjectRecord& p) { p.Class = ProjectClass::Delivered; },
          {"STATUS", "COMPLETED", "PERCENT-COMPLETE"},
@@ -425,6 +425,32 @@ TEST(TaskMapping, ReopeningClearsTheCompletion) {
     const std::string text = WriteTask(project, "phone-1", cancelled, Stamp);
     EXPECT_TRUE(HasLine(text, "STATUS:NEEDS-ACTION")) << text;
     EXPECT_FALSE(ReadTask(text).Cancelled);
+}
+
+TEST(TaskMapping, ADueTimeKeepsItsTimeOfDayAndZone) {
+    const test::ScopedEnv zone("TZ", "America/New_York");
+    struct Case {
+        std::string Lines;
+        std::vector<std::string> Expected;
+    };
+    const std::vector<Case> cases = {
+        {"DUE:20270315T233000Z\r\n", {"DUE:20270320T233000Z"}},
+        {"DUE;TZID=Asia/Tokyo:20270316T090000\r\n", {"DUE;TZID=Asia/Tokyo:20270321T090000"}},
+        {"DUE;VALUE=DATE:20270315\r\n", {"DUE;VALUE=DATE:20270320"}},
+        {"DTSTART:20270315T080000Z\r\nDUE:20270315T233000Z\r\nRRULE:FREQ=WEEKLY\r\n",
+         {"DUE:20270320T233000Z", "DTSTART:20270320T080000Z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        const std::string text = Todo("SUMMARY:A\r\n" + c.Lines);
+        ProjectRecord project = ReadTask(text).Project;
+        ASSERT_EQ(project.DueDate, DayNumber(2027, 3, 15));
+        project.DueDate = DayNumber(2027, 3, 20);
+        const std::string written = WriteTask(project, "phone-1", text, Stamp);
+        for (const std::string& line : c.Expected)
+            EXPECT_TRUE(HasLine(written, line)) << line << "\n" << written;
+        EXPECT_EQ(ReadTask(written).Project.DueDate, DayNumber(2027, 3, 20));
+    }
 }
 
 TEST(TaskMapping, AStartAfterAnEarlierDueDateGoes) {
