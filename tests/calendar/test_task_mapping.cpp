@@ -154,6 +154,35 @@ TEST(TaskMapping, RefusesWhatHoldsNoTodo) {
     }
 }
 
+TEST(TaskMapping, OddTextsAreReadAndWrittenOverSafely) {
+    const test::ScopedEnv zone("TZ", "UTC");
+    const std::vector<std::string> odd = {
+        Todo("SUMMARY;X-P=\"unclosed:A\r\n"),
+        Todo("SUMMARY\r\nDUE:garbage\r\nDTSTART:2027\r\n"),
+        Todo("DUE:20270315T\r\nPRIORITY:high\r\nPERCENT-COMPLETE:-5\r\n"),
+        Todo("CATEGORIES:\\\r\nX-VELLUMARK-WEIGHTING:abc\r\nRRULE:FREQ=NONSENSE\r\n"),
+        Todo("BEGIN:VTODO\r\nSUMMARY:nested\r\nEND:VTODO\r\n"),
+        Todo("BEGIN:VALARM\r\nTRIGGER:-PT1H\r\n"), // an alarm that never ends
+        Todo(std::string(100000, 'x') + "\r\n"),
+        "BEGIN:VCALENDAR\nBEGIN:VTODO\nUID:lf-only\nSUMMARY:LF line ends\nEND:VTODO\n"
+        "END:VCALENDAR\n",
+    };
+    for (const std::string& text : odd) {
+        SCOPED_TRACE(text.substr(0, 200));
+        const TaskRead read = ReadTask(text);
+        ProjectRecord project = read.Project;
+        project.Title = "Rewritten";
+        project.DueDate = DayNumber(2027, 3, 15);
+        const std::string written = WriteTask(project, "odd-1", text, Stamp);
+        const TaskRead again = ReadTask(written);
+        ASSERT_TRUE(again.Readable) << written;
+        EXPECT_EQ(again.Project.Title, "Rewritten");
+        EXPECT_EQ(again.Project.DueDate, DayNumber(2027, 3, 15));
+        EXPECT_EQ(again.Uid, "odd-1");
+        EXPECT_EQ(written.find('\n') - written.find("\r\n"), 1u) << "CR LF line ends";
+    }
+}
+
 TEST(TaskMapping, WritesEveryFieldAsItsProperty) {
     const test::ScopedEnv zone("TZ", "UTC");
     ProjectRecord project =
