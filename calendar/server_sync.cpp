@@ -254,7 +254,8 @@ private:
         m_linkedIDs = std::move(linkedIDs);
     }
 
-    std::string SubjectFor(std::string_view category) {
+    // The subject a category names; a new one is made only for a task that becomes a project.
+    std::string SubjectFor(std::string_view category, bool makeNew) {
         if (category.empty() || EqualFolded(category, NoSubject))
             return std::string(NoSubject);
         const std::vector<SubjectRecord>* lists[] = {&m_here.Lists.Subjects,
@@ -263,7 +264,8 @@ private:
             for (const SubjectRecord& subject : *list)
                 if (EqualFolded(subject.Name, category))
                     return subject.Name;
-        m_thereLists.Subjects.push_back(SubjectRecord{std::string(category), NextColour()});
+        if (makeNew)
+            m_thereLists.Subjects.push_back(SubjectRecord{std::string(category), NextColour()});
         return std::string(category);
     }
 
@@ -294,7 +296,7 @@ private:
                 continue;
             ProjectRecord project = seen.Read.Project;
             project.ID = seen.ID;
-            project.Subject = SubjectFor(project.Subject);
+            project.Subject = SubjectFor(project.Subject, seen.What == SeenTask::Kind::Open);
             if (!seen.Read.HasDate) {
                 // The date it was given when first seen stays until a student changes it.
                 const ProjectRecord* known = seen.ID >= 0 ? BaseOf(seen.ID) : nullptr;

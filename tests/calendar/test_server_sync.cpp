@@ -91,6 +91,19 @@ TEST(ServerSyncPlan, MergesBothSides) {
              EXPECT_EQ(w.Here("Call Gran")->DueDate, w.Today + 7);
              EXPECT_FALSE(Contains(w.OnServer("Call Gran")->Text, "DUE"));
          }},
+        {"a task completed or cancelled before it was ever seen stays there", [](TaskListWorld&) {},
+         [](TaskListWorld& w) {
+             w.AddOnPhone("ph-1", "SUMMARY:Old\r\nCATEGORIES:Art\r\nSTATUS:COMPLETED\r\n");
+             w.AddOnPhone("ph-2", "SUMMARY:Dropped\r\nCATEGORIES:Music\r\nSTATUS:CANCELLED\r\n");
+         },
+         [](TaskListWorld& w, const ServerSyncPlan& plan) {
+             EXPECT_TRUE(w.Store.Projects.empty());
+             EXPECT_TRUE(w.Store.Delivered.empty());
+             EXPECT_EQ(w.Store.Subjects.size(), 2u);
+             EXPECT_FALSE(plan.LocalChanged);
+             EXPECT_TRUE(plan.Writes.empty());
+             EXPECT_EQ(w.Server.size(), 2u);
+         }},
         {"changed here", [](TaskListWorld& w) { w.AddHere("Essay"); },
          [](TaskListWorld& w) {
              w.Here("Essay")->DueDate = DayNumber(2027, 4, 1);
