@@ -33,6 +33,16 @@ public:
         Store.Subjects = {{"Maths", 255, false, false}, {"History", 65280, false, false}};
     }
 
+    // The writes reach the server, then the synchronisation fails: nothing saved here.
+    ServerSyncPlan SyncSavingNothing() {
+        const StoreLists store = Store;
+        const ServerSyncState state = State;
+        ServerSyncPlan plan = Sync();
+        Store = store;
+        State = state;
+        return plan;
+    }
+
     ServerSyncPlan Sync() {
         const ParsedStore here{Store, {}};
         ServerSyncPlan plan =

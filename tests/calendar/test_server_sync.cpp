@@ -389,6 +389,37 @@ TEST(ServerSyncPlan, AChangeRefusedBecauseThePhoneChangedTheTaskBecomesAConflict
     EXPECT_TRUE(plan.Writes.empty());
 }
 
+TEST(ServerSyncPlan, AFailedSynchronisationThatSavedNothingIsTakenUpCleanly) {
+    TaskListWorld world;
+    world.AddHere("Edited");
+    world.AddHere("Deleted");
+    world.AddHere("Delivered");
+    world.AddOnPhone("ph-1", PhoneTask);
+    world.Sync();
+    world.Here("Edited")->Notes = "New notes";
+    world.DeleteHere("Deleted");
+    world.DeliverHere("Delivered");
+    world.AddHere("Added");
+    world.EditOnPhone("Buy ink", "SUMMARY", "SUMMARY:Buy red ink");
+    EXPECT_EQ(world.SyncSavingNothing().Writes.size(), 4u);
+
+    const ServerSyncPlan plan = world.Sync();
+    EXPECT_TRUE(plan.Writes.empty());
+    EXPECT_TRUE(plan.Replaced.empty());
+    for (const MergeEvent& event : plan.Local.Events)
+        EXPECT_NE(event.What, Kind::Conflict) << event.Name;
+    EXPECT_EQ(world.Here("Edited")->Notes, "New notes");
+    EXPECT_EQ(world.CountHere("Added"), 1u);
+    EXPECT_EQ(world.CountOnServer("Added"), 1u);
+    EXPECT_EQ(world.Here("Deleted"), nullptr);
+    EXPECT_EQ(world.OnServer("Deleted"), nullptr);
+    EXPECT_EQ(world.Here("Delivered"), nullptr);
+    EXPECT_EQ(world.Store.Delivered.size(), 1u);
+    EXPECT_NE(world.Here("Buy red ink"), nullptr);
+    EXPECT_EQ(world.Store.Projects.size(), 3u);
+    EXPECT_TRUE(world.Sync().Writes.empty());
+}
+
 TEST(ServerSyncPlan, AnUndatedTaskKeepsTheDateItWasGiven) {
     TaskListWorld world;
     world.AddOnPhone("ph-1", "SUMMARY:Call Gran\r\n");
