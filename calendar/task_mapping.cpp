@@ -470,19 +470,26 @@ TaskRead ReadTask(std::string_view text) {
     return read;
 }
 
-std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::string_view previous,
-                      std::time_t now, const ProjectRecord* seen) {
-    TaskRead was = ReadTask(previous);
-    std::string base(previous);
-    if (!was.Readable) {
-        base = NewTaskSkeleton();
-        was = ReadTask(base);
-        seen = nullptr;
-    }
+namespace {
+
+// Which fields an edit rewrote.
+struct FieldsWritten {
+    bool Title = false;
+    bool Notes = false;
+    bool Subject = false;
+    bool Due = false;
+    bool Recurrence = false;
+    bool Weighting = false;
+};
+
+// base with the lines of the fields that differ rewritten (base is previous, or a new
+// to-do's skeleton when fresh).
+std::string Splice(const ProjectRecord& project, std::string_view uid, std::string_view base,
+                   const TaskRead& was, bool fresh, std::time_t now, const ProjectRecord* seen,
+                   bool keepDueTime, FieldsWritten& written) {
     const std::vector<ContentLine> lines = SplitContentLines(base);
     const TodoPlace todo = *FindTodo(lines);
     const ProjectRecord& before = seen != nullptr ? *seen : was.Project;
-    const bool fresh = base != previous;
     TodoEdit edit;
 
     if (was.Uid != uid)
@@ -492,17 +499,21 @@ std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::s
     if (fresh)
         edit.Set("CREATED", PropertyText(icalproperty_new_created(UtcTime(now))));
 
-    if (fresh || project.Title != before.Title)
+    written.Title = fresh || project.Title != before.Title;
+    written.Notes = fresh || project.Notes != before.Notes;
+    written.Subject = fresh || project.Subject != before.Subject;
+    written.Weighting = fresh || project.Weighting != before.Weighting;
+    if (written.Title)
         edit.Set("SUMMARY",
                  PropertyText(icalproperty_new_summary(ShownLine(project.Title).c_str())));
-    if (fresh || project.Notes != before.Notes) {
+    if (written.Notes) {
         const std::string notes = NotesForBox(project.Notes);
         if (notes.empty())
             edit.Remove("DESCRIPTION");
         else
             edit.Set("DESCRIPTION", PropertyText(icalproperty_new_description(notes.c_str())));
     }
-    if (fresh || project.Subject != before.Subject) {
+    if (written.Subject) {
         // The subject is the first category; the to-do's other categories stay.
         const auto own = OwnLines(lines, todo, "CATEGORIES");
         std::vector<std::string> values;
@@ -535,11 +546,13 @@ std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::s
 
     const bool dateChanged = fresh || project.DueDate != before.DueDate;
     const bool recurrenceChanged = fresh || project.Recurrence != before.Recurrence;
+    written.Due = dateChanged;
+    written.Recurrence = recurrenceChanged;
     // A due time that another client gave keeps its time of day and zone; only the day moves.
     const auto dueLines = OwnLines(lines, todo, "DUE");
     const ContentLine* dueLine = dueLines.empty() ? nullptr : &lines[dueLines.front()];
     std::string dueText;
-    const bool dueHasTime = dueLine != nullptr && was.DueDay && IsDateTime(*dueLine);
+    const bool dueHasTime = keepDueTime && dueLine != nullptr && was.DueDay && IsDateTime(*dueLine);
     if (dueHasTime)
         dueText = ShiftedDateTime(*dueLine, project.DueDate - *was.DueDay);
     else
@@ -574,7 +587,7 @@ std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::s
             edit.Remove("DTSTART");
         }
     }
-    if (fresh || project.Weighting != before.Weighting) {
+    if (written.Weighting) {
         if (project.Weighting == WeightingBlank || project.Weighting < WeightingUnknown) {
             edit.Remove(WeightingPropertyName);
         } else {
@@ -615,6 +628,47 @@ std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::s
             edit.Remove("PRIORITY");
     }
     return edit.Apply(lines, todo);
+}
+
+// Whether an edited to-do reads as it should: the fields written as a new to-do reads them,
+// the others as before.
+bool ReadsAsWritten(const TaskRead& got, std::string_view uid, const TaskRead& was,
+                    const TaskRead& wanted, const FieldsWritten& written) {
+    const ProjectRecord& a = got.Project;
+    const auto pick = [&](bool rewritten) -> const ProjectRecord& {
+        return rewritten ? wanted.Project : was.Project;
+    };
+    return got.Readable && got.Uid == uid && a.Title == pick(written.Title).Title &&
+           a.Notes == pick(written.Notes).Notes && a.Subject == pick(written.Subject).Subject &&
+           a.DueDate == pick(written.Due).DueDate &&
+           a.Recurrence == pick(written.Recurrence).Recurrence &&
+           a.Weighting == pick(written.Weighting).Weighting && a.Class == wanted.Project.Class;
+}
+
+} // namespace
+
+std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::string_view previous,
+                      std::time_t now, const ProjectRecord* seen) {
+    const std::string skeleton = NewTaskSkeleton();
+    FieldsWritten all;
+    const std::string fresh =
+        Splice(project, uid, skeleton, ReadTask(skeleton), true, now, nullptr, false, all);
+    const TaskRead was = ReadTask(previous);
+    if (!was.Readable)
+        return fresh;
+    // An edit is checked by reading it back: a text that this reader and libical see
+    // differently (stray control characters, broken nesting) could otherwise be edited in
+    // one place and read from another. A due time that does not move cleanly goes as a
+    // date; failing all, the task is written anew.
+    const TaskRead wanted = ReadTask(fresh);
+    for (const bool keepDueTime : {true, false}) {
+        FieldsWritten written;
+        std::string text =
+            Splice(project, uid, previous, was, false, now, seen, keepDueTime, written);
+        if (ReadsAsWritten(ReadTask(text), uid, was, wanted, written))
+            return text;
+    }
+    return fresh;
 }
 
 } // namespace vm

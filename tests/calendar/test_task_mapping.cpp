@@ -166,6 +166,11 @@ TEST(TaskMapping, OddTextsAreReadAndWrittenOverSafely) {
         Todo(std::string(100000, 'x') + "\r\n"),
         "BEGIN:VCALENDAR\nBEGIN:VTODO\nUID:lf-only\nSUMMARY:LF line ends\nEND:VTODO\n"
         "END:VCALENDAR\n",
+        // A stray byte after a CR: libical takes the first to-do for the task, a line reader
+        // the second.
+        "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\xB8\nUID:a\r\nSUMMARY:First\r\nEND:VTODO\r\n"
+        "BEGIN:VTODO\r\nUID:a\r\nRECURRENCE-ID:20270322\r\nSUMMARY:Second\r\nEND:VTODO\r\n"
+        "END:VCALENDAR\r\n",
     };
     for (const std::string& text : odd) {
         SCOPED_TRACE(text.substr(0, 200));
