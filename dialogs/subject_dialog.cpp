@@ -23,7 +23,7 @@ namespace vm {
 
 namespace {
 
-constexpr std::int32_t StartColour = Rgb(128, 128, 128);
+constexpr Colour StartColour = Rgb(128, 128, 128);
 
 } // namespace
 
@@ -109,7 +109,7 @@ SubjectDialog::SubjectDialog(const QString& objectName, const QString& caption, 
     PlaceCentred();
 }
 
-std::int32_t SubjectDialog::ChosenColour() const {
+Colour SubjectDialog::ChosenColour() const {
     return m_colourShape->Colour();
 }
 
@@ -117,7 +117,7 @@ std::string SubjectDialog::TypedName() const {
     return m_nameEdit->text().toStdString();
 }
 
-bool SubjectDialog::DrawPalette(std::int32_t selColour) {
+bool SubjectDialog::DrawPalette(Colour selColour) {
     return m_paletteBox->DrawPalette(selColour);
 }
 
@@ -131,8 +131,8 @@ void SubjectDialog::ShowPalette(int index) {
     m_page = index;
 }
 
-void SubjectDialog::SetSliderColour(std::int32_t colour) {
-    m_channels->SetChannels(SplitColour(colour));
+void SubjectDialog::SetSliderColour(Colour colour) {
+    m_channels->SetChannels(colour);
 }
 
 void SubjectDialog::PaletteMouseReleased(double x, double y) {
@@ -140,7 +140,7 @@ void SubjectDialog::PaletteMouseReleased(double x, double y) {
                                         m_paletteBox->contentsRect().height());
     if (!square)
         return;
-    const std::int32_t colour = PaletteColour(square->Column, square->Row);
+    const Colour colour = PaletteColour(square->Column, square->Row);
     SetSliderColour(colour);
     DrawPalette(colour);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/store/colour.h"
+
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -24,14 +26,14 @@ class SubjectDialog : public QDialog {
 public:
     enum Page { PalettePage = 0, CustomPage = 1 };
 
-    std::int32_t ChosenColour() const;
+    Colour ChosenColour() const;
     std::string TypedName() const;
     int ShownPage() const { return m_page; }
 
-    bool DrawPalette(std::int32_t selColour);
+    bool DrawPalette(Colour selColour);
     void ShowPalette(int index);
     // Sets the three sliders to a colour (and with them the shapes, labels and Shape4).
-    void SetSliderColour(std::int32_t colour);
+    void SetSliderColour(Colour colour);
     // A mouse-up on the palette at (x, y) pixels.
     void PaletteMouseReleased(double x, double y);
 

@@ -4,15 +4,16 @@
 #include <QPainter>
 
 #include "dialogs/subject_palette.h"
+#include "platform/colour_conversion.h"
 #include "platform/system_colours.h"
 
 namespace vm {
 
-FilledShape::FilledShape(QWidget* parent, std::int32_t colour) : QWidget(parent), m_colour(colour) {
+FilledShape::FilledShape(QWidget* parent, vm::Colour colour) : QWidget(parent), m_colour(colour) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FilledShape::SetColour(std::int32_t colour) {
+void FilledShape::SetColour(vm::Colour colour) {
     if (colour == m_colour)
         return;
     m_colour = colour;
@@ -21,14 +22,14 @@ void FilledShape::SetColour(std::int32_t colour) {
 
 void FilledShape::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.fillRect(rect(), FromStoredColour(m_colour));
+    painter.fillRect(rect(), ToQColor(m_colour));
 }
 
 PaletteBox::PaletteBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-bool PaletteBox::DrawPalette(std::int32_t selColour) {
+bool PaletteBox::DrawPalette(Colour selColour) {
     m_framed = selColour;
     update();
     return PaletteHasColour(selColour);
@@ -41,10 +42,9 @@ void PaletteBox::paintEvent(QPaintEvent* /*event*/) {
     constexpr int Step = PaletteSquarePixels;
     for (int i = 0; i < PaletteColumns; ++i) {
         for (int j = 0; j < PaletteRows; ++j) {
-            const std::int32_t colour = PaletteColour(i, j);
+            const Colour colour = PaletteColour(i, j);
             // Both corners (16i + 1, 16j + 1) and (16i + 14, 16j + 14) are inside the square.
-            painter.fillRect(Step * i + 1, Step * j + 1, Step - 2, Step - 2,
-                             FromStoredColour(colour));
+            painter.fillRect(Step * i + 1, Step * j + 1, Step - 2, Step - 2, ToQColor(colour));
             if (m_framed && colour == *m_framed)
                 painter.drawRect(Step * i, Step * j, Step - 1, Step - 1);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/colour.h"
+
 #include <QLabel>
 #include <QWidget>
 #include <cstdint>
@@ -7,20 +9,20 @@
 
 namespace vm {
 
-// A filled shape without a border, in a stored (0x00BBGGRR) colour.
+// A filled shape without a border, in one colour.
 class FilledShape final : public QWidget {
     Q_OBJECT
 public:
-    explicit FilledShape(QWidget* parent, std::int32_t colour = 0);
+    explicit FilledShape(QWidget* parent, vm::Colour colour = {});
 
-    void SetColour(std::int32_t colour);
-    std::int32_t Colour() const { return m_colour; }
+    void SetColour(vm::Colour colour);
+    vm::Colour Colour() const { return m_colour; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::int32_t m_colour;
+    vm::Colour m_colour;
 };
 
 // The 7 x 7 palette; the chosen colour's squares are framed.
@@ -30,8 +32,8 @@ public:
     explicit PaletteBox(QWidget* parent);
 
     // Frames every square of this colour; true when at least one has it.
-    bool DrawPalette(std::int32_t selColour);
-    std::optional<std::int32_t> FramedColour() const { return m_framed; }
+    bool DrawPalette(Colour selColour);
+    std::optional<Colour> FramedColour() const { return m_framed; }
 
 Q_SIGNALS:
     void MouseReleased(double x, double y); // pixels inside the box
@@ -41,7 +43,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    std::optional<std::int32_t> m_framed;
+    std::optional<Colour> m_framed;
 };
 
 // The page selector strip behind the " Palette" and " Custom" labels.
