@@ -24,8 +24,8 @@ namespace vm {
 
 namespace {
 
-std::vector<std::int32_t> PaletteColours() {
-    std::vector<std::int32_t> colours;
+std::vector<Colour> PaletteColours() {
+    std::vector<Colour> colours;
     for (int row = 0; row < PaletteRows; ++row)
         for (int column = 0; column < PaletteColumns; ++column)
             colours.push_back(PaletteColour(column, row));

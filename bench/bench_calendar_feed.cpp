@@ -40,7 +40,9 @@ std::string Feed() {
     return text + "END:VCALENDAR\r\n";
 }
 
-const std::vector<std::int32_t> Palette{0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+const std::vector<vm::Colour> Palette{vm::Rgb(255, 0, 0),   vm::Rgb(0, 255, 0),
+                                      vm::Rgb(0, 0, 255),   vm::Rgb(255, 255, 0),
+                                      vm::Rgb(255, 0, 255), vm::Rgb(0, 255, 255)};
 
 void Refresh(vm::AppState& state, std::vector<vm::FeedLink>& links, vm::FeedSettings& feed,
              const std::string& text) {

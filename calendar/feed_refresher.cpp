@@ -48,7 +48,7 @@ void RecordResult(const StoreState& state, const std::string& address,
 
 } // namespace
 
-FeedRefresher::FeedRefresher(Fetcher fetch, std::vector<std::int32_t> palette)
+FeedRefresher::FeedRefresher(Fetcher fetch, std::vector<Colour> palette)
     : m_fetch(std::move(fetch)), m_palette(std::move(palette)) {}
 
 bool FeedRefresher::RefreshDue(std::int64_t now) const {

@@ -2,6 +2,7 @@
 
 #include "core/feeds/feed_download.h"
 #include "core/feeds/feed_files.h"
+#include "core/store/colour.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,7 @@ public:
     using Fetcher = std::function<FeedFetchResult(const FeedFetchRequest& request)>;
 
     // palette: the colours of new subjects, in the order they are taken.
-    FeedRefresher(Fetcher fetch, std::vector<std::int32_t> palette);
+    FeedRefresher(Fetcher fetch, std::vector<Colour> palette);
 
     // Refreshes every feed of the state's data folder, one after the other. now is Unix
     // seconds, today a DayNumber. Nothing (and no report) while another refresh runs (the
@@ -55,7 +56,7 @@ private:
                                   std::int32_t today);
 
     Fetcher m_fetch;
-    std::vector<std::int32_t> m_palette;
+    std::vector<Colour> m_palette;
     std::int64_t m_lastRun = 0;
     bool m_running = false;
 };

@@ -269,11 +269,11 @@ private:
         return std::string(category);
     }
 
-    std::int32_t NextColour() const {
+    Colour NextColour() const {
         const auto& palette = m_settings.Palette;
         if (palette.empty())
-            return 0;
-        for (const std::int32_t colour : palette) {
+            return Colour{};
+        for (const Colour colour : palette) {
             const auto has = [&](const SubjectRecord& s) {
                 return s.Colour == colour;
             };

@@ -2,6 +2,7 @@
 
 #include "core/backup/store_merge.h"
 #include "core/files/file_error.h"
+#include "core/store/colour.h"
 #include "core/store/store_lists.h"
 
 #include <chrono>
@@ -84,7 +85,7 @@ struct ServerSyncPlan {
 // subject has passed over (none: new subjects are black).
 struct ServerSyncSettings {
     std::time_t Now = 0;
-    std::vector<std::int32_t> Palette;
+    std::vector<Colour> Palette;
 };
 
 // Merges here (this store as loaded) with there (every task of the list, as now on the

@@ -24,7 +24,7 @@ std::vector<DayBar> DayBars(const std::vector<DayEntry>& entries) {
     return bars;
 }
 
-std::int32_t TitleColourOn(std::int32_t colour) {
+Colour TitleColourOn(Colour colour) {
     return ColourBrightness(colour) < 300 ? WhiteText : BlackText;
 }
 

@@ -26,16 +26,16 @@ inline constexpr std::size_t MostTitledBars = 3;      // from four on: separatin
 // The bar titles' size: the smallest that reads easily; three lines of it fill the stack.
 inline constexpr double DayBarTitlePoints = 9;
 
-inline constexpr std::int32_t WhiteText = 0xFFFFFF;
-inline constexpr std::int32_t BlackText = 0;
+inline constexpr Colour WhiteText = Rgb(255, 255, 255);
+inline constexpr Colour BlackText = Rgb(0, 0, 0);
 
 // One project's bar in a day cell, relative to the cell's top-left corner.
 struct DayBar {
     std::int32_t Top = 0;
     std::int32_t Height = 0; // drawn as Height / 15 + 1 pixel rows; the next bar covers the last
-    std::int32_t Colour = 0; // 0x00BBGGRR
+    vm::Colour Colour;
     bool TitleShown = false;
-    std::int32_t TitleColour = BlackText;
+    vm::Colour TitleColour = BlackText;
     std::optional<std::int32_t> SeparatorY; // a black line on the bar's lowest row
 };
 
@@ -43,6 +43,6 @@ struct DayBar {
 std::vector<DayBar> DayBars(const std::vector<DayEntry>& entries);
 
 // White on a dark subject colour (red + green + blue below 300), black otherwise.
-std::int32_t TitleColourOn(std::int32_t colour);
+Colour TitleColourOn(Colour colour);
 
 } // namespace vm

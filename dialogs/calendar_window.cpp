@@ -9,6 +9,7 @@
 #include "core/list/day_entries.h"
 #include "dialogs/calendar_layout.h"
 #include "dialogs/day_key_rules.h"
+#include "platform/colour_conversion.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
@@ -132,7 +133,7 @@ void CalendarWindow::DrawDay(const GridDay& day, std::int32_t left, std::int32_t
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const DayBar& bar = bars[i];
         m_dateArea->Rectangle(left + DayBarLeft, top + bar.Top, DayBarWidth, bar.Height,
-                              FromStoredColour(bar.Colour));
+                              ToQColor(bar.Colour));
         if (bar.SeparatorY)
             m_dateArea->Line(left + DayBarLeft, top + *bar.SeparatorY, left + CalendarCellSize,
                              top + *bar.SeparatorY, QColor(Qt::black));
@@ -140,7 +141,7 @@ void CalendarWindow::DrawDay(const GridDay& day, std::int32_t left, std::int32_t
             // Only a title that is written needs shortening.
             const std::string title = ShortenToWidth(entries[i].Title, DayBarTitleWidth, width);
             m_dateArea->DrawText(left + DayBarTitleLeft, top + bar.Top,
-                                 QString::fromStdString(title), FromStoredColour(bar.TitleColour),
+                                 QString::fromStdString(title), ToQColor(bar.TitleColour),
                                  m_titleFont);
         }
     }

@@ -58,13 +58,13 @@ ChannelBars::ChannelBars(QWidget& page, FilledShape& mixed, const ChannelBarLayo
             m_labels[i]->setAlignment(Qt::AlignCenter);
         m_labels[i]->setGeometry(Place(layout.Label, shift));
     }
-    SetChannels({StartValue, StartValue, StartValue});
+    SetChannels(Rgb(StartValue, StartValue, StartValue));
 }
 
-void ChannelBars::SetChannels(const ColourParts& parts) {
-    const std::array<std::int32_t, 3> values = {parts.Red, parts.Green, parts.Blue};
+void ChannelBars::SetChannels(Colour colour) {
+    const std::array<std::int32_t, 3> values = {colour.Red, colour.Green, colour.Blue};
     for (std::size_t k = 0; k < 3; ++k)
-        m_bars[k]->setValue(ComponentToSlider(std::clamp(values[k], 0, SliderMaximum)));
+        m_bars[k]->setValue(ComponentToSlider(values[k]));
     // A bar already at its place reports no move, yet its strip and label must follow.
     for (int k = 0; k < 3; ++k)
         BarMoved(k);
@@ -81,9 +81,8 @@ bool ChannelBars::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-ColourParts ChannelBars::Channels() const {
-    return {SliderToComponent(m_bars[0]->value()), SliderToComponent(m_bars[1]->value()),
-            SliderToComponent(m_bars[2]->value())};
+Colour ChannelBars::Channels() const {
+    return ColourFromSliders(m_bars[0]->value(), m_bars[1]->value(), m_bars[2]->value());
 }
 
 void ChannelBars::BarMoved(int channel) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/list/colour.h"
+#include "core/store/colour.h"
 #include "platform/twip_form.h"
 
 class QLabel;
@@ -33,9 +33,9 @@ class ChannelBars final : public QObject {
 public:
     ChannelBars(QWidget& page, FilledShape& mixed, const ChannelBarLayout& layout);
 
-    // Moves the bars to these channel values (each held to 0..255) and shows them.
-    void SetChannels(const ColourParts& parts);
-    ColourParts Channels() const;
+    // Moves the bars to the colour's channel values and shows them.
+    void SetChannels(Colour colour);
+    Colour Channels() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -34,12 +34,12 @@ ColourPicker::ColourPicker(QWidget* parent)
     connect(m_doneButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void ColourPicker::SetChannels(std::int32_t red, std::int32_t green, std::int32_t blue) {
-    m_bars->SetChannels({red, green, blue});
+void ColourPicker::SetChannels(Colour colour) {
+    m_bars->SetChannels(colour);
 }
 
-void ColourPicker::Display(std::int32_t red, std::int32_t green, std::int32_t blue) {
-    SetChannels(red, green, blue);
+void ColourPicker::Display(Colour colour) {
+    SetChannels(colour);
     if (parentWidget() != nullptr)
         move(parentWidget()->geometry().center() - rect().center());
     else
@@ -47,7 +47,7 @@ void ColourPicker::Display(std::int32_t red, std::int32_t green, std::int32_t bl
     exec();
 }
 
-ColourParts ColourPicker::Channels() const {
+Colour ColourPicker::Channels() const {
     return m_bars->Channels();
 }
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "core/list/colour.h"
+#include "core/store/colour.h"
 
 class QPushButton;
 
@@ -20,12 +20,12 @@ public:
     explicit ColourPicker(QWidget* parent = nullptr);
 
     // Shows the maker modally with these channel values; Done ends it.
-    void Display(std::int32_t red, std::int32_t green, std::int32_t blue);
+    void Display(Colour colour);
     // Sets the bars without showing the maker.
-    void SetChannels(std::int32_t red, std::int32_t green, std::int32_t blue);
+    void SetChannels(Colour colour);
 
-    // The channel values the three bars stand for.
-    ColourParts Channels() const;
+    // The colour the three bars stand for.
+    Colour Channels() const;
 
 private:
     ChannelBars* m_bars = nullptr;

@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/list/colour.h"
+#include "core/store/colour.h"
 #include "dialogs/colour_picker.h"
 #include "dialogs/options_context.h"
 #include "dialogs/subject_widgets.h"
@@ -229,21 +229,18 @@ void OptionsViewPage::ChangeColour(bool alert) {
     Settings& s = m_context.State.Settings;
     ColourPicker picker(window());
     if (alert)
-        picker.Display(s.AlertRed, s.AlertGreen, s.AlertBlue);
+        picker.Display(Rgb(s.AlertRed, s.AlertGreen, s.AlertBlue));
     else
-        picker.Display(s.CompleteRed, s.CompleteGreen, s.CompleteBlue);
-    const ColourParts chosen = picker.Channels();
-    const auto byte = [](std::int32_t value) {
-        return static_cast<std::uint8_t>(value);
-    };
+        picker.Display(Rgb(s.CompleteRed, s.CompleteGreen, s.CompleteBlue));
+    const Colour chosen = picker.Channels();
     if (alert) {
-        s.AlertRed = byte(chosen.Red);
-        s.AlertGreen = byte(chosen.Green);
-        s.AlertBlue = byte(chosen.Blue);
+        s.AlertRed = chosen.Red;
+        s.AlertGreen = chosen.Green;
+        s.AlertBlue = chosen.Blue;
     } else {
-        s.CompleteRed = byte(chosen.Red);
-        s.CompleteGreen = byte(chosen.Green);
-        s.CompleteBlue = byte(chosen.Blue);
+        s.CompleteRed = chosen.Red;
+        s.CompleteGreen = chosen.Green;
+        s.CompleteBlue = chosen.Blue;
     }
     ShowColours();
     m_barsTouched = true;

@@ -28,6 +28,7 @@
 #include "dialogs/project_fields.h"
 #include "dialogs/typed_date.h"
 #include "dialogs/typed_subject.h"
+#include "platform/colour_conversion.h"
 #include "platform/fonts.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
@@ -300,7 +301,7 @@ void ProjectDialog::ClassComboTimerTicked() {
     const auto chosenClass = static_cast<ProjectClass>(m_classCombo->currentIndex());
     if (const auto mark = ClassMarkColour(m_state, chosenClass)) {
         QPalette palette = m_colourShape->palette();
-        palette.setColor(QPalette::Window, FromStoredColour(*mark));
+        palette.setColor(QPalette::Window, ToQColor(*mark));
         m_colourShape->setPalette(palette);
         m_colourShape->setAutoFillBackground(true);
     } else {

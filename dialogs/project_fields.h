@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "core/list/colour.h"
+#include "core/list/class_mark_colour.h"
 #include "core/store/records.h"
 #include "core/text/stored_text.h" // the stored forms the dialog writes
 #include "core/whole_numbers.h"

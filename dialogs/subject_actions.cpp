@@ -71,7 +71,7 @@ bool SaveProjectsReporting(EditingContext& context) {
     return false;
 }
 
-void CreateSubject(EditingContext& context, std::string_view typedName, std::int32_t colour) {
+void CreateSubject(EditingContext& context, std::string_view typedName, Colour colour) {
     AddSubject(context.State, typedName, colour);
     SaveSubjectsReporting(context);
     // Projects that already named this subject take its colour now.
@@ -79,7 +79,7 @@ void CreateSubject(EditingContext& context, std::string_view typedName, std::int
 }
 
 void FinishEditSubject(EditingContext& context, int index, std::string_view typedName,
-                       std::int32_t colour) {
+                       Colour colour) {
     AppState& state = context.State;
     if (!IsSubjectIndex(state, index))
         return;

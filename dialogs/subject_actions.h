@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/store/colour.h"
+
 namespace vm {
 
 struct EditingContext;
@@ -38,13 +40,13 @@ bool SaveSubjectsReporting(EditingContext& context);
 bool SaveProjectsReporting(EditingContext& context);
 
 // The creator's Done: adds the subject, saves the subjects, refreshes the display.
-void CreateSubject(EditingContext& context, std::string_view typedName, std::int32_t colour);
+void CreateSubject(EditingContext& context, std::string_view typedName, Colour colour);
 
 // What the editor's Done leads to: stores the name and colour at index, saves, offers to
 // rename the subject's projects when the name changed, refreshes. Nothing happens when the
 // index no longer names a subject.
 void FinishEditSubject(EditingContext& context, int index, std::string_view typedName,
-                       std::int32_t colour);
+                       Colour colour);
 
 // Marks the subject's projects Removed and saves the projects.
 void RemoveSubjectProjects(EditingContext& context, std::string_view name);

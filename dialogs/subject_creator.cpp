@@ -12,7 +12,7 @@ SubjectCreator::SubjectCreator(EditingContext& context, QWidget* parent)
     : SubjectDialog(QStringLiteral("SubjectCreator"), QStringLiteral("Create Subject"), true,
                     parent),
       m_context(context) {
-    DrawPalette(-1);
+    DrawPalette(Colour::FromStored(-1)); // a value no square has: none is framed
     connect(DoneButton(), &QPushButton::clicked, this, &SubjectCreator::DoneButtonClicked);
 }
 

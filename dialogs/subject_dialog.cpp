@@ -23,7 +23,7 @@ namespace vm {
 
 namespace {
 
-constexpr std::int32_t StartColour = Rgb(128, 128, 128);
+constexpr Colour StartColour = Rgb(128, 128, 128);
 
 } // namespace
 
@@ -110,7 +110,7 @@ SubjectDialog::SubjectDialog(const QString& objectName, const QString& caption, 
     PlaceCentred();
 }
 
-std::int32_t SubjectDialog::ChosenColour() const {
+Colour SubjectDialog::ChosenColour() const {
     return m_colourShape->Colour();
 }
 
@@ -118,7 +118,7 @@ std::string SubjectDialog::TypedName() const {
     return m_nameEdit->text().toStdString();
 }
 
-bool SubjectDialog::DrawPalette(std::int32_t selColour) {
+bool SubjectDialog::DrawPalette(Colour selColour) {
     return m_paletteBox->DrawPalette(selColour);
 }
 
@@ -132,8 +132,8 @@ void SubjectDialog::ShowPalette(int index) {
     m_page = index;
 }
 
-void SubjectDialog::SetSliderColour(std::int32_t colour) {
-    m_channels->SetChannels(SplitColour(colour));
+void SubjectDialog::SetSliderColour(Colour colour) {
+    m_channels->SetChannels(colour);
 }
 
 void SubjectDialog::PaletteMouseReleased(double x, double y) {
@@ -144,7 +144,7 @@ void SubjectDialog::PaletteMouseReleased(double x, double y) {
 }
 
 void SubjectDialog::PaletteSquareChosen(PaletteSquare square) {
-    const std::int32_t colour = PaletteColour(square.Column, square.Row);
+    const Colour colour = PaletteColour(square.Column, square.Row);
     SetSliderColour(colour);
     DrawPalette(colour);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/store/colour.h"
 #include "dialogs/subject_palette.h"
 
 class QGroupBox;
@@ -26,14 +27,14 @@ class SubjectDialog : public QDialog {
 public:
     enum Page { PalettePage = 0, CustomPage = 1 };
 
-    std::int32_t ChosenColour() const;
+    Colour ChosenColour() const;
     std::string TypedName() const;
     int ShownPage() const { return m_page; }
 
-    bool DrawPalette(std::int32_t selColour);
+    bool DrawPalette(Colour selColour);
     void ShowPalette(int index);
     // Sets the three sliders to a colour (and with them the shapes, labels and Shape4).
-    void SetSliderColour(std::int32_t colour);
+    void SetSliderColour(Colour colour);
     // A mouse-up on the palette at (x, y) pixels.
     void PaletteMouseReleased(double x, double y);
     // A square chosen on the palette, by the mouse or by Enter: its colour becomes the

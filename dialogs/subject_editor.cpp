@@ -23,7 +23,7 @@ void SubjectEditor::DoneButtonClicked() {
     accept();
 }
 
-void SubjectEditor::LoadSubject(const std::string& name, std::int32_t colour) {
+void SubjectEditor::LoadSubject(const std::string& name, Colour colour) {
     NameBox()->setText(QString::fromStdString(name));
     SetSliderColour(colour);
     ShowPalette(DrawPalette(colour) ? PalettePage : CustomPage);

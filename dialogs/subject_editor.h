@@ -24,7 +24,7 @@ public:
 
     // Fills the name and the colour of a subject: the palette page when the colour is a
     // palette colour (with its square framed), else the custom page.
-    void LoadSubject(const std::string& name, std::int32_t colour);
+    void LoadSubject(const std::string& name, Colour colour);
 
 private:
     void DoneButtonClicked();

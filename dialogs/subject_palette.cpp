@@ -43,25 +43,24 @@ std::int32_t HueComponent(std::int32_t hue, std::int32_t component) {
 
 } // namespace
 
-std::int32_t HueColour(std::int32_t hue) {
+Colour HueColour(std::int32_t hue) {
     hue %= 240;
     return Rgb(HueComponent(hue, 0), HueComponent(hue, 1), HueComponent(hue, 2));
 }
 
-std::int32_t ShiftColour(std::int32_t colour, std::int32_t amount) {
-    const ColourParts parts = SplitColour(colour);
+Colour ShiftColour(Colour colour, std::int32_t amount) {
     const auto shift = [amount](std::int32_t value) {
         return std::clamp(value + amount, 0, 255);
     };
-    return Rgb(shift(parts.Red), shift(parts.Green), shift(parts.Blue));
+    return Rgb(shift(colour.Red), shift(colour.Green), shift(colour.Blue));
 }
 
-std::int32_t PaletteColour(int column, int row) {
+Colour PaletteColour(int column, int row) {
     // 34 and 37 are 240 / 7 and 260 / 7 rounded.
     return ShiftColour(HueColour(34 * column), 37 * row - 100);
 }
 
-bool PaletteHasColour(std::int32_t colour) {
+bool PaletteHasColour(Colour colour) {
     for (int column = 0; column < PaletteColumns; ++column) {
         for (int row = 0; row < PaletteRows; ++row) {
             if (PaletteColour(column, row) == colour)
@@ -71,11 +70,11 @@ bool PaletteHasColour(std::int32_t colour) {
     return false;
 }
 
-std::vector<std::int32_t> NewSubjectColours() {
-    std::vector<std::int32_t> colours;
+std::vector<Colour> NewSubjectColours() {
+    std::vector<Colour> colours;
     for (const int row : {3, 2, 4, 1, 5, 0, 6}) {
         for (int column = 0; column < PaletteColumns; ++column) {
-            const std::int32_t colour = PaletteColour(column, row);
+            const Colour colour = PaletteColour(column, row);
             if (std::find(colours.begin(), colours.end(), colour) == colours.end())
                 colours.push_back(colour);
         }
@@ -94,7 +93,7 @@ PaletteSquare MovePaletteSquare(PaletteSquare from, int dx, int dy) {
             std::clamp(from.Row + dy, 0, PaletteRows - 1)};
 }
 
-PaletteSquare FirstFocusedSquare(std::optional<std::int32_t> framedColour) {
+PaletteSquare FirstFocusedSquare(std::optional<Colour> framedColour) {
     if (framedColour) {
         for (int row = 0; row < PaletteRows; ++row) {
             for (int column = 0; column < PaletteColumns; ++column) {
@@ -106,11 +105,11 @@ PaletteSquare FirstFocusedSquare(std::optional<std::int32_t> framedColour) {
     return {};
 }
 
-std::int32_t ColourFromSliders(std::int32_t red, std::int32_t green, std::int32_t blue) {
+Colour ColourFromSliders(std::int32_t red, std::int32_t green, std::int32_t blue) {
     return Rgb(SliderToComponent(red), SliderToComponent(green), SliderToComponent(blue));
 }
 
-std::int32_t ComponentColour(int component, std::int32_t value) {
+Colour ComponentColour(int component, std::int32_t value) {
     return Rgb(component == 0 ? value : 0, component == 1 ? value : 0, component == 2 ? value : 0);
 }
 

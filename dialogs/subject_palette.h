@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/list/colour.h"
+#include "core/store/colour.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,7 @@
 namespace vm {
 
 // The colour chooser of the subject dialogs: a 7 x 7 palette of 16-pixel squares and three
-// sliders whose top end means 255. Colours are stored as 0x00BBGGRR.
+// sliders whose top end means 255.
 
 inline constexpr int PaletteColumns = 7;
 inline constexpr int PaletteRows = 7;
@@ -17,17 +17,17 @@ inline constexpr int PaletteSquarePixels = 16;
 inline constexpr int SliderMaximum = 255;
 
 // The pure hue h (taken mod 240) at full brightness.
-std::int32_t HueColour(std::int32_t hue);
+Colour HueColour(std::int32_t hue);
 // Adds amount to each component and clamps each to 0..255.
-std::int32_t ShiftColour(std::int32_t colour, std::int32_t amount);
+Colour ShiftColour(Colour colour, std::int32_t amount);
 
 // The colour of square (column, row). Column or row 7 (a click in the margin beyond the
 // squares) continues the same formula.
-std::int32_t PaletteColour(int column, int row);
-bool PaletteHasColour(std::int32_t colour);
+Colour PaletteColour(int column, int row);
+bool PaletteHasColour(Colour colour);
 // The palette's colours in the order subjects made without the student's choice take them
 // (a calendar's courses): every hue at middle brightness first, then lighter and darker.
-std::vector<std::int32_t> NewSubjectColours();
+std::vector<Colour> NewSubjectColours();
 
 struct PaletteSquare {
     int Column = 0;
@@ -44,7 +44,7 @@ std::optional<PaletteSquare> PaletteSquareAt(double x, double y, int innerWidth,
 PaletteSquare MovePaletteSquare(PaletteSquare from, int dx, int dy);
 // The square that has the keyboard's focus first: the first square of the framed colour, or
 // the top left one.
-PaletteSquare FirstFocusedSquare(std::optional<std::int32_t> framedColour);
+PaletteSquare FirstFocusedSquare(std::optional<Colour> framedColour);
 
 // A slider position and the component value it stands for (the top means 255).
 constexpr std::int32_t SliderToComponent(std::int32_t position) {
@@ -53,9 +53,9 @@ constexpr std::int32_t SliderToComponent(std::int32_t position) {
 constexpr std::int32_t ComponentToSlider(std::int32_t component) {
     return SliderMaximum - component;
 }
-std::int32_t ColourFromSliders(std::int32_t red, std::int32_t green, std::int32_t blue);
+Colour ColourFromSliders(std::int32_t red, std::int32_t green, std::int32_t blue);
 // The pure colour of one component (0 red, 1 green, 2 blue) at value, as its strip shows it.
-std::int32_t ComponentColour(int component, std::int32_t value);
+Colour ComponentColour(int component, std::int32_t value);
 
 // The rounded top of the page strip: for each row d = 0..W \ 2, the column of its edge
 // pixel; the row is filled in the button face colour to the right of it.

@@ -12,7 +12,7 @@ std::string StoredSubjectName(std::string_view typed) {
     return EscapeQuotes(SingleLineText(typed));
 }
 
-void AddSubject(AppState& state, std::string_view name, std::int32_t colour) {
+void AddSubject(AppState& state, std::string_view name, Colour colour) {
     state.SubjectList.push_back(SubjectRecord{StoredSubjectName(name), colour, false});
     SortSubjects(state.SubjectList);
 }
@@ -55,7 +55,7 @@ bool IsSubjectIndex(const AppState& state, int index) {
 }
 
 std::string StoreEditedSubject(AppState& state, int index, std::string_view typedName,
-                               std::int32_t colour) {
+                               Colour colour) {
     SubjectRecord& subject = state.SubjectList.at(static_cast<std::size_t>(index));
     std::string oldName = subject.Name;
     subject.Colour = colour;
@@ -86,7 +86,7 @@ SubjectNameProblem CheckSubjectName(const AppState& state, std::string_view type
 void ClearSubject(AppState& state, int index) {
     SubjectRecord& subject = state.SubjectList.at(static_cast<std::size_t>(index));
     subject.Name.clear();
-    subject.Colour = 0;
+    subject.Colour = {};
 }
 
 bool SetSubjectHidden(AppState& state, int index, bool hidden) {
@@ -103,9 +103,9 @@ bool SubjectHiddenAt(const AppState& state, int index) {
            state.SubjectList[static_cast<std::size_t>(index)].Hidden;
 }
 
-std::int32_t SubjectColourAt(const AppState& state, int index) {
+Colour SubjectColourAt(const AppState& state, int index) {
     return IsSubjectIndex(state, index) ? state.SubjectList[static_cast<std::size_t>(index)].Colour
-                                        : 0;
+                                        : Colour{};
 }
 
 SubjectRecord GetSubject(const AppState& state, int index) {

@@ -18,7 +18,7 @@ namespace vm {
 std::string StoredSubjectName(std::string_view typed);
 
 // Appends the subject and sorts the list.
-void AddSubject(AppState& state, std::string_view name, std::int32_t colour);
+void AddSubject(AppState& state, std::string_view name, Colour colour);
 
 // True when any project, of whatever class, carries exactly this subject name.
 bool SubjectHasProjects(const AppState& state, std::string_view name);
@@ -32,7 +32,7 @@ bool IsSubjectIndex(const AppState& state, int index);
 
 // Stores an edited subject in place (the list is not sorted again) and returns the old name.
 std::string StoreEditedSubject(AppState& state, int index, std::string_view typedName,
-                               std::int32_t colour);
+                               Colour colour);
 // Whether the user is offered to rename the projects after an edit.
 bool ShouldOfferProjectRename(const AppState& state, std::string_view oldName,
                               std::string_view newName);
@@ -51,7 +51,7 @@ void ClearSubject(AppState& state, int index);
 bool SetSubjectHidden(AppState& state, int index, bool hidden);
 // For -1 or an index that names no subject: false and black.
 bool SubjectHiddenAt(const AppState& state, int index);
-std::int32_t SubjectColourAt(const AppState& state, int index);
+Colour SubjectColourAt(const AppState& state, int index);
 SubjectRecord GetSubject(const AppState& state, int index); // an empty record when invalid
 
 } // namespace vm

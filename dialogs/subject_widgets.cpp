@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "core/list/colour.h"
 #include "dialogs/subject_palette.h"
+#include "platform/colour_conversion.h"
 #include "platform/system_colours.h"
 
 namespace vm {
@@ -14,9 +14,8 @@ namespace {
 
 // The focus mark on a coloured surface: a dashed frame two pixels wide, white on a dark
 // colour and black on a light one, inside the surface's edge.
-void DrawFocusFrame(QPainter& painter, const QRect& area, std::int32_t colour) {
-    const ColourParts parts = SplitColour(colour);
-    const bool dark = parts.Red + parts.Green + parts.Blue < 300;
+void DrawFocusFrame(QPainter& painter, const QRect& area, Colour colour) {
+    const bool dark = colour.Red + colour.Green + colour.Blue < 300;
     QPen pen(dark ? Qt::white : Qt::black, 2, Qt::DashLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -25,11 +24,11 @@ void DrawFocusFrame(QPainter& painter, const QRect& area, std::int32_t colour) {
 
 } // namespace
 
-FilledShape::FilledShape(QWidget* parent, std::int32_t colour) : QWidget(parent), m_colour(colour) {
+FilledShape::FilledShape(QWidget* parent, vm::Colour colour) : QWidget(parent), m_colour(colour) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FilledShape::SetColour(std::int32_t colour) {
+void FilledShape::SetColour(vm::Colour colour) {
     if (colour == m_colour)
         return;
     m_colour = colour;
@@ -45,7 +44,7 @@ void FilledShape::SetFocusFrame(bool shown) {
 
 void FilledShape::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.fillRect(rect(), FromStoredColour(m_colour));
+    painter.fillRect(rect(), ToQColor(m_colour));
     if (m_focusFrame)
         DrawFocusFrame(painter, rect(), m_colour);
 }
@@ -55,7 +54,7 @@ PaletteBox::PaletteBox(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-bool PaletteBox::DrawPalette(std::int32_t selColour) {
+bool PaletteBox::DrawPalette(Colour selColour) {
     m_framed = selColour;
     m_focused = FirstFocusedSquare(selColour);
     update();
@@ -108,10 +107,9 @@ void PaletteBox::paintEvent(QPaintEvent* /*event*/) {
     constexpr int Step = PaletteSquarePixels;
     for (int i = 0; i < PaletteColumns; ++i) {
         for (int j = 0; j < PaletteRows; ++j) {
-            const std::int32_t colour = PaletteColour(i, j);
+            const Colour colour = PaletteColour(i, j);
             // Both corners (16i + 1, 16j + 1) and (16i + 14, 16j + 14) are inside the square.
-            painter.fillRect(Step * i + 1, Step * j + 1, Step - 2, Step - 2,
-                             FromStoredColour(colour));
+            painter.fillRect(Step * i + 1, Step * j + 1, Step - 2, Step - 2, ToQColor(colour));
             if (m_framed && colour == *m_framed)
                 painter.drawRect(Step * i, Step * j, Step - 1, Step - 1);
         }

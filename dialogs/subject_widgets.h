@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/colour.h"
+
 #include <QLabel>
 #include <QWidget>
 #include <cstdint>
@@ -9,14 +11,14 @@
 
 namespace vm {
 
-// A filled shape without a border, in a stored (0x00BBGGRR) colour.
+// A filled shape without a border, in one colour.
 class FilledShape final : public QWidget {
     Q_OBJECT
 public:
-    explicit FilledShape(QWidget* parent, std::int32_t colour = 0);
+    explicit FilledShape(QWidget* parent, vm::Colour colour = {});
 
-    void SetColour(std::int32_t colour);
-    std::int32_t Colour() const { return m_colour; }
+    void SetColour(vm::Colour colour);
+    vm::Colour Colour() const { return m_colour; }
     // A dashed frame that shows the control standing on the shape has the focus.
     void SetFocusFrame(bool shown);
     bool FocusFrame() const { return m_focusFrame; }
@@ -25,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::int32_t m_colour;
+    vm::Colour m_colour;
     bool m_focusFrame = false;
 };
 
@@ -37,8 +39,8 @@ public:
     explicit PaletteBox(QWidget* parent);
 
     // Frames every square of this colour; true when at least one has it.
-    bool DrawPalette(std::int32_t selColour);
-    std::optional<std::int32_t> FramedColour() const { return m_framed; }
+    bool DrawPalette(Colour selColour);
+    std::optional<Colour> FramedColour() const { return m_framed; }
     // The square the focus mark is on (drawn only while the box has the focus).
     PaletteSquare FocusedSquare() const { return m_focused; }
 
@@ -54,7 +56,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    std::optional<std::int32_t> m_framed;
+    std::optional<Colour> m_framed;
     PaletteSquare m_focused;
 };
 

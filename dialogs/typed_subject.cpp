@@ -101,11 +101,11 @@ SubjectMatch MatchTypedSubject(const std::vector<SubjectRecord>& subjects, const
     return {SubjectMatch::Kind::Unknown, {}};
 }
 
-std::int32_t NewSubjectColour(const std::vector<SubjectRecord>& subjects) {
+Colour NewSubjectColour(const std::vector<SubjectRecord>& subjects) {
     // Rows of middle brightness first: they read well under a bar's white title.
     for (const int row : {3, 2, 4, 1, 5}) {
         for (int column = 0; column < PaletteColumns; ++column) {
-            const std::int32_t colour = PaletteColour(column, row);
+            const Colour colour = PaletteColour(column, row);
             const bool used = std::any_of(subjects.begin(), subjects.end(),
                                           [colour](const auto& s) { return s.Colour == colour; });
             if (!used)

@@ -32,7 +32,7 @@ SubjectMatch MatchTypedSubject(const std::vector<SubjectRecord>& subjects, const
 
 // A colour for a subject made on the way: the first palette colour of middle brightness
 // that no subject has yet.
-std::int32_t NewSubjectColour(const std::vector<SubjectRecord>& subjects);
+Colour NewSubjectColour(const std::vector<SubjectRecord>& subjects);
 
 // The subject the project dialog stores for the typed text. A subject named in other letter
 // case is taken as it is spelled in the list. For a near subject the user is asked "Did you

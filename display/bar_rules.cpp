@@ -7,18 +7,16 @@
 
 namespace vm {
 
-bool IsDarkColour(std::int32_t colour) {
-    const ColourParts c = SplitColour(colour);
-    return c.Red + c.Green + c.Blue < 300;
+bool IsDarkColour(Colour colour) {
+    return colour.Red + colour.Green + colour.Blue < 300;
 }
 
-std::int32_t WatermarkColour(std::int32_t colour) {
-    const ColourParts c = SplitColour(colour);
+Colour WatermarkColour(Colour colour) {
     const int change = IsDarkColour(colour) ? 25 : -30;
     const auto shade = [change](int channel) {
         return std::clamp(channel + change, 0, 255);
     };
-    return JoinColour({shade(c.Red), shade(c.Green), shade(c.Blue)});
+    return Rgb(shade(colour.Red), shade(colour.Green), shade(colour.Blue));
 }
 
 FlashPlan PlanFlash(const Settings& settings, std::int32_t daysToGo, ProjectClass projectClass) {
@@ -45,14 +43,12 @@ FlashPlan PlanFlash(const Settings& settings, std::int32_t daysToGo, ProjectClas
     return plan;
 }
 
-std::int32_t FlashStepColour(std::int32_t base, std::int32_t flash, int step) {
+Colour FlashStepColour(Colour base, Colour flash, int step) {
     const int a = 20 - std::abs(step);
-    const ColourParts b = SplitColour(base);
-    const ColourParts f = SplitColour(flash);
     const auto mix = [a](int from, int to) {
         return (from * (20 - a) + to * a) / 20;
     };
-    return JoinColour({mix(b.Red, f.Red), mix(b.Green, f.Green), mix(b.Blue, f.Blue)});
+    return Rgb(mix(base.Red, flash.Red), mix(base.Green, flash.Green), mix(base.Blue, flash.Blue));
 }
 
 bool CountFlashPause(int& counted, int pauseSeconds) {

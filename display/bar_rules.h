@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "core/list/colour.h"
+#include "core/list/class_mark_colour.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,14 +16,14 @@ inline constexpr int CompleteFlashWaitMs = 10000;
 inline constexpr int MonitorFirstIntervalMs = 5000;
 
 // Dark bar colours (r + g + b < 300) get white texts, light ones black.
-bool IsDarkColour(std::int32_t colour);
+bool IsDarkColour(Colour colour);
 
 // The subject-name watermark: each channel +25 on a dark bar, -30 on a light one.
-std::int32_t WatermarkColour(std::int32_t colour);
+Colour WatermarkColour(Colour colour);
 
 struct FlashPlan {
     bool Flashes = false;
-    std::int32_t FlashColour = 0;
+    Colour FlashColour;
     int PauseSeconds = 0; // W: FlashWait ticks counted before a fade; may be 0 or negative
     int WaitIntervalMs = FlashWaitMs;
 };
@@ -32,7 +32,7 @@ struct FlashPlan {
 FlashPlan PlanFlash(const Settings& settings, std::int32_t daysToGo, ProjectClass projectClass);
 
 // The bar colour at fade step s (-20 to 20): base at both ends, the flash colour at 0.
-std::int32_t FlashStepColour(std::int32_t base, std::int32_t flash, int step);
+Colour FlashStepColour(Colour base, Colour flash, int step);
 
 // One FlashWait tick: counts the pause; true when the fade starts (the count starts over).
 bool CountFlashPause(int& counted, int pauseSeconds);

@@ -19,10 +19,10 @@
 #include "display/list_display.h"
 #include "display/list_geometry.h"
 #include "display/list_panel.h"
+#include "platform/colour_conversion.h"
 #include "platform/fonts.h"
 #include "platform/locale_texts.h"
 #include "platform/screen_measures.h"
-#include "platform/system_colours.h"
 #include "platform/window_manners.h"
 #include "platform/window_placement.h"
 
@@ -174,7 +174,7 @@ void ProjectBar::Display(const BarContent& content) {
 
     m_baseColour = content.Colour;
     m_classValue = content.Class;
-    m_currentColour = FromStoredColour(content.Colour);
+    m_currentColour = ToQColor(content.Colour);
     m_notesTip = content.NotesTip;
     m_dueTip = content.DueTip;
     m_pressedForClick = false;
@@ -197,9 +197,9 @@ void ProjectBar::Display(const BarContent& content) {
     // what is done shows at a glance.
     const bool complete = content.Class == ProjectClass::Complete;
     m_titleColour = complete ? BlendedColour(m_textColour, m_currentColour) : m_textColour;
-    m_watermarkColour = FromStoredColour(WatermarkColour(content.Colour));
+    m_watermarkColour = ToQColor(WatermarkColour(content.Colour));
     if (const auto mark = ClassMarkColour(state, content.Class))
-        m_classMark = FromStoredColour(*mark);
+        m_classMark = ToQColor(*mark);
     else
         m_classMark.reset(); // Normal: no mark
 
@@ -235,7 +235,7 @@ void ProjectBar::Display(const BarContent& content) {
     RunFlashWait(false);
     m_countedSeconds = 0;
     m_flashStep = 0;
-    m_flashColour = 0;
+    m_flashColour = {};
     m_pauseSeconds = 0;
     const FlashPlan plan = PlanFlash(state.Settings, content.DaysToGo, content.Class);
     m_flashWaitTimer.setInterval(plan.WaitIntervalMs);
@@ -291,7 +291,7 @@ void ProjectBar::FlashWaitTimerTicked() {
 }
 
 void ProjectBar::FlashTimerTicked() {
-    SetColour(FromStoredColour(FlashStepColour(m_baseColour, m_flashColour, m_flashStep)));
+    SetColour(ToQColor(FlashStepColour(m_baseColour, m_flashColour, m_flashStep)));
     if (m_flashStep >= FlashLastStep) {
         RunFlash(false);
         RunFlashWait(true);

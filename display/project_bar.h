@@ -32,8 +32,8 @@ enum class BarRegion { Bar, Title, Weighting, TimeLeft };
 struct BarContent {
     QString Title{};
     std::int32_t DaysToGo = 0;
-    // The subject's colour, as stored.
-    std::int32_t Colour = 0;
+    // The subject's colour.
+    vm::Colour Colour;
     // In twips: inside the panel for a bar of the column, on the screen for a free one.
     std::int32_t Top = 0;
     QString DueTip{};
@@ -112,7 +112,7 @@ public:
     std::int32_t LeftTwips() const { return m_left; }
     std::int32_t TopTwips() const { return m_top; }
 
-    std::int32_t BaseColour() const { return m_baseColour; }
+    Colour BaseColour() const { return m_baseColour; }
     QColor CurrentColour() const { return m_currentColour; }
     int FlashPause() const { return m_pauseSeconds; }
     bool AllowsClick() const { return m_allowClick; }
@@ -181,12 +181,12 @@ private:
     std::int32_t m_origin = 0;
     std::int32_t m_left = 0;
     std::int32_t m_top = 0;
-    std::int32_t m_baseColour = 0;
+    Colour m_baseColour;
     QColor m_currentColour;
     ProjectClass m_classValue = ProjectClass::Normal;
     bool m_allowClick = false;
     bool m_keyboardMark = false;
-    std::int32_t m_flashColour = 0;
+    Colour m_flashColour;
     int m_flashStep = 0;
     int m_pauseSeconds = 0;
     int m_countedSeconds = 0;

@@ -101,7 +101,7 @@ void TutorialPlayer::TutorialBasicUse() {
     ShowTutorialText(QStringLiteral("When you're finished, click on the Done button"), keep, keep);
     PointAt(Control<QWidget>(creator, "DoneBut"));
     TutorialWait(2500);
-    std::int32_t colour = DemoSubjectColour;
+    Colour colour = DemoSubjectColour;
     if (creator) {
         if (auto* name = Control<QLineEdit>(creator, "SNameTxt"))
             name->setText(QString::fromUtf8(DemoSubjectName.data()));

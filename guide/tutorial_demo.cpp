@@ -17,7 +17,7 @@ template <class Records> int MarkedIndex(const Records& records) {
 
 } // namespace
 
-int AddDemoSubject(AppState& state, std::int32_t colour) {
+int AddDemoSubject(AppState& state, Colour colour) {
     SubjectRecord subject;
     subject.Name = std::string(DemoSubjectName);
     subject.Colour = colour;

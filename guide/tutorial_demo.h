@@ -13,11 +13,11 @@ namespace vm {
 inline constexpr std::string_view DemoSubjectName = "My Subject";
 inline constexpr std::string_view RenamedDemoSubjectName = "Tutorial Subject";
 inline constexpr std::string_view DemoProjectTitle = "Essay";
-inline constexpr std::int32_t DemoSubjectColour = Rgb(0, 165, 229);
+inline constexpr Colour DemoSubjectColour = Rgb(0, 165, 229);
 inline constexpr std::int32_t DemoWeighting = 25;
 
 // Adds the demonstration subject and sorts the list; returns its index.
-int AddDemoSubject(AppState& state, std::int32_t colour);
+int AddDemoSubject(AppState& state, Colour colour);
 // The project as the tutorials fill it in: "Essay" for "My Subject", due tomorrow, 25 %.
 ProjectRecord DemoProject(std::int32_t today);
 // Appends a demonstration project with an ID no project uses (NextProjectID stays as it

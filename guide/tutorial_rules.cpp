@@ -22,10 +22,6 @@ std::int32_t GlideAxis(std::int32_t position, std::int32_t target) {
     return Rounded(position + 0.15 * distance + 15.0 * sign);
 }
 
-int Component(std::int32_t colour, int shift) {
-    return (colour >> shift) & 0xFF;
-}
-
 } // namespace
 
 GlideStep NextGlideStep(std::int32_t left, std::int32_t top, std::int32_t targetX,
@@ -37,14 +33,15 @@ GlideStep NextGlideStep(std::int32_t left, std::int32_t top, std::int32_t target
     return step;
 }
 
-std::int32_t BlendColour(std::int32_t first, std::int32_t second, double ratio) {
-    const auto mix = [&](int shift) {
-        return Rounded(Component(first, shift) * (1.0 - ratio) + Component(second, shift) * ratio);
+Colour BlendColour(Colour first, Colour second, double ratio) {
+    const auto mix = [ratio](std::uint8_t from, std::uint8_t to) {
+        return Rounded(from * (1.0 - ratio) + to * ratio);
     };
-    return Rgb(mix(0), mix(8), mix(16));
+    return Rgb(mix(first.Red, second.Red), mix(first.Green, second.Green),
+               mix(first.Blue, second.Blue));
 }
 
-std::int32_t GradientColour(std::int32_t x, std::int32_t innerWidth) {
+Colour GradientColour(std::int32_t x, std::int32_t innerWidth) {
     if (innerWidth <= 0)
         return Rgb(255, 255, 255);
     return BlendColour(Rgb(255, 255, 255), Rgb(224, 232, 255),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/colour.h"
+
 #include <array>
 #include <cstdint>
 
@@ -28,13 +30,12 @@ struct GlideStep {
 GlideStep NextGlideStep(std::int32_t left, std::int32_t top, std::int32_t targetX,
                         std::int32_t targetY);
 
-// The colour (0x00BBGGRR) between two colours at ratio 0 (first) to 1 (second), each
-// component rounded.
-std::int32_t BlendColour(std::int32_t first, std::int32_t second, double ratio);
+// The colour between two colours at ratio 0 (first) to 1 (second), each component rounded.
+Colour BlendColour(Colour first, Colour second, double ratio);
 
 // The box's gradient: for the line starting at x (0 to twice the inner width), the colour
 // from white to a pale blue.
-std::int32_t GradientColour(std::int32_t x, std::int32_t innerWidth);
+Colour GradientColour(std::int32_t x, std::int32_t innerWidth);
 
 struct TwipsBox {
     std::int32_t Left = 0;

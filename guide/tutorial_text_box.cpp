@@ -1,9 +1,9 @@
 #include "guide/tutorial_text_box.h"
 
 #include "guide/tutorial_rules.h"
+#include "platform/colour_conversion.h"
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
-#include "platform/system_colours.h"
 #include "platform/window_manners.h"
 #include "platform/window_placement.h"
 
@@ -111,7 +111,7 @@ void TutorialTextBox::DrawBackground() {
     m_background.fill(Qt::white);
     QPainter painter(&m_background);
     for (int x = 0; x <= 2 * width; ++x) {
-        painter.setPen(FromStoredColour(GradientColour(x * TwipsPerPixel, width * TwipsPerPixel)));
+        painter.setPen(ToQColor(GradientColour(x * TwipsPerPixel, width * TwipsPerPixel)));
         painter.drawLine(x, 0, x - width, height);
     }
     painter.setPen(Qt::black);

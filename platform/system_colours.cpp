@@ -3,8 +3,6 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "core/list/colour.h"
-
 namespace vm {
 
 namespace {
@@ -48,15 +46,6 @@ QColor MenuTextColour() {
 }
 QColor GrayTextColour() {
     return QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText);
-}
-
-QColor FromStoredColour(std::int32_t colour) {
-    const ColourParts parts = SplitColour(colour);
-    return QColor(parts.Red, parts.Green, parts.Blue);
-}
-
-std::int32_t ToStoredColour(const QColor& colour) {
-    return JoinColour({colour.red(), colour.green(), colour.blue()});
 }
 
 } // namespace vm

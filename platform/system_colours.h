@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <cstdint>
 
 namespace vm {
 
@@ -19,9 +18,5 @@ QColor ActiveTitleColour();   // Highlight
 QColor InactiveTitleColour(); // Mid
 QColor MenuTextColour();      // ButtonText
 QColor GrayTextColour();      // disabled ButtonText: a command that is not available
-
-// A stored colour (0x00BBGGRR) as a QColor, and back.
-QColor FromStoredColour(std::int32_t colour);
-std::int32_t ToStoredColour(const QColor& colour);
 
 } // namespace vm

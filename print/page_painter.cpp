@@ -1,7 +1,7 @@
 #include "print/page_painter.h"
 
+#include "platform/colour_conversion.h"
 #include "platform/fonts.h"
-#include "platform/system_colours.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -62,7 +62,7 @@ std::optional<QString> PaintDocument(QPagedPaintDevice& device, const PrintDocum
             }
             ++page;
         }
-        const QColor colour = FromStoredColour(op.Colour);
+        const QColor colour = ToQColor(op.Colour);
         switch (op.OpKind) {
         case PrintOp::Kind::Fill:
             painter.fillRect(QRect(QPoint(op.X, op.Y), QPoint(op.X2, op.Y2)), colour);

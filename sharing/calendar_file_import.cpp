@@ -57,7 +57,7 @@ QStringList CalendarSubjectChoices(const AppState& state) {
 }
 
 bool ImportCalendarFile(SharingContext& context, const std::filesystem::path& file,
-                        const std::vector<std::int32_t>& palette) {
+                        const std::vector<Colour>& palette) {
     const QString shownName = QString::fromStdString(file.filename().string());
     QString problem;
     const std::optional<std::string> text = ReadCalendarFile(file, problem);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/store/colour.h"
+
 namespace vm {
 
 // The deadlines of an iCalendar file opened with the program (vellumark file.ics), taken in
@@ -15,7 +17,7 @@ namespace vm {
 // again. palette: the colours new course subjects take. True when the file was read. As with a
 // transfer file opened with the program, the caller shows the list afterwards.
 bool ImportCalendarFile(SharingContext& context, const std::filesystem::path& file,
-                        const std::vector<std::int32_t>& palette);
+                        const std::vector<Colour>& palette);
 
 // The choices of the subject question: "One subject per course", then the subjects.
 QStringList CalendarSubjectChoices(const AppState& state);

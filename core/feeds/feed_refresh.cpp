@@ -75,11 +75,11 @@ private:
         return {&m_input.Subjects, &m_changes.NewSubjects};
     }
 
-    std::int32_t NextColour() {
+    Colour NextColour() {
         const auto& palette = m_input.Palette;
         if (palette.empty())
-            return 0;
-        auto taken = [&](std::int32_t colour) {
+            return {};
+        auto taken = [&](Colour colour) {
             for (const std::vector<SubjectRecord>* list : Lists()) {
                 for (const SubjectRecord& subject : *list) {
                     if (subject.Colour == colour)
@@ -88,7 +88,7 @@ private:
             }
             return false;
         };
-        for (const std::int32_t colour : palette) {
+        for (const Colour colour : palette) {
             if (!taken(colour))
                 return colour;
         }

@@ -46,7 +46,7 @@ struct FeedRefreshInput {
     const std::vector<FeedLink>& Links; // of every feed; only this feed's are looked at
     std::int32_t Today = 0;
     // The colours new subjects take, in order; one that a subject has is passed over.
-    const std::vector<std::int32_t>& Palette;
+    const std::vector<Colour>& Palette;
 };
 
 FeedChanges PlanFeedRefresh(const FeedRefreshInput& input);

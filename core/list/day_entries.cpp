@@ -1,7 +1,6 @@
 #include "core/list/day_entries.h"
 
 #include "core/dates/day_number.h"
-#include "core/list/colour.h"
 #include "core/store/data_files.h"
 #include "core/store/store_state.h"
 
@@ -76,9 +75,8 @@ std::vector<DayEntry> ProjectsDueOn(const StoreState& state, std::int32_t day,
     return entries;
 }
 
-std::int32_t ColourBrightness(std::int32_t colour) {
-    const ColourParts parts = SplitColour(colour);
-    return parts.Red + parts.Green + parts.Blue;
+std::int32_t ColourBrightness(Colour colour) {
+    return colour.Red + colour.Green + colour.Blue;
 }
 
 } // namespace vm

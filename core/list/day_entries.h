@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/colour.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ struct DayEntry {
     std::int32_t ID = 0;
     std::string Title;
     std::string Subject;
-    std::int32_t Colour = 0; // the subject's colour, grey when the subject is gone
+    vm::Colour Colour; // the subject's colour, grey when the subject is gone
 
     bool operator==(const DayEntry&) const = default;
 };
@@ -30,7 +32,7 @@ std::vector<DayEntry> ProjectsDueOn(const StoreState& state, std::int32_t day,
 // the list advances it (a monthly date clamped to a short month keeps the clamped day).
 bool FallsOn(const ProjectRecord& project, std::int32_t day);
 
-// Red + green + blue of a stored colour, 0 to 765: below 300 a title on it is written white.
-std::int32_t ColourBrightness(std::int32_t colour);
+// Red + green + blue, 0 to 765: below 300 a title on the colour is written white.
+std::int32_t ColourBrightness(Colour colour);
 
 } // namespace vm

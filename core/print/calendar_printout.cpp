@@ -1,9 +1,9 @@
 #include "core/print/calendar_printout.h"
 
 #include "core/dates/day_number.h"
-#include "core/list/colour.h"
 #include "core/list/day_entries.h"
 #include "core/print/print_rules.h"
+#include "core/store/colour.h"
 #include "core/store/store_state.h"
 #include "core/text/utf8_text.h"
 
@@ -33,30 +33,27 @@ PrintRect MonthSlotRect(std::int32_t width, std::int32_t height, std::int32_t sl
             scale(e.Height, height)};
 }
 
-BarColours BarColoursFor(std::int32_t subjectColour) {
-    const ColourParts subject = SplitColour(subjectColour);
+BarColours BarColoursFor(Colour subjectColour) {
     const bool dark = ColourBrightness(subjectColour) < 300;
-    ColourParts bar;
-    ColourParts text;
     const auto lighten = [](std::int32_t c) {
         return 64 + (3 * c) / 4;
     };
-    bar = {lighten(subject.Red), lighten(subject.Green), lighten(subject.Blue)};
+    const Colour bar =
+        Rgb(lighten(subjectColour.Red), lighten(subjectColour.Green), lighten(subjectColour.Blue));
     const auto subjectText = [dark](std::int32_t c) {
         // c × 0.8, or 255 − (255 − c) × 0.7, in tenths so that halves round to even
         return dark ? RoundHalfEven(2550 - 7 * (255 - c), 10) : RoundHalfEven(8 * c, 10);
     };
-    text = {subjectText(bar.Red), subjectText(bar.Green), subjectText(bar.Blue)};
     BarColours colours;
-    colours.Bar = JoinColour(bar);
-    colours.Title = dark ? Rgb(255, 255, 255) : 0;
-    colours.Subject = JoinColour(text);
+    colours.Bar = bar;
+    colours.Title = dark ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+    colours.Subject = Rgb(subjectText(bar.Red), subjectText(bar.Green), subjectText(bar.Blue));
     return colours;
 }
 
 namespace {
 
-constexpr std::int32_t Black = 0;
+constexpr Colour Black = Rgb(0, 0, 0);
 constexpr int Sunday = 0;
 constexpr int Saturday = 6;
 
@@ -174,7 +171,7 @@ private:
     }
 
     void FillBand(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
-                  std::int32_t colour) {
+                  Colour colour) {
         if (width < 0 || height < 0)
             return;
         Add({PrintOp::Kind::Fill, m_page, left, top, left + width, top + height, 0, colour, {}});
@@ -184,7 +181,7 @@ private:
         Add({PrintOp::Kind::Line, m_page, x1, y1, x2, y2, 0, Black, {}});
     }
 
-    void Text(std::int32_t x, std::int32_t y, std::int32_t points, std::int32_t colour,
+    void Text(std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
               std::string text) {
         if (!text.empty())
             Add({PrintOp::Kind::Text, m_page, x, y, x, y, points, colour, std::move(text)});

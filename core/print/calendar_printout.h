@@ -29,14 +29,14 @@ PrintRect MonthSlotRect(std::int32_t width, std::int32_t height, std::int32_t sl
 
 // The colours of a project's bar in a day cell.
 struct BarColours {
-    std::int32_t Bar = 0;     // each byte c of the subject colour as 64 + 3c \ 4
-    std::int32_t Title = 0;   // black, or white on a dark subject colour
-    std::int32_t Subject = 0; // the bar a little darker, or lighter on a dark subject colour
+    Colour Bar;     // each byte c of the subject colour as 64 + 3c \ 4
+    Colour Title;   // black, or white on a dark subject colour
+    Colour Subject; // the bar a little darker, or lighter on a dark subject colour
 };
-BarColours BarColoursFor(std::int32_t subjectColour);
+BarColours BarColoursFor(Colour subjectColour);
 
-inline constexpr std::int32_t DayStripColour = 0xF0E8E0; // 224, 232, 240
-inline constexpr std::int32_t WeekendColour = 0xFFF8F0;  // 240, 248, 255
+inline constexpr Colour DayStripColour = Rgb(224, 232, 240);
+inline constexpr Colour WeekendColour = Rgb(240, 248, 255);
 
 // The week rows a month is printed with: five, or six for a month that spans six weeks when
 // they start on firstWeekday (0 Sunday to 6 Saturday).

@@ -111,8 +111,8 @@ std::string FittedListLine(const ProjectRecord& project, const ListPrintOptions&
     return ListLineText(shortened, options, dueDateText);
 }
 
-std::int32_t ListLineColour(std::int32_t subjectColour, vm::Darkness darkness) {
-    return JoinColour(ReadableOnPaper(DarkenColour(subjectColour, darkness)));
+Colour ListLineColour(Colour subjectColour, vm::Darkness darkness) {
+    return ReadableOnPaper(DarkenColour(subjectColour, darkness));
 }
 
 namespace {
@@ -123,7 +123,7 @@ public:
     ListPlacer(PrintDocument& document, const ListPageMeasures& measures)
         : m_document(document), m_measures(measures) {}
 
-    void Print(std::int32_t line, std::int32_t left, std::int32_t points, std::int32_t colour,
+    void Print(std::int32_t line, std::int32_t left, std::int32_t points, Colour colour,
                std::string text) {
         if (text.empty())
             return; // an empty notes line only takes its place
@@ -154,7 +154,7 @@ PrintDocument LayOutList(StoreState& state, const ListPrintOptions& options, std
     const ListPageMeasures measures = ListMeasures(width, height);
     PrintDocument document;
     ListPlacer placer(document, measures);
-    constexpr std::int32_t black = 0;
+    constexpr Colour black = Rgb(0, 0, 0);
     const auto projectWidth = [&measure, &measures](std::string_view text) {
         return measure.Width(text, measures.ProjectPoints);
     };
@@ -167,7 +167,7 @@ PrintDocument LayOutList(StoreState& state, const ListPrintOptions& options, std
     for (std::int32_t i = 0; i < state.DisplayCount; ++i) {
         const ProjectRecord& project = state.ProjectList[static_cast<std::size_t>(
             state.DisplayOrder[static_cast<std::size_t>(i)])];
-        const std::int32_t colour =
+        const Colour colour =
             options.UseColours
                 ? ListLineColour(FindSubject(state, project.Subject).Colour, options.Darkness)
                 : black;

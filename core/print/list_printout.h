@@ -55,7 +55,7 @@ std::string FittedListLine(const ProjectRecord& project, const ListPrintOptions&
 
 // The colour a project's line is printed in: the subject's colour darkened as the options
 // ask, and darker still when that would be too light to read on white paper.
-std::int32_t ListLineColour(std::int32_t subjectColour, vm::Darkness darkness);
+Colour ListLineColour(Colour subjectColour, vm::Darkness darkness);
 
 // The list as the column shows it (counted from today), one line a project with its notes
 // below, broken into pages. shortDate writes a day number in the short date format; measure

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/colour.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -33,8 +35,8 @@ struct PrintOp {
     // corners, both edges included.
     std::int32_t X = 0, Y = 0, X2 = 0, Y2 = 0;
     std::int32_t Points = 0; // text size
-    std::int32_t Colour = 0; // 0x00BBGGRR
-    std::string Text;        // UTF-8
+    vm::Colour Colour;
+    std::string Text; // UTF-8
 };
 
 // A whole printout, ready to paint.

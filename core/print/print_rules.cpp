@@ -12,8 +12,7 @@ namespace vm {
 Darkness SuggestDarkness(const std::vector<SubjectRecord>& subjects) {
     Darkness result = Darkness::Normal;
     for (const auto& subject : subjects) {
-        const ColourParts parts = SplitColour(subject.Colour);
-        const std::int32_t sum = parts.Red + parts.Green + parts.Blue;
+        const std::int32_t sum = subject.Colour.Red + subject.Colour.Green + subject.Colour.Blue;
         if (sum > 700)
             result = Darkness::Dark;
         else if (sum > 550 && result != Darkness::Dark)
@@ -33,8 +32,7 @@ std::int32_t RoundHalfEven(std::int64_t n, std::int64_t d) {
     return static_cast<std::int32_t>(negative ? -q : q);
 }
 
-ColourParts DarkenColour(std::int32_t colour, Darkness darkness) {
-    ColourParts parts = SplitColour(colour);
+Colour DarkenColour(Colour colour, Darkness darkness) {
     // c / 1.2 is 5c / 6 and c / 1.5 is 2c / 3: whole numbers keep the halves exact.
     std::int64_t times = 1;
     std::int64_t divisor = 1;
@@ -45,34 +43,34 @@ ColourParts DarkenColour(std::int32_t colour, Darkness darkness) {
         times = 2;
         divisor = 3;
     }
-    for (std::int32_t* c : {&parts.Red, &parts.Green, &parts.Blue})
-        *c = RoundHalfEven(*c * times, divisor);
-    return parts;
+    const auto darken = [&](std::uint8_t c) {
+        return RoundHalfEven(c * times, divisor);
+    };
+    return Rgb(darken(colour.Red), darken(colour.Green), darken(colour.Blue));
 }
 
-double RelativeLuminance(const ColourParts& colour) {
-    const auto linear = [](std::int32_t byte) {
-        const double c = std::clamp(byte, 0, 255) / 255.0;
+double RelativeLuminance(Colour colour) {
+    const auto linear = [](std::uint8_t byte) {
+        const double c = byte / 255.0;
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * linear(colour.Red) + 0.7152 * linear(colour.Green) +
            0.0722 * linear(colour.Blue);
 }
 
-double ContrastOnWhite(const ColourParts& colour) {
+double ContrastOnWhite(Colour colour) {
     return 1.05 / (RelativeLuminance(colour) + 0.05);
 }
 
-ColourParts ReadableOnPaper(const ColourParts& colour) {
+Colour ReadableOnPaper(Colour colour) {
     if (ContrastOnWhite(colour) >= ReadableContrast)
         return colour;
     // The largest scale, in thousandths, whose rounded bytes are readable; black (scale 0)
     // always is. Luminance grows with the scale, so a binary search finds it.
     const auto scaled = [&colour](std::int32_t thousandths) {
-        return ColourParts{
-            RoundHalfEven(static_cast<std::int64_t>(colour.Red) * thousandths, 1000),
-            RoundHalfEven(static_cast<std::int64_t>(colour.Green) * thousandths, 1000),
-            RoundHalfEven(static_cast<std::int64_t>(colour.Blue) * thousandths, 1000)};
+        return Rgb(RoundHalfEven(static_cast<std::int64_t>(colour.Red) * thousandths, 1000),
+                   RoundHalfEven(static_cast<std::int64_t>(colour.Green) * thousandths, 1000),
+                   RoundHalfEven(static_cast<std::int64_t>(colour.Blue) * thousandths, 1000));
     };
     std::int32_t readable = 0;
     std::int32_t unreadable = 1000;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/list/colour.h"
+#include "core/store/colour.h"
 #include "core/store/records.h"
 #include "core/store/settings.h"
 
@@ -22,18 +22,18 @@ Darkness SuggestDarkness(const std::vector<SubjectRecord>& subjects);
 
 // The colour a list line is printed in: each byte divided by 1.2 (Darkish) or 1.5 (Dark),
 // rounded to the nearest whole number, halves to even.
-ColourParts DarkenColour(std::int32_t colour, Darkness darkness);
+Colour DarkenColour(Colour colour, Darkness darkness);
 
 // The relative luminance of a colour (0 black to 1 white), from its sRGB bytes made linear.
-double RelativeLuminance(const ColourParts& colour);
+double RelativeLuminance(Colour colour);
 // How far text of this colour stands out from white paper: (1.05) / (luminance + 0.05),
 // from 1 (white) to 21 (black).
-double ContrastOnWhite(const ColourParts& colour);
+double ContrastOnWhite(Colour colour);
 // The least contrast a printed line keeps against the paper.
 inline constexpr double ReadableContrast = 4.5;
 // The colour itself when it is readable on white paper; otherwise the lightest colour of the
 // same hue (its three bytes scaled down alike) that is.
-ColourParts ReadableOnPaper(const ColourParts& colour);
+Colour ReadableOnPaper(Colour colour);
 
 // Replaces day by the first day of its month and appends it to months unless present.
 void AddMonth(std::vector<std::int32_t>& months, std::int32_t& day);

@@ -388,7 +388,7 @@ SubjectRecord FindSubject(const StoreState& state, std::string_view name) {
         if (subject.Name == name)
             return subject;
     }
-    return SubjectRecord{"None", 0x808080, false};
+    return SubjectRecord{"None", Rgb(128, 128, 128), false};
 }
 
 std::int32_t FindProjectByID(const StoreState& state, std::int32_t id) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/colour.h"
+
 #include <cstdint>
 #include <string>
 
@@ -49,7 +51,7 @@ struct ProjectRecord {
 
 struct SubjectRecord {
     std::string Name;
-    std::int32_t Colour = 0;    // 0x00BBGGRR
+    vm::Colour Colour;
     bool Hidden = false;        // not stored
     bool Demonstration = false; // a tutorial's subject: never written to any file
 };

@@ -30,7 +30,7 @@ std::optional<SubjectRecord> ParseSubjectLine(std::string_view line) {
     const auto colour = ParseInteger(f[1]);
     if (!colour)
         return std::nullopt;
-    return SubjectRecord{std::string(f[0].Text), *colour, false};
+    return SubjectRecord{std::string(f[0].Text), Colour::FromStored(*colour), false};
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> ParseRecurrenceLine(std::string_view line) {
@@ -202,7 +202,7 @@ std::string SubjectsFileText(const std::vector<SubjectRecord>& subjects) {
     for (const auto& subject : subjects) {
         if (subject.Name.empty() || subject.Demonstration)
             continue;
-        text += QuotedStoredText(subject.Name) + "," + std::to_string(subject.Colour);
+        text += QuotedStoredText(subject.Name) + "," + std::to_string(subject.Colour.Stored());
         text += StoredLineEnd;
     }
     return text;

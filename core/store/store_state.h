@@ -51,16 +51,10 @@ struct StoreState {
     std::vector<std::int32_t> DisplayOrder; // indices into ProjectList
     std::int32_t DisplayCount = 0;
 
-    // Class-mark colours (0x00BBGGRR), set by the store loader
-    std::int32_t ImportantMarkColour = 0;
-    std::int32_t UrgentMarkColour = 0;
-    std::int32_t CompleteMarkColour = 0;
+    // Class-mark colours, set by the store loader
+    Colour ImportantMarkColour;
+    Colour UrgentMarkColour;
+    Colour CompleteMarkColour;
 };
-
-// RGB(r, g, b) as the 0x00BBGGRR colour value the records store.
-constexpr std::int32_t Rgb(int r, int g, int b) {
-    return static_cast<std::int32_t>((static_cast<unsigned>(b) << 16) |
-                                     (static_cast<unsigned>(g) << 8) | static_cast<unsigned>(r));
-}
 
 } // namespace vm

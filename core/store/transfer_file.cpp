@@ -52,7 +52,7 @@ LineRead<TransferFile> ParseTransferSubjectLine(std::string_view line) {
         return {};
     TransferFile file;
     file.SubjectName = f[0].Text;
-    file.Colour = *colour;
+    file.Colour = Colour::FromStored(*colour);
     return {std::move(file)};
 }
 
@@ -105,7 +105,10 @@ std::string ProjectKey(std::string_view title, std::string_view subject, std::in
 std::string TransferFileText(const StoreState& state, std::size_t subjectIndex,
                              std::string_view exportName) {
     const SubjectRecord& subject = state.SubjectList.at(subjectIndex);
-    std::string text = QuotedStoredText(exportName) + "," + std::to_string(subject.Colour);
+    // The colour as shown: a top byte left in the subjects file by damage would give a
+    // number that no transfer file may hold.
+    std::string text =
+        QuotedStoredText(exportName) + "," + std::to_string(subject.Colour.Shown().Stored());
     text += StoredLineEnd;
     for (const ProjectRecord& project : state.ProjectList) {
         if (project.Subject != subject.Name || project.Class == ProjectClass::Delivered ||

@@ -27,7 +27,7 @@ inline constexpr std::size_t MaxNotesCharacters = 100000;
 // The contents of a transfer file: the subject line and the project lines in file order.
 struct TransferFile {
     std::string SubjectName;
-    std::int32_t Colour = 0;
+    vm::Colour Colour;
     std::vector<ProjectRecord> Projects; // ID and Subject as the lines give them
 };
 

@@ -140,7 +140,7 @@ TEST_F(TextFitTest, EditingDialogs) {
     SubjectCreator creator(windows.EditingWindows());
     ExpectAllFit(creator);
     SubjectEditor editor;
-    editor.LoadSubject("History", 255);
+    editor.LoadSubject("History", Rgb(255, 0, 0));
     ExpectAllFit(editor);
 
     SubjectManager& manager = windows.SubjectWindow();
@@ -245,7 +245,7 @@ TEST_F(TextFitTest, OptionsAndColourMaker) {
     options->close();
 
     ColourPicker picker;
-    picker.SetChannels(230, 96, 96);
+    picker.SetChannels(Rgb(230, 96, 96));
     ExpectAllFit(picker);
 }
 

@@ -30,7 +30,8 @@ public:
     int RefusedWrites = 0;
 
     TaskListWorld() {
-        Store.Subjects = {{"Maths", 255, false, false}, {"History", 65280, false, false}};
+        Store.Subjects = {{"Maths", Colour::FromStored(255), false, false},
+                          {"History", Colour::FromStored(65280), false, false}};
     }
 
     // The writes reach the server, then the synchronisation fails: nothing saved here.
@@ -46,7 +47,8 @@ public:
     ServerSyncPlan Sync() {
         const ParsedStore here{Store, {}};
         ServerSyncPlan plan =
-            PlanServerSync(State, here, Server, WorldStoreID, Today, {Now, {0x111111, 0x222222}});
+            PlanServerSync(State, here, Server, WorldStoreID, Today,
+                           {Now, {Colour::FromStored(0x111111), Colour::FromStored(0x222222)}});
         if (BeforeWrites)
             BeforeWrites();
         for (const ServerWrite& write : plan.Writes) {

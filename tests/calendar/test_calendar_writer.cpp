@@ -95,7 +95,7 @@ TEST(CalendarWriterTest, ExportImportOnAFreshStoreAndExportAgainGivesTheSameCale
     FeedSettings feed;
     feed.Address = "file:///export.ics";
     feed.PerCourse = true;
-    const std::vector<std::int32_t> palette{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255)};
+    const std::vector<Colour> palette{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255)};
     ApplyFeedChanges(fresh, feed.Address,
                      PlanFeedRefresh({feed, read.Entries, fresh.ProjectList, fresh.SubjectList,
                                       links, WriterToday, palette}),

@@ -84,7 +84,7 @@ TEST(ServerSyncPlan, MergesBothSides) {
                  std::find_if(w.Store.Subjects.begin(), w.Store.Subjects.end(),
                               [](const SubjectRecord& s) { return s.Name == "Biology"; });
              ASSERT_NE(biology, w.Store.Subjects.end());
-             EXPECT_EQ(biology->Colour, 0x111111);
+             EXPECT_EQ(biology->Colour, Colour::FromStored(0x111111));
              ASSERT_NE(w.Here("Call Gran"), nullptr);
              EXPECT_EQ(w.Here("Call Gran")->Subject, "None");
              // Undated: a week from the day it came, and not written back.

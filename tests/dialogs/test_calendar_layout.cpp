@@ -9,7 +9,7 @@
 namespace vm {
 namespace {
 
-std::vector<DayEntry> Entries(std::size_t count, std::int32_t colour = 0x800000) {
+std::vector<DayEntry> Entries(std::size_t count, Colour colour = Rgb(0, 0, 128)) {
     return std::vector<DayEntry>(count, DayEntry{1, "Essay", "Maths", colour});
 }
 
@@ -45,33 +45,34 @@ TEST(DayBarsTest, HeightsTitlesAndSeparatorsForOneToFourProjects) {
 }
 
 TEST(DayBarsTest, EachBarTakesItsEntrysColour) {
-    const std::vector<DayEntry> entries = {{1, "a", "x", 0x800000}, {2, "b", "y", 0x00FFFF}};
+    const std::vector<DayEntry> entries = {{1, "a", "x", Rgb(0, 0, 128)},
+                                           {2, "b", "y", Rgb(255, 255, 0)}};
     const auto bars = DayBars(entries);
     ASSERT_EQ(bars.size(), 2U);
-    EXPECT_EQ(bars[0].Colour, 0x800000);
+    EXPECT_EQ(bars[0].Colour, Rgb(0, 0, 128));
     EXPECT_EQ(bars[0].TitleColour, WhiteText);
-    EXPECT_EQ(bars[1].Colour, 0x00FFFF);
+    EXPECT_EQ(bars[1].Colour, Rgb(255, 255, 0));
     EXPECT_EQ(bars[1].TitleColour, BlackText);
 }
 
 TEST(TitleColourTest, WhiteOnDarkBlackOnLight) {
     struct Case {
-        std::int32_t Colour;
-        std::int32_t Expected;
+        vm::Colour Colour;
+        vm::Colour Expected;
     };
     const Case cases[] = {
-        {0x800000, WhiteText},           // navy: 128
-        {0x000000, WhiteText},           // black
+        {Rgb(0, 0, 128), WhiteText},     // navy: 128
+        {Rgb(0, 0, 0), WhiteText},       // black
         {Rgb(100, 100, 99), WhiteText},  // 299
         {Rgb(100, 100, 100), BlackText}, // 300
-        {0x808080, BlackText},           // grey of a missing subject: 384
-        {0xFFFFFF, BlackText},           // white
+        {Rgb(128, 128, 128), BlackText}, // grey of a missing subject: 384
+        {Rgb(255, 255, 255), BlackText}, // white
         {Rgb(255, 40, 0), WhiteText},    // a bright red still sums to 295
         {Rgb(0, 0, 255), WhiteText},     // blue: 255
         {Rgb(0, 255, 255), BlackText},   // cyan: 510
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TitleColourOn(c.Colour), c.Expected) << std::hex << c.Colour;
+        EXPECT_EQ(TitleColourOn(c.Colour), c.Expected) << c.Colour.Stored();
 }
 
 TEST(ShortenToWidthTest, TakesWholeCharactersOffTheEndWithoutAnEllipsis) {

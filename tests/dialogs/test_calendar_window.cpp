@@ -11,16 +11,17 @@
 #include "core/app_state.h"
 #include "core/dates/day_number.h"
 #include "dialogs/calendar_layout.h"
+#include "platform/colour_conversion.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
 
 namespace vm {
 namespace {
 
-constexpr std::int32_t Navy = 0x800000;   // dark: white titles
-constexpr std::int32_t Yellow = 0x00FFFF; // light: black titles
-constexpr std::int32_t Green = 0x00C000;
-constexpr std::int32_t Red = 0x0000FF;
+constexpr Colour Navy = Rgb(0, 0, 128);     // dark: white titles
+constexpr Colour Yellow = Rgb(255, 255, 0); // light: black titles
+constexpr Colour Green = Rgb(0, 192, 0);
+constexpr Colour Red = Rgb(255, 0, 0);
 
 ProjectRecord Project(std::int32_t id, std::string title, std::string subject, std::int32_t dueDate,
                       ProjectClass projectClass = ProjectClass::Normal) {
@@ -94,8 +95,8 @@ protected:
     std::unique_ptr<CalendarWindow> m_window;
 };
 
-QRgb Rgb32(std::int32_t stored) {
-    return FromStoredColour(stored).rgb();
+QRgb Rgb32(Colour colour) {
+    return ToQColor(colour).rgb();
 }
 
 TEST_F(CalendarWindowTest, OpensAtTodaysMonth) {
@@ -166,7 +167,7 @@ TEST_F(CalendarWindowTest, BarsForOneThreeAndFourProjects) {
     EXPECT_EQ(At(4, 900, 765 + 100), Rgb32(Green));
 
     // Four: 157 each, black lines on each bar's lowest row, no titles.
-    const std::int32_t colours[] = {Navy, Yellow, Green, Red};
+    const Colour colours[] = {Navy, Yellow, Green, Red};
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t top = 345 + i * 157;
         EXPECT_EQ(At(5, 500, top + 30), Rgb32(colours[i])) << i;

@@ -729,15 +729,15 @@ TEST(FeedOptionsPage, TheStatusNamesEachFeedThatFailed) {
 TEST(ColourMaker, BarsStandForTheirChannelUpsideDown) {
     ColourPicker picker;
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("Colour Maker"));
-    picker.SetChannels(230, 96, 96);
+    picker.SetChannels(Rgb(230, 96, 96));
     struct Case {
         const char* Bar;
         int Value;
         const char* Strip;
         const char* Label;
-        std::int32_t StripColour;
+        Colour StripColour;
         QString Shown;
-        std::int32_t Mixed;
+        Colour Mixed;
     };
     const std::vector<Case> cases = {
         {"redb", 0, "Shape1", "redl", Rgb(255, 0, 0), QStringLiteral("255"), Rgb(255, 96, 96)},
@@ -754,7 +754,7 @@ TEST(ColourMaker, BarsStandForTheirChannelUpsideDown) {
         EXPECT_EQ(FindControl<FilledShape>(picker, QStringLiteral("Shape4"))->Colour(), c.Mixed)
             << c.Bar;
     }
-    EXPECT_EQ(picker.Channels(), (ColourParts{255, 0, 200}));
+    EXPECT_EQ(picker.Channels(), Rgb(255, 0, 200));
     auto* red = FindControl<QScrollBar>(picker, QStringLiteral("redb"));
     EXPECT_EQ(red->pageStep(), 25);
     EXPECT_EQ(red->maximum(), 255);

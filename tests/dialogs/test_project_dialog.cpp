@@ -40,7 +40,8 @@ class ProjectDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        State().SubjectList = {{"Biology", 0x00FF00, false}, {"Maths", 0x0000FF, true}};
+        State().SubjectList = {{"Biology", Colour::FromStored(0x00FF00), false},
+                               {"Maths", Colour::FromStored(0x0000FF), true}};
         State().ImportantMarkColour = Rgb(255, 0, 0);
         State().UrgentMarkColour = Rgb(0, 0, 255);
         State().CompleteMarkColour = Rgb(0, 128, 0);
@@ -957,7 +958,8 @@ TEST_F(ProjectDialogTest, ATypedSubjectThatDoesNotExistIsQuestioned) {
         {"", {}, {}, "", false},
     };
     for (const auto& c : cases) {
-        State().SubjectList = {{"Biology", 0x00FF00, false}, {"Maths", 0x0000FF, true}};
+        State().SubjectList = {{"Biology", Colour::FromStored(0x00FF00), false},
+                               {"Maths", Colour::FromStored(0x0000FF), true}};
         ScriptedPromptService prompts;
         EditingContext context{State(), prompts, [this] { ++m_refreshes; }, {}, {}};
         ProjectEditing editing(context);
@@ -977,7 +979,8 @@ TEST_F(ProjectDialogTest, ATypedSubjectThatDoesNotExistIsQuestioned) {
         EXPECT_EQ(State().SubjectList.size(), c.Created ? 3u : 2u) << c.Typed;
         if (c.Created) {
             EXPECT_EQ(FindSubject(State(), "Chemistry").Colour,
-                      NewSubjectColour({{"Biology", 0x00FF00, false}, {"Maths", 0x0000FF, true}}));
+                      NewSubjectColour({{"Biology", Colour::FromStored(0x00FF00), false},
+                                        {"Maths", Colour::FromStored(0x0000FF), true}}));
             EXPECT_NE(m_store.Read("Subjects.txt").find("Chemistry"), std::string::npos);
         }
     }

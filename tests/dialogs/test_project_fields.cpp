@@ -285,13 +285,13 @@ TEST(ProjectFieldsTest, NextProjectIDWrapsAndSkipsIDsInUse) {
 
 TEST(ProjectFieldsTest, ClassMarkColourOnlyForMarkedClasses) {
     AppState state;
-    state.ImportantMarkColour = 0x0000FF;
-    state.UrgentMarkColour = 0x00FF00;
-    state.CompleteMarkColour = 0xFF0000;
+    state.ImportantMarkColour = Rgb(255, 0, 0);
+    state.UrgentMarkColour = Rgb(0, 255, 0);
+    state.CompleteMarkColour = Rgb(0, 0, 255);
     EXPECT_EQ(ClassMarkColour(state, ProjectClass::Normal), std::nullopt);
-    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Important), 0x0000FF);
-    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Urgent), 0x00FF00);
-    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Complete), 0xFF0000);
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Important), Rgb(255, 0, 0));
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Urgent), Rgb(0, 255, 0));
+    EXPECT_EQ(ClassMarkColour(state, ProjectClass::Complete), Rgb(0, 0, 255));
     EXPECT_EQ(ClassMarkColour(state, ProjectClass::Delivered), std::nullopt);
 }
 

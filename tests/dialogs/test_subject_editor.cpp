@@ -33,7 +33,7 @@ template <typename T> T* Child(QWidget& parent, const char* name) {
     return child;
 }
 
-std::int32_t ShapeColour(QWidget& dialog, const char* name) {
+Colour ShapeColour(QWidget& dialog, const char* name) {
     return Child<FilledShape>(dialog, name)->Colour();
 }
 
@@ -139,7 +139,8 @@ TEST(SubjectCreator, PageLabelsSwitchThePages) {
 
 TEST(SubjectCreator, DoneAddsTheSubjectInItsSortedPlace) {
     SubjectStore store;
-    store.AddSubjects({{"Biology", 1, false}, {"Physics", 2, false}});
+    store.AddSubjects(
+        {{"Biology", Colour::FromStored(1), false}, {"Physics", Colour::FromStored(2), false}});
     WhenShown<SubjectCreator>([](SubjectCreator& creator) {
         Child<QLineEdit>(creator, "SNameTxt")->setText(QStringLiteral("Chemistry \"B\""));
         ClickSquare(creator, 1, 0); // 9B0000
@@ -149,7 +150,7 @@ TEST(SubjectCreator, DoneAddsTheSubjectInItsSortedPlace) {
 
     EXPECT_EQ(store.SubjectNames(), (Names{"Biology", "Chemistry ''B''", "Physics"}));
     EXPECT_EQ(store.Store().Read("Subjects.txt"), "\"Biology\",1\r\n\"Chemistry ''B''\"," +
-                                                      std::to_string(Rgb(0x9B, 0, 0)) +
+                                                      std::to_string(Rgb(0x9B, 0, 0).Stored()) +
                                                       "\r\n\"Physics\",2\r\n");
     EXPECT_EQ(store.Refreshes, 1);
 }
@@ -167,7 +168,7 @@ TEST(SubjectCreator, UnchangedColourIsGrey) {
 TEST(SubjectCreator, CancelAndEscapeStoreNothing) {
     for (const bool escape : {false, true}) {
         SubjectStore store;
-        store.AddSubjects({{"Biology", 1, false}});
+        store.AddSubjects({{"Biology", Colour::FromStored(1), false}});
         WhenShown<SubjectCreator>([escape](SubjectCreator& creator) {
             Child<QLineEdit>(creator, "SNameTxt")->setText(QStringLiteral("Maths"));
             if (escape)
@@ -189,7 +190,8 @@ TEST(SubjectEditor, HasNoCancelButEscapeAndClosingLeaveWithoutStoring) {
 
     for (const bool escape : {true, false}) {
         SubjectStore store;
-        store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}});
+        store.AddSubjects(
+            {{"Art", Colour::FromStored(1), false}, {"Maths", Colour::FromStored(2), false}});
         store.AddProject(1, "Essay", "Maths");
         store.SaveAll();
         const std::string before = store.Store().Read("Subjects.txt");
@@ -206,7 +208,7 @@ TEST(SubjectEditor, HasNoCancelButEscapeAndClosingLeaveWithoutStoring) {
         });
         EditSubject(store.Context(), 1);
         EXPECT_EQ(store.SubjectNames(), (Names{"Art", "Maths"})) << escape;
-        EXPECT_EQ(store.State().SubjectList[1].Colour, 2) << escape;
+        EXPECT_EQ(store.State().SubjectList[1].Colour, Colour::FromStored(2)) << escape;
         EXPECT_EQ(store.Store().Read("Subjects.txt"), before) << escape;
         EXPECT_TRUE(store.Prompts().Prompts().empty()) << escape;
         EXPECT_EQ(store.ProjectSubjects(), Names{"Maths"}) << escape;
@@ -217,7 +219,8 @@ TEST(SubjectEditor, HasNoCancelButEscapeAndClosingLeaveWithoutStoring) {
 // message; the dialog stays open until a usable name is typed.
 TEST(SubjectCreator, EmptyAndTakenNamesAreRefused) {
     SubjectStore store;
-    store.AddSubjects({{"Biology", 1, false}, {"Maths", 2, false}});
+    store.AddSubjects(
+        {{"Biology", Colour::FromStored(1), false}, {"Maths", Colour::FromStored(2), false}});
     WhenShown<SubjectCreator>([](SubjectCreator& creator) {
         auto* name = Child<QLineEdit>(creator, "SNameTxt");
         auto* done = Child<QPushButton>(creator, "DoneBut");
@@ -242,7 +245,8 @@ TEST(SubjectCreator, EmptyAndTakenNamesAreRefused) {
 
 TEST(SubjectEditor, EmptyAndTakenNamesAreRefusedButTheOwnNameIsKept) {
     SubjectStore store;
-    store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}});
+    store.AddSubjects(
+        {{"Art", Colour::FromStored(1), false}, {"Maths", Colour::FromStored(2), false}});
     store.SaveAll();
     WhenShown<SubjectEditor>([](SubjectEditor& editor) {
         auto* name = Child<QLineEdit>(editor, "SNameTxt");
@@ -263,7 +267,7 @@ TEST(SubjectEditor, EmptyAndTakenNamesAreRefusedButTheOwnNameIsKept) {
 // "Update Projects?" after a rename answers Yes to Enter, so the projects keep their subject.
 TEST(SubjectEditor, EnterOnUpdateProjectsKeepsTheProjectsWithTheirSubject) {
     SubjectStore store;
-    store.AddSubjects({{"Maths", 2, false}});
+    store.AddSubjects({{"Maths", Colour::FromStored(2), false}});
     store.AddProject(1, "Essay", "Maths");
     store.SaveAll();
     QtPromptService realPrompts;
@@ -277,14 +281,14 @@ TEST(SubjectEditor, EnterOnUpdateProjectsKeepsTheProjectsWithTheirSubject) {
         }
     });
     enter.start();
-    FinishEditSubject(context, 0, "Algebra", 2);
+    FinishEditSubject(context, 0, "Algebra", Colour::FromStored(2));
     enter.stop();
     EXPECT_EQ(store.ProjectSubjects(), Names{"Algebra"});
 }
 
 TEST(SubjectEditor, OpensOnThePageThatHoldsTheColour) {
     struct Case {
-        std::int32_t Colour;
+        vm::Colour Colour;
         int Page;
     };
     const Case cases[] = {
@@ -296,8 +300,8 @@ TEST(SubjectEditor, OpensOnThePageThatHoldsTheColour) {
     for (const Case& c : cases) {
         SubjectEditor editor;
         editor.LoadSubject("Maths", c.Colour);
-        const ColourParts parts = SplitColour(c.Colour);
-        EXPECT_EQ(editor.ShownPage(), c.Page) << c.Colour;
+        const Colour parts = c.Colour;
+        EXPECT_EQ(editor.ShownPage(), c.Page) << c.Colour.Stored();
         EXPECT_EQ(editor.ChosenColour(), c.Colour);
         EXPECT_EQ(Child<QScrollBar>(editor, "redb")->value(), 255 - parts.Red);
         EXPECT_EQ(Child<QScrollBar>(editor, "blueb")->value(), 255 - parts.Blue);
@@ -311,7 +315,8 @@ TEST(SubjectEditor, OpensOnThePageThatHoldsTheColour) {
 TEST(SubjectEditor, RenameThroughTheDialogRenamesTheProjectsOnYes) {
     for (const bool yes : {true, false}) {
         SubjectStore store;
-        store.AddSubjects({{"Art", 1, false}, {"Maths", Rgb(12, 34, 56), false}});
+        store.AddSubjects(
+            {{"Art", Colour::FromStored(1), false}, {"Maths", Rgb(12, 34, 56), false}});
         store.AddProject(1, "Essay", "Maths");
         store.SaveAll();
         store.Prompts().QueueAnswer(yes);
@@ -344,11 +349,11 @@ TEST(SubjectEditor, KeepingTheNameAsksNothing) {
         Child<QPushButton>(editor, "DoneBut")->click();
     });
     EditSubject(store.Context(), 0);
-    const ColourParts parts = SplitColour(PaletteColour(2, 3));
+    const Colour parts = PaletteColour(2, 3);
     EXPECT_EQ(store.State().SubjectList[0].Colour, Rgb(parts.Red, 255, parts.Blue));
     EXPECT_TRUE(store.Prompts().Prompts().empty());
     EXPECT_EQ(store.Store().Read("Subjects.txt"),
-              "\"Maths\"," + std::to_string(Rgb(parts.Red, 255, parts.Blue)) + "\r\n");
+              "\"Maths\"," + std::to_string(Rgb(parts.Red, 255, parts.Blue).Stored()) + "\r\n");
 }
 
 // Enter on the focused Cancel cancels; Done is the default only while no button has focus.
@@ -377,9 +382,9 @@ TEST(SubjectCreator, ThePaletteByKeys) {
         const char* Name;
         std::vector<Qt::Key> Keys;
         PaletteSquare Focused;
-        std::int32_t Chosen;
+        Colour Chosen;
     };
-    const std::int32_t grey = Rgb(128, 128, 128);
+    const Colour grey = Rgb(128, 128, 128);
     const Case cases[] = {
         {"arrows alone choose nothing", {Qt::Key_Right, Qt::Key_Down}, {1, 1}, grey},
         {"enter chooses the marked square",

@@ -33,7 +33,7 @@ protected:
 
     QComboBox& Combo() { return *m_manager.findChild<QComboBox*>(QStringLiteral("SubjCmb")); }
     QCheckBox& Visible() { return *m_manager.findChild<QCheckBox*>(QStringLiteral("VisiCheck")); }
-    std::int32_t Preview() {
+    Colour Preview() {
         return m_manager.findChild<FilledShape*>(QStringLiteral("ColourPrev"))->Colour();
     }
     QPushButton& Button(const char* name) {
@@ -161,7 +161,7 @@ TEST_F(SubjectManagerTest, VisibilityOfAVanishedEntryIsReported) {
 
     m_manager.ComboMonitorTimerTicked(); // a vanished entry reads as visible and black
     EXPECT_TRUE(Visible().isChecked());
-    EXPECT_EQ(Preview(), 0);
+    EXPECT_EQ(Preview(), Rgb(0, 0, 0));
     Button("EditBut").click(); // must not open anything
     Button("DelBut").click();
     EXPECT_EQ(m_store.Reloads, 0);

@@ -23,10 +23,9 @@ constexpr std::array<std::array<const char*, 7>, 7> ExpectedPalette = {{
     {"FF7AFF", "FF7AA0", "FFFF7A", "EDFF7A", "7AFFE0", "7AFFFF", "947AFF"},
 }};
 
-std::string AsRrggbb(std::int32_t colour) {
-    const ColourParts parts = SplitColour(colour);
+std::string AsRrggbb(Colour colour) {
     char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", parts.Red, parts.Green, parts.Blue);
+    std::snprintf(text, sizeof text, "%02X%02X%02X", colour.Red, colour.Green, colour.Blue);
     return text;
 }
 
@@ -48,7 +47,7 @@ TEST(SubjectPalette, MarginSquaresContinueTheFormula) {
 }
 
 TEST(SubjectPalette, NewSubjectsTakeEveryHueBeforeAShadeOfOne) {
-    const std::vector<std::int32_t> colours = NewSubjectColours();
+    const std::vector<Colour> colours = NewSubjectColours();
     ASSERT_EQ(colours.size(), 49u);
     for (std::size_t i = 0; i < 7; ++i)
         EXPECT_EQ(AsRrggbb(colours[i]), ExpectedPalette[3][i]) << i;
@@ -60,14 +59,15 @@ TEST(SubjectPalette, NewSubjectsTakeEveryHueBeforeAShadeOfOne) {
 }
 
 TEST(SubjectPalette, ColoursOffThePaletteAreNotFound) {
-    for (const std::int32_t colour : {Rgb(128, 128, 128), Rgb(0x9B, 0x4F, 0), -1, 0})
-        EXPECT_FALSE(PaletteHasColour(colour)) << colour;
+    for (const Colour colour :
+         {Rgb(128, 128, 128), Rgb(0x9B, 0x4F, 0), Colour::FromStored(-1), Colour{}})
+        EXPECT_FALSE(PaletteHasColour(colour)) << colour.Stored();
 }
 
-TEST(SubjectPalette, SplitColourReadsBbggrr) {
+TEST(SubjectPalette, StoredColoursReadBbggrr) {
     struct Case {
-        std::int32_t Colour;
-        ColourParts Parts;
+        std::int32_t Stored;
+        Colour Parts;
     };
     const Case cases[] = {
         {255, {255, 0, 0}},
@@ -77,10 +77,13 @@ TEST(SubjectPalette, SplitColourReadsBbggrr) {
         {8421504, {128, 128, 128}},
         {0xFFFFFF, {255, 255, 255}},
         {0, {0, 0, 0}},
+        {0x01FE00FF, {255, 0, 254, 1}}, // a damaged value keeps its top byte
+        {-1, {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SplitColour(c.Colour), c.Parts) << c.Colour;
-        EXPECT_EQ(Rgb(c.Parts.Red, c.Parts.Green, c.Parts.Blue), c.Colour);
+        EXPECT_EQ(Colour::FromStored(c.Stored), c.Parts) << c.Stored;
+        EXPECT_EQ(c.Parts.Stored(), c.Stored);
+        EXPECT_EQ(c.Parts.Shown(), Rgb(c.Parts.Red, c.Parts.Green, c.Parts.Blue)) << c.Stored;
     }
 }
 

@@ -67,13 +67,17 @@ TEST(SubjectRules, NameTakenAgreesWithTheSubjectOrder) {
     };
     for (const auto& c : cases) {
         AppState state;
-        state.SubjectList = {{c.Existing, 1, false}};
+        state.SubjectList = {{c.Existing, Rgb(1, 0, 0), false}};
         const bool taken = CheckSubjectName(state, c.Typed, -1) == SubjectNameProblem::Taken;
-        std::vector<SubjectRecord> forward = {{c.Existing, 1, false}, {c.Typed, 2, false}};
-        std::vector<SubjectRecord> backward = {{c.Typed, 2, false}, {c.Existing, 1, false}};
+        const Colour existing = Rgb(1, 0, 0);
+        const Colour typed = Rgb(2, 0, 0);
+        std::vector<SubjectRecord> forward = {{c.Existing, existing, false},
+                                              {c.Typed, typed, false}};
+        std::vector<SubjectRecord> backward = {{c.Typed, typed, false},
+                                               {c.Existing, existing, false}};
         SortSubjects(forward);
         SortSubjects(backward);
-        const bool equalInOrder = forward[0].Colour == 1 && backward[0].Colour == 2;
+        const bool equalInOrder = forward[0].Colour == existing && backward[0].Colour == typed;
         const bool oneOrder = forward[0].Colour == backward[0].Colour;
         EXPECT_EQ(taken, c.Same) << c.Existing << " / " << c.Typed;
         EXPECT_EQ(equalInOrder, c.Same) << c.Existing << " / " << c.Typed;
@@ -83,7 +87,8 @@ TEST(SubjectRules, NameTakenAgreesWithTheSubjectOrder) {
 
 TEST(SubjectRules, CreatingASubjectSortsTheListAndWritesTheFile) {
     SubjectStore store;
-    store.AddSubjects({{"Biology", 100, false}, {"Physics", 200, true}});
+    store.AddSubjects(
+        {{"Biology", Colour::FromStored(100), false}, {"Physics", Colour::FromStored(200), true}});
 
     CreateSubject(store.Context(), "chemistry", Rgb(255, 0, 0));
     CreateSubject(store.Context(), "Art \"A\"", Rgb(128, 128, 128));
@@ -122,7 +127,9 @@ class RenameTest : public ::testing::TestWithParam<RenameCase> {};
 TEST_P(RenameTest, AsksOnceAndRenamesTheProjectsOnYes) {
     const RenameCase& c = GetParam();
     SubjectStore store;
-    store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}, {"Music", 3, false}});
+    store.AddSubjects({{"Art", Colour::FromStored(1), false},
+                       {"Maths", Colour::FromStored(2), false},
+                       {"Music", Colour::FromStored(3), false}});
     store.AddProject(1, "Essay", "Maths");
     store.AddProject(2, "Song", "Music");
     store.AddProject(3, "Old", "Maths", ProjectClass::Delivered);
@@ -142,7 +149,7 @@ TEST_P(RenameTest, AsksOnceAndRenamesTheProjectsOnYes) {
     EXPECT_EQ(store.SubjectNames(), (Names{"Art", stored, "Music"}));
     EXPECT_EQ(store.State().SubjectList[1].Colour, Rgb(1, 2, 3));
     EXPECT_EQ(store.Store().Read("Subjects.txt"), "\"Art\",1\r\n\"" + stored + "\"," +
-                                                      std::to_string(Rgb(1, 2, 3)) +
+                                                      std::to_string(Rgb(1, 2, 3).Stored()) +
                                                       "\r\n\"Music\",3\r\n");
     EXPECT_EQ(store.ProjectSubjects(), (Names{c.ProjectsCarry, "Music", c.ProjectsCarry}));
     EXPECT_TRUE(Contains(store.Store().Read("Projects.txt"),
@@ -160,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SubjectRules, RenamingAnUnusedSubjectAsksNothing) {
     SubjectStore store;
-    store.AddSubjects({{"Maths", 2, false}});
+    store.AddSubjects({{"Maths", Colour::FromStored(2), false}});
     store.AddProject(1, "Essay", "Physics");
-    FinishEditSubject(store.Context(), 0, "Algebra", 2);
+    FinishEditSubject(store.Context(), 0, "Algebra", Colour::FromStored(2));
     EXPECT_TRUE(store.Prompts().Prompts().empty());
     EXPECT_EQ(store.SubjectNames(), Names{"Algebra"});
     EXPECT_EQ(store.ProjectSubjects(), Names{"Physics"});
@@ -170,9 +177,9 @@ TEST(SubjectRules, RenamingAnUnusedSubjectAsksNothing) {
 
 TEST(SubjectRules, AnEditForAVanishedEntryChangesNothing) {
     SubjectStore store;
-    store.AddSubjects({{"Maths", 2, false}});
-    FinishEditSubject(store.Context(), 1, "Algebra", 5);
-    FinishEditSubject(store.Context(), -1, "Algebra", 5);
+    store.AddSubjects({{"Maths", Colour::FromStored(2), false}});
+    FinishEditSubject(store.Context(), 1, "Algebra", Colour::FromStored(5));
+    FinishEditSubject(store.Context(), -1, "Algebra", Colour::FromStored(5));
     EXPECT_EQ(store.SubjectNames(), Names{"Maths"});
     EXPECT_FALSE(store.Store().Exists("Subjects.txt"));
 }
@@ -194,7 +201,9 @@ class DeleteTest : public ::testing::TestWithParam<DeleteCase> {};
 TEST_P(DeleteTest, DeletesOnlyOnYesAndReloadsTheStore) {
     const DeleteCase& c = GetParam();
     SubjectStore store;
-    store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}, {"Music", 3, false}});
+    store.AddSubjects({{"Art", Colour::FromStored(1), false},
+                       {"Maths", Colour::FromStored(2), false},
+                       {"Music", Colour::FromStored(3), false}});
     store.AddProject(1, "Essay", "Maths");
     store.AddProject(2, "Song", "Music");
     store.AddProject(3, "Sums", "Maths", ProjectClass::Urgent);
@@ -315,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SubjectRules, ADeletionUndoneGivesBackTheSubjectItsProjectsAndTheFiles) {
     SubjectStore store;
-    store.AddSubjects({{"Art", 1, false}, {"Maths", 2, false}});
+    store.AddSubjects(
+        {{"Art", Colour::FromStored(1), false}, {"Maths", Colour::FromStored(2), false}});
     store.AddProject(1, "Essay", "Maths");
     store.AddProject(2, "Sketch", "Art");
     store.SaveAll();
@@ -356,12 +366,12 @@ TEST(SubjectRules, RemovedProjectsAreMarkedAndLeftOutOfTheFile) {
 
 TEST(SubjectRules, FailedSavesAreReportedWithTheirOwnTexts) {
     SubjectStore store;
-    store.AddSubjects({{"Maths", 2, false}});
+    store.AddSubjects({{"Maths", Colour::FromStored(2), false}});
     store.AddProject(1, "Essay", "Maths");
     store.BreakFolder();
     store.Prompts().QueueAnswer(true);
 
-    FinishEditSubject(store.Context(), 0, "Algebra", 2);
+    FinishEditSubject(store.Context(), 0, "Algebra", Colour::FromStored(2));
 
     const auto& prompts = store.Prompts().Prompts();
     ASSERT_EQ(prompts.size(), 3u);
@@ -378,18 +388,18 @@ TEST(SubjectRules, FailedSavesAreReportedWithTheirOwnTexts) {
 
 TEST(SubjectRules, VisibilityAccessorsGuardTheIndex) {
     SubjectStore store;
-    store.AddSubjects({{"Maths", 0x123456, false}});
+    store.AddSubjects({{"Maths", Colour::FromStored(0x123456), false}});
     AppState& state = store.State();
 
     EXPECT_TRUE(SetSubjectHidden(state, 0, true));
     EXPECT_TRUE(SubjectHiddenAt(state, 0));
-    EXPECT_EQ(SubjectColourAt(state, 0), 0x123456);
+    EXPECT_EQ(SubjectColourAt(state, 0), Colour::FromStored(0x123456));
     EXPECT_TRUE(SetSubjectHidden(state, -1, false)) << "nothing selected is no failure";
     EXPECT_TRUE(SubjectHiddenAt(state, 0));
     EXPECT_FALSE(SetSubjectHidden(state, 1, false));
     for (const int invalid : {-1, 1, 7}) {
         EXPECT_FALSE(SubjectHiddenAt(state, invalid));
-        EXPECT_EQ(SubjectColourAt(state, invalid), 0);
+        EXPECT_EQ(SubjectColourAt(state, invalid), Colour{});
         EXPECT_TRUE(GetSubject(state, invalid).Name.empty());
     }
     EXPECT_EQ(GetSubject(state, 0).Name, "Maths");

@@ -8,13 +8,13 @@ namespace vm {
 namespace {
 
 const std::vector<SubjectRecord> Subjects = {
-    {"Biology", 0, false},
-    {"History", 0, false},
-    {"Maths", 0, true},
-    {"Physics", 0, false},
-    {"Physical Education", 0, false},
-    {"Art", 0, false},
-    {"\xC3\x89tudes", 0, false}, // Études
+    {"Biology", Colour{}, false},
+    {"History", Colour{}, false},
+    {"Maths", Colour{}, true},
+    {"Physics", Colour{}, false},
+    {"Physical Education", Colour{}, false},
+    {"Art", Colour{}, false},
+    {"\xC3\x89tudes", Colour{}, false}, // Études
 };
 
 TEST(TypedSubjectTest, NearNamesAreFoundAndOthersAreNot) {
@@ -54,9 +54,9 @@ TEST(TypedSubjectTest, NearNamesAreFoundAndOthersAreNot) {
 }
 
 TEST(TypedSubjectTest, ANewSubjectTakesAColourNoOtherHas) {
-    const std::int32_t first = NewSubjectColour({});
+    const Colour first = NewSubjectColour({});
     EXPECT_TRUE(PaletteHasColour(first));
-    const std::int32_t second = NewSubjectColour({{"Art", first, false}});
+    const Colour second = NewSubjectColour({{"Art", first, false}});
     EXPECT_TRUE(PaletteHasColour(second));
     EXPECT_NE(second, first);
     std::vector<SubjectRecord> many;

@@ -15,8 +15,8 @@
 
 namespace vm::test {
 
-inline constexpr std::int32_t Navy = Rgb(0, 0, 128);
-inline constexpr std::int32_t Yellow = Rgb(255, 255, 0);
+inline constexpr Colour Navy = Rgb(0, 0, 128);
+inline constexpr Colour Yellow = Rgb(255, 255, 0);
 
 // A list display on a fixed screen, with a stand-in menu bar and a temporary data store.
 class ColumnTest : public ::testing::Test {

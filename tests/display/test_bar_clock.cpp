@@ -7,7 +7,7 @@
 #include "column_fixture.h"
 #include "core/store/records.h"
 #include "display/project_bar.h"
-#include "platform/system_colours.h"
+#include "platform/colour_conversion.h"
 
 namespace vm::test {
 namespace {
@@ -55,8 +55,8 @@ TEST_F(BarClockTest, TheSharedClockFlashesAColumnBarLikeItsOwnTimers) {
             EXPECT_EQ(flashing->CurrentColour(), alert);
         }
     }
-    EXPECT_EQ(flashing->CurrentColour(), FromStoredColour(Navy));
-    EXPECT_EQ(quiet->CurrentColour(), FromStoredColour(Yellow));
+    EXPECT_EQ(flashing->CurrentColour(), ToQColor(Navy));
+    EXPECT_EQ(quiet->CurrentColour(), ToQColor(Yellow));
     EXPECT_FALSE(flashing->Fading());
     EXPECT_TRUE(flashing->WaitingToFlash());
     Display().Clock().FadeTimerTicked();

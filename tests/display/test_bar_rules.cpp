@@ -13,7 +13,7 @@ namespace {
 
 TEST(BarRules, DarkColoursAreThoseBelow300) {
     struct Case {
-        std::int32_t Colour;
+        vm::Colour Colour;
         bool Dark;
     };
     const std::vector<Case> cases = {
@@ -24,11 +24,11 @@ TEST(BarRules, DarkColoursAreThoseBelow300) {
         {Rgb(128, 128, 128), false}, // the grey of a lost subject
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsDarkColour(c.Colour), c.Dark) << std::hex << c.Colour;
+        EXPECT_EQ(IsDarkColour(c.Colour), c.Dark) << c.Colour.Stored();
 }
 
-TEST(BarRules, SplitColourReadsBlueGreenRedFromHighToLow) {
-    const ColourParts c = SplitColour(0x00112233);
+TEST(BarRules, StoredColourReadsBlueGreenRedFromHighToLow) {
+    const Colour c = Colour::FromStored(0x00112233);
     EXPECT_EQ(c.Red, 0x33);
     EXPECT_EQ(c.Green, 0x22);
     EXPECT_EQ(c.Blue, 0x11);
@@ -71,7 +71,7 @@ TEST(BarRules, FlashPlanFollowsDaysClassAndSettings) {
             continue;
         EXPECT_EQ(plan.PauseSeconds, c.Pause) << c.Name;
         EXPECT_EQ(plan.WaitIntervalMs, c.WaitMs) << c.Name;
-        const std::int32_t expected =
+        const Colour expected =
             c.Class == ProjectClass::Complete
                 ? Rgb(settings.CompleteRed, settings.CompleteGreen, settings.CompleteBlue)
                 : Rgb(settings.AlertRed, settings.AlertGreen, settings.AlertBlue);
@@ -87,8 +87,8 @@ TEST(BarRules, UrgentPauseCanBeZeroOrNegative) {
 }
 
 TEST(BarRules, FlashFadesLinearlyToTheFlashColourAndBack) {
-    const std::int32_t base = Rgb(0, 100, 200);
-    const std::int32_t flash = Rgb(200, 100, 0);
+    const Colour base = Rgb(0, 100, 200);
+    const Colour flash = Rgb(200, 100, 0);
     EXPECT_EQ(FlashStepColour(base, flash, -20), base);
     EXPECT_EQ(FlashStepColour(base, flash, 20), base);
     EXPECT_EQ(FlashStepColour(base, flash, 0), flash);

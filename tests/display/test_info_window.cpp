@@ -258,7 +258,7 @@ protected:
         essay.Title = "Essay";
         essay.Subject = "History";
         essay.DueDate = 46000;
-        State().SubjectList = {{"History", 255, false, false}};
+        State().SubjectList = {{"History", Colour::FromStored(255), false, false}};
         State().ProjectList = {essay};
         State().NextProjectID = 2;
         EXPECT_FALSE(SaveSubjects(State()));

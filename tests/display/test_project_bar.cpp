@@ -16,10 +16,10 @@
 #include <optional>
 
 #include "column_fixture.h"
-#include "core/list/colour.h"
+#include "core/list/class_mark_colour.h"
 #include "core/store/records.h"
 #include "display/list_panel.h"
-#include "platform/system_colours.h"
+#include "platform/colour_conversion.h"
 #include "tests/support/record_printers.h"
 
 namespace vm::test {
@@ -28,7 +28,7 @@ namespace {
 class ProjectBarTest : public ColumnTest {
 protected:
     // What MakeBar's bars show, with their tips.
-    static BarContent Essay(std::int32_t daysToGo, ProjectClass classValue, std::int32_t colour,
+    static BarContent Essay(std::int32_t daysToGo, ProjectClass classValue, Colour colour,
                             std::int32_t weighting) {
         return {.Title = QStringLiteral("Essay"),
                 .DaysToGo = daysToGo,
@@ -43,7 +43,7 @@ protected:
     }
 
     // A bar for project 0, registered as its bar.
-    ProjectBar* MakeBar(std::int32_t daysToGo, ProjectClass classValue, std::int32_t colour,
+    ProjectBar* MakeBar(std::int32_t daysToGo, ProjectClass classValue, Colour colour,
                         std::int32_t weighting = WeightingBlank, bool allowClick = true) {
         if (State().ProjectList.empty())
             AddProjects(1);
@@ -121,7 +121,7 @@ TEST_F(ProjectBarTest, DisplayFillsTheTextsAndTips) {
     EXPECT_EQ(bar->WatermarkText(), QStringLiteral("Maths"));
     EXPECT_EQ(bar->parentWidget(), &Display().Panel());
     EXPECT_EQ(bar->size(), QSize(276, 27));
-    EXPECT_EQ(bar->CurrentColour(), FromStoredColour(Yellow));
+    EXPECT_EQ(bar->CurrentColour(), ToQColor(Yellow));
     // Drawn by the bar itself: nothing to lay out or repaint but the bar.
     EXPECT_TRUE(bar->findChildren<QWidget*>().isEmpty());
     EXPECT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent));
@@ -158,15 +158,15 @@ TEST_F(ProjectBarTest, WeightingTexts) {
 }
 
 TEST_F(ProjectBarTest, WhiteTextsOnNavyAndBlackOnYellow) {
-    const std::vector<std::tuple<std::int32_t, QColor, QColor>> cases = {
-        {Navy, Qt::white, FromStoredColour(Rgb(25, 25, 153))},
-        {Yellow, Qt::black, FromStoredColour(Rgb(225, 225, 0))}};
+    const std::vector<std::tuple<Colour, QColor, QColor>> cases = {
+        {Navy, Qt::white, ToQColor(Rgb(25, 25, 153))},
+        {Yellow, Qt::black, ToQColor(Rgb(225, 225, 0))}};
     for (const auto& [colour, text, watermark] : cases) {
         ProjectBar* bar = MakeBar(30, ProjectClass::Normal, colour, 35);
         EXPECT_EQ(bar->TextColour(), text);
         EXPECT_EQ(bar->WatermarkTextColour(), watermark);
         const QImage image = Grab(*bar);
-        EXPECT_EQ(image.pixelColor(200, 20), FromStoredColour(colour));
+        EXPECT_EQ(image.pixelColor(200, 20), ToQColor(colour));
         // Each text is inked in its colour inside its own box: "Essay" at the left, "Maths"
         // right-aligned before the weighting.
         EXPECT_TRUE(HasPixel(image, QRect(6, 4, 60, 21), text, 40));
@@ -180,23 +180,22 @@ TEST_F(ProjectBarTest, WhiteTextsOnNavyAndBlackOnYellow) {
 // colour there. The left border is always black.
 TEST_F(ProjectBarTest, ClassMarkIsFilledExceptForNormal) {
     const std::vector<std::pair<ProjectClass, std::optional<QColor>>> cases = {
-        {ProjectClass::Urgent, FromStoredColour(Rgb(255, 50, 50))},
-        {ProjectClass::Important, FromStoredColour(Rgb(255, 200, 0))},
-        {ProjectClass::Complete, FromStoredColour(Rgb(50, 220, 50))},
+        {ProjectClass::Urgent, ToQColor(Rgb(255, 50, 50))},
+        {ProjectClass::Important, ToQColor(Rgb(255, 200, 0))},
+        {ProjectClass::Complete, ToQColor(Rgb(50, 220, 50))},
         {ProjectClass::Normal, std::nullopt}};
     for (const auto& [classValue, mark] : cases) {
         ProjectBar* bar = MakeBar(30, classValue, Yellow);
         EXPECT_EQ(bar->ClassMark(), mark) << testing::PrintToString(classValue);
         const QImage image = Grab(*bar);
-        const QColor expected = mark.value_or(FromStoredColour(Yellow));
+        const QColor expected = mark.value_or(ToQColor(Yellow));
         for (const QPoint at : {QPoint(1, 0), QPoint(2, 10), QPoint(4, 26)})
             EXPECT_EQ(image.pixelColor(at), expected)
                 << testing::PrintToString(classValue) << " at " << at.x() << "," << at.y();
         // Edged on the bar's side in the text's colour (black on yellow).
-        EXPECT_EQ(image.pixelColor(5, 10), mark ? QColor(Qt::black) : FromStoredColour(Yellow))
+        EXPECT_EQ(image.pixelColor(5, 10), mark ? QColor(Qt::black) : ToQColor(Yellow))
             << testing::PrintToString(classValue);
-        EXPECT_EQ(image.pixelColor(6, 10), FromStoredColour(Yellow))
-            << testing::PrintToString(classValue);
+        EXPECT_EQ(image.pixelColor(6, 10), ToQColor(Yellow)) << testing::PrintToString(classValue);
         EXPECT_EQ(image.pixelColor(0, 10), QColor(Qt::black)) << testing::PrintToString(classValue);
     }
 }
@@ -209,10 +208,10 @@ TEST_F(ProjectBarTest, ClassMarkShowsOnABarOfItsOwnColour) {
     };
     for (const ProjectClass classValue :
          {ProjectClass::Important, ProjectClass::Urgent, ProjectClass::Complete}) {
-        const std::int32_t markColour = *ClassMarkColour(State(), classValue);
+        const Colour markColour = *ClassMarkColour(State(), classValue);
         ProjectBar* bar = MakeBar(30, classValue, markColour);
         const QImage image = Grab(*bar);
-        const QColor barColour = FromStoredColour(markColour);
+        const QColor barColour = ToQColor(markColour);
         for (const int y : {1, 14, 27}) {
             const QColor edge = image.pixelColor(ProjectBar::ClassMarkOutlineRect().x(), y);
             EXPECT_GE(std::abs(brightness(edge) - brightness(barColour)), 100)
@@ -264,10 +263,10 @@ TEST_F(ProjectBarTest, RightBorderIsBlackOnlyWhileVisible) {
         bar->SetRightBorderVisible(visible);
         EXPECT_EQ(bar->RightBorderVisible(), visible);
         const QImage image = Grab(*bar);
-        const QColor edge = visible ? QColor(Qt::black) : FromStoredColour(Navy);
+        const QColor edge = visible ? QColor(Qt::black) : ToQColor(Navy);
         for (const int y : {0, 13, 26})
             EXPECT_EQ(image.pixelColor(275, y), edge) << visible << " at " << y;
-        EXPECT_EQ(image.pixelColor(274, 13), FromStoredColour(Navy)) << visible;
+        EXPECT_EQ(image.pixelColor(274, 13), ToQColor(Navy)) << visible;
     }
 }
 
@@ -282,7 +281,7 @@ TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
     bar->FlashWaitTimerTicked();
     for (int tick = 0; tick < 10; ++tick)
         bar->FlashTimerTicked();
-    ASSERT_NE(bar->CurrentColour(), FromStoredColour(Navy));
+    ASSERT_NE(bar->CurrentColour(), ToQColor(Navy));
 
     bar->Display({.Title = QStringLiteral("Poster"),
                   .DaysToGo = 30,
@@ -301,7 +300,7 @@ TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
     EXPECT_EQ(bar->NotesTip(), QString());
     EXPECT_EQ(bar->TextColour(), QColor(Qt::black));
     EXPECT_EQ(bar->ClassMark(), std::nullopt);
-    EXPECT_EQ(bar->CurrentColour(), FromStoredColour(Yellow));
+    EXPECT_EQ(bar->CurrentColour(), ToQColor(Yellow));
     EXPECT_FALSE(bar->AllowsClick());
     EXPECT_FALSE(Timer(bar, "Flash")->isActive());
     EXPECT_FALSE(Timer(bar, "FlashWait")->isActive());
@@ -309,8 +308,8 @@ TEST_F(ProjectBarTest, DisplayAgainShowsOnlyTheNewProject) {
     EXPECT_FALSE(bar->RightBorderVisible());
 
     const QImage image = Grab(*bar);
-    EXPECT_EQ(image.pixelColor(2, 10), FromStoredColour(Yellow));
-    EXPECT_EQ(image.pixelColor(200, 20), FromStoredColour(Yellow));
+    EXPECT_EQ(image.pixelColor(2, 10), ToQColor(Yellow));
+    EXPECT_EQ(image.pixelColor(200, 20), ToQColor(Yellow));
     EXPECT_FALSE(HasPixel(image, ProjectBar::WeightingRect().adjusted(0, 0, -5, 0),
                           QColor(Qt::white), 100)); // "35%" is gone
 }
@@ -364,12 +363,12 @@ TEST_F(ProjectBarTest, OneFlashFadesToTheAlertColourAndBackIn41Ticks) {
             EXPECT_EQ(bar->CurrentColour(), alert);
         }
         if (tick == 1 || tick == 41) {
-            EXPECT_EQ(bar->CurrentColour(), FromStoredColour(Navy)) << tick;
+            EXPECT_EQ(bar->CurrentColour(), ToQColor(Navy)) << tick;
         }
     }
     EXPECT_FALSE(flash->isActive());
     EXPECT_TRUE(wait->isActive());
-    EXPECT_EQ(Grab(*bar).pixelColor(200, 20), FromStoredColour(Navy));
+    EXPECT_EQ(Grab(*bar).pixelColor(200, 20), ToQColor(Navy));
 }
 
 TEST_F(ProjectBarTest, SelfCheckClosesABarThatIsNoLongerItsProjects) {
@@ -537,7 +536,7 @@ TEST_F(ProjectBarTest, ALongTitleIsDrawnOnlyUpToItsEllipsis) {
     const QImage image = Grab(*bar);
     const QRect gapAndTitle(name.Box.x(), name.Box.y(), weightLeft - name.Box.x(),
                             name.Box.height());
-    const int inked = RightmostInk(image, gapAndTitle, FromStoredColour(Yellow));
+    const int inked = RightmostInk(image, gapAndTitle, ToQColor(Yellow));
     EXPECT_GE(inked, dotsRight - 1);
     EXPECT_LE(inked, dotsRight + 1);
     EXPECT_TRUE(HasPixel(image, gapAndTitle, Qt::black, 40));

@@ -90,7 +90,8 @@ class HiddenGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        State().SubjectList = {{"Garden Owl", 0x00FF00, false}, {"Maths", 0x0000FF, false}};
+        State().SubjectList = {{"Garden Owl", Colour::FromStored(0x00FF00), false},
+                               {"Maths", Colour::FromStored(0x0000FF), false}};
         ProjectRecord tide;
         tide.ID = 4;
         tide.Title = "Tide";

@@ -84,7 +84,8 @@ TEST(TutorialTyping, PauseIsTheDelayAndUpToAnotherTenthOfASecond) {
 
 TEST(TutorialDemo, RemovesOnlyTheMarkedRecordsWhateverTheirNames) {
     AppState state;
-    state.SubjectList = {{"Maths", 255, false}, {"My Subject", 128, false}};
+    state.SubjectList = {{"Maths", Colour::FromStored(255), false},
+                         {"My Subject", Colour::FromStored(128), false}};
     ProjectRecord own;
     own.ID = 4;
     own.Title = "Essay";
@@ -103,7 +104,7 @@ TEST(TutorialDemo, RemovesOnlyTheMarkedRecordsWhateverTheirNames) {
 
     RemoveDemonstration(state);
     ASSERT_EQ(state.SubjectList.size(), 2u);
-    EXPECT_EQ(state.SubjectList[1].Colour, 128);
+    EXPECT_EQ(state.SubjectList[1].Colour, Colour::FromStored(128));
     ASSERT_EQ(state.ProjectList.size(), 1u);
     EXPECT_EQ(state.ProjectList[0].ID, 4);
     EXPECT_EQ(DemoSubjectIndex(state), -1);

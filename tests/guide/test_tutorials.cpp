@@ -61,7 +61,7 @@ std::vector<std::string> ProjectsOf(const AppState& state) {
 std::vector<std::string> SubjectsOf(const AppState& state) {
     std::vector<std::string> lines;
     for (const SubjectRecord& subject : state.SubjectList)
-        lines.push_back(subject.Name + "," + std::to_string(subject.Colour) +
+        lines.push_back(subject.Name + "," + std::to_string(subject.Colour.Stored()) +
                         (subject.Hidden ? " hidden" : ""));
     return lines;
 }

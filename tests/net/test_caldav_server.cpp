@@ -41,7 +41,8 @@ protected:
                       .arg(m_folder.path())
                       .toUtf8());
         m_server.setProgram(QStringLiteral("radicale"));
-        m_server.setArguments({QStringLiteral("-C"), m_folder.filePath(QStringLiteral("radicale.conf"))});
+        m_server.setArguments(
+            {QStringLiteral("-C"), m_folder.filePath(QStringLiteral("radicale.conf"))});
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start();
         ASSERT_TRUE(m_server.waitForStarted());
@@ -181,9 +182,9 @@ TEST_F(CalDavServerTest, ReadsOnlyWhatChangedAndWritesOnlyOverWhatItSaw) {
     ASSERT_EQ(created.Status, 201);
     EXPECT_EQ(Put(first, Task("first@one", "Again"), {}).Status, 412)
         << "If-None-Match: * must not replace a task";
-    ASSERT_EQ(Put(list.resolved(QUrl(QStringLiteral("second.ics"))), Task("second", "Second"), {})
-                  .Status,
-              201);
+    ASSERT_EQ(
+        Put(list.resolved(QUrl(QStringLiteral("second.ics"))), Task("second", "Second"), {}).Status,
+        201);
 
     // The first read takes both tasks and a token.
     const TaskListRead all = Read(list, {}, {});
@@ -262,9 +263,9 @@ TEST(CalDavAddress, TypedAddressesAndNewListNames) {
     EXPECT_EQ(NewListAddress(QUrl(QStringLiteral("https://h/cal/ada")), QStringLiteral("Vellumark"))
                   .toString(),
               QStringLiteral("https://h/cal/ada/vellumark/"));
-    EXPECT_EQ(NewListAddress(QUrl(QStringLiteral("https://h/cal/ada/")), QStringLiteral("!!"))
-                  .toString(),
-              QStringLiteral("https://h/cal/ada/tasks/"));
+    EXPECT_EQ(
+        NewListAddress(QUrl(QStringLiteral("https://h/cal/ada/")), QStringLiteral("!!")).toString(),
+        QStringLiteral("https://h/cal/ada/tasks/"));
 }
 
 } // namespace

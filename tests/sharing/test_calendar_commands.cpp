@@ -55,7 +55,8 @@ protected:
         m_drives = DriveTable::Build(sources);
         AppState& state = m_store.State();
         state.Settings.InfoOnTop = 1;
-        state.SubjectList = {{"Biology", 65280, false}, {"Maths", 255, false}};
+        state.SubjectList = {{"Biology", Colour::FromStored(65280), false},
+                             {"Maths", Colour::FromStored(255), false}};
         state.ProjectList = {
             test::SharedProject(1, "Essay, part 2", "Maths", m_today + 10),
             test::SharedProject(2, "Lab", "Biology", m_today + 11),
@@ -104,7 +105,7 @@ protected:
     DriveTable m_drives;
     ScriptedPromptService m_prompts;
     std::vector<test::ShownMessage> m_messages;
-    std::vector<std::int32_t> m_palette{0x0B0BFF, 0x31FF0B};
+    std::vector<Colour> m_palette{Rgb(255, 11, 11), Rgb(11, 255, 49)};
 };
 
 TEST_F(CalendarCommandsTest, ExportWritesTheOpenProjectsAndKeepsTheirUidsFromOneFileToTheNext) {

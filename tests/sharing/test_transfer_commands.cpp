@@ -77,7 +77,8 @@ protected:
         m_drives = DriveTable::Build(sources);
         AppState& state = m_store.State();
         state.Settings.InfoOnTop = 1;
-        state.SubjectList = {{"Biology", 65280, false}, {"Maths", 255, false}};
+        state.SubjectList = {{"Biology", Colour::FromStored(65280), false},
+                             {"Maths", Colour::FromStored(255), false}};
         state.ProjectList = {
             test::SharedProject(1, "Essay", "Maths", 45000),
             test::SharedProject(2, "Lab", "Biology", 45001),
@@ -387,7 +388,8 @@ class SubjChooseFTest : public ::testing::TestWithParam<ChooserSteps> {};
 
 TEST_P(SubjChooseFTest, ChoiceAndExportName) {
     const ChooserSteps& s = GetParam();
-    SubjectChooser window({{"Biology", 1, false}, {"Maths", 2, true}});
+    SubjectChooser window(
+        {{"Biology", Colour::FromStored(1), false}, {"Maths", Colour::FromStored(2), true}});
     auto* list = window.findChild<QComboBox*>(QStringLiteral("SubjList"));
     auto* check = window.findChild<QCheckBox*>(QStringLiteral("ChNameChk"));
     auto* text = window.findChild<QLineEdit*>(QStringLiteral("ChNameTxt"));
@@ -430,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(SubjectChooser, ClosingLeavesNoChoice) {
-    SubjectChooser window({{"Biology", 1, false}});
+    SubjectChooser window({{"Biology", Colour::FromStored(1), false}});
     window.findChild<QComboBox*>(QStringLiteral("SubjList"))->setCurrentIndex(0);
     window.reject();
     EXPECT_EQ(window.Choice(), -1);

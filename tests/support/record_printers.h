@@ -57,4 +57,12 @@ inline void PrintTo(RecurrenceKind recurrence, std::ostream* out) {
     *out << '(' << static_cast<std::int32_t>(recurrence) << ')';
 }
 
+// A colour by its three bytes, and a stored top byte when there is one.
+inline void PrintTo(Colour colour, std::ostream* out) {
+    *out << "Rgb(" << int{colour.Red} << ", " << int{colour.Green} << ", " << int{colour.Blue}
+         << ')';
+    if (colour.StoredHighByte != 0)
+        *out << " with top byte " << int{colour.StoredHighByte};
+}
+
 } // namespace vm

@@ -70,8 +70,8 @@ void FillVersion(AppState& state, int v) {
     state.NextProjectID = FirstHeader + v;
     state.SubjectList.clear();
     for (int k = 0; k < SubjectCount; ++k)
-        state.SubjectList.push_back(
-            {"Subject " + std::to_string(k) + " v" + std::to_string(v), 0x102030 * k, false});
+        state.SubjectList.push_back({"Subject " + std::to_string(k) + " v" + std::to_string(v),
+                                     Colour::FromStored(0x102030 * k), false});
     state.ProjectList.clear();
     for (int id = 1; id <= ProjectCount; ++id) {
         ProjectRecord project;

@@ -24,7 +24,7 @@ ProjectRecord P(std::int32_t id, std::string title, std::string subject = "Maths
 }
 
 SubjectRecord S(std::string name, std::int32_t colour = 255) {
-    return SubjectRecord{std::move(name), colour, false};
+    return SubjectRecord{std::move(name), Colour::FromStored(colour), false};
 }
 
 StoreLists L(std::int32_t next, std::vector<ProjectRecord> projects,

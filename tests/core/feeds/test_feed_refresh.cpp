@@ -14,8 +14,7 @@ namespace {
 
 const std::int32_t FeedToday = DayNumber(2027, 3, 1);
 const std::string Address = "https://school.example/feed.ics";
-const std::vector<std::int32_t> Palette{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
-                                        Rgb(9, 9, 9)};
+const std::vector<Colour> Palette{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(9, 9, 9)};
 
 FeedEntry Entry(const char* uid, const char* summary, std::int32_t due,
                 std::vector<std::string> categories = {}) {
@@ -97,7 +96,7 @@ TEST(FeedRefreshTest, OneSubjectPerCourseWithDistinctColours) {
     ASSERT_EQ(store.State.SubjectList.size(), 4U);
     std::vector<std::int32_t> colours;
     for (const SubjectRecord& subject : store.State.SubjectList)
-        colours.push_back(subject.Colour);
+        colours.push_back(subject.Colour.Stored());
     std::sort(colours.begin(), colours.end());
     EXPECT_EQ(std::adjacent_find(colours.begin(), colours.end()), colours.end())
         << "the red of the old subject is passed over";

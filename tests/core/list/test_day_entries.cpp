@@ -26,7 +26,8 @@ ProjectRecord Project(std::int32_t id, const char* title, const char* subject, s
 
 TEST(ProjectsDueOnTest, TakesTheDaysProjectsInStoredOrderWithTheirSubjectColours) {
     AppState state;
-    state.SubjectList = {{"Maths", 0x0000FF, false}, {"Art", 0x00FF00, true}};
+    state.SubjectList = {{"Maths", Colour::FromStored(0x0000FF), false},
+                         {"Art", Colour::FromStored(0x00FF00), true}};
     state.ProjectList = {
         Project(7, "Essay", "Maths", Day),
         Project(3, "Other day", "Maths", Day + 1),
@@ -36,9 +37,9 @@ TEST(ProjectsDueOnTest, TakesTheDaysProjectsInStoredOrderWithTheirSubjectColours
         Project(2, "Orphan", "Gone", Day),
     };
 
-    const std::vector<DayEntry> expected = {{7, "Essay", "Maths", 0x0000FF},
-                                            {5, "Done", "Maths", 0x0000FF},
-                                            {2, "Orphan", "Gone", 0x808080}};
+    const std::vector<DayEntry> expected = {{7, "Essay", "Maths", Rgb(255, 0, 0)},
+                                            {5, "Done", "Maths", Rgb(255, 0, 0)},
+                                            {2, "Orphan", "Gone", Rgb(128, 128, 128)}};
     EXPECT_EQ(ProjectsDueOn(state, Day, false), expected);
 
     const auto withDelivered = ProjectsDueOn(state, Day, true);
@@ -135,7 +136,7 @@ TEST(ProjectsDueOnTest, RecurringProjectsOnEveryDateTheyFallOnInAMonth) {
     };
     for (const Case& c : cases) {
         AppState state;
-        state.SubjectList = {{"Maths", 0x0000FF, false}};
+        state.SubjectList = {{"Maths", Colour::FromStored(0x0000FF), false}};
         state.ProjectList = {Recurring(1, c.Due, c.Recurrence)};
         const std::int32_t first = DayNumber(c.Year, c.Month, 1);
         const std::int32_t last = DayNumber(c.Year, c.Month, DaysInMonth(c.Year, c.Month));
@@ -180,7 +181,8 @@ TEST(ColourBrightnessTest, AddsTheThreeBytes) {
     };
     for (const Case c : {Case{0x000000, 0}, Case{0xFFFFFF, 765}, Case{0x800000, 128},
                          Case{0x646464, 300}, Case{0x01020304, 9}}) {
-        EXPECT_EQ(ColourBrightness(c.colour), c.brightness) << std::hex << c.colour;
+        EXPECT_EQ(ColourBrightness(Colour::FromStored(c.colour)), c.brightness)
+            << std::hex << c.colour;
     }
 }
 

@@ -17,7 +17,8 @@ constexpr std::int32_t Today = 39480; // 2 February 2008
 class DisplayOrderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        state.SubjectList = {{"Maths", 0x0000FF, false}, {"History", 0x00FF00, false}};
+        state.SubjectList = {{"Maths", Colour::FromStored(0x0000FF), false},
+                             {"History", Colour::FromStored(0x00FF00), false}};
     }
 
     void Add(const char* title, const char* subject, std::int32_t daysToGo,

@@ -54,7 +54,7 @@ TEST(CalendarPageSettingTest, OrientationAndBaseSize) {
 
 TEST(BarColoursTest, LightenedBarAndReadableTexts) {
     struct Case {
-        std::int32_t subject;
+        Colour subject;
         BarColours expected;
     };
     const Case cases[] = {
@@ -62,15 +62,15 @@ TEST(BarColoursTest, LightenedBarAndReadableTexts) {
         {Rgb(0, 0, 128),
          {Rgb(64, 64, 160), Rgb(255, 255, 255), Rgb(121, 121, 188)}}, // 188.5 to even
         // yellow: black title, subject text at 0.8 of the bar
-        {Rgb(255, 255, 0), {Rgb(255, 255, 64), 0, Rgb(204, 204, 51)}},
+        {Rgb(255, 255, 0), {Rgb(255, 255, 64), Rgb(0, 0, 0), Rgb(204, 204, 51)}},
         // exactly 300 counts as light
-        {Rgb(100, 100, 100), {Rgb(139, 139, 139), 0, Rgb(111, 111, 111)}},
+        {Rgb(100, 100, 100), {Rgb(139, 139, 139), Rgb(0, 0, 0), Rgb(111, 111, 111)}},
     };
     for (const auto& c : cases) {
         const BarColours colours = BarColoursFor(c.subject);
-        EXPECT_EQ(colours.Bar, c.expected.Bar) << std::hex << c.subject;
-        EXPECT_EQ(colours.Title, c.expected.Title) << std::hex << c.subject;
-        EXPECT_EQ(colours.Subject, c.expected.Subject) << std::hex << c.subject;
+        EXPECT_EQ(colours.Bar, c.expected.Bar) << c.subject.Stored();
+        EXPECT_EQ(colours.Title, c.expected.Title) << c.subject.Stored();
+        EXPECT_EQ(colours.Subject, c.expected.Subject) << c.subject.Stored();
     }
 }
 

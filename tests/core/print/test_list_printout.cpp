@@ -94,7 +94,7 @@ TEST(ListLineTextTest, FieldsFollowTheOptions) {
 class LayOutListTest : public ::testing::Test {
 protected:
     LayOutListTest() {
-        state.SubjectList = {{"English", Rgb(255, 128, 0), false}, {"Art", 0, true}};
+        state.SubjectList = {{"English", Rgb(255, 128, 0), false}, {"Art", Colour{}, true}};
     }
     PrintDocument LayOut(const ListPrintOptions& options) {
         return LayOutList(state, options, 11520, 15120, PrintDay, DateText, FixedListMeasure());
@@ -127,7 +127,7 @@ TEST_F(LayOutListTest, HeaderThenProjectsInDisplayOrderWithNotesIndented) {
         EXPECT_EQ(document.Ops[i].Points, expected[i].points) << i;
         EXPECT_EQ(document.Ops[i].Text, expected[i].text) << i;
     }
-    EXPECT_EQ(document.Ops[0].Colour, 0) << "the header is black";
+    EXPECT_EQ(document.Ops[0].Colour, Rgb(0, 0, 0)) << "the header is black";
     EXPECT_EQ(document.Ops[2].Colour, document.Ops[1].Colour) << "notes take the line's colour";
     EXPECT_EQ(document.Pages, 1);
 }
@@ -137,13 +137,13 @@ TEST_F(LayOutListTest, ColoursFollowTheDarknessOrStayBlack) {
     struct Case {
         bool useColours;
         Darkness darkness;
-        std::int32_t colour;
+        Colour colour;
     };
     // Darkish orange, 212, 107, 0, is still too light for paper and is darkened further.
     const Case cases[] = {{true, Darkness::Dark, Rgb(170, 85, 0)},
-                          {true, Darkness::Darkish, JoinColour(ReadableOnPaper({212, 107, 0}))},
-                          {true, Darkness::Normal, JoinColour(ReadableOnPaper({255, 128, 0}))},
-                          {false, Darkness::Dark, 0}};
+                          {true, Darkness::Darkish, ReadableOnPaper(Rgb(212, 107, 0))},
+                          {true, Darkness::Normal, ReadableOnPaper(Rgb(255, 128, 0))},
+                          {false, Darkness::Dark, Rgb(0, 0, 0)}};
     for (const auto& c : cases) {
         ListPrintOptions options;
         options.UseColours = c.useColours;
@@ -162,8 +162,8 @@ TEST_F(LayOutListTest, YellowSubjectsPrintReadably) {
         options.Darkness = darkness;
         const PrintDocument document = LayOut(options);
         ASSERT_EQ(document.Ops.size(), 2U);
-        const ColourParts printed = SplitColour(document.Ops[1].Colour);
-        EXPECT_NE(printed, (ColourParts{255, 255, 0}));
+        const Colour printed = document.Ops[1].Colour;
+        EXPECT_NE(printed, Rgb(255, 255, 0));
         EXPECT_EQ(printed.Red, printed.Green) << "still a yellow";
         EXPECT_EQ(printed.Blue, 0) << "still a yellow";
         EXPECT_LE(printed.Red, 130) << "dark enough for paper";

@@ -23,7 +23,7 @@ ProjectRecord Due(std::int32_t day, const char* subject = "Maths",
 
 TEST(SuggestDarknessTest, FollowsTheLightestSubjectColours) {
     struct Case {
-        std::vector<std::int32_t> colours;
+        std::vector<Colour> colours;
         Darkness expected;
     };
     const Case cases[] = {
@@ -36,7 +36,7 @@ TEST(SuggestDarknessTest, FollowsTheLightestSubjectColours) {
     };
     for (const auto& c : cases) {
         std::vector<SubjectRecord> subjects;
-        for (std::int32_t colour : c.colours)
+        for (const Colour colour : c.colours)
             subjects.push_back({"S", colour, true}); // hidden ones count too
         EXPECT_EQ(SuggestDarkness(subjects), c.expected) << c.colours.size();
     }
@@ -45,9 +45,9 @@ TEST(SuggestDarknessTest, FollowsTheLightestSubjectColours) {
 TEST(DarkenColourTest, DividesEachByteAndRoundsHalvesToEven) {
     struct Case {
         Darkness darkness;
-        ColourParts expected;
+        Colour expected;
     };
-    const std::int32_t orange = Rgb(255, 128, 0);
+    const Colour orange = Rgb(255, 128, 0);
     const Case cases[] = {
         {Darkness::Normal, {255, 128, 0}},
         {Darkness::Darkish, {212, 107, 0}}, // 212.5 rounds to 212
@@ -56,22 +56,22 @@ TEST(DarkenColourTest, DividesEachByteAndRoundsHalvesToEven) {
     for (const auto& c : cases)
         EXPECT_EQ(DarkenColour(orange, c.darkness), c.expected);
     // 3 / 1.2 = 2.5 rounds down to 2; 9 / 1.2 = 7.5 rounds up to 8
-    EXPECT_EQ(DarkenColour(Rgb(3, 9, 6), Darkness::Darkish), (ColourParts{2, 8, 5}));
+    EXPECT_EQ(DarkenColour(Rgb(3, 9, 6), Darkness::Darkish), (Colour{2, 8, 5}));
 }
 
 // WCAG 2: the relative luminance of an sRGB colour and its contrast with white.
-double Luminance(const ColourParts& c) {
+double Luminance(Colour c) {
     const auto channel = [](int byte) {
         const double v = byte / 255.0;
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * channel(c.Red) + 0.7152 * channel(c.Green) + 0.0722 * channel(c.Blue);
 }
-double ContrastWithWhite(const ColourParts& c) {
+double ContrastWithWhite(Colour c) {
     return (1.0 + 0.05) / (Luminance(c) + 0.05);
 }
 // The hue in degrees, or -1 for a grey.
-double Hue(const ColourParts& c) {
+double Hue(Colour c) {
     const double r = c.Red, g = c.Green, b = c.Blue;
     const double high = std::max({r, g, b}), low = std::min({r, g, b});
     if (high == low)
@@ -87,7 +87,7 @@ double Hue(const ColourParts& c) {
 TEST(ReadableOnPaperTest, LightColoursDarkenToReadableContrastKeepingTheirHue) {
     struct Case {
         const char* Name;
-        ColourParts Colour;
+        vm::Colour Colour;
         bool Changed;
     };
     const Case cases[] = {
@@ -101,7 +101,7 @@ TEST(ReadableOnPaperTest, LightColoursDarkenToReadableContrastKeepingTheirHue) {
         {"mid grey", {118, 118, 118}, false}, // 4.54 : 1
     };
     for (const Case& c : cases) {
-        const ColourParts printed = ReadableOnPaper(c.Colour);
+        const Colour printed = ReadableOnPaper(c.Colour);
         const double contrast = ContrastWithWhite(printed);
         EXPECT_GE(contrast, 4.5) << c.Name;
         if (!c.Changed) {
@@ -129,8 +129,8 @@ TEST(ReadableOnPaperTest, EveryDarknessPrintsReadably) {
             for (int b = 0; b <= 255; b += 51)
                 for (const Darkness darkness :
                      {Darkness::Normal, Darkness::Darkish, Darkness::Dark}) {
-                    const ColourParts darkened = DarkenColour(Rgb(r, g, b), darkness);
-                    const ColourParts printed = ReadableOnPaper(darkened);
+                    const Colour darkened = DarkenColour(Rgb(r, g, b), darkness);
+                    const Colour printed = ReadableOnPaper(darkened);
                     EXPECT_GE(ContrastWithWhite(printed), 4.5) << r << ' ' << g << ' ' << b;
                     EXPECT_NEAR(ContrastOnWhite(printed), ContrastWithWhite(printed), 1e-9);
                 }
@@ -182,7 +182,8 @@ TEST(MonthsToPrintTest, TheMonthsOfVisibleProjects) {
     };
     for (const auto& c : cases) {
         AppState state;
-        state.SubjectList = {{"Maths", 255, false}, {"Art", 255, true}};
+        state.SubjectList = {{"Maths", Colour::FromStored(255), false},
+                             {"Art", Colour::FromStored(255), true}};
         state.ProjectList = c.projects;
         EXPECT_EQ(MonthsToPrint(state, c.includeEmpties), c.expected) << c.name;
     }

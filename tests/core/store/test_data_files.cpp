@@ -285,7 +285,7 @@ TEST(DataFolder, EmptyOrRelativeFolderIsRefusedNotTheWorkingDirectory) {
         AppState state;
         state.DataFolder = folder;
         state.ProjectList = {Project(1, "mine")};
-        state.SubjectList = {{"Mine", 2, false}};
+        state.SubjectList = {{"Mine", Colour::FromStored(2), false}};
         EXPECT_FALSE(LoadProjects(state).Opened);
         EXPECT_FALSE(LoadSubjects(state).Opened);
         EXPECT_EQ(state.ProjectList[0].Title, "mine");
@@ -577,8 +577,8 @@ TEST(LoadSubjects, ReadsSortsAndKeepsHiddenFlagsByName) {
     EXPECT_TRUE(result.Opened);
     EXPECT_FALSE(result.Damage.has_value());
     EXPECT_EQ(Names(state.SubjectList), (std::vector<std::string>{"Art", "Biology", "chemistry"}));
-    EXPECT_EQ(state.SubjectList[1].Colour, 255);
-    EXPECT_EQ(state.SubjectList[0].Colour, 16711680);
+    EXPECT_EQ(state.SubjectList[1].Colour, Rgb(255, 0, 0));
+    EXPECT_EQ(state.SubjectList[0].Colour, Rgb(0, 0, 255));
     EXPECT_FALSE(state.SubjectList[0].Hidden);
 
     state.SubjectList[2].Hidden = true; // chemistry
@@ -594,7 +594,7 @@ TEST(LoadSubjects, ReadsSortsAndKeepsHiddenFlagsByName) {
 TEST(LoadSubjects, MissingFileKeepsTheListAndDamageKeepsWhatWasRead) {
     test::TempStore store;
     auto& state = store.State();
-    state.SubjectList = {{"Kept", 1, false}};
+    state.SubjectList = {{"Kept", Colour::FromStored(1), false}};
     EXPECT_FALSE(LoadSubjects(state).Opened);
     EXPECT_EQ(Names(state.SubjectList), std::vector<std::string>{"Kept"});
 
@@ -608,10 +608,37 @@ TEST(LoadSubjects, MissingFileKeepsTheListAndDamageKeepsWhatWasRead) {
     EXPECT_EQ(Names(state.SubjectList), (std::vector<std::string>{"Caf\xC3\xA9", "Zoology"}));
 }
 
+// Only the low 24 bits of a stored colour are shown; a damaged number with a top byte or a
+// sign is still written back as it was read.
+TEST(LoadSubjects, DamagedColoursShowTheirLowBytesAndAreWrittenBackAsRead) {
+    struct Case {
+        const char* Stored;
+        Colour Shown;
+    };
+    const Case cases[] = {{"-1", Rgb(255, 255, 255)},
+                          {"33423615", Rgb(255, 0, 254)}, // 0x01FE00FF
+                          {"-16777216", Rgb(0, 0, 0)},    // 0xFF000000
+                          {"2147483647", Rgb(255, 255, 255)},
+                          {"8421504", Rgb(128, 128, 128)}};
+    for (const Case& c : cases) {
+        test::TempStore store;
+        const std::string bytes = std::string("\"Art\",") + c.Stored + "\r\n";
+        store.Write("Subjects.txt", bytes);
+        auto& state = store.State();
+        ASSERT_TRUE(LoadSubjects(state).Opened) << c.Stored;
+        ASSERT_EQ(state.SubjectList.size(), 1U) << c.Stored;
+        EXPECT_EQ(state.SubjectList[0].Colour.Shown(), c.Shown) << c.Stored;
+        ASSERT_FALSE(SaveSubjects(state).has_value()) << c.Stored;
+        EXPECT_EQ(store.Read("Subjects.txt"), bytes) << c.Stored;
+    }
+}
+
 TEST(SaveSubjects, WritesNamedSubjectsOnly) {
     test::TempStore store;
     auto& state = store.State();
-    state.SubjectList = {{"My Subject", 255, true}, {"", 7, false}, {"Caf\xC3\xA9", 0, false}};
+    state.SubjectList = {{"My Subject", Colour::FromStored(255), true},
+                         {"", Colour::FromStored(7), false},
+                         {"Caf\xC3\xA9", Colour{}, false}};
     ASSERT_FALSE(SaveSubjects(state).has_value());
     EXPECT_EQ(store.Read("Subjects.txt"), "\"My Subject\",255\r\n\"Caf\xC3\xA9\",0\r\n");
 
@@ -654,10 +681,10 @@ std::vector<std::string> ReferenceSort(std::vector<std::string> names) {
 std::vector<std::string> Sorted(const std::vector<std::string>& names) {
     std::vector<SubjectRecord> subjects;
     for (std::size_t i = 0; i < names.size(); ++i)
-        subjects.push_back({names[i], static_cast<std::int32_t>(i), false});
+        subjects.push_back({names[i], Rgb(static_cast<int>(i), 0, 0), false});
     SortSubjects(subjects);
     for (const auto& subject : subjects) // each record moves as a whole
-        EXPECT_EQ(subject.Name, names[static_cast<std::size_t>(subject.Colour)]);
+        EXPECT_EQ(subject.Name, names[subject.Colour.Red]);
     return Names(subjects);
 }
 
@@ -718,13 +745,14 @@ TEST(SortSubjects, MatchesTheExchangeSortOnRandomLists) {
 
 TEST(FindSubject, ExactNameOrGreyNone) {
     AppState state;
-    state.SubjectList = {{"Biology", 255, true}, {"Biology", 7, false}};
+    state.SubjectList = {{"Biology", Colour::FromStored(255), true},
+                         {"Biology", Colour::FromStored(7), false}};
     const auto found = FindSubject(state, "Biology");
-    EXPECT_EQ(found.Colour, 255);
+    EXPECT_EQ(found.Colour, Rgb(255, 0, 0));
     EXPECT_TRUE(found.Hidden);
     const auto missing = FindSubject(state, "biology");
     EXPECT_EQ(missing.Name, "None");
-    EXPECT_EQ(missing.Colour, 0x808080);
+    EXPECT_EQ(missing.Colour, Rgb(128, 128, 128));
     EXPECT_FALSE(missing.Hidden);
 }
 

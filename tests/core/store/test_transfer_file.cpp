@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ ProjectRecord Project(std::int32_t id, std::string title, std::string subject, s
 
 AppState StateWithMaths() {
     AppState state;
-    state.SubjectList = {{"Biology", 65280, false}, {"Maths", 255, false}};
+    state.SubjectList = {{"Biology", Colour::FromStored(65280), false},
+                         {"Maths", Colour::FromStored(255), false}};
     state.ProjectList = {
         Project(17, "Essay", "Maths", 39480, ProjectClass::Normal, -1, "first|second"),
         Project(18, "Lab", "Biology", 39481),
@@ -73,11 +75,25 @@ TEST(TransferFileText, ExportNameWithADoubleQuoteStillReadsBack) {
     EXPECT_EQ(file->Projects[0].Subject, "5'' Lab");
 }
 
+// A subjects file may hold a damaged colour with a top byte or a sign; the transfer file
+// carries the colour the subject shows, which its reader accepts.
+TEST(TransferFileText, DamagedSubjectColourExportsAsShown) {
+    AppState state = StateWithMaths();
+    for (const std::int32_t stored : {-1, 0x01FE00FF, std::numeric_limits<std::int32_t>::min()}) {
+        state.SubjectList[1].Colour = Colour::FromStored(stored);
+        const std::string text = TransferFileText(state, 1, "Maths");
+        const auto file = ParseTransferFile(text);
+        ASSERT_TRUE(file) << text;
+        EXPECT_EQ(file->Colour, state.SubjectList[1].Colour.Shown()) << stored;
+        EXPECT_EQ(file->Colour.StoredHighByte, 0) << stored;
+    }
+}
+
 TEST(ParseTransferFile, ReadsWhatTheExportWrote) {
     const auto file = ParseTransferFile(TransferFileText(StateWithMaths(), 1, "Maths"));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->SubjectName, "Maths");
-    EXPECT_EQ(file->Colour, 255);
+    EXPECT_EQ(file->Colour, Rgb(255, 0, 0));
     ASSERT_EQ(file->Projects.size(), 2U);
     const ProjectRecord& exam = file->Projects[1];
     EXPECT_EQ(exam.ID, 20);
@@ -309,7 +325,7 @@ TEST(AddTransferFile, AddsTheSubjectAndNewProjectsWithNewIDs) {
     EXPECT_TRUE(summary.SubjectAdded);
     ASSERT_EQ(state.SubjectList.size(), 3U);
     EXPECT_EQ(state.SubjectList.back().Name, "Physics");
-    EXPECT_EQ(state.SubjectList.back().Colour, 123);
+    EXPECT_EQ(state.SubjectList.back().Colour, Rgb(123, 0, 0));
     ASSERT_EQ(state.ProjectList.size(), 6U);
     EXPECT_EQ(state.ProjectList[4].ID, 21);
     EXPECT_EQ(state.ProjectList[4].Title, "Waves");
@@ -342,7 +358,8 @@ TEST(AddTransferFile, FollowsTheDuplicateRule) {
         EXPECT_EQ(summary.Read, 1) << c.Name;
         EXPECT_EQ(state.ProjectList.size(), c.Added ? 5U : 4U) << c.Name;
         EXPECT_FALSE(summary.SubjectAdded) << c.Name;
-        EXPECT_EQ(state.SubjectList[1].Colour, 255) << c.Name << ": the user's colour stays";
+        EXPECT_EQ(state.SubjectList[1].Colour, Rgb(255, 0, 0))
+            << c.Name << ": the user's colour stays";
     }
 }
 

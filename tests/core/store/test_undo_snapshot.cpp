@@ -30,7 +30,8 @@ class UndoSnapshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppState& state = m_store.State();
-        state.SubjectList = {{"History", 255, false, false}, {"Maths", 65280, false, false}};
+        state.SubjectList = {{"History", Colour::FromStored(255), false, false},
+                             {"Maths", Colour::FromStored(65280), false, false}};
         state.ProjectList = {Project(1, "Essay", "History"), Project(2, "Sources", "History"),
                              Project(3, "Sheet 4", "Maths")};
         state.ProjectList[2].Recurrence = RecurrenceKind::Weekly;
