@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/command_line.h"
 #include "core/desktop/drive_table.h"
 
 #include <QString>
@@ -63,6 +64,9 @@ struct ProgramHooks {
 struct Program {
     AppState State;
     std::vector<std::string> Arguments;
+    // How the desktop that launched this start lets it take the focus; read before the
+    // toolkit takes the startup id from the environment.
+    ActivationHandOver Activation;
     std::filesystem::path WorkingDirectory;
     DriveTable Drives;
     PromptService* Prompts = nullptr;

@@ -446,6 +446,10 @@ void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& ar
         handed.push_back(argument.toStdString());
     if (m_feeds->TakeHandedOverCommand(handed))
         return;
+    if (HasWholeArgument(handed, AddProjectOption)) {
+        AddProjectFromOutside(ActivationFrom(ReadActivationArguments(handed)));
+        return;
+    }
     // The import says what it added; a start without a file only brings the list forward.
     LinkServices services = LinkServicesFor(program);
     services.AnotherInstanceRunning = {}; // this is the instance that keeps running
@@ -453,6 +457,31 @@ void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& ar
     program.State.BringToFront = true;
     RefreshDisplay(program);
     BringToFrontAndActivate(m_display.Panel());
+}
+
+OutsideActivation ActivationFrom(const ActivationHandOver& handed) {
+    OutsideActivation activation;
+    activation.Token = QString::fromStdString(handed.Token);
+    activation.StartupId = QString::fromStdString(handed.StartupId);
+    activation.UserTime = StartupIdTime(handed.StartupId).value_or(0);
+    return activation;
+}
+
+void ProgramWindows::AddProjectFromOutside(const OutsideActivation& activation) {
+    // From the event loop: the hand-over or the key press is answered first, and the dialog
+    // waits in a loop of its own as it does when opened from the menu.
+    QTimer::singleShot(0, &m_menuBar, [this, activation] {
+        if (!m_editing.OpenAddProject()) {
+            if (ProjectDialog* open = m_editing.Dialog())
+                ActivateFromOutside(*open, activation);
+            return;
+        }
+        if (ProjectDialog* dialog = m_editing.Dialog()) {
+            ActivateFromOutside(*dialog, activation);
+            dialog->WaitWhileVisible();
+        }
+        m_editing.FinishAddProject();
+    });
 }
 
 } // namespace vm
