@@ -24,6 +24,7 @@
 #include "net/link_import.h"
 #include "net/update_check.h"
 #include "net/update_install.h"
+#include "platform/global_shortcut.h"
 #include "platform/window_activation.h"
 #include "platform/work_area_watcher.h"
 #include "print/print_options_window.h"
@@ -94,6 +95,10 @@ public:
     // shortcut): the project dialog opens from the event loop, in front with the focus. An
     // open project dialog is brought forward instead.
     void AddProjectFromOutside(const OutsideActivation& activation);
+    // Takes the system-wide shortcut for Add Project that this computer keeps, once the data
+    // folder is known (the start-up's TakeGlobalShortcut); why it is not held is shown on the
+    // options' Keyboard page.
+    void StartGlobalShortcut(Program& program);
 
     // Opens the about window, or brings the open one to the front.
     void ShowAbout();
@@ -113,6 +118,9 @@ private:
     // The update check, made when first needed (at the end of the start-up or by the options).
     UpdateChecker& UpdateCheck(Program& program);
     LinkServices LinkServicesFor(Program& program);
+    // Takes the shortcut in place of the one held; saves it unless another program keeps it
+    // from being taken (the one held before is then held again). Why it was refused, or empty.
+    QString UseAddProjectShortcut(Program& program, const QString& shortcut);
 
     ListDisplay m_display;
     MenuBar m_menuBar;
@@ -139,6 +147,9 @@ private:
     std::unique_ptr<TutorialPlayer> m_tutorials;
     std::unique_ptr<ReminderClock> m_reminders;
     std::unique_ptr<ProgramFeeds> m_feeds;
+    std::unique_ptr<GlobalShortcut> m_addProjectShortcut;
+    QString m_shortcutText;    // as this computer keeps it
+    QString m_shortcutProblem; // why it is not held, or empty
 };
 
 } // namespace vm

@@ -13,6 +13,7 @@ namespace vm {
 
 struct OptionsContext;
 class OptionsCategoryTile;
+class KeyboardOptionsPage;
 class OptionsGeneralPage;
 class OptionsViewPage;
 class ReminderOptionsPage;
@@ -24,7 +25,7 @@ class OptionsDialog final : public QDialog {
     Q_OBJECT
 public:
     // The pages in the order of their tiles.
-    enum Page { ViewPage = 0, GeneralPage = 1, RemindersPage = 2 };
+    enum Page { ViewPage = 0, GeneralPage = 1, RemindersPage = 2, KeyboardPage = 3 };
 
     explicit OptionsDialog(OptionsContext& context, QWidget* parent = nullptr);
     ~OptionsDialog() override;
@@ -41,6 +42,7 @@ public:
 
     OptionsViewPage& View() { return *m_viewPage; }
     OptionsGeneralPage& General() { return *m_generalPage; }
+    KeyboardOptionsPage& Keyboard() { return *m_keyboardPage; }
 
     // The controls of every page as plain values.
     OptionsFields ReadFields() const;
@@ -65,6 +67,7 @@ private:
     OptionsViewPage* m_viewPage = nullptr;
     OptionsGeneralPage* m_generalPage = nullptr;
     ReminderOptionsPage* m_reminderPage = nullptr;
+    KeyboardOptionsPage* m_keyboardPage = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 

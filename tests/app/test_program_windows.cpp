@@ -105,6 +105,7 @@ TEST_F(ProgramWindowsTest, EveryHookAndEveryListCommandIsConnected) {
                               VM_LISTED(hooks, BuildDueDateMap),
                               VM_LISTED(hooks, BuildList),
                               VM_LISTED(hooks, TakeHandedOverStart),
+                              VM_LISTED(hooks, TakeGlobalShortcut),
                               VM_LISTED(hooks, OfferProjectDraft),
                               VM_LISTED(hooks, StopAsking),
                               VM_LISTED(hooks, ProjectsChanged)};

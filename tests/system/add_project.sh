@@ -19,6 +19,8 @@ start_openbox
 panel_pid=$!
 make_store
 export VELLUMARK_DRIVES="E=$work/stick:removable"
+# Never checks for updates, so the start asks nothing.
+printf '"http://127.0.0.1/",0,1,0,30\r\n' >"$store/Update.ini"
 
 active_name() {
     xdotool getactivewindow getwindowname 2>/dev/null
@@ -68,8 +70,58 @@ xdotool key Tab
 xdotool type --delay 20 "Red"
 xdotool key Tab
 xdotool type --delay 20 "+3"
+# Done is enabled by the dialog's next check of its boxes.
+sleep 0.5
 xdotool key Return
 wait_for 10 'grep -q "\"Poster\"" "$store/Projects.txt"' ||
     fail "the project typed in the dialog opened by --add-project was not saved"
 kill -0 "$app_pid" || fail "the running copy ended"
+
+# The global shortcut, pressed through XTEST while another program has the focus.
+focus_elsewhere
+xdotool key super+shift+a
+dialog_focused "the shortcut Super+Shift+A"
+close_dialog
+
+# Another client holds Super+Shift+A before the program starts: the program says so and
+# the key stays the other client's.
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+"$key_holder" a >"$work/holder.log" 2>&1 &
+holder_pid=$!
+more_pids="$more_pids $holder_pid"
+wait_for 5 'grep -q ready "$work/holder.log"' || fail "the other client did not grab the key"
+start_program_on_stick
+wait_for 10 'grep -qF "Super+Shift+A is taken by another program. Choose another shortcut." \
+    "$work/app.log"' || fail "the program did not say that the shortcut is taken"
+xdotool key super+shift+a
+sleep 1
+[ -z "$(window_id Project)" ] || fail "the program took a shortcut that another client holds"
+
+# The Keyboard page of the options says it too; another shortcut chosen there is taken.
+open_menu_entry 1215 # Options...
+wait_for 5 '[ -n "$(window_id Options)" ]' || fail "the options did not open"
+set -- $(settled_place_of Options)
+options_x=$1
+options_y=$2
+xdotool mousemove $((options_x + 1605 / 30)) $((options_y + (60 + 3 * 1020 + 500) / 15)) click 1
+sleep 0.5
+[ -n "${screenshots:-}" ] && import -window root "$screenshots/keyboard_page_taken.png"
+# The shortcut box, then the new combination and OK.
+xdotool mousemove $((options_x + (1680 + 240 + 1350) / 15)) $((options_y + (60 + 480 + 150) / 15)) click 1
+xdotool key ctrl+alt+p
+sleep 0.5
+[ -n "${screenshots:-}" ] && import -window root "$screenshots/keyboard_page_chosen.png"
+xdotool mousemove $((options_x + (3660 + 600) / 15)) $((options_y + (7620 + 180) / 15)) click 1
+wait_for 5 '[ -z "$(window_id Options)" ]' || fail "OK did not close the options"
+grep -qx 'AddProject=Ctrl+Alt+P.' "$store/Keyboard Settings.txt" ||
+    fail "the chosen shortcut was not kept: $(cat "$store/Keyboard Settings.txt" 2>&1)"
+focus_elsewhere
+xdotool key ctrl+alt+p
+dialog_focused "the shortcut Ctrl+Alt+P chosen in the options"
+xdotool type --delay 20 "Essay 2 green +3 20%"
+sleep 0.5
+[ -n "${screenshots:-}" ] && import -window root "$screenshots/quick_entry.png"
+close_dialog
 echo "add_project: ok"

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(NoteError);
     const Window root = DefaultRootWindow(display);
-    for (const unsigned int locks : {0U, LockMask, Mod2Mask, LockMask | Mod2Mask})
+    const unsigned int lockStates[] = {0U, LockMask, Mod2Mask, LockMask | Mod2Mask};
+    for (const unsigned int locks : lockStates)
         XGrabKey(display, code, Mod4Mask | ShiftMask | locks, root, True, GrabModeAsync,
                  GrabModeAsync);
     XSync(display, False);
