@@ -5,7 +5,9 @@
 # - "vellumark --add-project" while the program runs hands over and the running copy opens
 #   the dialog, and a first start with it opens the dialog at once;
 # - the global shortcut (Super+Shift+A, pressed through XTEST) opens it;
-# - a shortcut that another X client holds is reported on the options' Keyboard page.
+# - a shortcut that another X client holds is reported, and another one chosen on the
+#   options' Keyboard page is taken;
+# - a whole line typed in the name box fills the subject, due date and weighting on Use.
 #   add_project.sh <vellumark binary> <strut_panel binary> <key_holder binary>
 set -eu
 program=$1
@@ -120,8 +122,14 @@ grep -qx 'AddProject=Ctrl+Alt+P.' "$store/Keyboard Settings.txt" ||
 focus_elsewhere
 xdotool key ctrl+alt+p
 dialog_focused "the shortcut Ctrl+Alt+P chosen in the options"
-xdotool type --delay 20 "Essay 2 green +3 20%"
+# Quick entry: the whole line in the name box, then Use (Alt+U) and Done (Enter).
+xdotool type --delay 20 "Chapter 9 green +3 20%"
 sleep 0.5
 [ -n "${screenshots:-}" ] && import -window root "$screenshots/quick_entry.png"
-close_dialog
+xdotool key alt+u
+sleep 0.5
+[ -n "${screenshots:-}" ] && import -window root "$screenshots/quick_entry_used.png"
+xdotool key Return
+wait_for 10 'grep -q "\"Chapter 9\",\"Green\",[0-9]*,0,20," "$store/Projects.txt"' ||
+    fail "quick entry did not fill the project: $(grep Chapter "$store/Projects.txt")"
 echo "add_project: ok"
