@@ -1,5 +1,7 @@
 #include "platform/global_shortcut.h"
 
+#include "platform/kde_global_accel.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -93,6 +95,25 @@ GlobalShortcut::~GlobalShortcut() {
 
 GlobalShortcut::Result GlobalShortcut::Take(const QKeySequence& keys) {
     Release();
+    if (!m_kde) {
+        auto kde = std::make_unique<KdeGlobalAccel>(QDBusConnection::sessionBus(), m_pressed);
+        if (kde->ServiceAvailable())
+            m_kde = std::move(kde);
+    }
+    if (m_kde) {
+        switch (m_kde->Take(keys)) {
+        case KdeGlobalAccel::Result::Taken:
+            return keys.isEmpty() ? Result::Cleared : Result::Taken;
+        case KdeGlobalAccel::Result::TakenByAnother:
+            return Result::TakenByAnother;
+        case KdeGlobalAccel::Result::Failed:
+            break; // the key grab instead
+        }
+    }
+    return Grab(keys);
+}
+
+GlobalShortcut::Result GlobalShortcut::Grab(const QKeySequence& keys) {
     if (keys.isEmpty())
         return Result::Cleared;
     const X11Connection x11 = Connection();

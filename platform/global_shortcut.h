@@ -5,13 +5,16 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <memory>
 
 namespace vm {
 
-// A key combination that reaches the program wherever the keyboard focus is. It is taken by
-// grabbing the key on the X root window, with every state of Caps Lock and Num Lock, and its
-// presses are read from the toolkit's native events.
+class KdeGlobalAccel;
+
+// A key combination that reaches the program wherever the keyboard focus is. It is taken
+// through KDE's shortcut service where that runs (KdeGlobalAccel), else by grabbing the key
+// on the X root window, with every state of Caps Lock and Num Lock, its presses read from
+// the toolkit's native events.
 class GlobalShortcut final : public QAbstractNativeEventFilter {
 public:
     // Called with the X server time of the key press, for the window it opens.
@@ -36,7 +39,11 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    // The grab on the X root window.
+    Result Grab(const QKeySequence& keys);
+
     Pressed m_pressed;
+    std::unique_ptr<KdeGlobalAccel> m_kde; // while the service runs
     std::uint8_t m_keyCode = 0;
     std::uint16_t m_modifiers = 0;
     bool m_held = false;
