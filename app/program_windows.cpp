@@ -461,10 +461,13 @@ void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& ar
         handed.push_back(argument.toStdString());
     if (m_feeds->TakeHandedOverCommand(handed))
         return;
+    const OutsideActivation activation = ActivationFrom(ReadActivationArguments(handed));
     if (HasWholeArgument(handed, AddProjectOption)) {
-        AddProjectFromOutside(ActivationFrom(ReadActivationArguments(handed)));
+        AddProjectFromOutside(activation);
         return;
     }
+    // The start that handed over showed no window: the launcher stops waiting for one.
+    EndStartupFeedback(m_menuBar, activation.StartupId);
     // The import says what it added; a start without a file only brings the list forward.
     LinkServices services = LinkServicesFor(program);
     services.AnotherInstanceRunning = {}; // this is the instance that keeps running

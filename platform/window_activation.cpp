@@ -43,7 +43,7 @@ void AskToActivate(Display* display, Window window, std::uint32_t userTime) {
 
 // The startup notification "remove" message for a start that showed no window of its own:
 // without it the launcher keeps its busy feedback until its own time limit.
-void EndStartupFeedback(Display* display, Window sender, const QString& startupId) {
+void SendStartupRemove(Display* display, Window sender, const QString& startupId) {
     QByteArray quoted;
     for (const char c : startupId.toUtf8()) {
         if (c == '"' || c == '\\')
@@ -83,7 +83,7 @@ void ActivateFromOutside(QWidget& window, const OutsideActivation& activation) {
     if (Display* display = X11Display()) {
         const auto id = static_cast<Window>(window.winId());
         if (!activation.StartupId.isEmpty())
-            EndStartupFeedback(display, id, activation.StartupId);
+            SendStartupRemove(display, id, activation.StartupId);
         // The window was mapped before this request on the same connection, so the window
         // manager has taken it on by the time it reads the request. A window manager still
         // busy with the mapping gets one more request a moment later.
@@ -98,6 +98,16 @@ void ActivateFromOutside(QWidget& window, const OutsideActivation& activation) {
     }
 #endif
     window.activateWindow();
+}
+
+void EndStartupFeedback(QWidget& sender, const QString& startupId) {
+#if QT_CONFIG(xcb)
+    if (Display* display = X11Display(); display != nullptr && !startupId.isEmpty())
+        SendStartupRemove(display, static_cast<Window>(sender.winId()), startupId);
+#else
+    Q_UNUSED(sender);
+    Q_UNUSED(startupId);
+#endif
 }
 
 } // namespace vm

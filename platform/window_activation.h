@@ -23,4 +23,8 @@ struct OutsideActivation {
 // ended; under Wayland the token is handed to the compositor.
 void ActivateFromOutside(QWidget& window, const OutsideActivation& activation);
 
+// Ends the launcher's busy feedback for a start that handed over and showed no window of its
+// own (X startup notification "remove"), sent as from sender's window. Nothing without X.
+void EndStartupFeedback(QWidget& sender, const QString& startupId);
+
 } // namespace vm
