@@ -1,6 +1,7 @@
 #include "platform/global_shortcut.h"
 
 #include "platform/kde_global_accel.h"
+#include "platform/portal_global_shortcuts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -95,6 +96,15 @@ GlobalShortcut::~GlobalShortcut() {
 
 GlobalShortcut::Result GlobalShortcut::Take(const QKeySequence& keys) {
     Release();
+    if (!m_portal && !m_kde) {
+        auto portal =
+            std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus(), m_pressed);
+        if (portal->ServiceAvailable())
+            m_portal = std::move(portal);
+    }
+    // The desktop binds what it decides, and may ask the student first: no refusal here.
+    if (m_portal && m_portal->Take(keys))
+        return keys.isEmpty() ? Result::Cleared : Result::Taken;
     if (!m_kde) {
         auto kde = std::make_unique<KdeGlobalAccel>(QDBusConnection::sessionBus(), m_pressed);
         if (kde->ServiceAvailable())

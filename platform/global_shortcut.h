@@ -10,8 +10,10 @@
 namespace vm {
 
 class KdeGlobalAccel;
+class PortalGlobalShortcuts;
 
 // A key combination that reaches the program wherever the keyboard focus is. It is taken
+// through the desktop portal where that offers global shortcuts (PortalGlobalShortcuts), else
 // through KDE's shortcut service where that runs (KdeGlobalAccel), else by grabbing the key
 // on the X root window, with every state of Caps Lock and Num Lock, its presses read from
 // the toolkit's native events.
@@ -43,7 +45,8 @@ private:
     Result Grab(const QKeySequence& keys);
 
     Pressed m_pressed;
-    std::unique_ptr<KdeGlobalAccel> m_kde; // while the service runs
+    std::unique_ptr<PortalGlobalShortcuts> m_portal; // while the portal offers them
+    std::unique_ptr<KdeGlobalAccel> m_kde;           // while the service runs
     std::uint8_t m_keyCode = 0;
     std::uint16_t m_modifiers = 0;
     bool m_held = false;
