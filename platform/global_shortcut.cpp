@@ -96,6 +96,10 @@ GlobalShortcut::~GlobalShortcut() {
 
 GlobalShortcut::Result GlobalShortcut::Take(const QKeySequence& keys) {
     Release();
+    // Without a screen (tests, the offscreen platform) no desktop is asked for anything.
+    const QString platform = QGuiApplication::platformName();
+    if (qGuiApp == nullptr || platform == u"offscreen" || platform == u"minimal")
+        return keys.isEmpty() ? Result::Cleared : Result::NoDesktop;
     if (!m_portal && !m_kde) {
         auto portal =
             std::make_unique<PortalGlobalShortcuts>(QDBusConnection::sessionBus(), m_pressed);
