@@ -38,6 +38,7 @@ namespace {
 
 constexpr const char* UsageText =
     "Usage: vellumark [dir:X] [getdata X:] [vellink:... | file.vmst]\n"
+    "       vellumark --add-project [dir:X]\n"
     "       vellumark --list [--due-within DAYS] [dir:X]\n"
     "       vellumark --add-feed URL [--subject NAME] | --feeds | --refresh-feeds [dir:X]\n"
     "       vellumark --ics [--subject NAME] [dir:X]\n"
@@ -47,6 +48,8 @@ constexpr const char* UsageText =
     "\n"
     "  dir:X        keep the data store on drive X (see man vellumark for drives)\n"
     "  getdata X:   take the data store from the backup drive X at start\n"
+    "  --add-project  open the project dialog for a new project (in the running copy\n"
+    "               when there is one)\n"
     "  --list       print the projects the bars would show, one per line with the fields\n"
     "               separated by tabs, and exit without changing any file\n"
     "  --due-within DAYS  with --list: only the projects due within DAYS days\n"
@@ -102,6 +105,13 @@ int main(int argc, char** argv) {
                                   arguments, std::cout, std::cerr);
     }
 
+    // The toolkit takes the startup id out of the environment as it starts.
+    vm::ActivationHandOver activation;
+    if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN"))
+        activation.Token = token;
+    if (const char* startupId = std::getenv("DESKTOP_STARTUP_ID"))
+        activation.StartupId = startupId;
+
     PreferX11();
     vm::HeldXConnection checked;
     if (const auto problem = vm::DisplayServerProblem(checked)) {
@@ -132,6 +142,7 @@ int main(int argc, char** argv) {
     vm::UnattendedPrompts prompts(boxes);
     vm::Program program;
     program.Arguments = arguments;
+    program.Activation = activation;
     program.WorkingDirectory = workingDirectory;
     program.Drives = vm::DriveTable::FromSystem();
     // A stick plugged in or pulled out while the program runs: the table anew, with the
@@ -164,5 +175,7 @@ int main(int argc, char** argv) {
 
     if (vm::Main(program) == vm::StartupResult::Ended || program.EndRequested)
         return 0;
+    if (vm::HasWholeArgument(arguments, vm::AddProjectOption))
+        windows.AddProjectFromOutside(vm::ActivationFrom(program.Activation));
     return QApplication::exec();
 }

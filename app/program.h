@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/command_line.h"
 #include "core/desktop/drive_table.h"
 
 #include <QString>
@@ -49,6 +50,9 @@ struct ProgramHooks {
     // A later start on this store handed over its arguments: import its link or transfer
     // file and bring the list to the front.
     std::function<void(const QStringList& arguments)> TakeHandedOverStart;
+    // The store is loaded: the system-wide shortcut this computer keeps for Add Project is
+    // taken, before any question of the start-up.
+    std::function<void()> TakeGlobalShortcut;
     // Offers back a project dialog's text kept when the program was ended while it was open.
     std::function<void()> OfferProjectDraft;
     // The system ends the program: from now on no question waits for an answer, and later
@@ -63,6 +67,9 @@ struct ProgramHooks {
 struct Program {
     AppState State;
     std::vector<std::string> Arguments;
+    // How the desktop that launched this start lets it take the focus; read before the
+    // toolkit takes the startup id from the environment.
+    ActivationHandOver Activation;
     std::filesystem::path WorkingDirectory;
     DriveTable Drives;
     PromptService* Prompts = nullptr;

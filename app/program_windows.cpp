@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/tutorial_pace.h"
 #include "core/command_line.h"
+#include "core/desktop/keyboard_settings.h"
 #include "dialogs/project_draft.h"
 #include "dialogs/subject_creator.h"
 #include "dialogs/subject_palette.h"
@@ -27,6 +28,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+
+#include <iostream>
 
 namespace vm {
 
@@ -296,6 +299,15 @@ void ProgramWindows::ShowOptions(Program& program) {
         options.ApplyReminderSettings = [this](const ReminderSettings& settings) {
             return m_reminders->UseSettings(settings);
         };
+        options.AddProjectShortcutOf = [this] {
+            return m_shortcutText;
+        };
+        options.AddProjectShortcutProblem = [this] {
+            return m_shortcutProblem;
+        };
+        options.ApplyAddProjectShortcut = [this, &program](const QString& shortcut) {
+            return UseAddProjectShortcut(program, shortcut);
+        };
         options.OpenViewBar = [this] {
             m_viewBar.Open();
         };
@@ -391,6 +403,9 @@ void ProgramWindows::ConnectStartup(Program& program) {
             OpenProjectDraft(m_editing, program.State, kept);
         });
     };
+    hooks.TakeGlobalShortcut = [this, &program] {
+        StartGlobalShortcut(program);
+    };
     hooks.TakeHandedOverStart = [this, &program](const QStringList& arguments) {
         TakeHandedOverStart(program, arguments);
     };
@@ -455,6 +470,13 @@ void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& ar
         handed.push_back(argument.toStdString());
     if (m_feeds->TakeHandedOverCommand(handed))
         return;
+    const OutsideActivation activation = ActivationFrom(ReadActivationArguments(handed));
+    if (HasWholeArgument(handed, AddProjectOption)) {
+        AddProjectFromOutside(activation);
+        return;
+    }
+    // The start that handed over showed no window: the launcher stops waiting for one.
+    EndStartupFeedback(m_menuBar, activation.StartupId);
     // The import says what it added; a start without a file only brings the list forward.
     LinkServices services = LinkServicesFor(program);
     services.AnotherInstanceRunning = {}; // this is the instance that keeps running
@@ -462,6 +484,65 @@ void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& ar
     program.State.BringToFront = true;
     RefreshDisplay(program);
     BringToFrontAndActivate(m_display.Panel());
+}
+
+OutsideActivation ActivationFrom(const ActivationHandOver& handed) {
+    OutsideActivation activation;
+    activation.Token = QString::fromStdString(handed.Token);
+    activation.StartupId = QString::fromStdString(handed.StartupId);
+    activation.UserTime = StartupIdTime(handed.StartupId).value_or(0);
+    return activation;
+}
+
+void ProgramWindows::AddProjectFromOutside(const OutsideActivation& activation) {
+    // From the event loop: the hand-over or the key press is answered first, and the dialog
+    // waits in a loop of its own as it does when opened from the menu.
+    QTimer::singleShot(0, &m_menuBar, [this, activation] {
+        if (!m_editing.OpenAddProject()) {
+            if (ProjectDialog* open = m_editing.Dialog())
+                ActivateFromOutside(*open, activation);
+            return;
+        }
+        if (ProjectDialog* dialog = m_editing.Dialog()) {
+            ActivateFromOutside(*dialog, activation);
+            dialog->WaitWhileVisible();
+        }
+        m_editing.FinishAddProject();
+    });
+}
+
+void ProgramWindows::StartGlobalShortcut(Program& program) {
+    m_addProjectShortcut = std::make_unique<GlobalShortcut>([this](std::uint32_t userTime) {
+        OutsideActivation activation;
+        activation.UserTime = userTime;
+        AddProjectFromOutside(activation);
+    });
+    m_shortcutText =
+        QString::fromStdString(LoadKeyboardSettings(program.State.DataFolder).AddProjectShortcut);
+    const GlobalShortcut::Result result =
+        m_addProjectShortcut->Take(ShortcutFromText(m_shortcutText));
+    m_shortcutProblem = ShortcutProblemText(result, m_shortcutText);
+    // Said where a start from a terminal shows it too; the Keyboard page says it again.
+    if (result == GlobalShortcut::Result::TakenByAnother)
+        std::cerr << "vellumark: " << m_shortcutProblem.toStdString() << "\n";
+}
+
+QString ProgramWindows::UseAddProjectShortcut(Program& program, const QString& shortcut) {
+    if (!m_addProjectShortcut)
+        return {};
+    const GlobalShortcut::Result result = m_addProjectShortcut->Take(ShortcutFromText(shortcut));
+    const QString problem = ShortcutProblemText(result, shortcut);
+    if (result == GlobalShortcut::Result::TakenByAnother ||
+        result == GlobalShortcut::Result::NotAKey) {
+        m_addProjectShortcut->Take(ShortcutFromText(m_shortcutText));
+        return problem;
+    }
+    m_shortcutText = shortcut;
+    m_shortcutProblem = problem;
+    if (const auto error = SaveKeyboardSettings(program.State.DataFolder,
+                                                KeyboardSettings{shortcut.toStdString()}))
+        ShowErrorMessage(program, *error);
+    return {};
 }
 
 } // namespace vm

@@ -2,6 +2,7 @@
 
 #include "app/program_feeds.h"
 #include "app/reminder_clock.h"
+#include "core/command_line.h"
 #include "dialogs/calendar_feeds_window.h"
 #include "dialogs/calendar_window.h"
 #include "dialogs/editing_context.h"
@@ -23,6 +24,8 @@
 #include "net/link_import.h"
 #include "net/update_check.h"
 #include "net/update_install.h"
+#include "platform/global_shortcut.h"
+#include "platform/window_activation.h"
 #include "platform/work_area_watcher.h"
 #include "print/print_options_window.h"
 #include "sharing/sharing_context.h"
@@ -38,6 +41,9 @@ struct Program;
 // Everything that lives for the whole run after the start-up: the list windows, the editing
 // windows, the backup and transfer commands and the downloader, connected to the start-up
 // and to each other.
+// The activation a start was launched with, the user's time read from its startup id.
+OutsideActivation ActivationFrom(const ActivationHandOver& handed);
+
 class ProgramWindows {
 public:
     explicit ProgramWindows(Program& program);
@@ -82,8 +88,17 @@ public:
     std::vector<QWidget*> WindowsToHideForTutorial();
 
     // A later start on this store handed over its arguments: imports its link or transfer
-    // file and brings the list to the front.
+    // file and brings the list to the front; "--add-project" opens the project dialog.
     void TakeHandedOverStart(Program& program, const QStringList& arguments);
+
+    // The menu's Add Project asked for from outside the program (a launcher, the global
+    // shortcut): the project dialog opens from the event loop, in front with the focus. An
+    // open project dialog is brought forward instead.
+    void AddProjectFromOutside(const OutsideActivation& activation);
+    // Takes the system-wide shortcut for Add Project that this computer keeps, once the data
+    // folder is known (the start-up's TakeGlobalShortcut); why it is not held is shown on the
+    // options' Keyboard page.
+    void StartGlobalShortcut(Program& program);
 
     // Opens the about window, or brings the open one to the front.
     void ShowAbout();
@@ -103,6 +118,9 @@ private:
     // The update check, made when first needed (at the end of the start-up or by the options).
     UpdateChecker& UpdateCheck(Program& program);
     LinkServices LinkServicesFor(Program& program);
+    // Takes the shortcut in place of the one held; saves it unless another program keeps it
+    // from being taken (the one held before is then held again). Why it was refused, or empty.
+    QString UseAddProjectShortcut(Program& program, const QString& shortcut);
 
     ListDisplay m_display;
     MenuBar m_menuBar;
@@ -129,6 +147,9 @@ private:
     std::unique_ptr<TutorialPlayer> m_tutorials;
     std::unique_ptr<ReminderClock> m_reminders;
     std::unique_ptr<ProgramFeeds> m_feeds;
+    std::unique_ptr<GlobalShortcut> m_addProjectShortcut;
+    QString m_shortcutText;    // as this computer keeps it
+    QString m_shortcutProblem; // why it is not held, or empty
 };
 
 } // namespace vm

@@ -230,6 +230,7 @@ StartupResult Main(Program& program) {
     if (program.AnotherInstanceRunning && program.AnotherInstanceRunning())
         hooks.ShowInfo(QStringLiteral("Already Running"), InfoLevel::Normal);
     program.AcceptsHandOvers = true;
+    hooks.TakeGlobalShortcut();
     RunHeldHandOvers(program);
     if (!program.EndRequested)
         hooks.OfferProjectDraft();

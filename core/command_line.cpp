@@ -32,9 +32,15 @@ std::string_view GetDataWord(std::string_view argument) {
     return {};
 }
 
+constexpr std::string_view TokenPrefix = "--activation-token=";
+constexpr std::string_view StartupIdPrefix = "--startup-id=";
+
 // How many arguments from index on make up one option: 0 for none, 2 for "getdata F:".
 std::size_t OptionLength(const std::vector<std::string>& arguments, std::size_t index) {
     const std::string_view argument = arguments[index];
+    if (argument == AddProjectOption || argument.starts_with(TokenPrefix) ||
+        argument.starts_with(StartupIdPrefix))
+        return 1;
     if (StartsWithNoCase(argument, "dir:") && argument.size() <= 5)
         return 1;
     if (StartsWithNoCase(argument, "update:") && argument.size() > 7)
@@ -141,6 +147,46 @@ DueWithinOption ReadDueWithinOption(const std::vector<std::string>& arguments) {
 
 bool HasWholeArgument(const std::vector<std::string>& arguments, std::string_view word) {
     return std::find(arguments.begin(), arguments.end(), word) != arguments.end();
+}
+
+std::vector<std::string> ActivationArguments(const ActivationHandOver& activation) {
+    std::vector<std::string> arguments;
+    if (!activation.Token.empty())
+        arguments.push_back(std::string(TokenPrefix) + activation.Token);
+    if (!activation.StartupId.empty())
+        arguments.push_back(std::string(StartupIdPrefix) + activation.StartupId);
+    return arguments;
+}
+
+ActivationHandOver ReadActivationArguments(const std::vector<std::string>& arguments) {
+    ActivationHandOver activation;
+    for (const std::string& argument : arguments) {
+        if (argument.starts_with(TokenPrefix))
+            activation.Token = argument.substr(TokenPrefix.size());
+        else if (argument.starts_with(StartupIdPrefix))
+            activation.StartupId = argument.substr(StartupIdPrefix.size());
+    }
+    return activation;
+}
+
+std::optional<std::uint32_t> StartupIdTime(std::string_view startupId) {
+    constexpr std::string_view Mark = "_TIME";
+    const std::size_t mark = startupId.rfind(Mark);
+    if (mark == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view digits = startupId.substr(mark + Mark.size());
+    if (digits.empty() || digits.size() > 10)
+        return std::nullopt;
+    std::uint64_t time = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        time = time * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    // X times are 32 bits; 0 is CurrentTime, which says nothing about the click.
+    if (time == 0 || time > 0xFFFFFFFFULL)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(time);
 }
 
 FeedCommand ReadFeedCommand(const std::vector<std::string>& arguments) {

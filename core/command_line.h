@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,25 @@ DueWithinOption ReadDueWithinOption(const std::vector<std::string>& arguments);
 
 // True when word stands in arguments as a whole argument ("--list", "--help").
 bool HasWholeArgument(const std::vector<std::string>& arguments, std::string_view word);
+
+// "--add-project": the project dialog opens for a new project, in the running copy when
+// there is one.
+inline constexpr std::string_view AddProjectOption = "--add-project";
+
+// How a start launched by the desktop asks for the focus: the XDG activation token and the X
+// startup notification id it was given. A start that hands over to the running copy passes
+// them on as "--activation-token=..." and "--startup-id=..." arguments.
+struct ActivationHandOver {
+    std::string Token;
+    std::string StartupId;
+    bool operator==(const ActivationHandOver&) const = default;
+};
+std::vector<std::string> ActivationArguments(const ActivationHandOver& activation);
+ActivationHandOver ReadActivationArguments(const std::vector<std::string>& arguments);
+
+// The X server time at the end of a startup notification id ("..._TIME12345"): the moment of
+// the click that launched the start. Nothing when the id has none.
+std::optional<std::uint32_t> StartupIdTime(std::string_view startupId);
 
 // The calendar feed commands: "--add-feed URL [--subject NAME]", "--feeds",
 // "--refresh-feeds", "--ics [--subject NAME]". Error holds what the student is told when the

@@ -62,6 +62,13 @@ struct OptionsContext {
     std::function<std::vector<FeedSettings>()> ListFeeds;
     std::function<void()> ShowCalendarFeeds;
     std::function<void()> ExportCalendar;
+    // The system-wide shortcut for Add Project as ShortcutText writes it ("Super+Shift+A",
+    // empty for none), and why it is not held now (empty when it is). Its change is taken and
+    // saved for this computer; what comes back is why another program keeps it from being
+    // taken (nothing is saved then), empty when it was taken.
+    std::function<QString()> AddProjectShortcutOf;
+    std::function<QString()> AddProjectShortcutProblem;
+    std::function<QString(const QString& shortcut)> ApplyAddProjectShortcut;
 
     // The start-up entry.
     std::function<bool()> StartupEntryExists;

@@ -14,6 +14,7 @@
 #include "core/store/backup_store_record.h"
 #include "core/store/settings_file.h"
 #include "dialogs/feed_options_page.h"
+#include "dialogs/keyboard_options_page.h"
 #include "dialogs/options_context.h"
 #include "dialogs/options_general_page.h"
 #include "dialogs/options_view_page.h"
@@ -117,6 +118,8 @@ OptionsDialog::OptionsDialog(OptionsContext& context, QWidget* parent)
     AddPage(m_generalPage, QStringLiteral("General"), QStyle::SP_ComputerIcon);
     m_reminderPage = new ReminderOptionsPage(this);
     AddPage(m_reminderPage, QStringLiteral("Reminders"), QStyle::SP_MessageBoxInformation);
+    m_keyboardPage = new KeyboardOptionsPage(this);
+    AddPage(m_keyboardPage, QStringLiteral("Keyboard"), QStyle::SP_CommandLink);
     m_feedPage = new FeedOptionsPage(
         {context.ListFeeds, context.ShowCalendarFeeds, context.ExportCalendar}, this);
     AddPage(m_feedPage, QStringLiteral("Calendar Feeds"), QStyle::SP_FileDialogDetailedView);
@@ -175,6 +178,11 @@ void OptionsDialog::Fill() {
     if (m_context.ReminderSettingsOf)
         m_reminderPage->Fill(m_context.ReminderSettingsOf());
     m_feedPage->Fill();
+    if (m_context.AddProjectShortcutOf)
+        m_keyboardPage->Fill(m_context.AddProjectShortcutOf(),
+                             m_context.AddProjectShortcutProblem
+                                 ? m_context.AddProjectShortcutProblem()
+                                 : QString());
     ShowPage(m_rememberedPage);
 }
 
@@ -210,6 +218,22 @@ void OptionsDialog::ApplyOptions() {
         m_context.Prompts.ShowMessage(*problem, QStringLiteral("Options"),
                                       MessageIcon::Exclamation);
         return;
+    }
+    // A shortcut another program holds keeps the dialog open on its page, saying so.
+    if (m_context.ApplyAddProjectShortcut) {
+        const QString shortcut = m_keyboardPage->Read();
+        const bool changed = !m_context.AddProjectShortcutOf ||
+                             shortcut != m_context.AddProjectShortcutOf() ||
+                             (m_context.AddProjectShortcutProblem &&
+                              !m_context.AddProjectShortcutProblem().isEmpty());
+        if (changed) {
+            const QString problem = m_context.ApplyAddProjectShortcut(shortcut);
+            if (!problem.isEmpty()) {
+                m_keyboardPage->ShowProblem(problem);
+                ShowPage(KeyboardPage);
+                return;
+            }
+        }
     }
     if (m_context.ApplyReminderSettings) {
         if (const auto error = m_context.ApplyReminderSettings(m_reminderPage->Read()))

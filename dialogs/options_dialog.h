@@ -14,6 +14,7 @@ namespace vm {
 struct OptionsContext;
 class FeedOptionsPage;
 class OptionsCategoryTile;
+class KeyboardOptionsPage;
 class OptionsGeneralPage;
 class OptionsViewPage;
 class ReminderOptionsPage;
@@ -25,7 +26,7 @@ class OptionsDialog final : public QDialog {
     Q_OBJECT
 public:
     // The pages in the order of their tiles.
-    enum Page { ViewPage = 0, GeneralPage = 1, RemindersPage = 2, FeedsPage = 3 };
+    enum Page { ViewPage = 0, GeneralPage = 1, RemindersPage = 2, KeyboardPage = 3, FeedsPage = 4 };
 
     explicit OptionsDialog(OptionsContext& context, QWidget* parent = nullptr);
     ~OptionsDialog() override;
@@ -42,6 +43,7 @@ public:
 
     OptionsViewPage& View() { return *m_viewPage; }
     OptionsGeneralPage& General() { return *m_generalPage; }
+    KeyboardOptionsPage& Keyboard() { return *m_keyboardPage; }
 
     // The controls of every page as plain values.
     OptionsFields ReadFields() const;
@@ -67,6 +69,7 @@ private:
     OptionsGeneralPage* m_generalPage = nullptr;
     ReminderOptionsPage* m_reminderPage = nullptr;
     FeedOptionsPage* m_feedPage = nullptr;
+    KeyboardOptionsPage* m_keyboardPage = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 

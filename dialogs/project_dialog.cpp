@@ -19,6 +19,7 @@
 #include <set>
 
 #include "core/dates/day_number.h"
+#include "core/list/quick_entry.h"
 #include "core/reminders/reminder_files.h"
 #include "core/store/data_files.h"
 #include "dialogs/date_selector.h"
@@ -46,6 +47,10 @@ constexpr std::int32_t DialogHeight = 2895;
 // rows below move down by its height and the notes box gives it up.
 constexpr std::int32_t ReasonRowHeight = 255;
 constexpr std::int32_t Below = ReasonRowHeight;
+// The quick-entry line under the name box, for a new project: the rows from the due date down
+// move down by its height.
+constexpr std::int32_t QuickRowTop = 375;
+constexpr std::int32_t QuickRowHeight = 285;
 
 void AddLabel(QWidget* parent, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, parent);
@@ -275,6 +280,92 @@ std::optional<ProjectRecord> ProjectDialog::ReadRecord(const ProjectRecord& base
         project.Class = static_cast<ProjectClass>(m_classCombo->currentIndex());
     project.Notes = EncodeNotes(m_notesText->toPlainText().toStdString());
     return project;
+}
+
+void ProjectDialog::EnableQuickEntry() {
+    if (m_quickEntryLabel != nullptr)
+        return;
+    const int room = TwipsToPixels(QuickRowHeight);
+    const int below = TwipsToPixels(QuickRowTop);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->geometry().top() >= below)
+            child->move(child->x(), child->y() + room);
+    setFixedSize(width(), height() + room);
+
+    m_quickEntryLabel = new QLabel(this);
+    m_quickEntryLabel->setObjectName(QStringLiteral("QuickEntryLbl"));
+    m_quickEntryLabel->setGeometry(TwipsRect(1140, QuickRowTop + 15, 3885, 255));
+    m_useButton = new QPushButton(QStringLiteral("&Use"), this);
+    m_useButton->setObjectName(QStringLiteral("UseQuickBut"));
+    m_useButton->setToolTip(QStringLiteral("Fill the boxes as the line says"));
+    // Enter still presses Done; Use is pressed on purpose (Alt+U or a click).
+    m_useButton->setAutoDefault(false);
+    m_useButton->setGeometry(TwipsRect(5085, QuickRowTop, 750, 270));
+    setTabOrder(m_projectNameEdit, m_useButton);
+    setTabOrder(m_useButton, m_subjectCombo);
+    m_quickSubjects.clear();
+    for (int i = 0; i < m_subjectCombo->count(); ++i)
+        m_quickSubjects.push_back(m_subjectCombo->itemText(i).toStdString());
+    connect(m_projectNameEdit, &QLineEdit::textEdited, this,
+            &ProjectDialog::ProjectNameEditChanged);
+    connect(m_useButton, &QPushButton::clicked, this, &ProjectDialog::UseButtonClicked);
+    ProjectNameEditChanged();
+    CentreOnScreen(*this, ScreenArea::Available);
+}
+
+QString ProjectDialog::QuickEntryText() const {
+    return m_quickEntryLabel != nullptr ? m_quickEntryLabel->text() : QString();
+}
+
+void ProjectDialog::ProjectNameEditChanged() {
+    if (m_quickEntryLabel == nullptr)
+        return;
+    const QuickEntry entry = ReadQuickEntry(m_projectNameEdit->text().toStdString(),
+                                            m_quickSubjects, m_dateWords, TodayDayNumber());
+    QStringList parts;
+    if (entry.Subject)
+        parts << QStringLiteral("Subject: ") + QString::fromStdString(*entry.Subject);
+    if (!entry.AmbiguousWord.empty()) {
+        QStringList names;
+        for (const std::string& name : entry.AmbiguousSubjects)
+            names << QString::fromStdString(name);
+        const QString last = names.takeLast();
+        parts << QStringLiteral("\u201c%1\u201d could be %2 or %3")
+                     .arg(QString::fromStdString(entry.AmbiguousWord),
+                          names.join(QStringLiteral(", ")), last);
+    }
+    if (entry.DueDate)
+        parts << QStringLiteral("Due: ") +
+                     QLocale().toString(DateOfDay(*entry.DueDate), QStringLiteral("ddd d MMM"));
+    if (entry.Weighting)
+        parts << QStringLiteral("Weighting: %1%").arg(*entry.Weighting);
+    const QString text = parts.join(QStringLiteral(" \u00b7 "));
+    const QString shown = m_quickEntryLabel->fontMetrics().elidedText(text, Qt::ElideRight,
+                                                                      m_quickEntryLabel->width());
+    m_quickEntryLabel->setText(shown);
+    m_quickEntryLabel->setToolTip(shown != text ? text : QString());
+    const bool fills = entry.Subject || entry.DueDate || entry.Weighting;
+    m_useButton->setVisible(fills);
+    m_useButton->setEnabled(fills);
+}
+
+void ProjectDialog::UseButtonClicked() {
+    if (m_quickEntryLabel == nullptr)
+        return;
+    const QuickEntry entry = ReadQuickEntry(m_projectNameEdit->text().toStdString(),
+                                            m_quickSubjects, m_dateWords, TodayDayNumber());
+    if (!entry.Subject && !entry.DueDate && !entry.Weighting)
+        return;
+    m_projectNameEdit->setText(QString::fromStdString(entry.Title));
+    if (entry.Subject)
+        m_subjectCombo->setEditText(QString::fromStdString(*entry.Subject));
+    if (entry.DueDate)
+        m_dueEdit->setText(DateBoxText(*entry.DueDate));
+    if (entry.Weighting)
+        m_weightEdit->setText(QString::fromStdString(WeightingBoxText(*entry.Weighting)));
+    ProjectNameEditChanged();
+    // Back to the name, where Enter is Done.
+    m_projectNameEdit->setFocus();
 }
 
 void ProjectDialog::ShowAndWait() {
@@ -515,6 +606,8 @@ void ProjectEditing::ShowProjectDialog(const ProjectRecord& project,
         [this](const QString& typed) { return ConfirmTypedSubject(m_context, typed); });
     m_dialog->Fill(project, subjects,
                    !LoadSwitchedOff(m_context.State.DataFolder).contains(project.ID));
+    if (m_session.IsNew)
+        m_dialog->EnableQuickEntry();
 
     const bool game = HiddenGameCondition(project, TodayDayNumber(), m_shown);
     m_shown = true;

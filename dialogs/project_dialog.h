@@ -48,6 +48,14 @@ public:
     // or the due date or the weighting cannot be read.
     std::optional<ProjectRecord> ReadRecord(const ProjectRecord& base) const;
 
+    // Lets the name box take a whole line such as "Essay 2 history fri 20%": what it says of
+    // the subject, the due date and the weighting shows on a line under the box, and Use
+    // fills those boxes. For a new project only; the rows below move down to make room.
+    void EnableQuickEntry();
+    // The line under the name box: what the typed name says of the other boxes; empty when
+    // it says nothing or quick entry is off.
+    QString QuickEntryText() const;
+
     void ShowAndWait();
     // Runs the event loop until the dialog is hidden; returns at once when it is.
     void WaitWhileVisible();
@@ -67,6 +75,8 @@ public:
     void DoneButtonClicked();
     void CancelButtonClicked();
     void DateButtonClicked();
+    void ProjectNameEditChanged();
+    void UseButtonClicked();
     // Writes a date typed as "fri", "20/12" or "+3" out in full.
     void SpellOutDueDate();
 
@@ -86,6 +96,9 @@ private:
 
     const AppState& m_state;
     QLineEdit* m_projectNameEdit = nullptr;
+    QLabel* m_quickEntryLabel = nullptr; // made by EnableQuickEntry
+    QPushButton* m_useButton = nullptr;
+    std::vector<std::string> m_quickSubjects;
     QComboBox* m_subjectCombo = nullptr;
     QLineEdit* m_dueEdit = nullptr;
     QToolButton* m_dateButton = nullptr;

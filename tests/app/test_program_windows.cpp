@@ -105,6 +105,7 @@ TEST_F(ProgramWindowsTest, EveryHookAndEveryListCommandIsConnected) {
                               VM_LISTED(hooks, BuildDueDateMap),
                               VM_LISTED(hooks, BuildList),
                               VM_LISTED(hooks, TakeHandedOverStart),
+                              VM_LISTED(hooks, TakeGlobalShortcut),
                               VM_LISTED(hooks, OfferProjectDraft),
                               VM_LISTED(hooks, StopAsking),
                               VM_LISTED(hooks, ProjectsChanged)};
@@ -340,6 +341,39 @@ TEST_F(ProgramWindowsTest, AHandedOverStartIsImportedByTheRunningProgram) {
     EXPECT_TRUE(shown.contains(QStringLiteral("Added 1 of 1 projects to your list.")))
         << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Already Running")));
+}
+
+// "--add-project" handed over by a later start opens the project dialog for a new project,
+// as the menu's Add Project does; the option and the activation passed with it are no link to
+// import.
+TEST_F(ProgramWindowsTest, AHandedOverAddProjectOpensTheProjectDialog) {
+    ProgramWindows windows(program);
+    ASSERT_EQ(Main(program), StartupResult::Running);
+    const std::size_t promptsBefore = prompts.Prompts().size();
+    windows.TakeHandedOverStart(program, {QStringLiteral("dir:E"), QStringLiteral("--add-project"),
+                                          QStringLiteral("--activation-token=abc"),
+                                          QStringLiteral("--startup-id=launcher_TIME42")});
+    bool shown = false;
+    bool finished = false;
+    QTimer::singleShot(0, [&] {
+        ProjectDialog* dialog = windows.Editing().Dialog();
+        shown = dialog != nullptr && dialog->isVisible();
+        if (dialog == nullptr)
+            return;
+        dialog->findChild<QLineEdit*>(QStringLiteral("PNameTxt"))
+            ->setText(QStringLiteral("Poster"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("DueTxt"))->setText(QStringLiteral("+3"));
+        dialog->DoneButtonClicked();
+    });
+    for (int i = 0; i < 20 && !finished; ++i) {
+        QCoreApplication::processEvents();
+        finished = shown && !windows.Editing().ProjectDialogBusy();
+    }
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(program.State.ProjectList.size(), 2u);
+    EXPECT_EQ(program.State.ProjectList.back().Title, "Poster");
+    EXPECT_EQ(prompts.Prompts().size(), promptsBefore);
 }
 
 // Tells a test when a message box shows: the moment a start-up question waits for the user

@@ -74,6 +74,9 @@ TEST(CommandLine, OptionsCountOnlyAsWholeArguments) {
          {.DeleteUpdate = true, .Dir = 'E', .Rest = "/tmp/a b.vmst"}},
         {{"delupd", "dir:E", "/tmp/a.vmst"},
          {.DeleteUpdate = true, .Dir = 'E', .Rest = "/tmp/a.vmst"}},
+        // --add-project and the activation passed on with it are no link to import
+        {{"--add-project", "--activation-token=abc", "--startup-id=id_TIME5"}, {}},
+        {{path + "--add-project.vmst"}, {.Rest = path + "--add-project.vmst"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Read(c.Given), c.Expected) << JoinCommandLine(c.Given);
@@ -84,6 +87,43 @@ TEST(CommandLine, WholeArgumentsDoNotMatchInsideLinksOrPaths) {
     EXPECT_FALSE(HasWholeArgument(arguments, "--list"));
     EXPECT_TRUE(HasWholeArgument({"dir:E", "--list"}, "--list"));
     EXPECT_EQ(JoinCommandLine({"dir:E", "a b.vmst"}), "dir:E a b.vmst");
+}
+
+TEST(CommandLine, ActivationTravelsWithTheHandOver) {
+    const struct {
+        ActivationHandOver Given;
+        Arguments Handed;
+    } cases[] = {
+        {{}, {}},
+        {{"token-1", ""}, {"--activation-token=token-1"}},
+        {{"", "launcher-1_TIME42"}, {"--startup-id=launcher-1_TIME42"}},
+        {{"t=2", "x y"}, {"--activation-token=t=2", "--startup-id=x y"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ActivationArguments(c.Given), c.Handed);
+        Arguments arguments = {"dir:E", "--add-project"};
+        arguments.insert(arguments.end(), c.Handed.begin(), c.Handed.end());
+        EXPECT_EQ(ReadActivationArguments(arguments), c.Given);
+    }
+}
+
+TEST(CommandLine, StartupIdTimeIsTheClickTime) {
+    const struct {
+        const char* Id;
+        std::optional<std::uint32_t> Time;
+    } cases[] = {
+        {"tint2-1234-host-vellumark-0_TIME8765432", 8765432U},
+        {"a_TIME1_TIME99", 99U}, // the last mark
+        {"panel_TIME4294967295", 4294967295U},
+        {"panel_TIME4294967296", std::nullopt}, // beyond 32 bits
+        {"panel_TIME0", std::nullopt},
+        {"panel_TIME", std::nullopt},
+        {"panel_TIME12x", std::nullopt},
+        {"panel-without-time", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StartupIdTime(c.Id), c.Time) << c.Id;
 }
 
 TEST(CommandLine, DueWithinTakesAWholeNumberOfDays) {

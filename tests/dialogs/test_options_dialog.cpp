@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -26,9 +27,11 @@
 #include "core/update/update_settings.h"
 #include "dialogs/colour_picker.h"
 #include "dialogs/feed_options_page.h"
+#include "dialogs/keyboard_options_page.h"
 #include "dialogs/options_context.h"
 #include "dialogs/options_general_page.h"
 #include "dialogs/subject_widgets.h"
+#include "platform/global_shortcut.h"
 #include "tests/support/find_control.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_store.h"
@@ -724,6 +727,67 @@ TEST(FeedOptionsPage, TheStatusNamesEachFeedThatFailed) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FeedOptionsPage::StatusText(c.Feeds).toStdString(), c.Expected);
+}
+
+// The Keyboard page: a shortcut another program holds is named on the page, OK keeps the
+// dialog open on it, and a free one is taken; an unchanged shortcut is not taken again.
+TEST_F(OptionsFixture, TheKeyboardPageSaysWhenAnotherProgramHoldsTheShortcut) {
+    const QString takenText =
+        QStringLiteral(" is taken by another program. Choose another shortcut.");
+    QString held = QStringLiteral("Super+Shift+A");
+    QString problem = held + takenText;
+    std::vector<QString> asked;
+    context.AddProjectShortcutOf = [&] {
+        return held;
+    };
+    context.AddProjectShortcutProblem = [&] {
+        return problem;
+    };
+    context.ApplyAddProjectShortcut = [&](const QString& shortcut) {
+        asked.push_back(shortcut);
+        if (shortcut == QStringLiteral("Super+F9"))
+            return shortcut + takenText;
+        held = shortcut;
+        problem.clear();
+        return QString();
+    };
+    Open();
+    auto* page = dialog->findChild<KeyboardOptionsPage*>();
+    ASSERT_NE(page, nullptr);
+    auto* box = Control<QKeySequenceEdit>("AddProjectShortcutEdit");
+    EXPECT_EQ(page->Read(), QStringLiteral("Super+Shift+A"));
+    EXPECT_EQ(page->StatusText(), QStringLiteral("Super+Shift+A") + takenText);
+
+    const struct {
+        const char* Chosen;
+        bool StaysOpen;
+        QString Status;
+    } steps[] = {
+        {"Super+F9", true, QStringLiteral("Super+F9") + takenText},
+        {"Ctrl+Alt+P", false, QStringLiteral("Press Ctrl+Alt+P anywhere to add a project.")},
+    };
+    for (const auto& step : steps) {
+        box->setKeySequence(ShortcutFromText(QString::fromLatin1(step.Chosen)));
+        page->ShortcutEditFinished();
+        Click("OKBut");
+        EXPECT_EQ(dialog->isVisible(), step.StaysOpen) << step.Chosen;
+        if (step.StaysOpen) {
+            EXPECT_EQ(dialog->ShownPage(), OptionsDialog::KeyboardPage);
+        }
+        EXPECT_EQ(page->StatusText(), step.Status) << step.Chosen;
+    }
+    EXPECT_EQ(asked,
+              (std::vector<QString>{QStringLiteral("Super+F9"), QStringLiteral("Ctrl+Alt+P")}));
+    Open();
+    Click("OKBut");
+    EXPECT_EQ(asked.size(), 2u) << "the shortcut held was taken again";
+
+    // No shortcut at all.
+    Open();
+    Click("ClearShortcutBut");
+    EXPECT_EQ(page->Read(), QString());
+    Click("OKBut");
+    EXPECT_EQ(asked.back(), QString());
 }
 
 TEST(ColourMaker, BarsStandForTheirChannelUpsideDown) {

@@ -866,6 +866,83 @@ TEST_F(ProjectDialogTest, DatesTypedLikeAStudentAreTaken) {
     EXPECT_LE(due, today + 7);
 }
 
+TEST_F(ProjectDialogTest, AWholeLineInTheNameBoxIsShownAndUsedOnlyOnUse) {
+    State().SubjectList.push_back({"Mandarin", Colour::FromStored(0x00FFFF), false});
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    StopTimer();
+    const std::int32_t today = TodayDayNumber();
+    const std::int32_t due = today + 3;
+    const QString dueText = QLocale().toString(DateOfDay(due), QStringLiteral("ddd d MMM"));
+    const struct {
+        const char* Typed;
+        QString Line;
+        bool Usable;
+    } cases[] = {
+        {"Essay 2", QString(), false},
+        {"Essay 2 bio +3 20%",
+         QStringLiteral("Subject: Biology \u00b7 Due: ") + dueText +
+             QStringLiteral(" \u00b7 Weighting: 20%"),
+         true},
+        // A beginning of two subjects' names is named, not chosen.
+        {"Essay ma", QStringLiteral("\u201cma\u201d could be Maths or Mandarin"), false},
+        {"Essay ma +3",
+         QStringLiteral("\u201cma\u201d could be Maths or Mandarin \u00b7 Due: ") + dueText, true},
+    };
+    auto* use = Button("UseQuickBut");
+    ASSERT_NE(use, nullptr);
+    for (const auto& c : cases) {
+        Edit("PNameTxt")->setText(QString::fromUtf8(c.Typed));
+        Dialog().ProjectNameEditChanged();
+        EXPECT_EQ(Dialog().QuickEntryText(), c.Line) << c.Typed;
+        EXPECT_EQ(use->isEnabled(), c.Usable) << c.Typed;
+        // Nothing is filled before Use.
+        EXPECT_EQ(Edit("DueTxt")->text(), QString()) << c.Typed;
+        EXPECT_EQ(Combo("SubjectCmb")->currentText(), QString()) << c.Typed;
+    }
+
+    Edit("PNameTxt")->setText(QStringLiteral("Essay 2 bio +3 20%"));
+    Dialog().ProjectNameEditChanged();
+    Dialog().UseButtonClicked();
+    EXPECT_EQ(Edit("PNameTxt")->text(), QStringLiteral("Essay 2"));
+    EXPECT_EQ(Combo("SubjectCmb")->currentText(), QStringLiteral("Biology"));
+    EXPECT_EQ(Edit("DueTxt")->text(), DateBoxText(due));
+    EXPECT_EQ(Edit("WeightTxt")->text(), QStringLiteral("20"));
+    EXPECT_EQ(Dialog().QuickEntryText(), QString());
+    Button("DoneBut")->click();
+    m_editing.FinishAddProject();
+    if (TodayDayNumber() != today)
+        GTEST_SKIP() << "the day turned during the test";
+    ASSERT_EQ(State().ProjectList.size(), 1u);
+    EXPECT_EQ(State().ProjectList[0].Title, "Essay 2");
+    EXPECT_EQ(State().ProjectList[0].Subject, "Biology");
+    EXPECT_EQ(State().ProjectList[0].DueDate, due);
+    EXPECT_EQ(State().ProjectList[0].Weighting, 20);
+}
+
+TEST_F(ProjectDialogTest, QuickEntryMakesRoomForANewProjectOnly) {
+    State().ProjectList = {StoredProject()};
+    ASSERT_TRUE(m_editing.OpenEditProject(0, 1));
+    const int editHeight = Dialog().height();
+    const int editDueTop = Edit("DueTxt")->y();
+    EXPECT_EQ(Dialog().findChild<QPushButton*>(QStringLiteral("UseQuickBut")), nullptr);
+    Edit("PNameTxt")->setText(QStringLiteral("Essay bio fri 20%"));
+    Dialog().ProjectNameEditChanged();
+    EXPECT_EQ(Dialog().QuickEntryText(), QString());
+    Button("CancelBut")->click();
+    EXPECT_FALSE(m_editing.FinishEditProject());
+
+    ASSERT_TRUE(m_editing.OpenAddProject());
+    ASSERT_NE(Dialog().findChild<QPushButton*>(QStringLiteral("UseQuickBut")), nullptr);
+    EXPECT_GT(Dialog().height(), editHeight);
+    EXPECT_GT(Edit("DueTxt")->y(), editDueTop);
+    // The line sits between the name box and the due date, on no other control.
+    auto* line = Dialog().findChild<QLabel*>(QStringLiteral("QuickEntryLbl"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(line->y(), Edit("PNameTxt")->geometry().bottom());
+    EXPECT_LE(line->geometry().bottom(), Edit("DueTxt")->y());
+    EXPECT_LE(Button("DoneBut")->geometry().bottom(), Dialog().height());
+}
+
 TEST_F(ProjectDialogTest, ARefusedDateOrWeightingSaysWhyBesideTheBox) {
     State().ProjectList = {StoredProject()};
     ASSERT_TRUE(m_editing.OpenEditProject(0, 1));

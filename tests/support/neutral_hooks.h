@@ -46,6 +46,8 @@ inline ProgramHooks NeutralHooks() {
     };
     hooks.TakeHandedOverStart = [](const QStringList&) {
     };
+    hooks.TakeGlobalShortcut = [] {
+    };
     hooks.OfferProjectDraft = [] {
     };
     hooks.StopAsking = [] {

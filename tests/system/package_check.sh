@@ -97,14 +97,7 @@ done
 
 # The desktop entry: valid, opens links and transfer files, names an installed icon.
 desktop=$root/usr/share/applications/org.vellumark.Vellumark.desktop
-desktop-file-validate "$desktop" || fail "desktop-file-validate failed"
-grep -qx 'Exec=vellumark %u' "$desktop" || fail "the desktop entry's Exec is not 'vellumark %u'"
-grep -q '^MimeType=.*application/x-vellumark-transfer;' "$desktop" ||
-    fail "the desktop entry does not open transfer files"
-grep -q '^MimeType=.*x-scheme-handler/vellink;' "$desktop" ||
-    fail "the desktop entry does not open vellink: links"
-grep -q '^MimeType=.*text/calendar;' "$desktop" ||
-    fail "the desktop entry does not open calendar files"
+sh "$(dirname "$0")/desktop_entry.sh" "$desktop" || fail "the packaged desktop entry"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for size in 16 22 24 32 48 64 128 256; do
     png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png

@@ -28,24 +28,26 @@ dx=$1 dy=$2
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
 
 # The boxes in pixels: name at 1140,60 twips, subject 4140,60, due date 1140,390; Done at
-# 4500,2520 and Cancel at 2940,2520.
+# 4500,2520 and Cancel at 2940,2520. A new project's dialog has its quick-entry line under
+# the name: everything from the due date down stands 285 twips (19 pixels) lower.
+below=19
 type_into() {
     xdotool mousemove $((dx + $1)) $((dy + $2)) click 1
     xdotool key ctrl+a
     xdotool type --delay 20 "$3"
 }
-click_done() { xdotool mousemove $((dx + 340)) $((dy + 180)) click 1; }
+click_done() { xdotool mousemove $((dx + 340)) $((dy + 180 + below)) click 1; }
 # done_enabled: Done's caption is drawn in the text colour, not the grey of a disabled
 # button (the dialog checks its fields on a timer, slower under the sanitizers).
 done_enabled() {
-    [ "$(import -window root -crop "30x9+$((dx + 330))+$((dy + 174))" -colorspace gray \
+    [ "$(import -window root -crop "30x9+$((dx + 330))+$((dy + 174 + below))" -colorspace gray \
         -format '%[fx:minima < 0.4]' info: 2>/dev/null)" = 1 ]
 }
-click_cancel() { xdotool mousemove $((dx + 240)) $((dy + 180)) click 1; }
+click_cancel() { xdotool mousemove $((dx + 240)) $((dy + 180 + below)) click 1; }
 
 type_into 100 10 "Lab write-up"
 type_into 300 12 "Chemistry"
-type_into 100 35 "31/02"
+type_into 100 $((35 + below)) "31/02"
 xdotool key Tab
 sleep 0.5
 if [ -n "$picture" ]; then
@@ -58,7 +60,7 @@ sleep 1
 grep -q "Lab write-up" "$store/Projects.txt" && fail "Done saved 31 February"
 wait_for 5 'geometry_of "Project" >/dev/null' || fail "Done closed the dialog on 31 February"
 
-type_into 100 35 "fri"
+type_into 100 $((35 + below)) "fri"
 xdotool key Tab
 wait_for 10 done_enabled || fail "Done stayed grey after \"fri\""
 click_done
@@ -86,6 +88,7 @@ geometry_of "Project" >/dev/null || fail "a click on a bar opened no dialog"
 dialog=$(window_id "Project")
 set -- $(geometry_of "Project")
 dx=$1 dy=$2
+below=0 # an existing project's dialog has no quick-entry line
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
 type_into 100 10 "Changed"
 click_cancel
