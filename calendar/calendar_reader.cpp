@@ -7,6 +7,7 @@
 
 #include <libical/ical.h>
 
+#include "calendar/ical_dates.h"
 #include "core/dates/day_number.h"
 #include "core/text/ascii_text.h"
 
@@ -56,23 +57,11 @@ std::string_view LastLine(std::string_view text) {
     return Trim(start == std::string_view::npos ? text : text.substr(start + 1), " \t");
 }
 
-std::optional<std::int32_t> LocalDay(icaltimetype time) {
-    if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time))
-        return std::nullopt;
-    if (time.is_date != 0 || time.zone == nullptr)
-        return DayNumber(time.year, time.month, time.day);
-    const std::time_t seconds = icaltime_as_timet_with_zone(time, time.zone);
-    std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr)
-        return std::nullopt;
-    return DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
 // The due day of an event from its start and end (either may be null): the day it ends,
 // where an all-day end is the day after its last day.
 std::optional<std::int32_t> EventDueDay(icaltimetype start, icaltimetype end) {
-    const auto startDay = LocalDay(start);
-    const auto endDay = LocalDay(end);
+    const auto startDay = LocalDayOf(start);
+    const auto endDay = LocalDayOf(end);
     if (!endDay)
         return startDay;
     if (end.is_date != 0 && startDay && *endDay > *startDay)
@@ -82,44 +71,6 @@ std::optional<std::int32_t> EventDueDay(icaltimetype start, icaltimetype end) {
 
 bool HasProperty(icalcomponent* component, icalproperty_kind kind) {
     return icalcomponent_get_first_property(component, kind) != nullptr;
-}
-
-bool ListEmpty(const short* list) {
-    return list[0] == ICAL_RECURRENCE_ARRAY_MAX;
-}
-
-bool ListIsOnly(const short* list, int value) {
-    return list[0] == value && list[1] == ICAL_RECURRENCE_ARRAY_MAX;
-}
-
-// The project recurrence that repeats rule from start, when one does.
-RecurrenceKind SimpleRecurrence(const icalrecurrencetype& rule, icaltimetype start) {
-    if (rule.interval > 1 || rule.count != 0 || !icaltime_is_null_time(rule.until) ||
-        !ListEmpty(rule.by_second) || !ListEmpty(rule.by_minute) || !ListEmpty(rule.by_hour) ||
-        !ListEmpty(rule.by_year_day) || !ListEmpty(rule.by_week_no) ||
-        !ListEmpty(rule.by_set_pos) || rule.rscale != nullptr)
-        return RecurrenceKind::Never;
-    const bool onlyStartDay =
-        ListEmpty(rule.by_month_day) || ListIsOnly(rule.by_month_day, start.day);
-    const bool onlyStartMonth = ListEmpty(rule.by_month) || ListIsOnly(rule.by_month, start.month);
-    switch (rule.freq) {
-    case ICAL_WEEKLY_RECURRENCE: {
-        const bool onlyStartWeekday =
-            ListEmpty(rule.by_day) || ListIsOnly(rule.by_day, icaltime_day_of_week(start));
-        return onlyStartWeekday && ListEmpty(rule.by_month_day) && ListEmpty(rule.by_month)
-                   ? RecurrenceKind::Weekly
-                   : RecurrenceKind::Never;
-    }
-    case ICAL_MONTHLY_RECURRENCE:
-        return ListEmpty(rule.by_day) && onlyStartDay && ListEmpty(rule.by_month)
-                   ? RecurrenceKind::Monthly
-                   : RecurrenceKind::Never;
-    case ICAL_YEARLY_RECURRENCE:
-        return ListEmpty(rule.by_day) && onlyStartDay && onlyStartMonth ? RecurrenceKind::Annually
-                                                                        : RecurrenceKind::Never;
-    default:
-        return RecurrenceKind::Never;
-    }
 }
 
 // The first day of the series through day that is not before today.
@@ -209,7 +160,7 @@ private:
                                           : icaltime_null_time();
         const std::optional<std::int32_t> due =
             event ? EventDueDay(start, end)
-                  : (HasProperty(c, ICAL_DUE_PROPERTY) ? LocalDay(icalcomponent_get_due(c))
+                  : (HasProperty(c, ICAL_DUE_PROPERTY) ? LocalDayOf(icalcomponent_get_due(c))
                                                        : std::nullopt);
         if (!due) {
             ++m_read.WithoutDate;

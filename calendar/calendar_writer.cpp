@@ -4,20 +4,11 @@
 
 #include <libical/ical.h>
 
-#include "core/dates/day_number.h"
+#include "calendar/ical_dates.h"
 
 namespace vm {
 
 namespace {
-
-icaltimetype DateOf(std::int32_t day) {
-    const CivilDate date = DateOfDayNumber(day);
-    icaltimetype time = icaltime_null_date();
-    time.year = date.Year;
-    time.month = date.Month;
-    time.day = date.Day;
-    return time;
-}
 
 bool IsOpen(const ProjectRecord& project) {
     return !project.Demonstration && project.Class != ProjectClass::Complete &&
@@ -32,19 +23,6 @@ std::string DescriptionOf(std::string_view notes) {
             c = '\n';
     }
     return text;
-}
-
-const char* RuleOf(RecurrenceKind recurrence) {
-    switch (recurrence) {
-    case RecurrenceKind::Weekly:
-        return "FREQ=WEEKLY";
-    case RecurrenceKind::Monthly:
-        return "FREQ=MONTHLY";
-    case RecurrenceKind::Annually:
-        return "FREQ=YEARLY";
-    default:
-        return nullptr;
-    }
 }
 
 void AddCommon(icalcomponent* component, const ProjectRecord& project, const std::string& uid,
@@ -82,17 +60,17 @@ std::string WriteCalendar(const std::vector<ProjectRecord>& projects,
 
         icalcomponent* event = icalcomponent_new_vevent();
         AddCommon(event, project, uid, options.Stamp);
-        icalcomponent_add_property(event, icalproperty_new_dtstart(DateOf(project.DueDate)));
-        icalcomponent_add_property(event, icalproperty_new_dtend(DateOf(project.DueDate + 1)));
+        icalcomponent_add_property(event, icalproperty_new_dtstart(IcalDateOf(project.DueDate)));
+        icalcomponent_add_property(event, icalproperty_new_dtend(IcalDateOf(project.DueDate + 1)));
         icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-        if (const char* rule = RuleOf(project.Recurrence))
+        if (const char* rule = RecurrenceRuleText(project.Recurrence))
             icalcomponent_add_property(
                 event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule)));
         icalcomponent_add_component(calendar.get(), event);
 
         icalcomponent* todo = icalcomponent_new_vtodo();
         AddCommon(todo, project, uid, options.Stamp);
-        icalcomponent_add_property(todo, icalproperty_new_due(DateOf(project.DueDate)));
+        icalcomponent_add_property(todo, icalproperty_new_due(IcalDateOf(project.DueDate)));
         icalcomponent_add_component(calendar.get(), todo);
     }
     char* text = icalcomponent_as_ical_string_r(calendar.get());
