@@ -2,6 +2,7 @@
 
 #include "app/program_feeds.h"
 #include "app/reminder_clock.h"
+#include "app/server_sync_clock.h"
 #include "dialogs/calendar_feeds_window.h"
 #include "dialogs/calendar_window.h"
 #include "dialogs/editing_context.h"
@@ -23,6 +24,7 @@
 #include "net/link_import.h"
 #include "net/update_check.h"
 #include "net/update_install.h"
+#include "platform/secret_store.h"
 #include "platform/work_area_watcher.h"
 #include "print/print_options_window.h"
 #include "sharing/sharing_context.h"
@@ -92,6 +94,7 @@ public:
     void ShowPrintOptions(Program& program);
     PrintOptionsWindow* PrintOptions() { return m_printOptions.get(); }
     ReminderClock& Reminders() { return *m_reminders; }
+    ServerSyncClock& ServerSync() { return *m_serverSync; }
 
 private:
     // The information window's ShowMessage, for the services that send it messages.
@@ -100,6 +103,7 @@ private:
     std::function<void(const QString& message, InfoLevel critical)> UndoOffers();
     void ConnectStartup(Program& program);
     void ConnectUpdates(Program& program);
+    void ConnectServerSync(Program& program);
     // The update check, made when first needed (at the end of the start-up or by the options).
     UpdateChecker& UpdateCheck(Program& program);
     LinkServices LinkServicesFor(Program& program);
@@ -129,6 +133,8 @@ private:
     std::unique_ptr<TutorialPlayer> m_tutorials;
     std::unique_ptr<ReminderClock> m_reminders;
     std::unique_ptr<ProgramFeeds> m_feeds;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<ServerSyncClock> m_serverSync;
 };
 
 } // namespace vm

@@ -9,6 +9,7 @@
 #include "core/reminders/reminder_rules.h"
 #include "core/update/update_settings.h"
 #include "dialogs/options_drives.h"
+#include "dialogs/server_options_page.h"
 
 class QWidget;
 
@@ -55,6 +56,9 @@ struct OptionsContext {
     // reminder timer armed for them (a failure to save comes back).
     std::function<ReminderSettings()> ReminderSettingsOf;
     std::function<std::optional<FileError>(const ReminderSettings&)> ApplyReminderSettings;
+
+    // The calendar server's account, its test and its synchronisation.
+    ServerPageServices Server;
 
     // The start-up entry.
     std::function<bool()> StartupEntryExists;

@@ -15,6 +15,7 @@
 #include "dialogs/options_general_page.h"
 #include "dialogs/options_view_page.h"
 #include "dialogs/reminder_options_page.h"
+#include "dialogs/server_options_page.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
@@ -89,6 +90,8 @@ OptionsDialog::OptionsDialog(OptionsContext& context, QWidget* parent)
     AddPage(m_generalPage, QStringLiteral("General"), QStyle::SP_ComputerIcon);
     m_reminderPage = new ReminderOptionsPage(this);
     AddPage(m_reminderPage, QStringLiteral("Reminders"), QStyle::SP_MessageBoxInformation);
+    m_serverPage = new ServerOptionsPage(context.Server, this);
+    AddPage(m_serverPage, QStringLiteral("Calendar Server"), QStyle::SP_DriveNetIcon);
 
     m_okButton = form.Button("OKBut", QStringLiteral("OK"), {3660, 7620, 1275, 375});
     m_okButton->setAutoDefault(true);
@@ -143,6 +146,7 @@ void OptionsDialog::Fill() {
     m_viewPage->Fill(fields);
     if (m_context.ReminderSettingsOf)
         m_reminderPage->Fill(m_context.ReminderSettingsOf());
+    m_serverPage->Fill();
     ShowPage(m_rememberedPage);
 }
 
@@ -183,6 +187,8 @@ void OptionsDialog::ApplyOptions() {
         if (const auto error = m_context.ApplyReminderSettings(m_reminderPage->Read()))
             ReportError(*error);
     }
+    if (const auto error = m_serverPage->Apply())
+        ReportError(*error);
     m_oked = true;
     m_generalPage->DriveTimerTicked();
     const OptionsFields fields = ReadFields();
@@ -249,6 +255,10 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
     hide();
     if (refresh && m_context.RefreshDisplay)
         m_context.RefreshDisplay();
+}
+
+void OptionsDialog::ServerResultChanged() {
+    m_serverPage->ShowResult();
 }
 
 } // namespace vm

@@ -16,6 +16,7 @@ class OptionsCategoryTile;
 class OptionsGeneralPage;
 class OptionsViewPage;
 class ReminderOptionsPage;
+class ServerOptionsPage;
 
 // "Options": the preferences, one page at a time, chosen by the category tiles on the left.
 // The program keeps one and shows it without waiting; OK stores everything and writes the
@@ -24,7 +25,7 @@ class OptionsDialog final : public QDialog {
     Q_OBJECT
 public:
     // The pages in the order of their tiles.
-    enum Page { ViewPage = 0, GeneralPage = 1, RemindersPage = 2 };
+    enum Page { ViewPage = 0, GeneralPage = 1, RemindersPage = 2, ServerPage = 3 };
 
     explicit OptionsDialog(OptionsContext& context, QWidget* parent = nullptr);
     ~OptionsDialog() override;
@@ -46,6 +47,9 @@ public:
     OptionsFields ReadFields() const;
     // OK.
     void ApplyOptions();
+    // A synchronisation with the calendar server ended: its page shows the result.
+    void ServerResultChanged();
+    ServerOptionsPage& Server() { return *m_serverPage; }
 
     void reject() override; // Escape closes like Cancel
 
@@ -65,6 +69,7 @@ private:
     OptionsViewPage* m_viewPage = nullptr;
     OptionsGeneralPage* m_generalPage = nullptr;
     ReminderOptionsPage* m_reminderPage = nullptr;
+    ServerOptionsPage* m_serverPage = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 

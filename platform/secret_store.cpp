@@ -38,9 +38,9 @@ const QString SecretServiceName = QStringLiteral("org.freedesktop.secrets");
 
 std::optional<QString> LookUp(const QByteArray& server, const QByteArray& user) {
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(PasswordSchema(), nullptr, &error, "server",
-                                               server.constData(), "user", user.constData(),
-                                               nullptr);
+    gchar* found =
+        secret_password_lookup_sync(PasswordSchema(), nullptr, &error, "server", server.constData(),
+                                    "user", user.constData(), nullptr);
     if (error != nullptr)
         g_error_free(error);
     if (found == nullptr)
@@ -54,8 +54,8 @@ void Store(const QByteArray& server, const QByteArray& user, const QByteArray& p
     GError* error = nullptr;
     const QByteArray label = "Vellumark calendar server " + user + " on " + server;
     secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                               password.constData(), nullptr, &error, "server",
-                               server.constData(), "user", user.constData(), nullptr);
+                               password.constData(), nullptr, &error, "server", server.constData(),
+                               "user", user.constData(), nullptr);
     if (error != nullptr)
         g_error_free(error);
 }
@@ -100,12 +100,12 @@ void SecretStore::Find(const QString& server, const QString& user, Found found) 
         const std::optional<QString> password =
             kept != m_memory.end() ? std::optional<QString>(kept->second) : std::nullopt;
         QMetaObject::invokeMethod(
-            this, [found = std::move(found), password] { found(password); },
-            Qt::QueuedConnection);
+            this, [found = std::move(found), password] { found(password); }, Qt::QueuedConnection);
         return;
     }
     auto result = std::make_shared<std::optional<QString>>();
-    Run([result, server = server.toUtf8(), user = user.toUtf8()] { *result = LookUp(server, user); },
+    Run([result, server = server.toUtf8(),
+         user = user.toUtf8()] { *result = LookUp(server, user); },
         [this, result, server, user, found = std::move(found)] {
             if (*result)
                 m_memory[{server, user}] = **result;
