@@ -28,6 +28,14 @@ QUrl ListUrl(const std::string& address) {
     return url;
 }
 
+// A task's href as a path from the server's root: the writes name new tasks inside the
+// list ("<uid>.ics"), the server names them by their whole path.
+std::string PathInList(const QUrl& list, const std::string& href) {
+    return list.resolved(QUrl(QString::fromStdString(href), QUrl::TolerantMode))
+        .path(QUrl::FullyEncoded)
+        .toStdString();
+}
+
 // The state's tasks as the list reader knows them.
 std::vector<ListedTask> KnownTasks(const ServerSyncState& state) {
     std::vector<ListedTask> known;
@@ -90,9 +98,9 @@ void ServerSyncClock::ProjectsChanged(bool loaded) {
 }
 
 void ServerSyncClock::SyncNow() {
-    // Asked for: a password refused or not given before may be asked once more.
+    // Asked for: a password refused or not given before may be asked once more. A problem
+    // already told is not told again (the options page shows each result).
     m_passwordAsked = false;
-    m_reported.clear();
     m_soon.start(0);
 }
 
@@ -213,6 +221,11 @@ void ServerSyncClock::Start() {
             m_state = {};
             m_state.ListAddress = m_account.ListAddress;
         }
+        const QUrl list = ListUrl(m_account.ListAddress);
+        for (ServerTask& task : m_state.Tasks)
+            task.Href = PathInList(list, task.Href);
+        for (ServerSyncState::Link& link : m_state.Links)
+            link.Href = PathInList(list, link.Href);
         ReadTaskList(*m_client, ListUrl(m_account.ListAddress), m_state.SyncToken,
                      KnownTasks(m_state), [this](const TaskListRead& read) { Listed(read); });
     });
@@ -329,7 +342,9 @@ void ServerSyncClock::WriteNext() {
         const ServerWrite& done = m_plan.Writes[m_nextWrite];
         const bool gone = done.What == ServerWrite::Kind::Delete && answer.Status == 404;
         if (answer.Succeeded() || gone) {
-            RecordWrite(m_plan.Next, done, gone ? std::string() : answer.ETag);
+            ServerWrite recorded = done;
+            recorded.Href = PathInList(ListUrl(m_account.ListAddress), done.Href);
+            RecordWrite(m_plan.Next, recorded, gone ? std::string() : answer.ETag);
         } else if (answer.Status == 412) {
             m_refusedWrite = true;
         } else {

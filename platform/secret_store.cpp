@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QThread>
+#include <QTimer>
 #include <memory>
 
 namespace vm {
@@ -36,10 +37,11 @@ const SecretSchema* PasswordSchema() {
 
 const QString SecretServiceName = QStringLiteral("org.freedesktop.secrets");
 
-std::optional<QString> LookUp(const QByteArray& server, const QByteArray& user) {
+std::optional<QString> LookUp(const QByteArray& server, const QByteArray& user,
+                              GCancellable* cancel) {
     GError* error = nullptr;
     gchar* found =
-        secret_password_lookup_sync(PasswordSchema(), nullptr, &error, "server", server.constData(),
+        secret_password_lookup_sync(PasswordSchema(), cancel, &error, "server", server.constData(),
                                     "user", user.constData(), nullptr);
     if (error != nullptr)
         g_error_free(error);
@@ -50,19 +52,20 @@ std::optional<QString> LookUp(const QByteArray& server, const QByteArray& user) 
     return password;
 }
 
-void Store(const QByteArray& server, const QByteArray& user, const QByteArray& password) {
+void Store(const QByteArray& server, const QByteArray& user, const QByteArray& password,
+           GCancellable* cancel) {
     GError* error = nullptr;
     const QByteArray label = "Vellumark calendar server " + user + " on " + server;
     secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                               password.constData(), nullptr, &error, "server", server.constData(),
+                               password.constData(), cancel, &error, "server", server.constData(),
                                "user", user.constData(), nullptr);
     if (error != nullptr)
         g_error_free(error);
 }
 
-void Clear(const QByteArray& server, const QByteArray& user) {
+void Clear(const QByteArray& server, const QByteArray& user, GCancellable* cancel) {
     GError* error = nullptr;
-    secret_password_clear_sync(PasswordSchema(), nullptr, &error, "server", server.constData(),
+    secret_password_clear_sync(PasswordSchema(), cancel, &error, "server", server.constData(),
                                "user", user.constData(), nullptr);
     if (error != nullptr)
         g_error_free(error);
@@ -105,7 +108,7 @@ void SecretStore::Find(const QString& server, const QString& user, Found found) 
     }
     auto result = std::make_shared<std::optional<QString>>();
     Run([result, server = server.toUtf8(),
-         user = user.toUtf8()] { *result = LookUp(server, user); },
+         user = user.toUtf8()](GCancellable* cancel) { *result = LookUp(server, user, cancel); },
         [this, result, server, user, found = std::move(found)] {
             if (*result)
                 m_memory[{server, user}] = **result;
@@ -120,8 +123,9 @@ void SecretStore::Keep(const QString& server, const QString& user, const QString
     if (!m_useKeyring)
         return;
     Run(
-        [server = server.toUtf8(), user = user.toUtf8(), bytes = password.toUtf8()]() mutable {
-            Store(server, user, bytes);
+        [server = server.toUtf8(), user = user.toUtf8(),
+         bytes = password.toUtf8()](GCancellable* cancel) mutable {
+            Store(server, user, bytes, cancel);
             Wipe(bytes);
         },
         {});
@@ -133,27 +137,43 @@ void SecretStore::Forget(const QString& server, const QString& user) {
         m_memory.erase(kept);
     }
     if (m_useKeyring)
-        Run([server = server.toUtf8(), user = user.toUtf8()] { Clear(server, user); }, {});
+        Run([server = server.toUtf8(),
+             user = user.toUtf8()](GCancellable* cancel) { Clear(server, user, cancel); },
+            {});
 }
 
 void SecretStore::Finish() {
-    for (QThread* thread : m_threads) {
-        thread->wait();
-        delete thread;
+    for (const Asking& asking : m_asking)
+        g_cancellable_cancel(asking.Cancel);
+    for (const Asking& asking : m_asking) {
+        asking.Thread->wait();
+        delete asking.Thread;
+        g_object_unref(asking.Cancel);
     }
-    m_threads.clear();
+    m_asking.clear();
 }
 
-void SecretStore::Run(std::function<void()> work, std::function<void()> then) {
-    QThread* thread = QThread::create(std::move(work));
-    m_threads.push_back(thread);
-    connect(thread, &QThread::finished, this, [this, thread, then = std::move(then)] {
-        std::erase(m_threads, thread);
+void SecretStore::Run(std::function<void(GCancellable* cancel)> work, std::function<void()> then) {
+    GCancellable* cancel = g_cancellable_new();
+    QThread* thread = QThread::create([work = std::move(work), cancel] { work(cancel); });
+    m_asking.push_back({thread, cancel});
+    // A keyring that waits for an unlock nobody gives is given up: a lookup then finds
+    // nothing and the password is asked instead.
+    auto* patience = new QTimer(thread);
+    patience->setSingleShot(true);
+    connect(patience, &QTimer::timeout, this, [cancel] { g_cancellable_cancel(cancel); });
+    connect(thread, &QThread::finished, this, [this, thread, cancel, then = std::move(then)] {
+        // Finish may have taken the thread already.
+        if (std::erase_if(m_asking,
+                          [&](const Asking& asking) { return asking.Thread == thread; }) == 0)
+            return;
         thread->deleteLater();
+        g_object_unref(cancel);
         if (then)
             then();
     });
     thread->start();
+    patience->start(KeyringPatienceMs);
 }
 
 } // namespace vm

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QThread;
+typedef struct _GCancellable GCancellable;
 
 namespace vm {
 
@@ -16,7 +17,8 @@ namespace vm {
 // libsecret, under the schema "org.vellumark.Vellumark.CalendarServer" with the attributes
 // "server" and "user") when one runs, and in this object's memory for the session in any
 // case. The password never goes to a file, a log or a message. The keyring is asked on a
-// thread of its own: an unlock prompt of the keyring must not stop the column.
+// thread of its own, and given up after KeyringPatienceMs: an unlock prompt of the keyring
+// that nobody answers must stop neither the column nor the synchronisation nor the exit.
 class SecretStore : public QObject {
     Q_OBJECT
 
@@ -39,15 +41,24 @@ public:
     // Forgets it in memory and in the keyring (a password the server refused).
     void Forget(const QString& server, const QString& user);
 
-    // Waits for the keyring's answers still under way (before the program ends).
+    // Gives up the keyring's answers still under way and waits for their threads.
     void Finish();
 
+    static constexpr int KeyringPatienceMs = 15000;
+
 private:
-    void Run(std::function<void()> work, std::function<void()> then);
+    // work runs on a thread of its own and is given up through its cancellable; then runs
+    // on this object's thread afterwards.
+    void Run(std::function<void(GCancellable* cancel)> work, std::function<void()> then);
+
+    struct Asking {
+        QThread* Thread = nullptr;
+        GCancellable* Cancel = nullptr;
+    };
 
     bool m_useKeyring;
     std::map<std::pair<QString, QString>, QString> m_memory;
-    std::vector<QThread*> m_threads;
+    std::vector<Asking> m_asking;
 };
 
 } // namespace vm
