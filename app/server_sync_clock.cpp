@@ -74,6 +74,8 @@ ServerSyncClock::ServerSyncClock(ServerSyncServices services, QObject* parent)
 ServerSyncClock::~ServerSyncClock() {
     if (m_client)
         m_client->CancelAll();
+    if (m_testClient)
+        m_testClient->CancelAll();
 }
 
 std::filesystem::path ServerSyncClock::StateFolder() const {
@@ -120,22 +122,22 @@ std::optional<FileError> ServerSyncClock::UseAccount(const ServerAccount& accoun
     return SaveServerAccount(m_services.State.DataFolder, kept);
 }
 
-void ServerSyncClock::WithPassword(const ServerAccount& account,
+void ServerSyncClock::WithPassword(CalDavClient& client, const ServerAccount& account,
                                    const std::optional<QString>& typed,
                                    std::function<void(bool)> then) {
     const QString server = QString::fromStdString(account.Address);
     const QString user = QString::fromStdString(account.UserName);
     if (typed && !typed->isEmpty()) {
         m_services.Secrets.Keep(server, user, *typed);
-        m_client->SetCredentials(user, *typed);
+        client.SetCredentials(user, *typed);
         then(true);
         return;
     }
     m_services.Secrets.Find(
         server, user,
-        [this, server, user, then = std::move(then)](const std::optional<QString>& found) {
+        [this, &client, server, user, then = std::move(then)](const std::optional<QString>& found) {
             if (found) {
-                m_client->SetCredentials(user, *found);
+                client.SetCredentials(user, *found);
                 then(true);
                 return;
             }
@@ -153,7 +155,7 @@ void ServerSyncClock::WithPassword(const ServerAccount& account,
                 return;
             }
             m_services.Secrets.Keep(server, user, *given);
-            m_client->SetCredentials(user, *given);
+            client.SetCredentials(user, *given);
             then(true);
         });
 }
@@ -161,39 +163,32 @@ void ServerSyncClock::WithPassword(const ServerAccount& account,
 void ServerSyncClock::TestConnection(const ServerAccount& account,
                                      const std::optional<QString>& password,
                                      std::function<void(const DiscoveryResult& result)> done) {
-    if (m_running) {
-        DiscoveryResult busy;
-        busy.Problem = QStringLiteral("a synchronisation is under way; try again in a moment");
-        done(busy);
-        return;
-    }
-    m_client = std::make_unique<CalDavClient>(m_services.State.Proxy);
+    // A test asked for may ask the password once more.
     m_passwordAsked = false;
-    WithPassword(account, password, [this, account, done = std::move(done)](bool given) {
+    m_testClient = std::make_unique<CalDavClient>(m_services.State.Proxy);
+    CalDavClient& client = *m_testClient;
+    WithPassword(client, account, password, [&client, account, done = std::move(done)](bool given) {
         if (!given) {
             DiscoveryResult none;
             none.Problem = QStringLiteral("no password was given");
             done(none);
             return;
         }
-        DiscoverTaskLists(*m_client, ServerUrl(QString::fromStdString(account.Address)), done);
+        DiscoverTaskLists(client, ServerUrl(QString::fromStdString(account.Address)), done);
     });
 }
 
 void ServerSyncClock::MakeList(const ServerAccount& account, const std::optional<QString>& password,
                                const QUrl& home,
                                std::function<void(const QUrl& list, const QString& problem)> done) {
-    if (m_running) {
-        done({}, QStringLiteral("a synchronisation is under way; try again in a moment"));
-        return;
-    }
-    m_client = std::make_unique<CalDavClient>(m_services.State.Proxy);
-    WithPassword(account, password, [this, home, done = std::move(done)](bool given) {
+    m_testClient = std::make_unique<CalDavClient>(m_services.State.Proxy);
+    CalDavClient& client = *m_testClient;
+    WithPassword(client, account, password, [&client, home, done = std::move(done)](bool given) {
         if (!given) {
             done({}, QStringLiteral("no password was given"));
             return;
         }
-        MakeTaskList(*m_client, home, QStringLiteral("Vellumark"), done);
+        MakeTaskList(client, home, QStringLiteral("Vellumark"), done);
     });
 }
 
@@ -210,7 +205,7 @@ void ServerSyncClock::Start() {
     m_running = true;
     m_requests = 0;
     m_client = std::make_unique<CalDavClient>(m_services.State.Proxy);
-    WithPassword(m_account, std::nullopt, [this](bool given) {
+    WithPassword(*m_client, m_account, std::nullopt, [this](bool given) {
         if (!given) {
             // After a refused password that refusal stays the reason, told once.
             Finish(m_reported.isEmpty() ? QStringLiteral("no password was given") : m_reported);

@@ -76,8 +76,9 @@ public:
 
 private:
     void Start();
-    void WithPassword(const ServerAccount& account, const std::optional<QString>& typed,
-                      std::function<void(bool)> then);
+    // Gives client the account's password (typed, kept, or asked once in the session).
+    void WithPassword(CalDavClient& client, const ServerAccount& account,
+                      const std::optional<QString>& typed, std::function<void(bool)> then);
     void Listed(const TaskListRead& read);
     void WriteNext();
     void Finish(const QString& problem);
@@ -85,6 +86,7 @@ private:
 
     ServerSyncServices m_services;
     std::unique_ptr<CalDavClient> m_client;
+    std::unique_ptr<CalDavClient> m_testClient; // the options' test, beside a synchronisation
     ServerAccount m_account;
     QTimer m_soon;
     QTimer m_interval;

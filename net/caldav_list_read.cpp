@@ -22,8 +22,9 @@ public:
                const std::vector<ListedTask>& known, std::function<void(const TaskListRead&)> done)
         : m_client(client), m_list(std::move(list)), m_token(std::move(token)),
           m_done(std::move(done)) {
+        // What is known is handed back without its text: the caller has it.
         for (const ListedTask& task : known)
-            m_known.insert(DecodedHrefPath(task.Href), task);
+            m_known.insert(DecodedHrefPath(task.Href), ListedTask{task.Href, task.ETag, {}});
     }
 
     void Start() { SyncCollection(m_token); }
