@@ -303,6 +303,8 @@ void ServerSyncClock::Listed(const TaskListRead& read) {
                 m_services.ShowInfo(text);
     }
     m_nextWrite = 0;
+    m_writesUnderWay = 0;
+    m_writeProblem.clear();
     m_refusedWrite = false;
     const bool nothingNew = !m_plan.LocalChanged && m_plan.Writes.empty() &&
                             read.SyncToken == m_state.SyncToken && read.Unchanged;
@@ -314,27 +316,48 @@ void ServerSyncClock::Listed(const TaskListRead& read) {
 }
 
 void ServerSyncClock::WriteNext() {
-    if (m_nextWrite >= m_plan.Writes.size()) {
-        if (const auto error = SaveServerSyncState(StateFolder(), m_plan.Next)) {
-            Finish(QStringLiteral("what the server holds could not be noted here"));
-            return;
-        }
-        if (m_refusedWrite && !m_retried) {
-            // Another client changed a task meanwhile: its change is merged, not written over.
-            m_retried = true;
-            m_again = true;
-        } else if (!m_refusedWrite) {
-            m_retried = false;
-        }
-        Finish({});
+    // A few writes at once: each is a request of its own, and the server's time per write,
+    // not the network, is what a first synchronisation of many projects waits for.
+    while (m_writeProblem.isEmpty() && m_writesUnderWay < ServerWritesAtOnce &&
+           m_nextWrite < m_plan.Writes.size())
+        SendWrite(m_nextWrite++);
+    if (m_writesUnderWay > 0)
+        return;
+    if (m_nextWrite < m_plan.Writes.size() && m_writeProblem.isEmpty())
+        return;
+    // The writes that went through are noted; a refused or failed one is planned again.
+    if (const auto error = SaveServerSyncState(StateFolder(), m_plan.Next)) {
+        Finish(QStringLiteral("what the server holds could not be noted here"));
         return;
     }
-    const ServerWrite& write = m_plan.Writes[m_nextWrite];
+    if (!m_writeProblem.isEmpty()) {
+        Finish(m_writeProblem);
+        return;
+    }
+    if (m_refusedWrite && !m_retried) {
+        // Another client changed a task meanwhile: its change is merged, not written over.
+        m_retried = true;
+        m_again = true;
+    } else if (!m_refusedWrite) {
+        m_retried = false;
+    }
+    Finish({});
+}
+
+void ServerSyncClock::SendWrite(std::size_t index) {
+    const ServerWrite& write = m_plan.Writes[index];
     const QUrl url = ListUrl(m_account.ListAddress)
                          .resolved(QUrl(QString::fromStdString(write.Href), QUrl::TolerantMode));
+    if (write.What == ServerWrite::Kind::Update && write.ETag.empty()) {
+        // Without the task's ETag the write could go over another client's change.
+        m_refusedWrite = true;
+        return;
+    }
     ++m_requests;
-    auto answered = [this](const DavAnswer& answer) {
-        const ServerWrite& done = m_plan.Writes[m_nextWrite];
+    ++m_writesUnderWay;
+    auto answered = [this, index](const DavAnswer& answer) {
+        --m_writesUnderWay;
+        const ServerWrite& done = m_plan.Writes[index];
         const bool gone = done.What == ServerWrite::Kind::Delete && answer.Status == 404;
         if (answer.Succeeded() || gone) {
             ServerWrite recorded = done;
@@ -342,14 +365,9 @@ void ServerSyncClock::WriteNext() {
             RecordWrite(m_plan.Next, recorded, gone ? std::string() : answer.ETag);
         } else if (answer.Status == 412) {
             m_refusedWrite = true;
-        } else {
-            // The writes that went through are noted; the rest are planned again next time.
-            const auto error = SaveServerSyncState(StateFolder(), m_plan.Next);
-            Finish(error ? QStringLiteral("what the server holds could not be noted here")
-                         : AnswerProblem(answer));
-            return;
+        } else if (m_writeProblem.isEmpty()) {
+            m_writeProblem = AnswerProblem(answer);
         }
-        ++m_nextWrite;
         WriteNext();
     };
     const QByteArray text = QByteArray::fromStdString(write.Text);
@@ -358,14 +376,6 @@ void ServerSyncClock::WriteNext() {
         m_client->Put(url, text, {}, answered);
         break;
     case ServerWrite::Kind::Update:
-        if (write.ETag.empty()) {
-            // Without the task's ETag the write could go over another client's change.
-            m_refusedWrite = true;
-            ++m_nextWrite;
-            --m_requests;
-            WriteNext();
-            return;
-        }
         m_client->Put(url, text, write.ETag, answered);
         break;
     case ServerWrite::Kind::Delete:

@@ -26,6 +26,8 @@ inline constexpr std::string_view ServerStateFolderName = "Calendar Server";
 inline constexpr int ServerSyncDelayMs = 4000;
 // And come from it this often.
 inline constexpr int ServerSyncIntervalMs = 15 * 60 * 1000;
+// Writes sent to the server at once.
+inline constexpr int ServerWritesAtOnce = 4;
 
 // What the calendar server's synchronisation reaches in the rest of the program.
 struct ServerSyncServices {
@@ -81,6 +83,7 @@ private:
                       const std::optional<QString>& typed, std::function<void(bool)> then);
     void Listed(const TaskListRead& read);
     void WriteNext();
+    void SendWrite(std::size_t index);
     void Finish(const QString& problem);
     std::filesystem::path StateFolder() const;
 
@@ -102,6 +105,8 @@ private:
     ServerSyncState m_state;
     ServerSyncPlan m_plan;
     std::size_t m_nextWrite = 0;
+    int m_writesUnderWay = 0;
+    QString m_writeProblem; // the first write that failed (not refused) stops the rest
     bool m_refusedWrite = false;
     std::string m_token;
     int m_requests = 0;

@@ -46,7 +46,7 @@ xdotool key Return
 wait_for 1200 'grep -q "^Result=" "$store/Calendar Server.txt"' || fail "the first sync did not end"
 end=$(date +%s.%N)
 grep -q "^Result=OK" "$store/Calendar Server.txt" || fail "the first sync failed: $(grep Result "$store/Calendar Server.txt")"
-echo "first sync of $count projects: $(echo "$end - $start" | bc) s, $(grep -c "request for" "$work/radicale.log") requests"
+echo "first sync of $count projects: $(awk "BEGIN { print $end - $start }") s, $(grep -c "request for" "$work/radicale.log") requests"
 
 : >"$work/radicale.log"
 sed -i '/^Result=/d' "$store/Calendar Server.txt"
@@ -54,4 +54,4 @@ start=$(date +%s.%N)
 VELLUMARK_DRIVES="E=$work/stick:removable" "$program" dir:E --sync-server >/dev/null 2>&1
 wait_for 120 'grep -q "^Result=" "$store/Calendar Server.txt"' || fail "the second sync did not end"
 end=$(date +%s.%N)
-echo "unchanged sync: $(echo "$end - $start" | bc) s, $(grep -c "request for" "$work/radicale.log") requests"
+echo "unchanged sync: $(awk "BEGIN { print $end - $start }") s, $(grep -c "request for" "$work/radicale.log") requests"
