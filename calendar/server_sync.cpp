@@ -26,8 +26,9 @@ constexpr std::int32_t DaysForUndatedTask = 7;
 struct SeenTask {
     const ServerTask* Task = nullptr;
     std::string Uid;
-    std::int32_t ID = -1; // the project it is; -1: none
-    bool Linked = false;  // by the state's links
+    std::int32_t ID = -1;    // the project it is; -1: none
+    bool Linked = false;     // by the state's links
+    bool Unwritable = false; // agreed on, but its text cannot be read: not written over
     enum class Kind { Open, Completed, Cancelled, Unreadable } What = Kind::Open;
     TaskRead Read;
     bool Parsed = false;
@@ -225,12 +226,14 @@ private:
                     seen.Linked = true;
                     seen.Project = *agreed;
                     seen.Parsed = false;
+                    seen.Unwritable = true;
                 } else {
                     seen.What = SeenTask::Kind::Unreadable;
                 }
                 continue;
             }
-            seen.Uid = seen.Read.Uid;
+            // A UID is required; without one the resource's name stands for it.
+            seen.Uid = !seen.Read.Uid.empty() ? seen.Read.Uid : LastSegment(task.Href);
             if (link == nullptr)
                 if (const auto* found = FindIn(linkByUid, seen.Uid))
                     link = *found;
@@ -247,25 +250,12 @@ private:
                 seen.What = SeenTask::Kind::Cancelled;
         }
 
-        // New tasks take IDs that neither side nor the base uses.
-        std::unordered_set<std::int32_t> taken = used;
-        for (const auto& project : m_here.Lists.Projects)
-            taken.insert(project.ID);
-        if (m_state.Base)
-            for (const auto& project : m_state.Base->Projects)
-                taken.insert(project.ID);
-        taken.insert(linkedIDs.begin(), linkedIDs.end());
-        m_thereNext = m_here.Lists.NextProjectID;
-        for (SeenTask& seen : m_seen) {
-            if (seen.ID >= 0 || seen.What != SeenTask::Kind::Open)
-                continue;
-            seen.ID = TakeFreeProjectID(m_thereNext, taken);
-            taken.insert(seen.ID);
-            m_newIDs = true;
-        }
+        m_used = std::move(used);
+        m_linkedIDs = std::move(linkedIDs);
     }
 
-    std::string SubjectFor(std::string_view category) {
+    // The subject a category names; a new one is made only for a task that becomes a project.
+    std::string SubjectFor(std::string_view category, bool makeNew) {
         if (category.empty() || EqualFolded(category, NoSubject))
             return std::string(NoSubject);
         const std::vector<SubjectRecord>* lists[] = {&m_here.Lists.Subjects,
@@ -274,7 +264,8 @@ private:
             for (const SubjectRecord& subject : *list)
                 if (EqualFolded(subject.Name, category))
                     return subject.Name;
-        m_thereLists.Subjects.push_back(SubjectRecord{std::string(category), NextColour()});
+        if (makeNew)
+            m_thereLists.Subjects.push_back(SubjectRecord{std::string(category), NextColour()});
         return std::string(category);
     }
 
@@ -300,26 +291,27 @@ private:
         m_thereLists.Subjects = base != nullptr ? base->Subjects : m_here.Lists.Subjects;
         if (base != nullptr)
             m_thereLists.Delivered = base->Delivered;
+        for (SeenTask& seen : m_seen) {
+            if (!seen.Parsed || seen.What == SeenTask::Kind::Unreadable)
+                continue;
+            ProjectRecord project = seen.Read.Project;
+            project.ID = seen.ID;
+            project.Subject = SubjectFor(project.Subject, seen.What == SeenTask::Kind::Open);
+            if (!seen.Read.HasDate) {
+                // The date it was given when first seen stays until a student changes it.
+                const ProjectRecord* known = seen.ID >= 0 ? BaseOf(seen.ID) : nullptr;
+                if (known == nullptr && seen.ID >= 0)
+                    known = HereOf(seen.ID);
+                project.DueDate = known != nullptr ? known->DueDate : m_today + DaysForUndatedTask;
+            }
+            seen.Project = std::move(project);
+        }
+        MatchByContents();
+        AllocateIDs();
         m_thereLists.NextProjectID =
             m_newIDs || base == nullptr ? m_thereNext : base->NextProjectID;
-        for (SeenTask& seen : m_seen) {
-            if (seen.What == SeenTask::Kind::Unreadable)
-                continue;
-            if (seen.Parsed) {
-                ProjectRecord project = seen.Read.Project;
-                project.ID = seen.ID;
-                project.Subject = SubjectFor(project.Subject);
-                if (!seen.Read.HasDate) {
-                    // The date it was given when first seen stays until a student changes it.
-                    const ProjectRecord* known = BaseOf(seen.ID);
-                    if (known == nullptr)
-                        known = HereOf(seen.ID);
-                    project.DueDate =
-                        known != nullptr ? known->DueDate : m_today + DaysForUndatedTask;
-                }
-                seen.Project = std::move(project);
-            }
-            if (seen.ID < 0)
+        for (const SeenTask& seen : m_seen) {
+            if (seen.ID < 0 || seen.What == SeenTask::Kind::Unreadable)
                 continue;
             if (seen.What == SeenTask::Kind::Open) {
                 m_thereLists.Projects.push_back(seen.Project);
@@ -328,6 +320,70 @@ private:
                 delivered.Class = ProjectClass::Delivered;
                 m_thereLists.Delivered.push_back(ProjectLine(delivered));
             }
+        }
+    }
+
+    // What identifies a project's contents, without its ID (and without its date for a task
+    // that has none).
+    static std::string ContentsKey(ProjectRecord project, bool withDate) {
+        project.ID = 0;
+        if (!withDate)
+            project.DueDate = 0;
+        return ProjectLine(project) + "," +
+               std::to_string(static_cast<std::int32_t>(project.Recurrence));
+    }
+
+    // A task of another client that no link names but this store holds as a project (the
+    // state was lost) is that project: never a second copy.
+    void MatchByContents() {
+        std::unordered_map<std::string, std::vector<std::int32_t>> dated, undated;
+        bool any = false;
+        for (const SeenTask& seen : m_seen)
+            any = any || (seen.ID < 0 && seen.What == SeenTask::Kind::Open);
+        if (!any)
+            return;
+        for (auto it = m_here.Lists.Projects.rbegin(); it != m_here.Lists.Projects.rend(); ++it) {
+            if (m_used.contains(it->ID) || m_linkedIDs.contains(it->ID))
+                continue;
+            dated[ContentsKey(*it, true)].push_back(it->ID);
+            undated[ContentsKey(*it, false)].push_back(it->ID);
+        }
+        for (SeenTask& seen : m_seen) {
+            if (seen.ID >= 0 || seen.What != SeenTask::Kind::Open)
+                continue;
+            auto& candidates = seen.Read.HasDate ? dated : undated;
+            const auto found = candidates.find(ContentsKey(seen.Project, seen.Read.HasDate));
+            while (found != candidates.end() && !found->second.empty()) {
+                const std::int32_t id = found->second.back();
+                found->second.pop_back();
+                if (!m_used.insert(id).second)
+                    continue;
+                seen.ID = id;
+                seen.Project.ID = id;
+                if (!seen.Read.HasDate)
+                    seen.Project.DueDate = HereOf(id)->DueDate;
+                break;
+            }
+        }
+    }
+
+    // New tasks take IDs that neither side nor the base uses.
+    void AllocateIDs() {
+        std::unordered_set<std::int32_t> taken = m_used;
+        for (const auto& project : m_here.Lists.Projects)
+            taken.insert(project.ID);
+        if (m_state.Base)
+            for (const auto& project : m_state.Base->Projects)
+                taken.insert(project.ID);
+        taken.insert(m_linkedIDs.begin(), m_linkedIDs.end());
+        m_thereNext = m_here.Lists.NextProjectID;
+        for (SeenTask& seen : m_seen) {
+            if (seen.ID >= 0 || seen.What != SeenTask::Kind::Open)
+                continue;
+            seen.ID = TakeFreeProjectID(m_thereNext, taken);
+            seen.Project.ID = seen.ID;
+            taken.insert(seen.ID);
+            m_newIDs = true;
         }
     }
 
@@ -428,7 +484,11 @@ private:
                 m_pending.insert(project.ID); // its change waits until the task can be read
                 break;
             case SeenTask::Kind::Open:
-                if (!SameStoredProject(project, seen->Project))
+                if (SameStoredProject(project, seen->Project))
+                    break;
+                if (seen->Unwritable)
+                    m_pending.insert(project.ID);
+                else
                     Update(*seen, project);
                 break;
             case SeenTask::Kind::Completed:
@@ -448,6 +508,10 @@ private:
         for (const SeenTask& seen : m_seen) {
             if (seen.ID < 0 || seen.What != SeenTask::Kind::Open || open.contains(seen.ID))
                 continue;
+            if (seen.Unwritable) {
+                m_pending.insert(seen.ID);
+                continue;
+            }
             if (const auto* line = FindIn(deliveredLine, seen.ID)) {
                 ProjectRecord delivered = *ParseProjectLine(*line);
                 delivered.Recurrence = seen.Project.Recurrence;
@@ -474,6 +538,10 @@ private:
         next.ListAddress = m_state.ListAddress;
         next.SyncToken = m_state.SyncToken;
         next.Tasks = m_there;
+        // A text that could not be read is fetched and read again next time.
+        for (std::size_t i = 0; i < m_seen.size(); ++i)
+            if (m_seen[i].Unwritable || m_seen[i].What == SeenTask::Kind::Unreadable)
+                next.Tasks[i].ETag.clear();
         for (const SeenTask& seen : m_seen)
             if (seen.ID >= 0)
                 next.Links.push_back({seen.ID, seen.Uid, seen.Task->Href});
@@ -497,6 +565,8 @@ private:
     std::unordered_map<std::int32_t, const ProjectRecord*> m_baseIndex;
     std::unordered_map<std::int32_t, const ProjectRecord*> m_hereIndex;
     std::vector<SeenTask> m_seen;
+    std::unordered_set<std::int32_t> m_used;      // projects a task already is
+    std::unordered_set<std::int32_t> m_linkedIDs; // projects the state links to a task
     std::int32_t m_thereNext = 1;
     bool m_newIDs = false;
     StoreLists m_thereLists;

@@ -31,8 +31,8 @@ struct ServerTask {
 // untouched and only changed tasks are fetched), which project each task is, and the
 // server's sync token (empty: none yet, or the server has no sync-collection).
 struct ServerSyncState {
-    std::string
-        ListAddress; // the task list's URL this state belongs to; another list: start afresh
+    // The task list's URL this state belongs to; for another list start afresh.
+    std::string ListAddress;
     std::string SyncToken;
     std::optional<StoreLists> Base;
     std::vector<ServerTask> Tasks;
@@ -50,8 +50,9 @@ struct ServerSyncState {
 struct ServerWrite {
     enum class Kind { Create, Update, Delete };
     Kind What = Kind::Create;
-    std::string Href; // for Create a new name inside the list: "<uid>.ics" (caller resolves against
-                      // the list URL)
+    // For Create a new name inside the list, "<uid>.ics", which the caller resolves against
+    // the list's URL; otherwise the task's href.
+    std::string Href;
     std::string ETag;
     std::string Text; // empty for Delete
     std::int32_t ProjectID = 0;
@@ -74,7 +75,7 @@ struct ServerSyncPlan {
     MergeResult Local;         // the store's new lists and what the student is told
     bool LocalChanged = false; // false: nothing to save here
     std::vector<ServerWrite> Writes;
-    ServerSyncState Next; // the state to keep once the writes succeeded (see RecordWrite)
+    ServerSyncState Next; // the state to keep; RecordWrite adds each write the server accepted
     std::vector<ReplacedProject> Replaced;
 };
 
@@ -91,8 +92,10 @@ struct ServerSyncSettings {
 // from CATEGORIES, a new subject when none has that name, else "None"); a task completed on
 // the server delivers its project here; projects added here become Creates; changes here
 // become Updates (unknown properties of the last seen text kept); deletions apply only
-// where the other side did not change the project. storeID makes new tasks' UIDs
-// (ProjectUid in calendar/calendar_writer.h); today is a day number.
+// where the other side did not change the project. A project changed on both sides takes
+// the task list's version (the list counts as the later side) and this computer's goes to
+// Replaced. storeID makes new tasks' UIDs (ProjectUid in calendar/calendar_writer.h) and
+// finds this store's own tasks when no link names them; today is a day number.
 ServerSyncPlan PlanServerSync(const ServerSyncState& state, const ParsedStore& here,
                               const std::vector<ServerTask>& there, std::string_view storeID,
                               std::int32_t today, const ServerSyncSettings& settings = {});
@@ -101,10 +104,14 @@ ServerSyncPlan PlanServerSync(const ServerSyncState& state, const ParsedStore& h
 // for each the server accepted (a refused one is simply not recorded: the next plan sees its
 // change again); when LocalChanged, save plan.Local.Lists to the store, and only once that
 // succeeded save plan.Next. A Next saved without the store's lists would make the next
-// merge take the server's additions for deletions here.
+// merge take the server's additions for deletions here. A synchronisation that fails part
+// way may also save neither: the next plan then finds the writes that went through on the
+// server and takes them for what they are, never for a second copy or a conflict.
 
 // After the server accepted a write: records the task as now on the server (newETag empty
-// when the server gave none: the task is then fetched again next time).
+// when the server gave none: the task is then fetched again next time). A Create is recorded
+// under the href the server lists it by: pass a copy of the write with Href resolved to that
+// path ("/dav/calendars/ann/tasks/<uid>.ics"), as the server's listing will name it.
 void RecordWrite(ServerSyncState& next, const ServerWrite& write, std::string newETag);
 
 // The state's files in folder (e.g. <data folder>/Calendar Server/); a missing folder is

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
 #include <libical/ical.h>
 
 #include "calendar/ical_dates.h"
+#include "core/dates/day_number.h"
 #include "core/text/ascii_text.h"
 #include "core/text/stored_text.h"
 
@@ -373,6 +375,31 @@ private:
     std::vector<std::pair<std::string, std::string>> m_changes;
 };
 
+// Whether a date property holds a time (not VALUE=DATE): "20270315T170000Z".
+bool IsDateTime(const ContentLine& line) {
+    const std::string_view value = Trim(ValueOf(line.Logical), " \t");
+    return value.size() >= 15 && value[8] == 'T' &&
+           std::all_of(value.begin(), value.begin() + 8,
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A date-time property moved by days, its parameters and time of day kept.
+std::string ShiftedDateTime(const ContentLine& line, std::int32_t days) {
+    const std::string_view logical = line.Logical;
+    const std::string_view value = ValueOf(logical);
+    const std::size_t at =
+        logical.size() - value.size() + (value.size() - TrimLeft(value, " \t").size());
+    const auto number = [&](std::size_t from, std::size_t length) {
+        return std::stoi(std::string(logical.substr(at + from, length)));
+    };
+    const CivilDate date =
+        DateOfDayNumber(DayNumber(number(0, 4), number(4, 2), number(6, 2)) + days);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d%02d%02d", date.Year, date.Month, date.Day);
+    return Folded(std::string(logical.substr(0, at)) + digits +
+                  std::string(logical.substr(at + 8)));
+}
+
 std::string NewTaskSkeleton() {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Harrowmere//Vellumark//EN\r\n"
            "BEGIN:VTODO\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
@@ -419,6 +446,7 @@ TaskRead ReadTask(std::string_view text) {
     const auto start = DayOfProperty(todo, ICAL_DTSTART_PROPERTY);
     read.HasDate = due || start;
     read.StartDay = start;
+    read.DueDay = due;
     project.DueDate = due ? *due : start.value_or(0);
 
     const ClassProperties classProperties = ClassPropertiesOf(lines, *todoPlace);
@@ -442,19 +470,26 @@ TaskRead ReadTask(std::string_view text) {
     return read;
 }
 
-std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::string_view previous,
-                      std::time_t now, const ProjectRecord* seen) {
-    TaskRead was = ReadTask(previous);
-    std::string base(previous);
-    if (!was.Readable) {
-        base = NewTaskSkeleton();
-        was = ReadTask(base);
-        seen = nullptr;
-    }
+namespace {
+
+// Which fields an edit rewrote.
+struct FieldsWritten {
+    bool Title = false;
+    bool Notes = false;
+    bool Subject = false;
+    bool Due = false;
+    bool Recurrence = false;
+    bool Weighting = false;
+};
+
+// base with the lines of the fields that differ rewritten (base is previous, or a new
+// to-do's skeleton when fresh).
+std::string Splice(const ProjectRecord& project, std::string_view uid, std::string_view base,
+                   const TaskRead& was, bool fresh, std::time_t now, const ProjectRecord* seen,
+                   bool keepDueTime, FieldsWritten& written) {
     const std::vector<ContentLine> lines = SplitContentLines(base);
     const TodoPlace todo = *FindTodo(lines);
     const ProjectRecord& before = seen != nullptr ? *seen : was.Project;
-    const bool fresh = base != previous;
     TodoEdit edit;
 
     if (was.Uid != uid)
@@ -464,17 +499,21 @@ std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::s
     if (fresh)
         edit.Set("CREATED", PropertyText(icalproperty_new_created(UtcTime(now))));
 
-    if (fresh || project.Title != before.Title)
+    written.Title = fresh || project.Title != before.Title;
+    written.Notes = fresh || project.Notes != before.Notes;
+    written.Subject = fresh || project.Subject != before.Subject;
+    written.Weighting = fresh || project.Weighting != before.Weighting;
+    if (written.Title)
         edit.Set("SUMMARY",
                  PropertyText(icalproperty_new_summary(ShownLine(project.Title).c_str())));
-    if (fresh || project.Notes != before.Notes) {
+    if (written.Notes) {
         const std::string notes = NotesForBox(project.Notes);
         if (notes.empty())
             edit.Remove("DESCRIPTION");
         else
             edit.Set("DESCRIPTION", PropertyText(icalproperty_new_description(notes.c_str())));
     }
-    if (fresh || project.Subject != before.Subject) {
+    if (written.Subject) {
         // The subject is the first category; the to-do's other categories stay.
         const auto own = OwnLines(lines, todo, "CATEGORIES");
         std::vector<std::string> values;
@@ -507,8 +546,19 @@ std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::s
 
     const bool dateChanged = fresh || project.DueDate != before.DueDate;
     const bool recurrenceChanged = fresh || project.Recurrence != before.Recurrence;
+    written.Due = dateChanged;
+    written.Recurrence = recurrenceChanged;
+    // A due time that another client gave keeps its time of day and zone; only the day moves.
+    const auto dueLines = OwnLines(lines, todo, "DUE");
+    const ContentLine* dueLine = dueLines.empty() ? nullptr : &lines[dueLines.front()];
+    std::string dueText;
+    const bool dueHasTime = keepDueTime && dueLine != nullptr && was.DueDay && IsDateTime(*dueLine);
+    if (dueHasTime)
+        dueText = ShiftedDateTime(*dueLine, project.DueDate - *was.DueDay);
+    else
+        dueText = PropertyText(icalproperty_new_due(IcalDateOf(project.DueDate)));
     if (dateChanged)
-        edit.Set("DUE", PropertyText(icalproperty_new_due(IcalDateOf(project.DueDate))));
+        edit.Set("DUE", dueText);
     if (recurrenceChanged) {
         const char* rule = RecurrenceRuleText(project.Recurrence);
         if (rule == nullptr)
@@ -519,16 +569,25 @@ std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::s
     }
     if (dateChanged || recurrenceChanged) {
         // A repeating to-do counts its repeats from DTSTART: it follows the due date where it
-        // did or was missing. A start after the due date would be invalid.
+        // did or was missing, in the same form as DUE. A start after the due date would be
+        // invalid.
+        const auto startLines = OwnLines(lines, todo, "DTSTART");
         const std::optional<std::int32_t> startDay = was.StartDay;
-        const bool followed = !startDay || (was.HasDate && *startDay == was.Project.DueDate);
-        if (project.Recurrence != RecurrenceKind::Never && followed)
-            edit.Set("DTSTART",
-                     PropertyText(icalproperty_new_dtstart(IcalDateOf(project.DueDate))));
-        else if (startDay && *startDay > project.DueDate)
+        const bool followed = !startDay || !was.DueDay || *startDay == *was.DueDay;
+        if (project.Recurrence != RecurrenceKind::Never && followed) {
+            if (!startLines.empty() && startDay && IsDateTime(lines[startLines.front()]))
+                edit.Set("DTSTART",
+                         ShiftedDateTime(lines[startLines.front()], project.DueDate - *startDay));
+            else if (startLines.empty() && dueHasTime)
+                edit.Set("DTSTART", "DTSTART" + dueText.substr(3));
+            else
+                edit.Set("DTSTART",
+                         PropertyText(icalproperty_new_dtstart(IcalDateOf(project.DueDate))));
+        } else if (startDay && *startDay > project.DueDate) {
             edit.Remove("DTSTART");
+        }
     }
-    if (fresh || project.Weighting != before.Weighting) {
+    if (written.Weighting) {
         if (project.Weighting == WeightingBlank || project.Weighting < WeightingUnknown) {
             edit.Remove(WeightingPropertyName);
         } else {
@@ -569,6 +628,47 @@ std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::s
             edit.Remove("PRIORITY");
     }
     return edit.Apply(lines, todo);
+}
+
+// Whether an edited to-do reads as it should: the fields written as a new to-do reads them,
+// the others as before.
+bool ReadsAsWritten(const TaskRead& got, std::string_view uid, const TaskRead& was,
+                    const TaskRead& wanted, const FieldsWritten& written) {
+    const ProjectRecord& a = got.Project;
+    const auto pick = [&](bool rewritten) -> const ProjectRecord& {
+        return rewritten ? wanted.Project : was.Project;
+    };
+    return got.Readable && got.Uid == uid && a.Title == pick(written.Title).Title &&
+           a.Notes == pick(written.Notes).Notes && a.Subject == pick(written.Subject).Subject &&
+           a.DueDate == pick(written.Due).DueDate &&
+           a.Recurrence == pick(written.Recurrence).Recurrence &&
+           a.Weighting == pick(written.Weighting).Weighting && a.Class == wanted.Project.Class;
+}
+
+} // namespace
+
+std::string WriteTask(const ProjectRecord& project, std::string_view uid, std::string_view previous,
+                      std::time_t now, const ProjectRecord* seen) {
+    const std::string skeleton = NewTaskSkeleton();
+    FieldsWritten all;
+    const std::string fresh =
+        Splice(project, uid, skeleton, ReadTask(skeleton), true, now, nullptr, false, all);
+    const TaskRead was = ReadTask(previous);
+    if (!was.Readable)
+        return fresh;
+    // An edit is checked by reading it back: a text that this reader and libical see
+    // differently (stray control characters, broken nesting) could otherwise be edited in
+    // one place and read from another. A due time that does not move cleanly goes as a
+    // date; failing all, the task is written anew.
+    const TaskRead wanted = ReadTask(fresh);
+    for (const bool keepDueTime : {true, false}) {
+        FieldsWritten written;
+        std::string text =
+            Splice(project, uid, previous, was, false, now, seen, keepDueTime, written);
+        if (ReadsAsWritten(ReadTask(text), uid, was, wanted, written))
+            return text;
+    }
+    return fresh;
 }
 
 } // namespace vm

@@ -23,6 +23,7 @@ struct TaskRead {
     std::string Uid;
     ProjectRecord Project; // ID 0; texts in their stored form; Subject empty without category
     bool HasDate = false;  // without DUE and DTSTART the due date is 0
+    std::optional<std::int32_t> DueDay;   // DUE's day
     std::optional<std::int32_t> StartDay; // DTSTART's day
     bool Cancelled = false;
 };
