@@ -59,6 +59,8 @@ constexpr const char* UsageText =
     "               else one subject per course\n"
     "  --feeds      list the feeds with their last refresh and its result\n"
     "  --refresh-feeds  refresh every feed now\n"
+    "  --sync-server  synchronise the projects with the calendar server (see Options,\n"
+    "               Calendar Server) now, in the copy running on the store\n"
     "  --ics        write the open projects (of one subject with --subject) as an\n"
     "               iCalendar file to standard output\n"
     "  --help       show this text\n"

@@ -28,6 +28,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 #include <iostream>
 
@@ -158,6 +160,7 @@ ProgramWindows::ProgramWindows(Program& program)
     ConnectStartup(program);
     ConnectUpdates(program);
     m_reminders = ConnectReminders(program, *this);
+    ConnectServerSync(program);
     KeepCaptionsWhole();
     AnnounceFixedSizes();
 }
@@ -307,6 +310,53 @@ void ProgramWindows::ShowOptions(Program& program) {
         };
         options.ApplyAddProjectShortcut = [this, &program](const QString& shortcut) {
             return UseAddProjectShortcut(program, shortcut);
+        };
+        options.Server.AccountOf = [this] {
+            return m_serverSync->Account();
+        };
+        options.Server.Test = [this](const ServerAccount& account,
+                                     const std::optional<QString>& password,
+                                     std::function<void(const ServerCheck&)> done) {
+            m_serverSync->TestConnection(
+                account, password, [done = std::move(done)](const DiscoveryResult& found) {
+                    ServerCheck check;
+                    check.Problem = found.Problem;
+                    check.Home = found.Home.toString();
+                    for (const TaskListChoice& list : found.Lists)
+                        check.Lists.push_back({list.Name, list.Address.toString()});
+                    done(check);
+                });
+        };
+        options.Server.SyncNow = [this] {
+            m_serverSync->SyncNow();
+        };
+        options.Server.Apply =
+            [this, &program](const ServerAccount& account, const std::optional<QString>& password,
+                             const QString& newListHome) -> std::optional<FileError> {
+            if (newListHome.isEmpty()) {
+                auto error = m_serverSync->UseAccount(account, password);
+                if (!error && account.Configured())
+                    m_serverSync->SyncNow();
+                return error;
+            }
+            m_serverSync->MakeList(
+                account, password, QUrl(newListHome),
+                [this, &program, account](const QUrl& list, const QString& problem) {
+                    if (list.isEmpty()) {
+                        m_display.ShowMessage(QStringLiteral("The new task list could not be "
+                                                             "made on the calendar server: ") +
+                                                  problem + QStringLiteral("."),
+                                              InfoLevelOf(program.State.Settings.InfoOnTop));
+                        return;
+                    }
+                    ServerAccount chosen = account;
+                    chosen.ListAddress = list.toString().toStdString();
+                    if (const auto error = m_serverSync->UseAccount(chosen, std::nullopt))
+                        ShowErrorMessage(program, *error);
+                    else
+                        m_serverSync->SyncNow();
+                });
+            return std::nullopt;
         };
         options.OpenViewBar = [this] {
             m_viewBar.Open();
@@ -464,12 +514,44 @@ void ProgramWindows::ShowAbout() {
     m_about->activateWindow();
 }
 
+void ProgramWindows::ConnectServerSync(Program& program) {
+    m_secrets = std::make_unique<SecretStore>(SecretStore::KeyringRunning());
+    ServerSyncServices services(program.State, *program.Prompts, *m_secrets);
+    services.ReloadStore = [&program] {
+        LoadDataStore(program, true);
+    };
+    // Scripts that set VELLUMARK_REPORT_SHOWN read on the standard error what the window says.
+    const bool report = std::getenv("VELLUMARK_REPORT_SHOWN") != nullptr;
+    services.ShowInfo = [this, &program, report](const QString& message) {
+        m_display.ShowMessage(message, InfoLevelOf(program.State.Settings.InfoOnTop));
+        if (report) {
+            std::fprintf(stderr, "information %s\n", message.toUtf8().constData());
+            std::fflush(stderr);
+        }
+    };
+    services.ResultChanged = [this] {
+        if (m_options)
+            m_options->ServerResultChanged();
+    };
+    m_serverSync = std::make_unique<ServerSyncClock>(std::move(services));
+    program.Hooks.ProjectsChanged = [reminders = program.Hooks.ProjectsChanged,
+                                     sync = m_serverSync.get()](bool loaded) {
+        if (reminders)
+            reminders(loaded);
+        sync->ProjectsChanged(loaded);
+    };
+}
+
 void ProgramWindows::TakeHandedOverStart(Program& program, const QStringList& arguments) {
     std::vector<std::string> handed;
     for (const QString& argument : arguments)
         handed.push_back(argument.toStdString());
     if (m_feeds->TakeHandedOverCommand(handed))
         return;
+    if (HasWholeArgument(handed, "--sync-server")) {
+        m_serverSync->SyncNow();
+        return;
+    }
     const OutsideActivation activation = ActivationFrom(ReadActivationArguments(handed));
     if (HasWholeArgument(handed, AddProjectOption)) {
         AddProjectFromOutside(activation);

@@ -2,6 +2,7 @@
 
 #include "app/program_feeds.h"
 #include "app/reminder_clock.h"
+#include "app/server_sync_clock.h"
 #include "core/command_line.h"
 #include "dialogs/calendar_feeds_window.h"
 #include "dialogs/calendar_window.h"
@@ -25,6 +26,7 @@
 #include "net/update_check.h"
 #include "net/update_install.h"
 #include "platform/global_shortcut.h"
+#include "platform/secret_store.h"
 #include "platform/window_activation.h"
 #include "platform/work_area_watcher.h"
 #include "print/print_options_window.h"
@@ -107,6 +109,7 @@ public:
     void ShowPrintOptions(Program& program);
     PrintOptionsWindow* PrintOptions() { return m_printOptions.get(); }
     ReminderClock& Reminders() { return *m_reminders; }
+    ServerSyncClock& ServerSync() { return *m_serverSync; }
 
 private:
     // The information window's ShowMessage, for the services that send it messages.
@@ -115,6 +118,7 @@ private:
     std::function<void(const QString& message, InfoLevel critical)> UndoOffers();
     void ConnectStartup(Program& program);
     void ConnectUpdates(Program& program);
+    void ConnectServerSync(Program& program);
     // The update check, made when first needed (at the end of the start-up or by the options).
     UpdateChecker& UpdateCheck(Program& program);
     LinkServices LinkServicesFor(Program& program);
@@ -150,6 +154,8 @@ private:
     std::unique_ptr<GlobalShortcut> m_addProjectShortcut;
     QString m_shortcutText;    // as this computer keeps it
     QString m_shortcutProblem; // why it is not held, or empty
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<ServerSyncClock> m_serverSync;
 };
 
 } // namespace vm

@@ -28,6 +28,7 @@ PromptReply UnattendedPrompts::Ask(const PromptRequest& request) {
     case Kind::OpenFile:
     case Kind::SaveFile:
     case Kind::ChooseItem:
+    case Kind::Password:
         break;
     }
     return {Answer::No, std::nullopt};

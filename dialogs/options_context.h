@@ -11,6 +11,7 @@
 #include "core/reminders/reminder_rules.h"
 #include "core/update/update_settings.h"
 #include "dialogs/options_drives.h"
+#include "dialogs/server_options_page.h"
 
 class QWidget;
 
@@ -69,6 +70,8 @@ struct OptionsContext {
     std::function<QString()> AddProjectShortcutOf;
     std::function<QString()> AddProjectShortcutProblem;
     std::function<QString(const QString& shortcut)> ApplyAddProjectShortcut;
+    // The calendar server's account, its test and its synchronisation.
+    ServerPageServices Server;
 
     // The start-up entry.
     std::function<bool()> StartupEntryExists;

@@ -19,6 +19,7 @@
 #include "dialogs/options_general_page.h"
 #include "dialogs/options_view_page.h"
 #include "dialogs/reminder_options_page.h"
+#include "dialogs/server_options_page.h"
 #include "platform/prompt_service.h"
 #include "platform/screen_measures.h"
 #include "platform/system_colours.h"
@@ -123,6 +124,8 @@ OptionsDialog::OptionsDialog(OptionsContext& context, QWidget* parent)
     m_feedPage = new FeedOptionsPage(
         {context.ListFeeds, context.ShowCalendarFeeds, context.ExportCalendar}, this);
     AddPage(m_feedPage, QStringLiteral("Calendar Feeds"), QStyle::SP_FileDialogDetailedView);
+    m_serverPage = new ServerOptionsPage(context.Server, this);
+    AddPage(m_serverPage, QStringLiteral("Calendar Server"), QStyle::SP_DriveNetIcon);
 
     m_okButton = form.Button("OKBut", QStringLiteral("OK"), {3660, 7620, 1275, 375});
     m_okButton->setAutoDefault(true);
@@ -183,6 +186,7 @@ void OptionsDialog::Fill() {
                              m_context.AddProjectShortcutProblem
                                  ? m_context.AddProjectShortcutProblem()
                                  : QString());
+    m_serverPage->Fill();
     ShowPage(m_rememberedPage);
 }
 
@@ -239,6 +243,8 @@ void OptionsDialog::ApplyOptions() {
         if (const auto error = m_context.ApplyReminderSettings(m_reminderPage->Read()))
             ReportError(*error);
     }
+    if (const auto error = m_serverPage->Apply())
+        ReportError(*error);
     m_oked = true;
     m_generalPage->DriveTimerTicked();
     const OptionsFields fields = ReadFields();
@@ -305,6 +311,10 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
     hide();
     if (refresh && m_context.RefreshDisplay)
         m_context.RefreshDisplay();
+}
+
+void OptionsDialog::ServerResultChanged() {
+    m_serverPage->ShowResult();
 }
 
 } // namespace vm

@@ -18,6 +18,7 @@ class KeyboardOptionsPage;
 class OptionsGeneralPage;
 class OptionsViewPage;
 class ReminderOptionsPage;
+class ServerOptionsPage;
 
 // "Options": the preferences, one page at a time, chosen by the category tiles on the left.
 // The program keeps one and shows it without waiting; OK stores everything and writes the
@@ -26,7 +27,14 @@ class OptionsDialog final : public QDialog {
     Q_OBJECT
 public:
     // The pages in the order of their tiles.
-    enum Page { ViewPage = 0, GeneralPage = 1, RemindersPage = 2, KeyboardPage = 3, FeedsPage = 4 };
+    enum Page {
+        ViewPage = 0,
+        GeneralPage = 1,
+        RemindersPage = 2,
+        KeyboardPage = 3,
+        FeedsPage = 4,
+        ServerPage = 5
+    };
 
     explicit OptionsDialog(OptionsContext& context, QWidget* parent = nullptr);
     ~OptionsDialog() override;
@@ -49,6 +57,9 @@ public:
     OptionsFields ReadFields() const;
     // OK.
     void ApplyOptions();
+    // A synchronisation with the calendar server ended: its page shows the result.
+    void ServerResultChanged();
+    ServerOptionsPage& Server() { return *m_serverPage; }
 
     void reject() override; // Escape closes like Cancel
 
@@ -70,6 +81,7 @@ private:
     ReminderOptionsPage* m_reminderPage = nullptr;
     FeedOptionsPage* m_feedPage = nullptr;
     KeyboardOptionsPage* m_keyboardPage = nullptr;
+    ServerOptionsPage* m_serverPage = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 

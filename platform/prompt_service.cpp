@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "platform/window_placement.h"
@@ -95,6 +96,10 @@ std::optional<int> PromptService::ChooseItem(const QString& text, const QString&
     return Ask(request).Item;
 }
 
+std::optional<QString> PromptService::AskPassword(const QString& text, const QString& title) {
+    return Ask({PromptRequest::Kind::Password, text, title}).Password;
+}
+
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, const QString& title,
                                             bool question, MessageIcon icon, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(
@@ -145,6 +150,16 @@ PromptReply QtPromptService::Ask(const PromptRequest& request) {
         if (!chosen || index < 0)
             return {};
         return {Answer::No, std::nullopt, static_cast<int>(index)};
+    }
+    case Kind::Password: {
+        bool given = false;
+        QString password = QInputDialog::getText(Parent(), TitleOrDefault(request.Title),
+                                                 request.Text, QLineEdit::Password, {}, &given);
+        if (!given)
+            return {};
+        PromptReply reply;
+        reply.Password = std::move(password);
+        return reply;
     }
     }
     return {};

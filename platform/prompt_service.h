@@ -16,10 +16,10 @@ enum class MessageIcon { Information, Exclamation, Question, Stop };
 // The answer to a question with Yes, No and Cancel.
 enum class Answer { Yes, No, Cancel };
 
-// One prompt as the program asks it: a message box, a question, a file dialog or a choice
-// from a list.
+// One prompt as the program asks it: a message box, a question, a file dialog, a choice
+// from a list or a password.
 struct PromptRequest {
-    enum class Kind { Message, YesNo, YesNoCancel, OpenFile, SaveFile, ChooseItem };
+    enum class Kind { Message, YesNo, YesNoCancel, OpenFile, SaveFile, ChooseItem, Password };
     Kind PromptKind = Kind::Message;
     QString Text; // message or question text, or the file dialog's title
     QString Title;
@@ -35,6 +35,8 @@ struct PromptReply {
     Answer Choice = Answer::No;
     std::optional<QString> FileName = std::nullopt;
     std::optional<int> Item = std::nullopt; // the index of the item chosen
+    // The password typed (nothing when cancelled). Whoever asked keeps it in memory only.
+    std::optional<QString> Password = std::nullopt;
 };
 
 // Every message box, Yes/No question and file dialog of the program goes through one
@@ -62,6 +64,8 @@ public:
     // One of items chosen from a drop-down list; nothing when the user cancels.
     std::optional<int> ChooseItem(const QString& text, const QString& title,
                                   const QStringList& items);
+    // A password typed into a hidden box; nothing when the user cancels.
+    std::optional<QString> AskPassword(const QString& text, const QString& title);
 
     // Shows the prompt and waits for the user's reply.
     virtual PromptReply Ask(const PromptRequest& request) = 0;

@@ -17,6 +17,7 @@ poppler-utils cups printer-driver-cups-pdf
 xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin appstream lintian dpkg-dev file
 libfile-mimeinfo-perl
 dbus python3-dbusmock
+libsecret-1-dev radicale python3-caldav gnome-keyring libsecret-tools
 "
 
 missing=""

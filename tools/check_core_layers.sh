@@ -8,7 +8,7 @@
 #   3  dates/
 #   4  store/
 #   5  list/
-#   6  print/, backup/, desktop/, http/, feeds/, reminders/   (side by side)
+#   6  print/, backup/, desktop/, http/, feeds/, reminders/, server/   (side by side)
 #   7  update/
 #   8  app_state.h, command_line.*       (the top: the program's whole state)
 # A folder or top file that is not in this list fails too, so that a new one is given its
@@ -31,7 +31,7 @@ function layer_of(path) {
     if (path ~ /^dates\//) return 3
     if (path ~ /^store\//) return 4
     if (path ~ /^list\//) return 5
-    if (path ~ /^(print|backup|desktop|http|feeds|reminders)\//) return 6
+    if (path ~ /^(print|backup|desktop|http|feeds|reminders|server)\//) return 6
     if (path ~ /^update\//) return 7
     if (path == "app_state.h" || path == "command_line.h" || path == "command_line.cpp") return 8
     return -1

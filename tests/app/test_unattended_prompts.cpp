@@ -91,3 +91,26 @@ TEST(UnattendedPromptsTest, UnattendedNothingReachesTheBoxes) {
 
 } // namespace
 } // namespace vm
+
+namespace vm {
+namespace {
+
+// A password question reaches the boxes while attended; unattended it is not asked (the
+// synchronisation that wanted it goes without) and nothing is written about it.
+TEST(UnattendedPromptsTest, PasswordsAreAskedOnlyWhileAttended) {
+    ScriptedPromptService boxes;
+    boxes.QueuePassword(QStringLiteral("typed"));
+    boxes.QueuePassword(QStringLiteral("never used"));
+    UnattendedPrompts prompts(boxes);
+    EXPECT_EQ(prompts.AskPassword(QStringLiteral("Password:"), QStringLiteral("Calendar Server")),
+              QStringLiteral("typed"));
+    prompts.SetUnattended();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(
+        prompts.AskPassword(QStringLiteral("Password:"), QStringLiteral("Calendar Server")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(boxes.Prompts().size(), 1U);
+}
+
+} // namespace
+} // namespace vm

@@ -54,6 +54,7 @@ public:
         case Kind::OpenFile:
         case Kind::SaveFile:
         case Kind::ChooseItem:
+        case Kind::Password:
             break;
         }
         return {};

@@ -40,6 +40,23 @@ TEST(ScriptedPromptService, RecordsEveryPromptInOrder) {
     EXPECT_EQ(script.Questions(), std::vector<QString>{u"Play?"_s});
 }
 
+TEST(ScriptedPromptService, AnswersPasswordsInTurnThenCancelsAndRecordsNoneOfThem) {
+    ScriptedPromptService script;
+    PromptService& prompts = script;
+    script.QueuePassword(u"first secret"_s);
+    script.QueuePassword(std::nullopt);
+    EXPECT_EQ(prompts.AskPassword(u"Password of ada:"_s, u"Calendar Server"_s), u"first secret"_s);
+    EXPECT_FALSE(prompts.AskPassword(u"Password of ada:"_s, u"Calendar Server"_s));
+    EXPECT_FALSE(prompts.AskPassword(u"Password of ada:"_s, u"Calendar Server"_s));
+    ASSERT_EQ(script.Prompts().size(), 3U);
+    for (const auto& prompt : script.Prompts()) {
+        EXPECT_EQ(prompt.PromptKind, Kind::Password);
+        EXPECT_FALSE(prompt.Text.contains(u"secret"_s));
+    }
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_TRUE(script.Questions().empty());
+}
+
 TEST(ScriptedPromptService, RecordsTheIconOfEachBox) {
     ScriptedPromptService script;
     PromptService& prompts = script;

@@ -48,6 +48,11 @@ PromptReply ScriptedPromptService::Ask(const PromptRequest& request) {
     case Kind::ChooseItem:
         m_offered = request.Items;
         return {Answer::No, std::nullopt, TakeFront(m_items).value_or(std::nullopt)};
+    case Kind::Password: {
+        PromptReply reply;
+        reply.Password = TakeFront(m_passwords).value_or(std::nullopt);
+        return reply;
+    }
     }
     return {};
 }

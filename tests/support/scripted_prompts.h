@@ -23,6 +23,10 @@ public:
     void QueueFileName(std::optional<QString> name) { m_fileNames.push_back(std::move(name)); }
     // The index a choice answers, or nothing for a cancel; with none prepared it cancels.
     void QueueItem(std::optional<int> index) { m_items.push_back(index); }
+    // The password a password prompt answers, or nothing for a cancel; with none it cancels.
+    void QueuePassword(std::optional<QString> password) {
+        m_passwords.push_back(std::move(password));
+    }
 
     const std::vector<Prompt>& Prompts() const { return m_prompts; }
     std::vector<QString> Messages() const;  // texts of the message boxes shown
@@ -38,6 +42,7 @@ private:
     std::deque<Answer> m_choices;
     std::deque<std::optional<QString>> m_fileNames;
     std::deque<std::optional<int>> m_items;
+    std::deque<std::optional<QString>> m_passwords;
     QStringList m_offered;
 };
 
