@@ -145,8 +145,9 @@ dialog=$(mapped_id "Project")
 xdotool type --window "$dialog" --delay 40 "Field trip notes" 2>/dev/null || true
 shoot "$dialog" project-dialog.png
 set -- $(geometry_of_id "$dialog")
-# The date button stands at 2910,390 twips inside the dialog.
-xdotool mousemove $(($1 + 2910 / 15 + 9)) $(($2 + 390 / 15 + 9)) click 1
+# The date button stands at 2910,390 twips inside the dialog, below the quick-entry line
+# (285 twips) of a new project.
+xdotool mousemove $(($1 + 2910 / 15 + 9)) $(($2 + (390 + 285) / 15 + 9)) click 1
 selector=$(mapped_id "Date Selection")
 shoot "$selector" date-selector.png
 close_window "$selector" "Date Selection"
@@ -195,10 +196,13 @@ shoot_and_close "History" history.png close_by_frame
 open_menu_entry 1215 # Options...
 options=$(mapped_id "Options")
 shoot "$options" options.png
-# The fourth tile: Calendar Feeds.
+# The tiles stand 1020 twips apart: Keyboard, Calendar Feeds and Calendar Server are the
+# fourth to the sixth.
 set -- $(geometry_of_id "$options")
-xdotool mousemove $(($1 + 50)) $(($2 + (60 + 3 * 1020) / 15 + 30)) click 1
-shoot "$options" options-calendar-feeds.png
+for page in 3:keyboard 4:calendar-feeds 5:calendar-server; do
+    xdotool mousemove $(($1 + 50)) $(($2 + (60 + ${page%%:*} * 1020) / 15 + 30)) click 1
+    shoot "$options" "options-${page#*:}.png"
+done
 close_window "$options" "Options"
 
 open_menu_entry 2460 # Calendar Feeds...

@@ -43,14 +43,33 @@ void Stop(QProcess& process) {
     }
 }
 
-// A private session bus of its own (dbus-daemon --session) and, when asked, dbusmock's
-// notification_daemon template on it, which logs every call it receives. Both are stopped
-// when the test ends.
+// A private session bus of its own and, when asked, dbusmock's notification_daemon template
+// on it, which logs every call it receives. Both are stopped when the test ends. The bus
+// starts no service by itself: with the standard session configuration it would start any
+// notification server installed on the machine (dunst, for one) at the first call.
 class NotificationServer : public ::testing::Test {
 protected:
     void StartBus() {
+        const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+        file.close();
         m_bus.setProgram(QStringLiteral("dbus-daemon"));
-        m_bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+        m_bus.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                             QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
         m_bus.start();
         ASSERT_TRUE(m_bus.waitForStarted()) << "dbus-daemon (package dbus) is needed";
