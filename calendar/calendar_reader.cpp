@@ -7,6 +7,7 @@
 
 #include <libical/ical.h>
 
+#include "calendar/ical_component.h"
 #include "calendar/ical_dates.h"
 #include "core/dates/day_number.h"
 #include "core/text/ascii_text.h"
@@ -18,26 +19,6 @@ namespace {
 // At most this many occurrences of one series are looked at, so that a rule by the minute
 // cannot hold the reader up.
 constexpr int MaxOccurrencesPerSeries = 2000;
-
-// Frees a libical component tree when it goes.
-class ComponentTree {
-public:
-    explicit ComponentTree(icalcomponent* root) : m_root(root) {}
-    ~ComponentTree() {
-        if (m_root != nullptr)
-            icalcomponent_free(m_root);
-    }
-    ComponentTree(const ComponentTree&) = delete;
-    ComponentTree& operator=(const ComponentTree&) = delete;
-    icalcomponent* Get() const { return m_root; }
-
-private:
-    icalcomponent* m_root;
-};
-
-std::string TextOf(const char* text) {
-    return text != nullptr ? std::string(text) : std::string();
-}
 
 std::string TimeText(icaltimetype time) {
     char* text = icaltime_as_ical_string_r(time);

@@ -8,6 +8,7 @@
 
 #include <libical/ical.h>
 
+#include "calendar/ical_component.h"
 #include "calendar/ical_dates.h"
 #include "core/dates/day_number.h"
 #include "core/text/ascii_text.h"
@@ -19,26 +20,6 @@ namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::size_t FoldWidth = 75; // octets of a content line before it is folded
-
-// Frees a libical component tree when it goes.
-class ComponentTree {
-public:
-    explicit ComponentTree(icalcomponent* root) : m_root(root) {}
-    ~ComponentTree() {
-        if (m_root != nullptr)
-            icalcomponent_free(m_root);
-    }
-    ComponentTree(const ComponentTree&) = delete;
-    ComponentTree& operator=(const ComponentTree&) = delete;
-    icalcomponent* Get() const { return m_root; }
-
-private:
-    icalcomponent* m_root;
-};
-
-std::string TextOf(const char* text) {
-    return text != nullptr ? std::string(text) : std::string();
-}
 
 // One content line, unfolded, with the physical lines it came as (kept byte for byte).
 struct ContentLine {

@@ -1,5 +1,6 @@
 #include "dialogs/keyboard_options_page.h"
 
+#include "dialogs/options_page_layout.h"
 #include "platform/global_shortcut.h"
 #include "platform/system_colours.h"
 #include "platform/twip_form.h"
@@ -14,9 +15,6 @@ namespace vm {
 
 namespace {
 
-constexpr std::int32_t Left = 120;
-constexpr std::int32_t RowHeight = 300;
-
 // A red that reads on the window's background, light or dark.
 QColor ProblemColour(const QColor& window) {
     return window.lightness() >= 128 ? QColor(176, 0, 0) : QColor(255, 120, 120);
@@ -27,22 +25,22 @@ QColor ProblemColour(const QColor& window) {
 KeyboardOptionsPage::KeyboardOptionsPage(QWidget* parent) : QWidget(parent) {
     const TwipForm form(*this);
     form.Label("KeyboardHeading", QStringLiteral("Add a project from anywhere with:"),
-               {Left, 120, 4200, RowHeight});
+               {PageLeft, 120, 4200, PageRowHeight});
     m_shortcutEdit = new QKeySequenceEdit(this);
     m_shortcutEdit->setObjectName(QStringLiteral("AddProjectShortcutEdit"));
-    PlaceInTwips(*m_shortcutEdit, Left + 120, 480, 2700, RowHeight);
+    PlaceInTwips(*m_shortcutEdit, PageLeft + 120, 480, 2700, PageRowHeight);
     connect(m_shortcutEdit, &QKeySequenceEdit::editingFinished, this,
             &KeyboardOptionsPage::ShortcutEditFinished);
     m_clearButton = form.PlainButton("ClearShortcutBut", QStringLiteral("&No Shortcut"),
-                                     {Left + 2940, 465, 1320, 330});
+                                     {PageLeft + 2940, 465, 1320, 330});
     connect(m_clearButton, &QPushButton::clicked, this, &KeyboardOptionsPage::ClearButtonClicked);
-    m_statusLabel = form.Label("ShortcutStatusLabel", {}, {Left, 900, 4380, 3 * RowHeight});
+    m_statusLabel = form.Label("ShortcutStatusLabel", {}, {PageLeft, 900, 4380, 3 * PageRowHeight});
     m_statusLabel->setWordWrap(true);
     m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     form.Label("KeyboardNote",
                QStringLiteral("The shortcut belongs to this computer: it is not copied to the "
                               "backup drive."),
-               {Left, 1920, 4380, 2 * RowHeight})
+               {PageLeft, 1920, 4380, 2 * PageRowHeight})
         ->setWordWrap(true);
 }
 

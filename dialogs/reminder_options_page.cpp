@@ -1,5 +1,6 @@
 #include "dialogs/reminder_options_page.h"
 
+#include "dialogs/options_page_layout.h"
 #include "platform/twip_form.h"
 
 #include <QCheckBox>
@@ -10,8 +11,6 @@ namespace vm {
 
 namespace {
 
-constexpr std::int32_t Left = 120;
-constexpr std::int32_t RowHeight = 300;
 constexpr std::int32_t CheckWidth = 3000;
 
 } // namespace
@@ -19,12 +18,12 @@ constexpr std::int32_t CheckWidth = 3000;
 ReminderOptionsPage::ReminderOptionsPage(QWidget* parent) : QWidget(parent) {
     const TwipForm form(*this);
     form.Label("ReminderHeading", QStringLiteral("Remind me of each project:"),
-               {Left, 120, CheckWidth, RowHeight});
-    std::int32_t top = 120 + RowHeight + 60;
+               {PageLeft, 120, CheckWidth, PageRowHeight});
+    std::int32_t top = 120 + PageRowHeight + 60;
     const auto check = [&](const char* name, const char* text) {
-        QCheckBox* box =
-            form.Check(name, QString::fromLatin1(text), {Left + 120, top, CheckWidth, RowHeight});
-        top += RowHeight;
+        QCheckBox* box = form.Check(name, QString::fromLatin1(text),
+                                    {PageLeft + 120, top, CheckWidth, PageRowHeight});
+        top += PageRowHeight;
         return box;
     };
     m_oneWeekBeforeCheck = check("OneWeekBeforeCheck", "One week before");
@@ -32,8 +31,9 @@ ReminderOptionsPage::ReminderOptionsPage(QWidget* parent) : QWidget(parent) {
     m_oneDayBeforeCheck = check("OneDayBeforeCheck", "One day before");
     m_onTheDayCheck = check("OnTheDayCheck", "On the day");
     top += 120;
-    form.Label("ReminderTimeLabel", QStringLiteral("Time of day:"), {Left, top, 1200, RowHeight});
-    m_timeEdit = form.Box("ReminderTimeBox", {Left + 1320, top, 900, RowHeight});
+    form.Label("ReminderTimeLabel", QStringLiteral("Time of day:"),
+               {PageLeft, top, 1200, PageRowHeight});
+    m_timeEdit = form.Box("ReminderTimeBox", {PageLeft + 1320, top, 900, PageRowHeight});
     m_timeEdit->setPlaceholderText(QStringLiteral("08:00"));
     Fill(ReminderSettings{});
 }

@@ -1,5 +1,6 @@
 #include "dialogs/server_options_page.h"
 
+#include "dialogs/options_page_layout.h"
 #include "platform/twip_form.h"
 
 #include <QComboBox>
@@ -14,11 +15,9 @@ namespace vm {
 
 namespace {
 
-constexpr std::int32_t Left = 120;
-constexpr std::int32_t RowHeight = 300;
 constexpr std::int32_t Step = 390;
 constexpr std::int32_t LabelWidth = 1320;
-constexpr std::int32_t BoxLeft = Left + LabelWidth;
+constexpr std::int32_t BoxLeft = PageLeft + LabelWidth;
 constexpr std::int32_t BoxWidth = 3100;
 constexpr std::int32_t WideWidth = LabelWidth + BoxWidth;
 
@@ -33,12 +32,12 @@ ServerOptionsPage::ServerOptionsPage(ServerPageServices services, QWidget* paren
     form.Label("ServerHeading",
                QStringLiteral("Keep the projects in a task list on a calendar server (CalDAV), "
                               "to see them on the phone and other computers:"),
-               {Left, top, WideWidth, RowHeight * 2}, TextFlow::Wrapped);
-    top += RowHeight * 2 + 120;
+               {PageLeft, top, WideWidth, PageRowHeight * 2}, TextFlow::Wrapped);
+    top += PageRowHeight * 2 + 120;
     const auto row = [&](const char* labelName, const char* caption, const char* boxName) {
         form.Label(labelName, QString::fromLatin1(caption),
-                   {Left, top + 30, LabelWidth, RowHeight});
-        QLineEdit* box = form.Box(boxName, {BoxLeft, top, BoxWidth, RowHeight});
+                   {PageLeft, top + 30, LabelWidth, PageRowHeight});
+        QLineEdit* box = form.Box(boxName, {BoxLeft, top, BoxWidth, PageRowHeight});
         top += Step;
         return box;
     };
@@ -54,21 +53,21 @@ ServerOptionsPage::ServerOptionsPage(ServerPageServices services, QWidget* paren
     connect(m_testButton, &QPushButton::clicked, this,
             &ServerOptionsPage::TestConnectionButtonClicked);
     top += 375 + 60;
-    m_testLabel =
-        form.Label("TestResultLabel", {}, {Left, top, WideWidth, RowHeight * 2}, TextFlow::Wrapped);
-    top += RowHeight * 2 + 60;
+    m_testLabel = form.Label("TestResultLabel", {}, {PageLeft, top, WideWidth, PageRowHeight * 2},
+                             TextFlow::Wrapped);
+    top += PageRowHeight * 2 + 60;
 
     form.Label("TaskListLabel", QStringLiteral("Task list:"),
-               {Left, top + 30, LabelWidth, RowHeight});
-    m_listCombo = form.Combo("TaskListCombo", {}, {BoxLeft, top, BoxWidth, RowHeight});
+               {PageLeft, top + 30, LabelWidth, PageRowHeight});
+    m_listCombo = form.Combo("TaskListCombo", {}, {BoxLeft, top, BoxWidth, PageRowHeight});
     top += Step + 120;
 
     m_syncButton =
         form.PlainButton("SyncNowBut", QStringLiteral("Sync Now"), {BoxLeft, top, 1800, 375});
     connect(m_syncButton, &QPushButton::clicked, this, &ServerOptionsPage::SyncNowButtonClicked);
     top += 375 + 60;
-    m_resultLabel =
-        form.Label("LastSyncLabel", {}, {Left, top, WideWidth, RowHeight * 3}, TextFlow::Wrapped);
+    m_resultLabel = form.Label("LastSyncLabel", {}, {PageLeft, top, WideWidth, PageRowHeight * 3},
+                               TextFlow::Wrapped);
 
     m_testButton->setEnabled(static_cast<bool>(m_services.Test));
     m_syncButton->setEnabled(static_cast<bool>(m_services.SyncNow));

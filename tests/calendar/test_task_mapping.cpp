@@ -53,7 +53,7 @@ ProjectRecord Project(std::string title, std::int32_t due, std::string subject =
     return project;
 }
 
-struct ReadCase {
+struct TaskReadCase {
     const char* Name;
     std::string Lines;
     const char* Zone;
@@ -69,7 +69,7 @@ struct ReadCase {
 
 TEST(TaskMapping, ReadsWhatOtherClientsWrite) {
     const std::int32_t march15 = DayNumber(2027, 3, 15);
-    const std::vector<ReadCase> cases = {
+    const std::vector<TaskReadCase> cases = {
         {"all-day due date, category, urgent",
          "SUMMARY:Essay\r\nDUE;VALUE=DATE:20270315\r\nCATEGORIES:History\r\nPRIORITY:1\r\n", "UTC",
          "Essay", "History", march15, ProjectClass::Urgent},
@@ -125,7 +125,7 @@ TEST(TaskMapping, ReadsWhatOtherClientsWrite) {
          "END:VALARM\r\n",
          "UTC", "A", "", 0, ProjectClass::Normal},
     };
-    for (const ReadCase& c : cases) {
+    for (const TaskReadCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const test::ScopedEnv zone("TZ", c.Zone);
         const TaskRead read = ReadTask(Todo(c.Lines));

@@ -1,4 +1,5 @@
 #include "platform/desktop_notifications.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
@@ -20,28 +21,8 @@
 namespace vm {
 namespace {
 
-// Processes events until done() holds; false when it did not within a generous bound (a
-// failure, never a measure of speed).
-bool WaitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(20000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-void Stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-}
+using test::StopProcess;
+using test::WaitUntil;
 
 // A private session bus of its own and, when asked, dbusmock's notification_daemon template
 // on it, which logs every call it receives. Both are stopped when the test ends. The bus
@@ -108,10 +89,10 @@ protected:
     }
 
     void TearDown() override {
-        Stop(m_mock);
+        StopProcess(m_mock);
         if (m_connection)
             QDBusConnection::disconnectFromBus(QStringLiteral("notifications-test"));
-        Stop(m_bus);
+        StopProcess(m_bus);
     }
 
     QString Calls() const {

@@ -1,4 +1,5 @@
 #include "platform/kde_global_accel.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
@@ -19,28 +20,8 @@
 namespace vm {
 namespace {
 
-// Processes events until done() holds; false when it did not within a generous bound (a
-// failure, never a measure of speed).
-bool WaitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(20000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-void Stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-}
+using test::StopProcess;
+using test::WaitUntil;
 
 const QString ComponentPath = QStringLiteral("/component/org_vellumark_Vellumark");
 
@@ -93,10 +74,10 @@ protected:
     }
 
     void TearDown() override {
-        Stop(m_mock);
+        StopProcess(m_mock);
         if (m_connection)
             QDBusConnection::disconnectFromBus(QStringLiteral("kglobalaccel-test"));
-        Stop(m_bus);
+        StopProcess(m_bus);
     }
 
     QDBusMessage MockCall(const QString& path, const QString& method) {

@@ -1,4 +1,5 @@
 #include "platform/portal_global_shortcuts.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
@@ -18,28 +19,8 @@
 namespace vm {
 namespace {
 
-// Processes events until done() holds; false when it did not within a generous bound (a
-// failure, never a measure of speed).
-bool WaitUntil(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(20000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-void Stop(QProcess& process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-}
+using test::StopProcess;
+using test::WaitUntil;
 
 const QString Session = QStringLiteral("/org/freedesktop/portal/desktop/session/1_1/vellumark");
 
@@ -83,10 +64,10 @@ protected:
     }
 
     void TearDown() override {
-        Stop(m_mock);
+        StopProcess(m_mock);
         if (m_connection)
             QDBusConnection::disconnectFromBus(QStringLiteral("portal-test"));
-        Stop(m_bus);
+        StopProcess(m_bus);
     }
 
     // The portal says a shortcut of a session was pressed.

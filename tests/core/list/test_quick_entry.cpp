@@ -9,7 +9,7 @@ namespace vm {
 namespace {
 
 // A Wednesday: "fri" is two days on, "mon" five.
-const std::int32_t Today = DayNumber(2026, 12, 16);
+const std::int32_t Wednesday = DayNumber(2026, 12, 16);
 
 enum class Language { English, German };
 
@@ -44,7 +44,7 @@ const std::vector<std::string> Subjects = {
     "Monday Club", "Geschichte",       "Физика"};
 
 TEST(QuickEntryTest, TheFixedTodayIsAWednesday) {
-    EXPECT_EQ(WeekdayOf(Today), 3);
+    EXPECT_EQ(WeekdayOf(Wednesday), 3);
 }
 
 TEST(QuickEntryTest, TypedLines) {
@@ -58,13 +58,13 @@ TEST(QuickEntryTest, TypedLines) {
     };
     const auto None = std::nullopt;
     const Case cases[] = {
-        {"Essay 2 history fri 20%", Language::English, "Essay 2", "History", Today + 2, 20},
+        {"Essay 2 history fri 20%", Language::English, "Essay 2", "History", Wednesday + 2, 20},
         // The fields in any order at the end; a beginning of one name only is that subject.
-        {"Essay 2 20% fri hist", Language::English, "Essay 2", "History", Today + 2, 20},
+        {"Essay 2 20% fri hist", Language::English, "Essay 2", "History", Wednesday + 2, 20},
         {"Lab report ma", Language::English, "Lab report", "Maths", None, None},
         // A name of several words, and a date of several.
         {"Report computer science next week 15%", Language::English, "Report", "Computer Science",
-         Today + 7, 15},
+         Wednesday + 7, 15},
         {"Poster 20 Dec art", Language::English, "Poster", "Art", DayNumber(2026, 12, 20), None},
         {"Poster art 20/12", Language::English, "Poster", "Art", DayNumber(2026, 12, 20), None},
         // Nothing to read: the whole line is the title, blanks inside kept as typed.
@@ -76,14 +76,14 @@ TEST(QuickEntryTest, TypedLines) {
         {"History", Language::English, "History", None, None, None},
         {"Friday essay", Language::English, "Friday essay", None, None, None},
         // A date word after the title is read as the date; the line shows it before use.
-        {"Essay on Friday", Language::English, "Essay on", None, Today + 2, None},
+        {"Essay on Friday", Language::English, "Essay on", None, Wednesday + 2, None},
         // A date word before a word that fills nothing stays in the title.
         {"May fair maths", Language::English, "May fair", "Maths", None, None},
         // Numbers alone are no date: they belong to the title.
         {"Unit 3 12", Language::English, "Unit 3 12", None, None, None},
         {"Chapter 12 art", Language::English, "Chapter 12", "Art", None, None},
         // A field read twice: the earlier one stays in the title.
-        {"Essay fri tomorrow", Language::English, "Essay fri", None, Today + 1, None},
+        {"Essay fri tomorrow", Language::English, "Essay fri", None, Wednesday + 1, None},
         {"Essay 20% 30%", Language::English, "Essay 20%", None, None, 30},
         {"Essay art maths", Language::English, "Essay art", "Maths", None, None},
         // Not a weighting: over 100, or no number.
@@ -94,22 +94,22 @@ TEST(QuickEntryTest, TypedLines) {
         {"Essay a", Language::English, "Essay a", None, None, None},
         // A whole name wins over a date; a date over a name's beginning.
         {"Practice paper sat", Language::English, "Practice paper", "SAT", None, None},
-        {"Essay mon", Language::English, "Essay", None, Today + 5, None},
+        {"Essay mon", Language::English, "Essay", None, Wednesday + 5, None},
         {"Essay monday club", Language::English, "Essay", "Monday Club", None, None},
         // The locale's words, and names compared after case folding beyond ASCII.
-        {"Aufsatz geschichte Freitag 30%", Language::German, "Aufsatz", "Geschichte", Today + 2,
+        {"Aufsatz geschichte Freitag 30%", Language::German, "Aufsatz", "Geschichte", Wednesday + 2,
          30},
-        {"Aufsatz Geschichte nächste Woche", Language::German, "Aufsatz", "Geschichte", Today + 7,
-         None},
+        {"Aufsatz Geschichte nächste Woche", Language::German, "Aufsatz", "Geschichte",
+         Wednesday + 7, None},
         {"Aufsatz gesch 20 Dez.", Language::German, "Aufsatz", "Geschichte",
          DayNumber(2026, 12, 20), None},
-        {"Referat ФИЗ morgen", Language::German, "Referat", "Физика", Today + 1, None},
+        {"Referat ФИЗ morgen", Language::German, "Referat", "Физика", Wednesday + 1, None},
         // German words are not read under an English locale.
         {"Aufsatz morgen", Language::English, "Aufsatz morgen", None, None, None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
-        const QuickEntry entry = ReadQuickEntry(c.Line, Subjects, Words(c.Locale), Today);
+        const QuickEntry entry = ReadQuickEntry(c.Line, Subjects, Words(c.Locale), Wednesday);
         EXPECT_EQ(entry.Title, c.Title);
         EXPECT_EQ(entry.Subject, c.Subject);
         EXPECT_EQ(entry.DueDate, c.Due);
@@ -128,14 +128,15 @@ TEST(QuickEntryTest, AnAmbiguousBeginningIsNamedAndNotChosen) {
         std::vector<std::string> Candidates;
     };
     const Case cases[] = {
-        {"Essay his fri", "Essay his", Today + 2, "his", {"History", "Hispanic Studies"}},
+        {"Essay his fri", "Essay his", Wednesday + 2, "his", {"History", "Hispanic Studies"}},
         {"Essay hi", "Essay hi", std::nullopt, "hi", {"History", "Hispanic Studies"}},
         // Folding makes the beginning the same for both.
         {"Essay HIS 20%", "Essay HIS", std::nullopt, "HIS", {"History", "Hispanic Studies"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
-        const QuickEntry entry = ReadQuickEntry(c.Line, Subjects, Words(Language::English), Today);
+        const QuickEntry entry =
+            ReadQuickEntry(c.Line, Subjects, Words(Language::English), Wednesday);
         EXPECT_EQ(entry.Title, c.Title);
         EXPECT_EQ(entry.Subject, std::nullopt);
         EXPECT_EQ(entry.DueDate, c.Due);
@@ -147,10 +148,10 @@ TEST(QuickEntryTest, AnAmbiguousBeginningIsNamedAndNotChosen) {
 
 TEST(QuickEntryTest, WithoutSubjectsOnlyDatesAndWeightingsAreRead) {
     const QuickEntry entry =
-        ReadQuickEntry("Essay history fri", {}, Words(Language::English), Today);
+        ReadQuickEntry("Essay history fri", {}, Words(Language::English), Wednesday);
     EXPECT_EQ(entry.Title, "Essay history");
     EXPECT_EQ(entry.Subject, std::nullopt);
-    EXPECT_EQ(entry.DueDate, Today + 2);
+    EXPECT_EQ(entry.DueDate, Wednesday + 2);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace {
 
 const std::int32_t TextsToday = DayNumber(2026, 12, 14); // a Monday
 
-ProjectRecord Project(const char* title, std::int32_t due, const char* subject = "History") {
+ProjectRecord DueProject(const char* title, std::int32_t due, const char* subject = "History") {
     ProjectRecord project;
     project.Title = title;
     project.DueDate = due;
@@ -33,19 +33,19 @@ TEST(ReminderTexts, DuePhrases) {
 
 TEST(ReminderTexts, OneProject) {
     const ReminderText text =
-        SingleReminderText(Project("Essay\non Rome", TextsToday - 1), TextsToday);
+        SingleReminderText(DueProject("Essay\non Rome", TextsToday - 1), TextsToday);
     EXPECT_EQ(text.Summary, "Essay on Rome was due yesterday");
     EXPECT_EQ(text.Body, "History\nDue Sunday 13 December");
 }
 
 TEST(ReminderTexts, ASummaryNamesTheDayTheyShareOrEachOnesOwn) {
-    const ProjectRecord essay = Project("Essay", TextsToday + 1);
-    const ProjectRecord lab = Project("Lab report", TextsToday + 1);
-    const ProjectRecord quiz = Project("Quiz", TextsToday + 1);
+    const ProjectRecord essay = DueProject("Essay", TextsToday + 1);
+    const ProjectRecord lab = DueProject("Lab report", TextsToday + 1);
+    const ProjectRecord quiz = DueProject("Quiz", TextsToday + 1);
     const ReminderText same = SummaryReminderText({&essay, &lab, &quiz}, TextsToday);
     EXPECT_EQ(OneLineReminderText(same), "3 assignments are due tomorrow: Essay, Lab report, Quiz");
 
-    const ProjectRecord late = Project("Map", TextsToday - 1);
+    const ProjectRecord late = DueProject("Map", TextsToday - 1);
     const ReminderText mixed = SummaryReminderText({&essay, &late}, TextsToday);
     EXPECT_EQ(mixed.Summary, "2 assignments need attention");
     EXPECT_EQ(mixed.Body, "Essay is due tomorrow\nMap was due yesterday");
