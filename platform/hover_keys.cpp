@@ -1,6 +1,8 @@
 #include "platform/hover_keys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -97,15 +99,24 @@ bool HoverKeys::eventFilter(QObject* watched, QEvent* event) {
             } else if (m_pointerOver == widget) {
                 m_pointerOver = nullptr;
                 // Between two windows of the column the next one's Enter follows at once:
-                // the keys are left only when it does not.
+                // the keys are left only when it does not. A Leave also comes when another
+                // window takes the pointer (the menu, opened over the column) while the
+                // pointer stays where it was: the keys stay while it is still over the
+                // column, so that the Enter after the grab, late on a busy machine, cannot
+                // miss a key pressed at once.
                 QTimer::singleShot(0, this, [this] {
-                    if (m_pointerOver == nullptr)
+                    if (m_pointerOver == nullptr && !PointerOnWatchedWindow())
                         LeaveKeys();
                 });
             }
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool HoverKeys::PointerOnWatchedWindow() const {
+    const QWidget* window = QApplication::topLevelAt(QCursor::pos());
+    return window != nullptr && m_watched(*window);
 }
 
 void HoverKeys::TakeKeys() {

@@ -35,6 +35,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool PointerOnWatchedWindow() const;
     void TakeKeys();
     void LeaveKeys();
 
