@@ -105,7 +105,9 @@ printf 'OnTheDay=1\r\nOneDayBefore=1\r\nThreeDaysBefore=0\r\nOneWeekBefore=0\r\n
     >"$store/Reminder Settings.txt"
 printf ' 6 \r\n1,"Essay & <b>notes</b>","Red",%d,3,35,""\r\n3,"Quiz","Blue",%d,0,-1,""\r\n4,"Poster","Green",%d,0,-1,""\r\n5,"Talk","Blue",%d,0,-1,""\r\n' \
     $((today + 1)) $((today + 1)) $((today + 4)) $((today + 4)) >"$store/Projects.txt"
-VELLUMARK_DRIVES="E=$work/stick:removable" \
+# libfaketime is preloaded ahead of the sanitizer's runtime in a sanitizer build, which the
+# runtime otherwise refuses.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" VELLUMARK_DRIVES="E=$work/stick:removable" \
     faketime -f "@$(date -d '+3 days' +%F) 12:00:00" "$program" dir:E >"$work/asleep.log" 2>&1 &
 app_pid=$!
 wait_for 15 '[ "$(notify_count)" -ge 3 ]' ||
