@@ -68,6 +68,9 @@ picture menu Menu
 # Escape closes it; the menu key opens it again.
 xdotool key Escape
 wait_for 5 '! geometry_of Menu >/dev/null' || fail "Escape did not close the menu"
+# A student's next key comes a moment later, after the window manager has given the focus
+# back; a key in the same instant may find no focused window on a busy machine.
+sleep 0.5
 xdotool key Menu
 wait_for 5 'geometry_of Menu >/dev/null' || fail "the menu key opened no menu"
 
