@@ -1,29 +1,8 @@
 #include "app/server_sync_messages.h"
 
+#include "sharing/merge_messages.h"
+
 namespace vm {
-
-namespace {
-
-QString Quoted(const std::string& text) {
-    return QStringLiteral("\"") + QString::fromStdString(text) + QStringLiteral("\"");
-}
-
-// Names at most a few, then how many more: a first synchronisation may add hundreds.
-QString NameList(const std::vector<std::string>& names) {
-    constexpr std::size_t Shown = 5;
-    QString text;
-    for (std::size_t i = 0; i < names.size() && i < Shown; ++i) {
-        if (i > 0)
-            text += QStringLiteral(", ");
-        text += Quoted(names[i]);
-    }
-    if (names.size() > Shown)
-        text += QStringLiteral(" and ") + QString::number(names.size() - Shown) +
-                QStringLiteral(" more");
-    return text;
-}
-
-} // namespace
 
 std::vector<QString> ServerMergeTexts(const std::vector<MergeEvent>& events,
                                       const std::vector<ReplacedProject>& replaced) {
@@ -56,13 +35,13 @@ std::vector<QString> ServerMergeTexts(const std::vector<MergeEvent>& events,
                 if (event.What == group.What && event.Side == side)
                     names.push_back(event.Name);
             if (!names.empty())
-                texts.push_back(NameList(names) + QString::fromUtf8(words));
+                texts.push_back(QuotedNameList(names) + QString::fromUtf8(words));
         }
     }
     for (const MergeEvent& event : events) {
         if (event.What != Kind::Conflict)
             continue;
-        QString text = Quoted(event.Name) +
+        QString text = QuotedName(event.Name) +
                        (event.Side == MergeSide::There
                             ? QStringLiteral(" was changed both here and on the calendar server: "
                                              "the server's change is kept")
@@ -77,7 +56,7 @@ std::vector<QString> ServerMergeTexts(const std::vector<MergeEvent>& events,
     }
     for (const MergeEvent& event : events)
         if (event.What == Kind::Renumbered)
-            texts.push_back(Quoted(event.Name) +
+            texts.push_back(QuotedName(event.Name) +
                             QStringLiteral(" had the same number as another project and is now "
                                            "project ") +
                             QString::number(event.NewID) + QStringLiteral("."));

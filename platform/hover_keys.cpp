@@ -1,4 +1,5 @@
 #include "platform/hover_keys.h"
+#include "platform/x11_display.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,19 +19,6 @@
 namespace vm {
 
 namespace {
-
-#if QT_CONFIG(xcb)
-Display* X11Display() {
-    if (qGuiApp == nullptr || QGuiApplication::platformName() != u"xcb")
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->display() : nullptr;
-}
-#else
-Display* X11Display() {
-    return nullptr;
-}
-#endif
 
 KeySym KeySymOf(Qt::Key key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z)

@@ -1,4 +1,5 @@
 #include "platform/window_activation.h"
+#include "platform/x11_display.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -17,13 +18,6 @@ namespace vm {
 namespace {
 
 #if QT_CONFIG(xcb)
-Display* X11Display() {
-    if (qGuiApp == nullptr || QGuiApplication::platformName() != u"xcb")
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->display() : nullptr;
-}
-
 // _NET_ACTIVE_WINDOW as a pager or a task bar sends it: the user asked for the window.
 void AskToActivate(Display* display, Window window, std::uint32_t userTime) {
     constexpr long FromPager = 2;

@@ -1,4 +1,5 @@
 #include "platform/window_manners.h"
+#include "platform/x11_display.h"
 
 #include "platform/fonts.h"
 #include "platform/screen_measures.h"
@@ -22,13 +23,6 @@ namespace vm {
 namespace {
 
 #if QT_CONFIG(xcb)
-Display* X11Display() {
-    if (qGuiApp == nullptr || QGuiApplication::platformName() != u"xcb")
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->display() : nullptr;
-}
-
 // Written while the window is withdrawn, just before it is mapped: the window manager reads
 // them when it takes the window on. Qt merges its own states into the list later.
 void WriteToolStates(QWidget& window) {

@@ -2,21 +2,17 @@
 
 namespace vm {
 
-namespace {
-
-QString Quoted(const std::string& text) {
+QString QuotedName(const std::string& text) {
     return QStringLiteral("\"") + QString::fromStdString(text) + QStringLiteral("\"");
 }
 
-// Names at most a few, then how many more: a first merge of two full stores may add
-// hundreds.
-QString NameList(const std::vector<std::string>& names) {
+QString QuotedNameList(const std::vector<std::string>& names) {
     constexpr std::size_t Shown = 5;
     QString text;
     for (std::size_t i = 0; i < names.size() && i < Shown; ++i) {
         if (i > 0)
             text += QStringLiteral(", ");
-        text += Quoted(names[i]);
+        text += QuotedName(names[i]);
     }
     if (names.size() > Shown)
         text += QStringLiteral(" and ") + QString::number(names.size() - Shown) +
@@ -28,8 +24,6 @@ QString SideText(MergeSide side) {
     return side == MergeSide::Here ? QStringLiteral("on this computer")
                                    : QStringLiteral("on the backup drive");
 }
-
-} // namespace
 
 void ReportMergeEvents(SharingContext& context, const std::vector<MergeEvent>& events) {
     using Kind = MergeEvent::Kind;
@@ -71,7 +65,7 @@ void ReportMergeEvents(SharingContext& context, const std::vector<MergeEvent>& e
                     names.push_back(event.Name);
             if (!names.empty())
                 Inform(context,
-                       NameList(names) +
+                       QuotedNameList(names) +
                            QString::fromUtf8(side == MergeSide::There ? group.There : group.Here),
                        onTop);
         }
@@ -79,13 +73,14 @@ void ReportMergeEvents(SharingContext& context, const std::vector<MergeEvent>& e
     for (const MergeEvent& event : events) {
         if (event.What == Kind::SubjectRenamed)
             Inform(context,
-                   QStringLiteral("The subject ") + Quoted(event.OldName) +
-                       QStringLiteral(" was renamed ") + Quoted(event.Name) + QStringLiteral(" ") +
-                       SideText(event.Side) + QStringLiteral("; its projects follow on both."),
+                   QStringLiteral("The subject ") + QuotedName(event.OldName) +
+                       QStringLiteral(" was renamed ") + QuotedName(event.Name) +
+                       QStringLiteral(" ") + SideText(event.Side) +
+                       QStringLiteral("; its projects follow on both."),
                    onTop);
         if (event.What == Kind::Renumbered)
             Inform(context,
-                   Quoted(event.Name) + QStringLiteral(" ") + SideText(event.Side) +
+                   QuotedName(event.Name) + QStringLiteral(" ") + SideText(event.Side) +
                        QStringLiteral(" had the same number as another project and is now "
                                       "project ") +
                        QString::number(event.NewID) + QStringLiteral("."),
