@@ -1,5 +1,7 @@
 #include "net/caldav_client.h"
 
+#include "net/network_reason.h"
+
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -11,31 +13,6 @@
 namespace vm {
 
 namespace {
-
-QString NetworkProblem(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("the server could not be reached (is the computer offline?)");
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::UnknownProxyError:
-        return QStringLiteral("the proxy could not be reached");
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-        return QStringLiteral("the proxy wants a user name and password");
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return QStringLiteral("the server took too long to answer");
-    default:
-        return QStringLiteral("the connection to the server failed");
-    }
-}
 
 bool IsLoopback(const QString& host) {
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
@@ -208,7 +185,8 @@ void CalDavClient::Send(const QByteArray& method, const QUrl& url, const QByteAr
                         QStringLiteral("the server's certificate could not be trusted (") +
                         *certificate + QStringLiteral(")");
                 } else if (answer.Status == 0) {
-                    answer.Failure = NetworkProblem(reply->error());
+                    answer.Failure = QString::fromStdString(
+                        NetworkErrorReason(reply->error(), "the connection to the server failed"));
                 } else {
                     answer.Body = reply->readAll();
                 }

@@ -1,5 +1,7 @@
 #include "net/feed_fetch.h"
 
+#include "net/network_reason.h"
+
 #include <optional>
 
 #include <QEventLoop>
@@ -21,34 +23,6 @@ std::string LimitText(std::size_t limit) {
     constexpr std::size_t Megabyte = 1024 * 1024;
     return limit >= Megabyte ? std::to_string(limit / Megabyte) + " MB"
                              : std::to_string(limit) + " bytes";
-}
-
-// Why a reply that ended with a network error failed, in words for the feed list.
-std::string NetworkReason(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::RemoteHostClosedError:
-        return "the server could not be reached (is the computer offline?)";
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::UnknownProxyError:
-        return "the proxy could not be reached";
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-        return "the proxy wants a user name and password";
-    case QNetworkReply::SslHandshakeFailedError:
-        return "the server's certificate could not be trusted";
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return "the server took too long to answer";
-    default:
-        return "the download failed";
-    }
 }
 
 } // namespace
@@ -155,7 +129,7 @@ FeedFetchResult FetchFeed(const FeedFetchRequest& request, const ProxySettings& 
                             .trimmed()
                             .toStdString();
     } else {
-        result.Reason = NetworkReason(error);
+        result.Reason = NetworkErrorReason(error, "the download failed");
     }
     result.Body.clear();
     if (result.Outcome != FeedFetchOutcome::Unchanged) {

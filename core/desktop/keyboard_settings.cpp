@@ -28,15 +28,10 @@ std::string KeyboardSettingsText(const KeyboardSettings& settings) {
 
 KeyboardSettings ParseKeyboardSettings(std::string_view text) {
     KeyboardSettings settings;
-    LineReader lines(text);
-    for (std::string_view line; lines.Next(line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string_view::npos)
-            continue;
-        const std::string_view value = line.substr(equals + 1);
-        if (line.substr(0, equals) == AddProjectName && ReadableCombination(value))
+    ForEachNameValue(text, [&](std::string_view name, std::string_view value) {
+        if (name == AddProjectName && ReadableCombination(value))
             settings.AddProjectShortcut = std::string(value);
-    }
+    });
     return settings;
 }
 

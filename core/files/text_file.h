@@ -43,6 +43,18 @@ private:
     bool m_crAloneEndsLine = true;
 };
 
+// The "Name=Value" lines of the small settings files the program writes for itself: take
+// is called with each line's name and value (split at the first "="), in file order; a line
+// without "=" is passed over.
+template <typename Take> void ForEachNameValue(std::string_view text, Take take) {
+    LineReader lines(text);
+    for (std::string_view line; lines.Next(line);) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string_view::npos)
+            take(line.substr(0, equals), line.substr(equals + 1));
+    }
+}
+
 // Converts text that is not valid UTF-8 from Windows-1252; valid UTF-8 is returned as is.
 std::string DecodeStoredText(std::string_view bytes);
 

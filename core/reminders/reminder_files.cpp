@@ -87,22 +87,16 @@ std::string ReminderSettingsText(const ReminderSettings& settings) {
 
 ReminderSettings ParseReminderSettings(std::string_view text) {
     ReminderSettings settings;
-    LineReader lines(text);
-    for (std::string_view line; lines.Next(line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string_view::npos)
-            continue;
-        const std::string_view name = line.substr(0, equals);
-        const std::string_view value = line.substr(equals + 1);
+    ForEachNameValue(text, [&](std::string_view name, std::string_view value) {
         if (name == "Time") {
             if (const auto minute = ParseTimeOfDay(value))
                 settings.MinuteOfDay = *minute;
-            continue;
+            return;
         }
         for (const LeadSetting& setting : LeadSettings)
             if (name == setting.Name && (value == "0" || value == "1"))
                 settings.Set(setting.Lead, value == "1");
-    }
+    });
     return settings;
 }
 

@@ -32,13 +32,8 @@ std::string ServerAccountText(const ServerAccount& account) {
 
 ServerAccount ParseServerAccount(std::string_view text) {
     ServerAccount account;
-    LineReader lines(text);
-    for (std::string_view line; lines.Next(line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string_view::npos)
-            continue;
-        const std::string_view name = line.substr(0, equals);
-        const std::string value(line.substr(equals + 1));
+    ForEachNameValue(text, [&](std::string_view name, std::string_view stored) {
+        const std::string value(stored);
         if (name == "Address")
             account.Address = value;
         else if (name == "User")
@@ -54,7 +49,7 @@ ServerAccount ParseServerAccount(std::string_view text) {
             if (error == std::errc() && end == value.data() + value.size() && seconds >= 0)
                 account.LastSync = seconds;
         }
-    }
+    });
     return account;
 }
 
