@@ -1,5 +1,6 @@
 #include "platform/desktop_notifications.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/private_bus.h"
 #include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
@@ -25,38 +26,12 @@ using test::StopProcess;
 using test::WaitUntil;
 
 // A private session bus of its own and, when asked, dbusmock's notification_daemon template
-// on it, which logs every call it receives. Both are stopped when the test ends. The bus
-// starts no service by itself: with the standard session configuration it would start any
-// notification server installed on the machine (dunst, for one) at the first call.
+// on it, which logs every call it receives. Both are stopped when the test ends.
 class NotificationServer : public ::testing::Test {
 protected:
     void StartBus() {
-        const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)");
-        file.close();
-        m_bus.setProgram(QStringLiteral("dbus-daemon"));
-        m_bus.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        m_bus.start();
-        ASSERT_TRUE(m_bus.waitForStarted()) << "dbus-daemon (package dbus) is needed";
-        ASSERT_TRUE(WaitUntil([this] { return m_bus.canReadLine(); }) || m_bus.waitForReadyRead(0));
-        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-        ASSERT_FALSE(m_address.isEmpty());
+        m_address = test::StartPrivateSessionBus(m_bus, m_folder.path());
+        ASSERT_FALSE(m_address.isEmpty()) << "dbus-daemon (package dbus) is needed";
         m_env = std::make_unique<test::ScopedEnv>("DBUS_SESSION_BUS_ADDRESS",
                                                   m_address.toUtf8().constData());
         m_connection = std::make_unique<QDBusConnection>(

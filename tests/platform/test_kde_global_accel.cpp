@@ -1,5 +1,6 @@
 #include "platform/kde_global_accel.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/private_bus.h"
 #include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,8 @@ const QString ComponentPath = QStringLiteral("/component/org_vellumark_Vellumark
 class KdeShortcutService : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_bus.setProgram(QStringLiteral("dbus-daemon"));
-        m_bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
-                            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        m_bus.start();
-        ASSERT_TRUE(m_bus.waitForStarted()) << "dbus-daemon (package dbus) is needed";
-        ASSERT_TRUE(WaitUntil([this] { return m_bus.canReadLine(); }));
-        const QString address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        const QString address = test::StartPrivateSessionBus(m_bus, m_folder.path());
+        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon (package dbus) is needed";
         m_env = std::make_unique<test::ScopedEnv>("DBUS_SESSION_BUS_ADDRESS",
                                                   address.toUtf8().constData());
         m_connection = std::make_unique<QDBusConnection>(

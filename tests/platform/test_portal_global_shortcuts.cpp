@@ -1,5 +1,6 @@
 #include "platform/portal_global_shortcuts.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/private_bus.h"
 #include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 #include <memory>
@@ -29,13 +31,8 @@ const QString Session = QStringLiteral("/org/freedesktop/portal/desktop/session/
 class ShortcutsPortal : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_bus.setProgram(QStringLiteral("dbus-daemon"));
-        m_bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
-                            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        m_bus.start();
-        ASSERT_TRUE(m_bus.waitForStarted()) << "dbus-daemon (package dbus) is needed";
-        ASSERT_TRUE(WaitUntil([this] { return m_bus.canReadLine(); }));
-        const QString address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        const QString address = test::StartPrivateSessionBus(m_bus, m_folder.path());
+        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon (package dbus) is needed";
         m_env = std::make_unique<test::ScopedEnv>("DBUS_SESSION_BUS_ADDRESS",
                                                   address.toUtf8().constData());
         m_connection = std::make_unique<QDBusConnection>(
@@ -84,6 +81,7 @@ protected:
         ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
     }
 
+    QTemporaryDir m_folder;
     QProcess m_bus;
     QProcess m_mock;
     std::unique_ptr<test::ScopedEnv> m_env;
