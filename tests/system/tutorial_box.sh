@@ -19,14 +19,7 @@ width=1366
 height=768
 start_xvfb "${width}x${height}x24"
 start_openbox
-want="0, 30, $width, $((height - 30))"
-for _ in 1 2 3; do
-    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null && wait "$panel_pid" 2>/dev/null || true
-    "$strut_panel" top 30 >"$work/panel.log" 2>&1 &
-    panel_pid=$!
-    wait_for 5 'xprop -root _NET_WORKAREA | grep -q "= $want,"' && break
-done
-xprop -root _NET_WORKAREA | grep -q "= $want," || fail "the panel did not reserve its strip"
+start_top_panel "$strut_panel" "$width" "$height"
 make_store
 # The tutorials play at four times their pace: the box's end is the same at any pace, and
 # "Subject Management" takes some 25 s to its end instead of a hundred.

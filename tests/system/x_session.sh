@@ -44,6 +44,20 @@ x_session_cleanup() {
 
 . "$x_session_dir/xvfb_display.sh"
 
+# start_top_panel <strut_panel binary> <width> <height>: a panel of 30 pixels along the top
+# of the screen, started again until the window manager has taken its strip off the work
+# area (a panel mapped before the window manager watches is not seen).
+start_top_panel() {
+    want="0, 30, $2, $(($3 - 30))"
+    for _ in 1 2 3; do
+        [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null && wait "$panel_pid" 2>/dev/null || true
+        "$1" top 30 >"$work/panel.log" 2>&1 &
+        panel_pid=$!
+        wait_for 5 'xprop -root _NET_WORKAREA | grep -q "= $want,"' && break
+    done
+    xprop -root _NET_WORKAREA | grep -q "= $want," || fail "the panel did not reserve its strip"
+}
+
 # start_openbox: a real window manager; returns once it manages the screen.
 start_openbox() {
     # Openbox's own defaults, without the user's configuration or a menu.
